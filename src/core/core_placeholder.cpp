@@ -1,0 +1,1 @@
+// libEnthalpix: the core services and the core interface.
