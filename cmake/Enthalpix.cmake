@@ -3,13 +3,18 @@
 # enthalpix_library(<name> OUTPUT <file base> SOURCES_DIR <dir> [LINK <libs...>])
 # Builds <name>_obj, a static library of position-independent code that tests and
 # ScriptBind link, and <name>, the shared library of the deliverable, from it.
+# Sources below <dir>/exports/ go into the shared library only: the public C API
+# of a library whose C++ functions ScriptBind forwards to under its own names.
 function(enthalpix_library name)
   cmake_parse_arguments(A "" "OUTPUT;SOURCES_DIR" "LINK;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_SOURCES_DIR}/*.cpp ${A_SOURCES_DIR}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "${A_SOURCES_DIR}/exports/")
+  file(GLOB_RECURSE export_srcs CONFIGURE_DEPENDS ${A_SOURCES_DIR}/exports/*.cpp)
   add_library(${name}_obj STATIC ${srcs} ${A_EXTRA_SOURCES})
   target_include_directories(${name}_obj PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name}_obj PUBLIC ${A_LINK})
-  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_obj>)
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_obj> ${export_srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT})
