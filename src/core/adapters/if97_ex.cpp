@@ -1,0 +1,204 @@
+#include "core/adapters/if97_ex.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+
+namespace if97_ex {
+
+using adapter_frame::NA;
+
+namespace {
+
+// libWaterSteam's entry: two named independents, a dependents list ended by ".",
+// the outputs (one per code) and an 80-character message.
+using MainFn = void(const char* name1, const double* value1, const char* name2, const double* value2,
+                    const char* dependents, double* output, char* message, std::size_t name1_len,
+                    std::size_t name2_len, std::size_t dependents_len, std::size_t message_len);
+using SubFn = void();
+using VersionFn = void(int* version);
+
+constexpr const char* kLibrary = "libWaterSteam";
+const common::Proc<MainFn> if97_main("if97_main", kLibrary);
+const common::Proc<SubFn> if97_sub("if97_sub", kLibrary);
+const common::Proc<VersionFn> lib_getversion("libwatersteam_getversion", kLibrary);
+
+constexpr std::size_t kMsgLen = 80;   // the library always writes 80 characters
+constexpr std::size_t kDepLen = 80;
+
+// The two independents of a request, as the library takes them.
+struct Inputs {
+  char name1;
+  char name2;
+  double value1;
+  double value2;
+};
+
+double reciprocal(double x) { return (x == NA) ? NA : 1.0 / x; }
+
+Inputs map_inputs(const char* spec, std::size_t spec_len, double in1, double in2) {
+  std::string_view s(spec ? spec : "", spec ? spec_len : 0);
+  Inputs r{s.size() > 0 ? s[0] : ' ', s.size() > 1 ? s[1] : ' ', in1, in2};
+  if (r.name1 == 'd') {
+    r.name1 = 'v';
+    r.value1 = reciprocal(in1);
+  }
+  if (r.name2 == 'q') {
+    r.name2 = 'x';
+  } else if (r.name2 == 'd') {
+    r.name2 = 'v';
+    r.value2 = reciprocal(in2);
+  }
+  return r;
+}
+
+// Calls if97_main, or reports the missing library. Returns false when the library
+// could not be reached (the outputs are then untouched).
+bool call_main(const Inputs& in, std::string_view dependents, double* output, char* msg, std::size_t msg_len) {
+  MainFn* fn = if97_main.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, if97_main.missing_message());
+    return false;
+  }
+  char deps[kDepLen];
+  common::fassign(deps, kDepLen, dependents);
+  char m[kMsgLen];
+  common::fassign(m, kMsgLen, adapter_frame::no_errors);
+  fn(&in.name1, &in.value1, &in.name2, &in.value2, deps, output, m, 1, 1, kDepLen, kMsgLen);
+  common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+  return true;
+}
+
+// The dependents text for one output name of the core.
+void output_code(std::string_view name, char* buf, std::size_t cap, std::size_t* len) {
+  std::string_view code;
+  if (name == "d") code = "v";
+  else if (name == "q") code = "x";
+  else if (name == "c") code = "w";
+  else if (name == "eta") code = "dv";
+  else if (name == "lambda") code = "tc";
+  else if (name == "sigma") code = "st";
+  else code = name;
+  std::size_t n = std::min(code.size(), cap - 1);
+  std::copy_n(code.data(), n, buf);
+  buf[n] = '.';
+  *len = n + 1;
+}
+
+}  // namespace
+
+void if97_ex_sub() {
+  if (SubFn* fn = if97_sub.get()) fn();
+}
+
+void if97_getversion(int* version) {
+  if (VersionFn* fn = lib_getversion.get()) fn(version);
+}
+
+void if97_getfluid(int* n, char* names, double* fractions, std::size_t names_len) {
+  *n = 1;
+  for (int i = 0; i < adapter_frame::max_components; ++i) {
+    common::fassign(names + i * names_len, names_len, i == 0 ? "H2O" : "?");
+    fractions[i] = (i == 0) ? 1.0 : 0.0;
+  }
+}
+
+double if97_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  struct Info {
+    std::string_view key;
+    double value;
+  };
+  static constexpr Info water[] = {
+      {"M_mol", 0.018015257}, {"T_crit", 373.946}, {"P_crit", 220.64}, {"T_min", 0.01000001}, {"T_max", 2000.0},
+  };
+  std::string_view k = common::ftrim(key, key_len);
+  for (const Info& i : water) {
+    if (i.key == k) {
+      common::fassign(msg, msg_len, adapter_frame::no_errors);
+      return i.value;
+    }
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_info_available("IF97", k));
+  return 0.0;
+}
+
+void if97_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                   double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  double out[10];
+  std::fill_n(out, 10, NA);
+  call_main(map_inputs(spec, spec_len, *in1, *in2), "p,t,v,h,s,u,x,cv,dv,tc.", out, msg, msg_len);
+  *P = out[0];
+  *T = out[1];
+  *v = out[2];
+  *h = out[3];
+  *s = out[4];
+  *u = out[5];
+  *q = out[6];
+  *cv = out[7];
+  *eta = out[8];
+  *lambda = out[9];
+  *d = reciprocal(*v);
+  x[0] = (*q == NA) ? NA : 1.0 - *q;
+  y[0] = *q;
+  std::fill_n(x + 1, adapter_frame::max_components - 1, NA);
+  std::fill_n(y + 1, adapter_frame::max_components - 1, NA);
+}
+
+double if97_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  std::string_view name = common::ftrim(outname, outname_len);
+  char deps[kDepLen];
+  std::size_t n = 0;
+  output_code(name, deps, kDepLen, &n);
+  double result = NA;
+  call_main(map_inputs(spec, spec_len, *in1, *in2), std::string_view(deps, n), &result, msg, msg_len);
+  if (name == "d") result = reciprocal(result);
+  return result;
+}
+
+void if97_props(const char* spec, const double* in1, const double* in2, const char* dependents, double* outputs,
+                const int* capacity, char* msg, std::size_t spec_len, std::size_t dependents_len,
+                std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  int cap = std::max(*capacity, 0);
+  std::fill_n(outputs, cap, NA);
+  std::string_view list = common::ftrim(dependents, dependents_len);
+  // The library writes one element per code: never more than the caller's array holds.
+  int codes = list.empty() ? 0 : 1 + static_cast<int>(std::count(list.begin(), list.end(), ','));
+  if (codes > cap) {
+    common::fassign(msg, msg_len, "Error in IF97: more dependents than output elements");
+    return;
+  }
+  char deps[kDepLen];
+  std::size_t n = 0;
+  output_code(list, deps, kDepLen, &n);
+  call_main(map_inputs(spec, spec_len, *in1, *in2), std::string_view(deps, n), outputs, msg, msg_len);
+}
+
+namespace {
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  // The library gives no pressure derivatives: D1 to D6 keep what the caller passed.
+  if97_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.eta, o.lambda, msg,
+                spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "IF97",
+    .banner = if97_ex_sub,
+    .getversion = if97_getversion,
+    .getfluid = if97_getfluid,
+    .getinfo = if97_getinfo,
+    .allprops = allprops_thunk,
+    .prop = if97_prop,
+};
+
+}  // namespace if97_ex

@@ -1,0 +1,243 @@
+// Model dispatch: carries one request in internal units to the adapter of the
+// selected model and brings the results back, with compositions spread over the
+// caller's components.
+#include <algorithm>
+#include <array>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
+
+namespace enthalpix_base {
+
+using adapter_frame::AdapterOps;
+using adapter_frame::NA;
+using adapter_frame::PropOut;
+
+Selection selection;
+
+namespace detail {
+
+bool has_adapter(Model m) {
+  switch (m) {
+    case Model::None:
+    case Model::NH3_H2O:
+    case Model::Sorbixa: return false;
+    default: return true;
+  }
+}
+
+void library_missing(Model m, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, common::library_missing_message(adapter_frame::library_name(m)));
+}
+
+void spread(const double* model_values, double* caller_values) {
+  int k = 0;
+  for (int i = 0; i < selection.usr_ncmp; ++i) {
+    if (selection.dropped[i]) {
+      caller_values[i] = 0.0;
+    } else {
+      caller_values[i] = model_values[k++];
+    }
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr std::string_view kModelUnknown = "Error in Enthalpix: model name unknown";
+
+// Private scratch of the all-properties procedures (kept between calls).
+struct AllPropsScratch {
+  std::array<double, max_components> X{};
+  std::array<double, max_components> Y{};
+  std::array<double, 3 * max_components> lnphi{};
+  std::array<int, adapter_frame::output_mask_size> mask{};
+};
+AllPropsScratch scratch_all, scratch_su2, scratch_vu, scratch_sat, scratch_phases;
+
+void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, const double* in1, const double* in2,
+                  double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
+                  double* y, double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
+                  double* eta, double* lambda, double* extra, char* msg, std::size_t spec_len,
+                  std::size_t msg_len) {
+  if (reduced_mask) {
+    // P, T, v, s, u, cv, c, alpha, beta
+    sc.mask.fill(0);
+    for (int pos : {1, 2, 3, 5, 6, 7, 9, 13, 14}) sc.mask[pos - 1] = 1;
+  } else {
+    sc.mask.fill(1);
+  }
+  *extra = NA;
+  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+  std::copy_n(x, n, sc.X.begin());
+  std::copy_n(y, n, sc.Y.begin());
+
+  const Model m = selection.alias_model;
+  if (!detail::has_adapter(m)) {
+    common::fassign(msg, msg_len, kModelUnknown);
+  } else if (const AdapterOps* a = adapter_frame::adapter_ops(m); a == nullptr || a->allprops == nullptr) {
+    detail::library_missing(m, msg, msg_len);
+  } else {
+    PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
+                {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
+    a->allprops(spec, in1, in2, sc.mask.data(), out, msg, spec_len, msg_len);
+  }
+  detail::spread(sc.X.data(), x);
+  detail::spread(sc.Y.data(), y);
+}
+
+}  // namespace
+
+void allthermophys(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                   double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                   double* lambda, double* extra, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  run_allprops(scratch_all, false, spec, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
+               lambda, extra, msg, spec_len, msg_len);
+}
+
+void allthermophyssu2(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                      double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                      double* lambda, double* extra, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  run_allprops(scratch_su2, true, spec, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
+               lambda, extra, msg, spec_len, msg_len);
+}
+
+double calculate(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (!detail::has_adapter(m)) {
+    common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name");
+    return 0.0;
+  }
+  const AdapterOps* a = adapter_frame::adapter_ops(m);
+  if (a == nullptr || a->prop == nullptr) {
+    detail::library_missing(m, msg, msg_len);
+    return NA;
+  }
+  return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
+}
+
+void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
+                  double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, char* msg,
+                  std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const Model m = selection.alias_model;
+  if (m == Model::freeCubix || m == Model::Cubix || m == Model::RefProp) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->zflow_vu == nullptr) {
+      detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    a->zflow_vu(P, T, v, h, s, u, cv, D1, D2, D3, D4, D5, D6, msg, msg_len);
+    return;
+  }
+  // Every other model: the all-properties request of the pair "vu".
+  static std::array<double, max_components> x{}, y{};
+  double vv = NA, dd = NA, uu = NA, qq = NA, eta = NA, lambda = NA, extra = NA;
+  run_allprops(scratch_vu, false, "vu", v, u, P, T, &vv, &dd, h, s, &uu, &qq, x.data(), y.data(), cv, D1, D2, D3,
+               D4, D5, D6, &eta, &lambda, &extra, msg, 2, msg_len);
+}
+
+void ex_allpropssatext(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                       double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* v_liq,
+                       double* d_liq, double* h_liq, double* s_liq, double* u_liq, double* v_vap, double* d_vap,
+                       double* h_vap, double* s_vap, double* u_vap, char* msg, std::size_t spec_len,
+                       std::size_t msg_len) {
+  AllPropsScratch& sc = scratch_sat;
+  const Model m = selection.alias_model;
+  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->allpropssatext == nullptr) {
+      detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+    std::copy_n(x, n, sc.X.begin());
+    std::copy_n(y, n, sc.Y.begin());
+    double liq[5] = {*v_liq, *d_liq, *h_liq, *s_liq, *u_liq};
+    double vap[5] = {*v_vap, *d_vap, *h_vap, *s_vap, *u_vap};
+    double cv = NA, eta = NA, lambda = NA, extra = NA, D[6];
+    std::fill_n(D, 6, NA);
+    PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), &cv,
+                {&D[0], &D[1], &D[2], &D[3], &D[4], &D[5]}, &eta, &lambda, &extra};
+    a->allpropssatext(spec, in1, in2, out, liq, vap, msg, spec_len, msg_len);
+    *v_liq = liq[0], *d_liq = liq[1], *h_liq = liq[2], *s_liq = liq[3], *u_liq = liq[4];
+    *v_vap = vap[0], *d_vap = vap[1], *h_vap = vap[2], *s_vap = vap[3], *u_vap = vap[4];
+    detail::spread(sc.X.data(), x);
+    detail::spread(sc.Y.data(), y);
+  } else if (m == Model::None) {
+    common::fassign(msg, msg_len, kModelUnknown);
+  }
+  // The other models have no saturation set: the message stays as passed.
+}
+
+void ex_allpropsallphases(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                          double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                          double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                          double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  AllPropsScratch& sc = scratch_phases;
+  const Model m = selection.alias_model;
+  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->allpropsallphases == nullptr) {
+      detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+    std::copy_n(x, n, sc.X.begin());
+    std::copy_n(y, n, sc.Y.begin());
+    double extra = NA;
+    const int selector = 3;
+    PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
+                {D1, D2, D3, D4, D5, D6}, eta, lambda, &extra};
+    a->allpropsallphases(spec, &selector, in1, in2, out, msg, spec_len, msg_len);
+    detail::spread(sc.X.data(), x);
+    detail::spread(sc.Y.data(), y);
+  } else if (m == Model::None) {
+    common::fassign(msg, msg_len, kModelUnknown);
+  }
+}
+
+void alltransprops_ex(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
+                      double* lambda, double* dlambda_dT, double* dlambda_drho, char* msg, std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::RefProp) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->alltransprops == nullptr) {
+      detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    a->alltransprops(T, d, eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho, msg, msg_len);
+  } else if (m == Model::None) {
+    common::fassign(msg, msg_len, kModelUnknown);
+  } else {
+    common::fassign(msg, msg_len, "Error in Enthalpix: AllTransProps method not available for this library...");
+  }
+}
+
+void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, const adapter_frame::RealView& dV,
+                      const adapter_frame::RealView& dH, const adapter_frame::RealView& dS,
+                      const adapter_frame::RealView& dG, const adapter_frame::RealView& L, char* msg,
+                      std::size_t spec_len, std::size_t msg_len) {
+  const Model m = selection.name_model;
+  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->capeopenderiv == nullptr) {
+      detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);
+    return;
+  }
+  std::string t = "Error in Enthalpix: CapeOpenDeriv_EX not available for ";
+  t += selection.modelname;
+  t += " ...";
+  common::fassign(msg, msg_len, t);
+}
+
+}  // namespace enthalpix_base
