@@ -1,0 +1,79 @@
+// Per-call cost of water and steam properties through the flat C interface of
+// libScriptBind.so (IF97, internal units), as a foreign-function caller sees it.
+#define ENTHALPIX_SCRIPTBIND_NO_GAMMA
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "enthalpix/scriptbind.h"
+
+namespace {
+
+constexpr int kMsgLen = 80;
+char msg[kMsgLen];
+const int msg_len = kMsgLen;
+
+bool ok() { return std::strncmp(msg, "No errors ", 10) == 0; }
+
+void select_if97() {
+  static bool done = false;
+  if (done) return;
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_FLUIDS, 0);
+  const int ncmp = 1, model_len = 4, cmp_len = 5, basis_len = 7, empty = 0, set_len = 2;
+  const double cnc = 1.0;
+  setfluid("IF97", &ncmp, "water", &cnc, msg, &model_len, &cmp_len, &msg_len);
+  setunits("EX", "PerMass", "", "", msg, &set_len, &basis_len, &empty, &empty, &msg_len);
+  done = ok();
+}
+
+// Enthalpy of compressed water and superheated steam at given P and T.
+void BM_enthalpy_PT(benchmark::State& state) {
+  select_if97();
+  const int spec_len = 2;
+  double p = 10.0, t = 20.0;
+  const double ts[2] = {20.0, 300.0};
+  int i = 0;
+  for (auto _ : state) {
+    t = ts[i++ & 1];
+    benchmark::DoNotOptimize(enthalpy("PT", &p, &t, msg, &spec_len, &msg_len));
+  }
+  if (!ok()) state.SkipWithError("enthalpy at PT failed");
+}
+BENCHMARK(BM_enthalpy_PT);
+
+// Temperature from P and h (backward equations of regions 1 and 2).
+void BM_temperature_Ph(benchmark::State& state) {
+  select_if97();
+  const int spec_len = 2;
+  double p = 10.0, h = 100.0;
+  const double hs[2] = {100.0, 3000.0};
+  int i = 0;
+  for (auto _ : state) {
+    h = hs[i++ & 1];
+    benchmark::DoNotOptimize(temperature("Ph", &p, &h, msg, &spec_len, &msg_len));
+  }
+  if (!ok()) state.SkipWithError("temperature at Ph failed");
+}
+BENCHMARK(BM_temperature_Ph);
+
+// The complete property set at given P and T.
+void BM_allprops_PT(benchmark::State& state) {
+  select_if97();
+  const int spec_len = 2;
+  double p = 10.0, t = 20.0;
+  const double ts[2] = {20.0, 300.0};
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa,
+      gamma, eta, lambda;
+  int i = 0;
+  for (auto _ : state) {
+    t = ts[i++ & 1];
+    allprops("PT", &p, &t, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &cv, &cp, &c, &alpha, &beta, &chi, &fi, &ksi, &psi,
+             &zeta, &theta, &kappa, &gamma, &eta, &lambda, msg, &spec_len, &msg_len);
+    benchmark::DoNotOptimize(h);
+  }
+  if (!ok()) state.SkipWithError("allprops at PT failed");
+}
+BENCHMARK(BM_allprops_PT);
+
+}  // namespace

@@ -1,0 +1,26 @@
+"""Enthalpix thermophysical properties from Python, over libScriptBind.so.
+
+    from enthalpix import ScriptBind
+    eh = ScriptBind()                      # finds libScriptBind.so (see find_library)
+    eh.setfluid("IF97", ["water"])
+    eh.setunits("SI", "PerMass")
+    h = eh.enthalpy("PT", 1.0e5, 300.0)    # J/kg
+
+Every call that the suite answers with a message other than "No errors" raises
+EnthalpixError carrying that message. A value that the suite marks as not
+available (-8888.8) alongside "No errors" comes back as None, never as a number.
+
+The suite keeps one process-wide state (model, fluid, units, reference state);
+every ScriptBind object over the same library shares it, and calls must not run
+concurrently.
+"""
+
+from ._scriptbind import (
+    NA,
+    Descriptor,
+    EnthalpixError,
+    ScriptBind,
+    find_library,
+)
+
+__all__ = ["NA", "Descriptor", "EnthalpixError", "ScriptBind", "find_library"]

@@ -1,0 +1,484 @@
+"""ctypes binding of the flat C interface of libScriptBind.so."""
+
+import ctypes
+import os
+
+#: The suite's not-available value. The package never returns it: see ScriptBind.
+NA = -8888.8
+
+_MSG_LEN = 1024          # room for the longest message the suite writes
+_NAME_LEN = 256          # one component or fluid name
+_MAX_NAMES = 1000        # fields of getfluidnames
+_NCOMP = 20              # component slots
+_ENVELOPE_POINTS = 5000  # capacity of a phase envelope
+_NO_ERRORS = b"No errors"
+_ENCODING = "latin-1"    # one byte per character, as the fixed-length fields are
+
+_LIBRARY_NAME = "libScriptBind.so"
+
+
+class EnthalpixError(Exception):
+    """A call answered with a message other than "No errors".
+
+    ``message`` is the suite's text (trailing blanks removed), ``function`` the
+    flat function that answered it.
+    """
+
+    def __init__(self, message, function):
+        super().__init__(message)
+        self.message = message
+        self.function = function
+
+
+class Descriptor(ctypes.Structure):
+    """Array descriptor of ``saturationline``: twelve 8-byte words.
+
+    Element (i, j), counted from 1, lies at base + (i-1)*stride1 + (j-1)*stride2
+    bytes. Build one over a ctypes array with :meth:`over`.
+    """
+
+    _fields_ = [
+        ("base", ctypes.c_int64),
+        ("elem_len", ctypes.c_int64),
+        ("offset", ctypes.c_int64),
+        ("flags", ctypes.c_int64),
+        ("rank", ctypes.c_int64),
+        ("reserved", ctypes.c_int64),
+        ("extent1", ctypes.c_int64),
+        ("stride1", ctypes.c_int64),
+        ("lbound1", ctypes.c_int64),
+        ("extent2", ctypes.c_int64),
+        ("stride2", ctypes.c_int64),
+        ("lbound2", ctypes.c_int64),
+    ]
+
+    @classmethod
+    def over(cls, array, extent1, stride1=8, extent2=None, stride2=None):
+        """A descriptor of a ctypes array of doubles; strides in bytes.
+
+        One-dimensional without ``extent2``; two-dimensional (component index
+        first) with it.
+        """
+        d = cls()
+        d.base = ctypes.addressof(array)
+        d.elem_len = 8
+        d.offset = 0
+        d.flags = 1
+        d.rank = 1 if extent2 is None else 2
+        d.extent1 = extent1
+        d.stride1 = stride1
+        d.lbound1 = 1
+        if extent2 is not None:
+            d.extent2 = extent2
+            d.stride2 = stride2 if stride2 is not None else extent1 * stride1
+            d.lbound2 = 1
+        # Keep the array alive as long as the descriptor is.
+        d._array = array
+        return d
+
+
+def find_library():
+    """Path of libScriptBind.so to load.
+
+    In order: the variable ENTHALPIX_SCRIPTBIND (a path to the library); the
+    build tree of the source tree that holds this package (build/lib); else the
+    bare file name, which the system loader seeks on its own search path.
+    """
+    path = os.environ.get("ENTHALPIX_SCRIPTBIND")
+    if path:
+        return path
+    here = os.path.dirname(os.path.abspath(__file__))
+    candidate = os.path.join(here, os.pardir, os.pardir, "build", "lib", _LIBRARY_NAME)
+    if os.path.exists(candidate):
+        return os.path.normpath(candidate)
+    return _LIBRARY_NAME
+
+
+def _field(text, length=None):
+    """A text as a blank-padded fixed-length field (bytes)."""
+    if isinstance(text, bytes):
+        raw = text
+    else:
+        raw = str(text).encode(_ENCODING)
+    if length is None:
+        return raw
+    return raw[:length].ljust(length, b" ")
+
+
+def _value(x):
+    """A result as Python gives it back: None for the not-available value."""
+    return None if x == NA else x
+
+
+# Names of allprops' outputs after the three inputs, in argument order.
+_ALLPROPS = ("P", "T", "v", "d", "h", "s", "u", "q", "x", "y", "cv", "cp", "c",
+             "alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "theta", "kappa",
+             "gamma", "eta", "lambda")
+_SATURATION = ("d_liq", "d_vap", "h_liq", "h_vap", "T_sat", "dd_liq_dP", "dd_vap_dP",
+               "dh_liq_dP", "dh_vap_dP", "dT_sat_dP")
+_TRANSPORT = ("eta", "deta_dT", "deta_drho", "lambda", "dlambda_dT", "dlambda_drho", "sigma")
+_INFO = ("Mmol", "Tcrit", "Pcrit", "Tmin", "Tmax")
+_SINGLE = ("pressure", "temperature", "specvolume", "density", "enthalpy", "entropy",
+           "intenergy", "vaporqual", "heatcapv", "heatcapp", "soundspeed", "alpha",
+           "beta", "chi", "fi", "ksi", "psi", "zeta", "theta", "kappa", "gamma",
+           "viscosity", "thermcond", "surftens")
+_VALUE_FUNCTIONS = _SINGLE + ("calcprop", "solve", "mmol", "tcrit", "pcrit", "tmin", "tmax")
+
+
+class ScriptBind:
+    """The flat interface of one loaded libScriptBind.so.
+
+    Texts are passed as fixed-length fields with their lengths; every message
+    other than "No errors" raises :class:`EnthalpixError`; a value that the suite
+    marks as not available comes back as None. Results that are sets of values
+    come back as dicts keyed by the suite's property symbols.
+    """
+
+    def __init__(self, library=None):
+        path = library if library is not None else find_library()
+        self.path = path
+        self._lib = ctypes.CDLL(path)
+        for name in _VALUE_FUNCTIONS:
+            getattr(self._lib, name).restype = ctypes.c_double
+        self._msg = ctypes.create_string_buffer(_MSG_LEN)
+        self._msg_len = ctypes.c_int(_MSG_LEN)
+        self._msg_ref = ctypes.byref(self._msg_len)
+        for name in _SINGLE:
+            setattr(self, name, self._single_property(name))
+
+    # -- messages ---------------------------------------------------------
+
+    def _check(self, function):
+        raw = self._msg.raw
+        if raw[:10] == b"No errors ":
+            return
+        text = raw.decode(_ENCODING).rstrip(" \x00")
+        if text != "No errors":
+            raise EnthalpixError(text, function)
+
+    # -- information and selection -----------------------------------------
+
+    def version(self, name="Enthalpix"):
+        """Version record (four integers) of the product ("Enthalpix") or, for
+        any other name, of the model selected last."""
+        ver = (ctypes.c_int * 4)()
+        raw = _field(name)
+        self._lib.version(raw, ver, self._msg, ctypes.byref(ctypes.c_int(len(raw))), self._msg_ref)
+        self._check("version")
+        return tuple(ver)
+
+    def createobject(self, model):
+        """Checks a canonical model name and makes it the current model name."""
+        raw = _field(model)
+        self._lib.createobject(raw, self._msg, ctypes.byref(ctypes.c_int(len(raw))), self._msg_ref)
+        self._check("createobject")
+
+    def getfluidnames(self, nametype="long", model="all"):
+        """Names ("long", "short" or "cas") of the fluids a model offers."""
+        count = ctypes.c_int(0)
+        size = _NAME_LEN * _MAX_NAMES
+        names = ctypes.create_string_buffer(size)
+        t, m = _field(nametype), _field(model)
+        self._lib.getfluidnames(t, m, ctypes.byref(count), names, self._msg,
+                                ctypes.byref(ctypes.c_int(len(t))),
+                                ctypes.byref(ctypes.c_int(len(m))),
+                                ctypes.byref(ctypes.c_int(size)), self._msg_ref)
+        self._check("getfluidnames")
+        raw = names.raw
+        return [raw[i * _NAME_LEN:(i + 1) * _NAME_LEN].decode(_ENCODING).rstrip(" \x00")
+                for i in range(count.value)]
+
+    def setfluid(self, model, components, fractions=None):
+        """Selects model and fluid: component names and their mole fractions
+        (default: one component, fraction 1)."""
+        if isinstance(components, (str, bytes)):
+            components = [components]
+        components = list(components)
+        if fractions is None:
+            fractions = [1.0] * len(components) if len(components) == 1 else None
+            if fractions is None:
+                raise ValueError("mole fractions are needed for more than one component")
+        fractions = [float(f) for f in fractions]
+        if len(fractions) != len(components):
+            raise ValueError("one mole fraction per component is needed")
+        n = len(components)
+        cmp = b"".join(_field(c, _NAME_LEN) for c in components)
+        cnc = (ctypes.c_double * max(n, 1))(*fractions)
+        m = _field(model)
+        # "No errors" in the message field lets an unchanged selection return at once.
+        self._msg.raw = _field("No errors", _MSG_LEN)
+        self._lib.setfluid(m, ctypes.byref(ctypes.c_int(n)), cmp, cnc, self._msg,
+                           ctypes.byref(ctypes.c_int(len(m))),
+                           ctypes.byref(ctypes.c_int(_NAME_LEN)), self._msg_ref)
+        self._check("setfluid")
+
+    def setunits(self, unitset="SI", basis="PerMass", properties="", units=""):
+        """Selects the unit set ("SI", "Anglo-Saxon", "EX"), the basis
+        ("PerMass" or "PerMole") and per-symbol overrides (blank-separated
+        lists of symbols and of unit expressions)."""
+        texts = [_field(unitset), _field(basis), _field(properties), _field(units)]
+        lengths = [ctypes.byref(ctypes.c_int(len(t))) for t in texts]
+        self._lib.setunits(*texts, self._msg, *lengths, self._msg_ref)
+        self._check("setunits")
+
+    def setrefstate(self, tref, pref):
+        """Sets the reference state (temperature, then pressure, in user units)."""
+        self._lib.setrefstate(ctypes.byref(ctypes.c_double(tref)),
+                              ctypes.byref(ctypes.c_double(pref)), self._msg, self._msg_ref)
+        self._check("setrefstate")
+
+    # -- properties ----------------------------------------------------------
+
+    def _single_property(self, name):
+        fn = getattr(self._lib, name)
+        msg, msg_ref, check = self._msg, self._msg_ref, self._check
+        c_double, c_int, byref = ctypes.c_double, ctypes.c_int, ctypes.byref
+
+        def single(inputspec, input1, input2):
+            spec = inputspec.encode(_ENCODING) if isinstance(inputspec, str) else inputspec
+            result = fn(spec, byref(c_double(input1)), byref(c_double(input2)), msg,
+                        byref(c_int(len(spec))), msg_ref)
+            check(name)
+            return None if result == NA else result
+
+        single.__name__ = name
+        single.__doc__ = ("%s at the state given by the input pair (for example \"PT\") "
+                          "and its two values, in user units." % name)
+        return single
+
+    def calcprop(self, output, inputspec, input1, input2):
+        """The property named by ``output`` (long name or symbol) at the state."""
+        o, s = _field(output), _field(inputspec)
+        r = self._lib.calcprop(o, s, ctypes.byref(ctypes.c_double(input1)),
+                               ctypes.byref(ctypes.c_double(input2)), self._msg,
+                               ctypes.byref(ctypes.c_int(len(o))),
+                               ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
+        self._check("calcprop")
+        return _value(r)
+
+    def _composition(self, function, inputspec, input1, input2):
+        out = (ctypes.c_double * _NCOMP)()
+        s = _field(inputspec)
+        getattr(self._lib, function)(s, ctypes.byref(ctypes.c_double(input1)),
+                                     ctypes.byref(ctypes.c_double(input2)), out, self._msg,
+                                     ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
+        self._check(function)
+        return [_value(v) for v in out]
+
+    def liquidcmp(self, inputspec, input1, input2):
+        """Liquid mole fractions (20 slots) at the state."""
+        return self._composition("liquidcmp", inputspec, input1, input2)
+
+    def vaporcmp(self, inputspec, input1, input2):
+        """Vapour mole fractions (20 slots) at the state."""
+        return self._composition("vaporcmp", inputspec, input1, input2)
+
+    def fugacoef(self, inputspec, input1, input2):
+        """Fugacity coefficients (20 slots) at the state."""
+        return self._composition("fugacoef", inputspec, input1, input2)
+
+    def solve(self, funcspec, funcval, inputspec, target, fixedval, minval, maxval):
+        """The value in [minval, maxval] of input number ``target`` (1 or 2) of
+        ``inputspec`` at which property ``funcspec`` equals ``funcval``, the other
+        input being ``fixedval``."""
+        f, s = _field(funcspec), _field(inputspec)
+        d = ctypes.c_double
+        r = self._lib.solve(f, ctypes.byref(d(funcval)), s, ctypes.byref(ctypes.c_int(target)),
+                            ctypes.byref(d(fixedval)), ctypes.byref(d(minval)),
+                            ctypes.byref(d(maxval)), self._msg,
+                            ctypes.byref(ctypes.c_int(len(f))),
+                            ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
+        self._check("solve")
+        return _value(r)
+
+    def _info(self, function):
+        r = getattr(self._lib, function)(self._msg, self._msg_ref)
+        self._check(function)
+        return _value(r)
+
+    def mmol(self):
+        """Molar mass of the selected fluid."""
+        return self._info("mmol")
+
+    def tcrit(self):
+        """Critical temperature of the selected fluid."""
+        return self._info("tcrit")
+
+    def pcrit(self):
+        """Critical pressure of the selected fluid."""
+        return self._info("pcrit")
+
+    def tmin(self):
+        """Lowest valid temperature of the selected fluid."""
+        return self._info("tmin")
+
+    def tmax(self):
+        """Highest valid temperature of the selected fluid."""
+        return self._info("tmax")
+
+    def allinfo(self):
+        """Mmol, Tcrit, Pcrit, Tmin and Tmax in one call (a dict)."""
+        out = [ctypes.c_double() for _ in _INFO]
+        self._lib.allinfo(*[ctypes.byref(v) for v in out], self._msg, self._msg_ref)
+        self._check("allinfo")
+        return {k: _value(v.value) for k, v in zip(_INFO, out)}
+
+    def _property_set(self, function, inputspec, input1, input2, extra):
+        scalars = [ctypes.c_double() for _ in range(len(_ALLPROPS) - 2 + len(extra))]
+        x = (ctypes.c_double * _NCOMP)()
+        y = (ctypes.c_double * _NCOMP)()
+        refs = [ctypes.byref(v) for v in scalars]
+        args = refs[:8] + [x, y] + refs[8:]
+        s = _field(inputspec)
+        getattr(self._lib, function)(s, ctypes.byref(ctypes.c_double(input1)),
+                                     ctypes.byref(ctypes.c_double(input2)), *args, self._msg,
+                                     ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
+        self._check(function)
+        values = [v.value for v in scalars]
+        result = {}
+        for key, v in zip(_ALLPROPS[:8], values[:8]):
+            result[key] = _value(v)
+        result["x"] = [_value(v) for v in x]
+        result["y"] = [_value(v) for v in y]
+        for key, v in zip(_ALLPROPS[10:] + tuple(extra), values[8:]):
+            result[key] = _value(v)
+        return result
+
+    def allprops(self, inputspec, input1, input2):
+        """Every property at the state, as a dict keyed by symbol ("P", "T", "v",
+        "d", "h", "s", "u", "q", "x", "y", "cv", "cp", "c", "alpha", ..., "gamma",
+        "eta", "lambda"); "x" and "y" are the 20 liquid and vapour mole fractions."""
+        return self._property_set("allprops", inputspec, input1, input2, ())
+
+    def allpropssat(self, inputspec, input1, input2):
+        """allprops plus the saturated liquid and vapour densities and enthalpies,
+        the saturation temperature and their pressure derivatives ("d_liq", "d_vap",
+        "h_liq", "h_vap", "T_sat", "dd_liq_dP", "dd_vap_dP", "dh_liq_dP",
+        "dh_vap_dP", "dT_sat_dP")."""
+        return self._property_set("allpropssat", inputspec, input1, input2, _SATURATION)
+
+    def alltransprops(self, inputspec, input1, input2):
+        """Viscosity and thermal conductivity with their temperature and density
+        derivatives, and surface tension (a dict)."""
+        out = [ctypes.c_double() for _ in _TRANSPORT]
+        s = _field(inputspec)
+        self._lib.alltransprops(s, ctypes.byref(ctypes.c_double(input1)),
+                                ctypes.byref(ctypes.c_double(input2)),
+                                *[ctypes.byref(v) for v in out], self._msg,
+                                ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
+        self._check("alltransprops")
+        return {k: _value(v.value) for k, v in zip(_TRANSPORT, out)}
+
+    def zflow_vu(self, v, u):
+        """State from specific volume and internal energy: a dict of "P", "T",
+        "h", "s", "alpha", "beta", "chi", "fi", "zeta" and "G"."""
+        names = ("P", "T", "h", "s", "alpha", "beta", "chi", "fi", "zeta", "G")
+        out = {k: ctypes.c_double() for k in names}
+        b = ctypes.byref
+        self._lib.zflow_vu(b(out["P"]), b(out["T"]), b(ctypes.c_double(v)), b(out["h"]),
+                           b(out["s"]), b(ctypes.c_double(u)), b(out["alpha"]), b(out["beta"]),
+                           b(out["chi"]), b(out["fi"]), b(out["zeta"]), b(out["G"]),
+                           self._msg, self._msg_ref)
+        self._check("zflow_vu")
+        return {k: _value(c.value) for k, c in out.items()}
+
+    # -- lines ----------------------------------------------------------------
+
+    def saturationline(self, t, p, x, y):
+        """The phase envelope into four caller-built :class:`Descriptor` records
+        (T and P one-dimensional, X and Y components by points). Returns the
+        number of points written."""
+        n = ctypes.c_int(0)
+        self._lib.saturationline(ctypes.byref(n), ctypes.byref(t), ctypes.byref(p),
+                                 ctypes.byref(x), ctypes.byref(y), self._msg, self._msg_ref)
+        self._check("saturationline")
+        return n.value
+
+    def saturation_line(self):
+        """The phase envelope of the selected mixture as plain lists: (T, P, X, Y)
+        with one entry per point; X and Y hold the 20 liquid and vapour mole
+        fractions of each point."""
+        npt, nc = _ENVELOPE_POINTS, _NCOMP
+        t = (ctypes.c_double * npt)()
+        p = (ctypes.c_double * npt)()
+        x = (ctypes.c_double * (nc * npt))()
+        y = (ctypes.c_double * (nc * npt))()
+        n = self.saturationline(Descriptor.over(t, npt), Descriptor.over(p, npt),
+                                Descriptor.over(x, nc, 8, npt), Descriptor.over(y, nc, 8, npt))
+        return (list(t[:n]), list(p[:n]),
+                [list(x[i * nc:(i + 1) * nc]) for i in range(n)],
+                [list(y[i * nc:(i + 1) * nc]) for i in range(n)])
+
+    def isoline(self, isospec, isovalue, runspec, calcspec, runmin, runmax, npnt):
+        """Property ``calcspec`` along ``isospec`` = ``isovalue`` at ``npnt`` values
+        of ``runspec`` from ``runmin`` to ``runmax``: (run values, calc values)."""
+        npnt = int(npnt)
+        run = (ctypes.c_double * max(npnt, 1))()
+        calc = (ctypes.c_double * max(npnt, 1))()
+        i, r, c = _field(isospec), _field(runspec), _field(calcspec)
+        d, b = ctypes.c_double, ctypes.byref
+        self._lib.isoline(i, b(d(isovalue)), r, c, b(d(runmin)), b(d(runmax)),
+                          b(ctypes.c_int(npnt)), run, calc, self._msg,
+                          b(ctypes.c_int(len(i))), b(ctypes.c_int(len(r))),
+                          b(ctypes.c_int(len(c))), self._msg_ref)
+        self._check("isoline")
+        return ([_value(v) for v in run[:max(npnt, 0)]],
+                [_value(v) for v in calc[:max(npnt, 0)]])
+
+    # -- fitting evaluations ----------------------------------------------------
+
+    def psat_k1(self, k1, t):
+        """Cubix: vapour pressure (bar) of component 1 at T (degrees Celsius) for
+        the trial alpha-function parameter k1."""
+        psat = ctypes.c_double()
+        b, d = ctypes.byref, ctypes.c_double
+        self._lib.psat_k1(b(d(k1)), b(d(t)), b(psat), self._msg, self._msg_ref)
+        self._check("psat_k1")
+        return _value(psat.value)
+
+    def _xy(self, function, *inputs):
+        x = (ctypes.c_double * 2)()
+        y = (ctypes.c_double * 2)()
+        refs = [ctypes.byref(ctypes.c_double(v)) for v in inputs]
+        getattr(self._lib, function)(*refs, x, y, self._msg, self._msg_ref)
+        self._check(function)
+        return [_value(v) for v in x], [_value(v) for v in y]
+
+    def xy_a_alfa(self, a12, a21, alfa, p, t):
+        """Cubix, two components: liquid and vapour compositions at P (bar) and
+        T (degrees Celsius) for the given excess-Gibbs parameters."""
+        return self._xy("xy_a_alfa", a12, a21, alfa, p, t)
+
+    def xy_kij(self, kij, p, t):
+        """PCP-SAFT, two components: liquid and vapour compositions at P (bar) and
+        T (degrees Celsius) for the binary interaction parameter kij."""
+        return self._xy("xy_kij", kij, p, t)
+
+    def _stub(self, function, inputs, nout):
+        outs = [ctypes.c_double() for _ in range(nout)]
+        refs = [ctypes.byref(ctypes.c_double(v)) for v in inputs]
+        getattr(self._lib, function)(*refs, *[ctypes.byref(o) for o in outs], self._msg,
+                                     self._msg_ref)
+        self._check(function)
+        vals = tuple(_value(o.value) for o in outs)
+        return vals if nout > 1 else vals[0]
+
+    def prho_mset(self, m, sigma, epsk, t):
+        """Not available in this build: (None, None)."""
+        return self._stub("prho_mset", (m, sigma, epsk, t), 2)
+
+    def prho_mseekt(self, m, sigma, epsk, eassoc, vassoc, t):
+        """Not available in this build: (None, None)."""
+        return self._stub("prho_mseekt", (m, sigma, epsk, eassoc, vassoc, t), 2)
+
+    def prho_msemut(self, m, sigma, epsk, moment, t):
+        """Not available in this build: (None, None)."""
+        return self._stub("prho_msemut", (m, sigma, epsk, moment, t), 2)
+
+    def p_kij(self, kij, t, q):
+        """Not available in this build: None."""
+        return self._stub("p_kij", (kij, t, q), 1)
+
+    def t_kij(self, kij, p, q):
+        """Not available in this build: None."""
+        return self._stub("t_kij", (kij, p, q), 1)
