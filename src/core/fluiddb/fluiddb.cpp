@@ -41,9 +41,11 @@ struct ModuleState {
   std::vector<std::unique_ptr<Connection>> connections;
 };
 
+// Connections stay open for the life of the process (and are not torn down by
+// exit-time destructors, so a late caller still finds a valid state).
 ModuleState& state() {
-  static ModuleState s;
-  return s;
+  static ModuleState* s = new ModuleState;
+  return *s;
 }
 
 constexpr const char* kSelectData = "SELECT Data FROM FluidData WHERE FluidName = ?1;";
