@@ -1,0 +1,181 @@
+#include "core/services/zsolve.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/notavail.hpp"
+#include "common/textfield.hpp"
+
+namespace zfunctions {
+
+namespace {
+
+SwitchState sw;
+
+constexpr int max_iterations = 100;
+constexpr double eps2 = 6e-14;  // twice the relative precision 3e-14
+
+constexpr std::string_view msg_invalid_ex = "Invalid order for function evaluation in ZFunction_EX";
+constexpr std::string_view msg_invalid_xy = "Invalid order for function evaluation in ZFunction_xy";
+constexpr std::string_view msg_not_bracketed = "Error Enthalpix Brent solver: root not bracketed...";
+constexpr std::string_view msg_no_convergence = "Error Enthalpix Brent solver: no convergence...";
+constexpr std::string_view msg_not_available = "Error Enthalpix Brent solver: property not available...";
+
+bool counts_as_success(int status) { return status == status_ok || status == status_ok_28; }
+
+// Brent's method on a residual g(x, status) over [a, b]. half_tol is the
+// absolute part of the convergence test. Writes its own messages into msg.
+template <class G>
+double brent(G&& g, double a, double b, double half_tol, int& status, char* msg, std::size_t msg_len) {
+  double fa = g(a, status);
+  if (!counts_as_success(status)) return 0.0;
+  double fb = g(b, status);
+  if (!counts_as_success(status)) return 0.0;
+  if (fa * fb > 0.0) {
+    common::fassign(msg, msg_len, msg_not_bracketed);
+    status = status_not_bracketed;
+    return 0.0;
+  }
+  double c = b, fc = fb, d = 0.0, e = 0.0;
+  for (int iter = 0; iter < max_iterations; ++iter) {
+    if (fb * fc > 0.0) {
+      c = a;
+      fc = fa;
+      d = e = b - a;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    const double tol1 = eps2 * std::fabs(b) + half_tol;
+    const double xm = 0.5 * (c - b);
+    if (std::fabs(xm) <= tol1 || fb == 0.0) {
+      status = status_ok;
+      return b;
+    }
+    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
+      const double s = fb / fa;
+      double p, q;
+      if (a == c) {
+        p = 2.0 * xm * s;
+        q = 1.0 - s;
+      } else {
+        q = fa / fc;
+        const double r = fb / fc;
+        p = s * (2.0 * xm * q * (q - r) - (b - a) * (r - 1.0));
+        q = (q - 1.0) * (r - 1.0) * (s - 1.0);
+      }
+      if (p > 0.0) q = -q;
+      p = std::fabs(p);
+      if (2.0 * p < std::min(3.0 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = xm;
+        e = d;
+      }
+    } else {
+      d = xm;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
+    fb = g(b, status);
+    if (!counts_as_success(status)) return 0.0;
+  }
+  common::fassign(msg, msg_len, msg_no_convergence);
+  status = status_no_convergence;
+  return b;
+}
+
+}  // namespace
+
+const SwitchState& switch_state() { return sw; }
+
+void setzfunction_ex(std::string_view inputspec, double y, double z, int order) {
+  common::fassign(sw.inputspec, 2, inputspec.substr(0, 2));
+  sw.y = y;
+  sw.z = z;
+  sw.order = order;
+}
+
+void setzfunction_xy(double y, double z, int order) {
+  sw.y = y;
+  sw.z = z;
+  sw.order = order;
+}
+
+double zfunction_ex(double x, PropertyFunction* f, int& status, char* msg, std::size_t msg_len) {
+  status = status_ok;
+  if (sw.order != 1 && sw.order != 2) {
+    common::fassign(msg, msg_len, msg_invalid_ex);
+    status = status_invalid_order;
+    return 0.0;
+  }
+  const double* in1 = sw.order == 1 ? &x : &sw.y;
+  const double* in2 = sw.order == 1 ? &sw.y : &x;
+  const double value = f(sw.inputspec, in1, in2, msg, 2, std::min(msg_len, msg_length));
+  // A failed evaluation must not take part in the iteration.
+  if (!common::fequal(common::ftrim(msg, std::min(msg_len, msg_length)), "No errors")) {
+    status = status_evaluation_failed;
+    return 0.0;
+  }
+  if (!common::is_valid(value)) {
+    common::fassign(msg, msg_len, msg_not_available);
+    status = status_evaluation_failed;
+    return 0.0;
+  }
+  return sw.z - value;
+}
+
+double zfunction_xy(double x, XYFunction* f, int& status, char* msg, std::size_t msg_len) {
+  status = status_ok;
+  double value;
+  if (sw.order == 1) {
+    value = f(x, sw.y);
+  } else if (sw.order == 2) {
+    value = f(sw.y, x);
+  } else {
+    common::fassign(msg, msg_len, msg_invalid_xy);
+    status = status_invalid_order;
+    return 0.0;
+  }
+  if (!common::is_valid(value)) {
+    common::fassign(msg, msg_len, msg_not_available);
+    status = status_evaluation_failed;
+    return 0.0;
+  }
+  return sw.z - value;
+}
+
+double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double y, int order, double a, double b,
+              char* msg, std::size_t msg_len) {
+  setzfunction_ex(inputspec, y, z, order);
+  // The evaluations and the finder's own messages use an 80-character field.
+  char work[msg_length];
+  common::fassign(work, msg_length, common::ftrim(msg, msg_len));
+  int status = status_ok;
+  auto g = [&](double x, int& s) { return zfunction_ex(x, f, s, work, msg_length); };
+  const double root = brent(g, a, b, 5e-13, status, work, msg_length);
+  common::fassign(msg, msg_len, common::ftrim(work, msg_length));
+  return root;
+}
+
+double zbracket(ResidualEx* residual, PropertyFunction* f, double a, double b, double tolerance, int& status,
+                char* msg, std::size_t msg_len) {
+  auto g = [&](double x, int& s) { return residual(x, f, s, msg, msg_len); };
+  return brent(g, a, b, 0.5 * tolerance, status, msg, msg_len);
+}
+
+double zbracket(ResidualXY* residual, XYFunction* f, double a, double b, double tolerance, int& status,
+                char* msg, std::size_t msg_len) {
+  auto g = [&](double x, int& s) { return residual(x, f, s, msg, msg_len); };
+  return brent(g, a, b, 0.5 * tolerance, status, msg, msg_len);
+}
+
+}  // namespace zfunctions
