@@ -1,4 +1,4 @@
-#include "common/export.hpp"
+#include "portix/ifwin.hpp"
 
 // Platform id as callers read it in version records.
-ENTHALPIX_EXPORT int getplatformid() { return 4; }
+int getplatformid() { return 4; }

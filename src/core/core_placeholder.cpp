@@ -1,1 +1,0 @@
-// libEnthalpix: the core services and the core interface.
