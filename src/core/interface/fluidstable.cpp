@@ -1,0 +1,260 @@
+#include "core/interface/fluidstable.hpp"
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/textfield.hpp"
+#include "core/folders/folders.hpp"
+#include "core/interface/base.hpp"
+
+namespace enthalpix_base {
+
+FluidsTable fluidstable;
+
+namespace {
+
+constexpr std::string_view kNotFound = "Error in Enthalpix: file FluidsTable.txt not found or empty";
+constexpr std::string_view kInvalidModel = "Error in Enthalpix: invalid model name";
+
+// First column (1-based) and width of each cell.
+struct Column {
+  std::size_t first;
+  std::size_t width;
+};
+constexpr std::array<Column, ncells> kColumns = {{
+    {1, 32}, {33, 32}, {65, 16}, {81, 32}, {113, 32}, {145, 32}, {177, 32}, {209, 32}, {241, 32}, {273, 32},
+}};
+
+bool is_blank_line(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool is_dash(const std::string& cell) { return cell == "-"; }
+
+// Reads the table unless it has been read; `always_mark` sets the flag whatever
+// the outcome (the name lists), otherwise only a successful reading sets it.
+std::string ensure_table(bool always_mark) {
+  if (fluidstable.fluidstableread) return std::string(adapter_frame::no_errors);
+  std::string msg = read_fluids_table(fluids_table_path());
+  if (always_mark || msg == adapter_frame::no_errors) fluidstable.fluidstableread = true;
+  return msg;
+}
+
+// Row of a name searched column by column, or -1.
+int find_row(std::string_view name) {
+  const std::string key = tolower(name);
+  for (int c = 0; c < ncells; ++c)
+    for (int r = 0; r < fluidstable.nfluids; ++r)
+      if (fluidstable.lower[r][c] == key) return r;
+  return -1;
+}
+
+// Blanks all fields of a list and writes entry i.
+void blank_list(char* list, std::size_t field_len) {
+  common::fblank(list, static_cast<std::size_t>(max_table_rows) * field_len);
+}
+
+// The column of a lower-cased model name in the name lists, or -1.
+int list_column(std::string_view lower_model) {
+  if (lower_model == "kova") return cell_kova;
+  if (lower_model == "freecubix" || lower_model == "cubix") return cell_cubix;
+  if (lower_model == "aerogen") return cell_aerogen;
+  if (lower_model == "refprop") return cell_refprop;
+  if (lower_model == "polygas") return cell_polygas;
+  if (lower_model == "pcp-saft" || lower_model == "spcp-saft") return cell_pcpsaft;
+  if (lower_model == "critix") return cell_critix;
+  return -1;
+}
+
+}  // namespace
+
+std::string fluid_folder() { return folders::fluidpath("Enthalpix"); }
+
+std::string fluids_table_path() {
+  std::string path(common::rtrim(fluid_folder()));
+  path += fluids_table_file;
+  return path;
+}
+
+std::string read_fluids_table(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string(kNotFound);
+  std::string line;
+  // The first non-blank line is a comment.
+  bool comment = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!is_blank_line(line)) {
+      comment = true;
+      break;
+    }
+  }
+  if (!comment) return std::string(kNotFound);
+  fluidstable.nfluids = 0;
+  while (fluidstable.nfluids < max_table_rows && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const int r = fluidstable.nfluids++;
+    for (int c = 0; c < ncells; ++c) {
+      const Column col = kColumns[c];
+      std::string_view cell;
+      if (line.size() >= col.first) cell = std::string_view(line).substr(col.first - 1, col.width);
+      fluidstable.cells[r][c] = std::string(common::rtrim(cell));
+      fluidstable.lower[r][c] = tolower(fluidstable.cells[r][c]);
+    }
+  }
+  return std::string(adapter_frame::no_errors);
+}
+
+int model_column(Model m) {
+  switch (m) {
+    case Model::Kova: return cell_kova;
+    case Model::freeCubix:
+    case Model::Cubix: return cell_cubix;
+    case Model::Aerogen: return cell_aerogen;
+    case Model::RefProp: return cell_refprop;
+    case Model::Polygas: return cell_polygas;
+    case Model::PCP_SAFT:
+    case Model::sPCP_SAFT: return cell_pcpsaft;
+    case Model::Critix: return cell_critix;
+    default: return -1;
+  }
+}
+
+void ex_to_libname(const int* n, const char* innames, char* outnames, char* errormsg, std::size_t innames_len,
+                   std::size_t outnames_len, std::size_t errormsg_len) {
+  common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+  const int count = std::clamp(*n, 0, max_components);
+  auto in_name = [&](int i) { return common::ftrim(innames + i * innames_len, innames_len); };
+  auto out_field = [&](int i) { return outnames + i * outnames_len; };
+
+  if (selection.modelname == "Tabulon") {
+    for (int i = 0; i < count; ++i) common::fassign(out_field(i), outnames_len, in_name(i));
+    return;
+  }
+  if (selection.modelname == "IF97") return;
+
+  std::string msg = ensure_table(false);
+  if (msg != adapter_frame::no_errors) {
+    common::fassign(errormsg, errormsg_len, msg);
+    return;
+  }
+
+  const Model m = adapter_frame::model_from_name(selection.modelname);
+  const int column = model_column(m);
+  const int translated = (m == Model::Cubix || m == Model::freeCubix) ? std::min(count, 1) : count;
+  std::string missing;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = in_name(i);
+    if (i >= translated) {
+      common::fassign(out_field(i), outnames_len, name);
+      continue;
+    }
+    const int row = find_row(name);
+    if (row < 0 || (column >= 0 && is_dash(fluidstable.cells[row][column]))) {
+      missing += ", ";
+      missing += name;
+      continue;
+    }
+    common::fassign(out_field(i), outnames_len, column >= 0 ? std::string_view(fluidstable.cells[row][column]) : name);
+  }
+  if (!missing.empty()) common::fassign(errormsg, errormsg_len, "Component(s)" + missing + " not found...");
+}
+
+void getfluidnames(const char* nametype, const char* modelname, int* nfluids, char* fluidnames, char* errormsg,
+                   std::size_t nametype_len, std::size_t modelname_len, std::size_t fluidnames_len,
+                   std::size_t errormsg_len) {
+  *nfluids = 0;
+  blank_list(fluidnames, fluidnames_len);
+  common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+
+  std::string msg = ensure_table(true);
+  if (msg != adapter_frame::no_errors) {
+    common::fassign(errormsg, errormsg_len, msg);
+    return;
+  }
+
+  const std::string type = tolower(common::ftrim(nametype, nametype_len));
+  int name_cell;
+  if (type == "long" || type == "l") name_cell = cell_long;
+  else if (type == "short" || type == "s") name_cell = cell_short;
+  else if (type == "cas" || type == "c") name_cell = cell_cas;
+  else {
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: type of name ('long', 'short', 'CAS') not recognized...");
+    return;
+  }
+
+  const std::string model = tolower(common::ftrim(modelname, modelname_len));
+  // Models that offer one fixed fluid.
+  struct Single {
+    std::string_view model;
+    std::array<std::string_view, 3> names;  // long, short, CAS
+  };
+  static constexpr Single singles[] = {
+      {"if97", {"water", "H2O", "7732-18-5"}},
+      {"sorbixa", {"lithiumbromide/water", "LiBr/H2O", "7550-35-8/7732-18-5"}},
+      {"nh3-h2o", {"ammonia/water", "NH3/H2O", "7664-41-7/7732-18-5"}},
+  };
+  for (const Single& s : singles) {
+    if (model == s.model) {
+      common::fassign(fluidnames, fluidnames_len, s.names[name_cell]);
+      *nfluids = 1;
+      return;
+    }
+  }
+  int column;
+  if (model.empty() || model == "all") column = cell_long;
+  else column = list_column(model);
+  if (column < 0) {
+    common::fassign(errormsg, errormsg_len, kInvalidModel);
+    return;
+  }
+  int k = 0;
+  for (int r = 0; r < fluidstable.nfluids && k < max_table_rows; ++r) {
+    if (is_dash(fluidstable.cells[r][column])) continue;
+    common::fassign(fluidnames + k * fluidnames_len, fluidnames_len, fluidstable.cells[r][name_cell]);
+    ++k;
+  }
+  *nfluids = k;
+}
+
+void getcompset(const char* modelname, int* nfluids, char* names, char* errormsg, std::size_t modelname_len,
+                std::size_t names_len, std::size_t errormsg_len) {
+  *nfluids = 0;
+  blank_list(names, names_len);
+  common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+
+  std::string msg = ensure_table(true);
+  if (msg != adapter_frame::no_errors) {
+    common::fassign(errormsg, errormsg_len, msg);
+    return;
+  }
+
+  const std::string model = tolower(common::ftrim(modelname, modelname_len));
+  if (model == "if97") {
+    common::fassign(errormsg, errormsg_len, "Warning: for IF97 only component H2O available; no need to specify...");
+    return;
+  }
+  if (model == "tabulon") {
+    common::fassign(errormsg, errormsg_len, "Warning: ...");
+    return;
+  }
+  const int column = list_column(model);
+  if (column < 0) {
+    common::fassign(errormsg, errormsg_len, kInvalidModel);
+    return;
+  }
+  int k = 0;
+  for (int r = 0; r < fluidstable.nfluids && k < max_table_rows; ++r) {
+    if (is_dash(fluidstable.cells[r][column])) continue;
+    common::fassign(names + k * names_len, names_len, fluidstable.cells[r][column]);
+    ++k;
+  }
+  *nfluids = k;
+}
+
+void readfluidstable(char* errormsg, std::size_t errormsg_len) {
+  common::fassign(errormsg, errormsg_len, read_fluids_table(fluids_table_path()));
+}
+
+}  // namespace enthalpix_base

@@ -1,0 +1,225 @@
+// Model information (molar mass, critical point, temperature range, phase
+// envelope), the not-available marker test, the parameter-fitting entries and the
+// Tabulon table entries.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
+
+namespace enthalpix_base {
+
+using adapter_frame::AdapterOps;
+using adapter_frame::NA;
+using adapter_frame::RealView;
+
+namespace {
+
+constexpr std::string_view kModelUnknown = "Error in Enthalpix: model name unknown";
+
+double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.alias_model;
+  if (!detail::has_adapter(m)) {
+    common::fassign(errormsg, errormsg_len, kModelUnknown);
+    return NA;
+  }
+  const AdapterOps* a = adapter_frame::adapter_ops(m);
+  if (a == nullptr || a->getinfo == nullptr) {
+    detail::library_missing(m, errormsg, errormsg_len);
+    return NA;
+  }
+  return a->getinfo(key.data(), errormsg, key.size(), errormsg_len);
+}
+
+// The PCP-SAFT library's fluid information: molar mass of a composition (kg/mol),
+// critical data, temperature range and per-component arrays of 20.
+using FluidInfoFn = void(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax,
+                         double* Mi, double* Tci, double* Pci, double* Tmini, double* Tmaxi);
+const common::Proc<FluidInfoFn> pcps_fluidinfo("pcps_fluidinfo", "libChainPolar");
+
+// The adapter of the model named by modelname for a fitting entry, or null with
+// the message written.
+const AdapterOps* fitting_adapter(bool served, char* errormsg, std::size_t errormsg_len, std::string_view refusal) {
+  if (!served) {
+    common::fassign(errormsg, errormsg_len, refusal);
+    return nullptr;
+  }
+  const AdapterOps* a = adapter_frame::adapter_ops(selection.name_model);
+  if (a == nullptr) detail::library_missing(selection.name_model, errormsg, errormsg_len);
+  return a;
+}
+
+bool is_pcp(Model m) { return m == Model::PCP_SAFT || m == Model::sPCP_SAFT; }
+
+}  // namespace
+
+double getinfo(const char* key, char* errormsg, std::size_t key_len, std::size_t errormsg_len) {
+  return info(common::ftrim(key, key_len), errormsg, errormsg_len);
+}
+double ex_mmol(char* errormsg, std::size_t errormsg_len) { return info("M_mol", errormsg, errormsg_len); }
+double ex_tcrit(char* errormsg, std::size_t errormsg_len) { return info("T_crit", errormsg, errormsg_len); }
+double ex_pcrit(char* errormsg, std::size_t errormsg_len) { return info("P_crit", errormsg, errormsg_len); }
+double ex_tmin(char* errormsg, std::size_t errormsg_len) { return info("T_min", errormsg, errormsg_len); }
+double ex_tmax(char* errormsg, std::size_t errormsg_len) { return info("T_max", errormsg, errormsg_len); }
+
+double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.alias_model;
+  if (!is_pcp(m)) {
+    if (m == Model::None) {
+      common::fassign(errormsg, errormsg_len, kModelUnknown);
+      return NA;
+    }
+    return info("M_mol", errormsg, errormsg_len);
+  }
+  FluidInfoFn* fn = pcps_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(errormsg, errormsg_len, pcps_fluidinfo.missing_message());
+    return NA;
+  }
+  std::array<double, max_components> z{};
+  std::copy_n(cnc, std::clamp(selection.ncmps, 0, max_components), z.begin());
+  if (m == Model::sPCP_SAFT) z[0] += 111.0;  // the simplified variant's marker
+  std::array<double, max_components> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
+  double M = NA, Tc = NA, Pc = NA, Tmin = NA, Tmax = NA;
+  fn(z.data(), &M, &Tc, &Pc, &Tmin, &Tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
+  return M;
+}
+
+void ex_mmolcomp(double* mcomp, char* errormsg, std::size_t errormsg_len) {
+  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+  for (int i = 0; i < n; ++i) mcomp[i] = info("Mmol", errormsg, errormsg_len);
+}
+
+void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y,
+                       char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::Cubix || is_pcp(m)) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->phaseenvelope == nullptr) {
+      detail::library_missing(m, errormsg, errormsg_len);
+      return;
+    }
+    a->phaseenvelope(npnt, T, P, X, Y);
+    common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+    return;
+  }
+  if (m == Model::None) return;
+  common::fassign(errormsg, errormsg_len,
+                  "Error in Enthalpix: phase envelope method for " + selection.modelname + "not available.");
+}
+
+bool isinit(const double* value) { return std::fabs(*value + 8888.8) < 0.1; }
+bool isnotinit(const double* value) { return !isinit(value); }
+
+void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.name_model;
+  const AdapterOps* a = fitting_adapter(m == Model::freeCubix || m == Model::Cubix, errormsg, errormsg_len,
+                                        "Error in Enthalpix: Psat_k1 not available for specified model");
+  if (a == nullptr) return;
+  if (a->psat_k1 == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
+  a->psat_k1(k1, T, psat, errormsg, errormsg_len);
+}
+
+void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T, double* x,
+               double* y, char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.name_model;
+  const AdapterOps* a = fitting_adapter(m == Model::Cubix, errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_A_alfa not available for specified model");
+  if (a == nullptr) return;
+  if (a->xy_a_alfa == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
+  a->xy_a_alfa(a12, a21, alfa, P, T, x, y, errormsg, errormsg_len);
+}
+
+void xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* errormsg,
+            std::size_t errormsg_len) {
+  const Model m = selection.name_model;
+  const AdapterOps* a = fitting_adapter(is_pcp(m), errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_kij not available for specified model");
+  if (a == nullptr) return;
+  if (a->xy_kij == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
+  a->xy_kij(kij, P, T, x, y, errormsg, errormsg_len);
+}
+
+void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, double* S, double* x, double* y,
+             char* errormsg, std::size_t errormsg_len) {
+  const Model m = selection.name_model;
+  const AdapterOps* a = fitting_adapter(is_pcp(m), errormsg, errormsg_len,
+                                        "Error in Enthalpix: hsxy_mp not available for specified model");
+  if (a == nullptr) return;
+  if (a->hsxy_mp == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
+  RealView X, Y;
+  X.data = x;
+  X.extent[0] = max_components;
+  Y.data = y;
+  Y.extent[0] = max_components;
+  a->hsxy_mp(a2, a1, a3, H, S, X, Y, errormsg, errormsg_len);  // A1 and A2 exchanged
+}
+
+// ---- Tabulon tables -------------------------------------------------------------
+
+namespace {
+using SetTableFn = void(const char*, const char*, const char*, const char*, const char*, char*, std::size_t,
+                        std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+using SetTableNewFn = void(const char*, const char*, const double*, const double*, const double*, const double*,
+                           const double*, const char*, const char*, const char*, char*, std::size_t, std::size_t,
+                           std::size_t, std::size_t, std::size_t, std::size_t);
+using UseTableFn = void(const char*, char*, std::size_t, std::size_t);
+const common::Proc<SetTableFn> tbl_settable("tbl_settable", "Tabulon");
+const common::Proc<SetTableNewFn> tbl_settable_new("tbl_settable_new", "Tabulon");
+const common::Proc<UseTableFn> tbl_usetable("tbl_usetable", "Tabulon");
+}  // namespace
+
+void settable(const char* tablefile, const char* tabletype, const char* interpolation, const char* meshname,
+              const char* search, char* errormsg, std::size_t tablefile_len, std::size_t tabletype_len,
+              std::size_t interpolation_len, std::size_t meshname_len, std::size_t search_len,
+              std::size_t errormsg_len) {
+  if (SetTableFn* fn = tbl_settable.get())
+    fn(tablefile, tabletype, interpolation, meshname, search, errormsg, tablefile_len, tabletype_len,
+       interpolation_len, meshname_len, search_len, errormsg_len);
+  else
+    common::fassign(errormsg, errormsg_len, tbl_settable.missing_message());
+}
+
+void settable_new(const char* tablename, const char* tableprops, const double* xmin, const double* xmax,
+                  const double* ymin, const double* ymax, const double* mesh, const char* tabletype,
+                  const char* interpolation, const char* search, char* errormsg, std::size_t tablename_len,
+                  std::size_t tableprops_len, std::size_t tabletype_len, std::size_t interpolation_len,
+                  std::size_t search_len, std::size_t errormsg_len) {
+  if (SetTableNewFn* fn = tbl_settable_new.get())
+    fn(tablename, tableprops, xmin, xmax, ymin, ymax, mesh, tabletype, interpolation, search, errormsg,
+       tablename_len, tableprops_len, tabletype_len, interpolation_len, search_len, errormsg_len);
+  else
+    common::fassign(errormsg, errormsg_len, tbl_settable_new.missing_message());
+}
+
+void usetable(const char* tablefile, char* errormsg, std::size_t tablefile_len, std::size_t errormsg_len) {
+  if (UseTableFn* fn = tbl_usetable.get())
+    fn(tablefile, errormsg, tablefile_len, errormsg_len);
+  else
+    common::fassign(errormsg, errormsg_len, tbl_usetable.missing_message());
+}
+
+void alltableinfo(char* sublibrary, char* components, char* tabletype, char* interpolation, char* search,
+                  char* tableprops, double* xmin, double* xmax, double* ymin, double* ymax, double* mesh,
+                  int* nzones, std::size_t sublibrary_len, std::size_t components_len, std::size_t tabletype_len,
+                  std::size_t interpolation_len, std::size_t search_len, std::size_t tableprops_len) {
+  const AdapterOps* a = adapter_frame::adapter_ops(Model::Tabulon);
+  if (a != nullptr && a->alltableinfo != nullptr) {
+    a->alltableinfo(sublibrary, components, tabletype, interpolation, search, tableprops, xmin, xmax, ymin, ymax,
+                    mesh, nzones, sublibrary_len, components_len, tabletype_len, interpolation_len, search_len,
+                    tableprops_len);
+    return;
+  }
+  // Without the table adapter there is no table to describe.
+  for (auto [p, n] : {std::pair{sublibrary, sublibrary_len}, std::pair{components, components_len},
+                      std::pair{tabletype, tabletype_len}, std::pair{interpolation, interpolation_len},
+                      std::pair{search, search_len}, std::pair{tableprops, tableprops_len}})
+    common::fassign(p, n, "xxxx");
+  *xmin = *xmax = *ymin = *ymax = *mesh = NA;
+  *nzones = -8888;
+}
+
+}  // namespace enthalpix_base

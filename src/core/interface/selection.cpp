@@ -1,0 +1,298 @@
+// Fluid selection: the one process-wide choice of model and components.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
+#include "core/services/transport.hpp"
+
+// Until the generic transport model is part of the build, its set-up is optional.
+namespace transportprop_module {
+void transport_setfluid(int n, const char* names, std::size_t names_len, const double* fractions, char* msg,
+                        std::size_t msg_len) __attribute__((weak));
+}
+
+namespace enthalpix_base {
+
+using adapter_frame::AdapterOps;
+
+namespace {
+
+constexpr std::size_t kMsgLen = 256;
+
+// Accepted model names (lower case) and their canonical forms.
+struct ModelForm {
+  std::string_view lower;
+  Model model;
+};
+constexpr ModelForm kModelForms[] = {
+    {"kova", Model::Kova},       {"freecubix", Model::freeCubix}, {"cubix", Model::Cubix},
+    {"if97", Model::IF97},       {"aerogen", Model::Aerogen},     {"refprop", Model::RefProp},
+    {"polygas", Model::Polygas}, {"pcp-saft", Model::PCP_SAFT},   {"spcp-saft", Model::sPCP_SAFT},
+    {"critix", Model::Critix},   {"nh3-h2o", Model::NH3_H2O},     {"sorbixa", Model::Sorbixa},
+    {"tabulon", Model::Tabulon},
+};
+
+Model normalised_model(std::string_view name) {
+  const std::string lower = tolower(name);
+  for (const ModelForm& f : kModelForms)
+    if (f.lower == lower) return f.model;
+  return Model::None;
+}
+
+std::string cut(std::string_view s, std::size_t n) { return std::string(common::rtrim(s.substr(0, std::min(n, s.size())))); }
+
+void set_modelname(std::string name) {
+  selection.modelname = std::move(name);
+  selection.name_model = adapter_frame::model_from_name(selection.modelname);
+}
+
+void set_modelalias(std::string alias) {
+  selection.modelalias = std::move(alias);
+  selection.alias_model = adapter_frame::model_from_name(selection.modelalias);
+}
+
+// Which of the caller's components the model does not see (see Selection::dropped).
+void update_dropped() {
+  selection.dropped.fill(false);
+  const std::string sub = tolower(selection.sublibrary);
+  if (selection.usr_ncmp <= 1 || sub == "freecubix" || sub == "cubix") return;
+  for (int i = 0; i < selection.usr_ncmp; ++i) selection.dropped[i] = !(selection.usr_cnc[i] > drop_fraction);
+}
+
+// The selection is dropped after a failure: one component "xxx" with fraction 1.
+void reset_components() {
+  selection.usr_ncmp = 1;
+  selection.usr_cmp.fill("xxx");
+  selection.usr_cnc.fill(1.0);
+  update_dropped();
+}
+
+bool reads(const char* msg, std::string_view text) { return common::ftrim(msg, kMsgLen) == text; }
+
+// Names as n fields of 256 characters, one after the other.
+using NameFields = std::array<char, max_components * component_name_length>;
+
+}  // namespace
+
+std::string tolower(std::string_view text) {
+  return common::to_lower(text.substr(0, std::min<std::size_t>(common::rtrim(text).size(), 32)));
+}
+
+void tolower(char* result, std::size_t result_len, const char* text, std::size_t text_len) {
+  common::fassign(result, result_len, tolower(common::ftrim(text, text_len)));
+}
+
+void setfluid(const char* modelname, const int* ncmp, const char* cmp, const double* cnc, char* errormsg,
+              std::size_t modelname_len, std::size_t cmp_len, std::size_t errormsg_len) {
+  const int n = std::max(*ncmp, 0);
+  const std::string_view name = common::ftrim(modelname, modelname_len);
+
+  // The component arrays of the core, the adapters and the models hold 20.
+  if (n > max_components) {
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed");
+    reset_components();
+    return;
+  }
+  auto component = [&](int i) {
+    return common::ftrim(cmp + i * cmp_len, std::min(cmp_len, component_name_length));
+  };
+
+  // 1. Table request?
+  const bool table = tolower(name.substr(0, std::min<std::size_t>(4, name.size()))) == "tbl_";
+  const std::string requested = cut(table ? name.substr(std::min<std::size_t>(4, name.size())) : name,
+                                    model_name_length);
+
+  // 2. Same fluid: nothing changed and the caller's message reads "No errors".
+  if (name == selection.modelname && n == selection.usr_ncmp &&
+      common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
+    bool same = true;
+    for (int i = 0; i < n && same; ++i)
+      same = cnc[i] == selection.usr_cnc[i] && component(i) == selection.usr_cmp[i];
+    if (same) {
+      common::fassign(errormsg, errormsg_len, adapter_frame::same_fluid);
+      return;
+    }
+  }
+  selection.sublibrary = requested;
+
+  // 3. Store the caller's components.
+  char msg[kMsgLen];
+  common::fassign(msg, kMsgLen, adapter_frame::no_errors);
+  selection.usr_ncmp = selection.ncmps = n;
+  for (int i = 0; i < n; ++i) {
+    selection.usr_cmp[i] = std::string(component(i));
+    selection.usr_cnc[i] = cnc[i];
+  }
+
+  // 4. Working list: mixtures lose components at or below 1e-12, except for the
+  // two models whose mixture data fix the components.
+  const std::string sub_lower = tolower(selection.sublibrary);
+  const bool keep_all = n == 1 || std::all_of(cnc, cnc + n, [](double c) { return c > drop_fraction; }) ||
+                        sub_lower == "freecubix" || sub_lower == "cubix";
+  static NameFields work_names, lib_names;
+  std::array<double, max_components> work_cnc{};
+  int nwork = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!keep_all && !(cnc[i] > drop_fraction)) continue;
+    common::fassign(work_names.data() + nwork * component_name_length, component_name_length, component(i));
+    work_cnc[nwork++] = cnc[i];
+  }
+
+  // 5. Normalise the model name.
+  if (Model m = normalised_model(selection.sublibrary); m != Model::None) {
+    set_modelname(std::string(adapter_frame::model_name(m)));
+    selection.sublibrary = selection.modelname;
+  } else {
+    common::fassign(msg, kMsgLen, "Error in Enthalpix: invalid model name " + selection.sublibrary);
+    selection.sublibrary = selection.modelname;
+  }
+
+  // 6. Name check.
+  if (reads(msg, adapter_frame::no_errors)) {
+    const std::string checked = table ? std::string("Tabulon") : selection.modelname;
+    createobject(checked.data(), msg, checked.size(), kMsgLen);
+  }
+
+  // 7. Translate the names into the model's.
+  if (reads(msg, adapter_frame::no_errors)) {
+    common::fblank(lib_names.data(), lib_names.size());
+    ex_to_libname(&nwork, work_names.data(), lib_names.data(), msg, component_name_length, component_name_length,
+                  kMsgLen);
+  }
+
+  // 8. The adapter that will serve requests.
+  if (table) {
+    set_modelalias("Tabulon");
+    set_modelname(cut("TbL_" + selection.sublibrary, model_name_length));
+  } else {
+    set_modelalias(selection.modelname);
+  }
+
+  // 9. Hand the fluid to the adapter, then set up the generic transport model.
+  if (reads(msg, adapter_frame::no_errors)) {
+    const Model alias = selection.alias_model;
+    if (alias == Model::IF97) {
+      common::fassign(msg, kMsgLen, adapter_frame::same_fluid);
+    } else if (detail::has_adapter(alias)) {
+      const AdapterOps* a = adapter_frame::adapter_ops(alias);
+      if (a == nullptr || a->setfluid == nullptr) {
+        detail::library_missing(alias, msg, kMsgLen);
+      } else {
+        std::array<double, max_components> fractions = work_cnc;
+        // The simplified variant is marked by 111 added to the first fraction.
+        if (alias == Model::sPCP_SAFT && nwork > 0) fractions[0] += 111.0;
+        a->setfluid(selection.sublibrary.data(), &nwork, lib_names.data(), fractions.data(), msg,
+                    selection.sublibrary.size(), component_name_length, kMsgLen);
+      }
+    }
+    char tmsg[kMsgLen];
+    common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
+    using SetupFn = void(int, const char*, std::size_t, const double*, char*, std::size_t);
+    if (SetupFn* setup = &transportprop_module::transport_setfluid; setup != nullptr)
+      setup(nwork, work_names.data(), component_name_length, work_cnc.data(), tmsg, kMsgLen);
+    selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
+  }
+
+  // 10. A failed selection keeps no components.
+  if (!reads(msg, adapter_frame::no_errors) && !reads(msg, adapter_frame::same_fluid)) {
+    reset_components();
+  } else {
+    update_dropped();
+  }
+  common::fassign(errormsg, errormsg_len, common::ftrim(msg, kMsgLen));
+}
+
+void createobject(const char* modelname, char* errormsg, std::size_t modelname_len, std::size_t errormsg_len) {
+  const std::string_view name = common::ftrim(modelname, modelname_len);
+  if (adapter_frame::model_from_name(name) != Model::None) {
+    set_modelname(cut(name, model_name_length));
+    common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+    return;
+  }
+  std::string m = "Error in Enthalpix: library ";
+  m += name;
+  m += " not available.";
+  common::fassign(errormsg, errormsg_len, m);
+}
+
+void releaseobjects() {
+  using Hook = void();
+  static const common::Proc<Hook> hooks[] = {
+      {"uninit_freecubix", "freeCubix"}, {"uninit_aerogen", "Aerogen"},    {"uninit_if97", "libWaterSteam"},
+      {"uninit_tabulon", "Tabulon"},     {"uninit_pcp_saft", "libChainPolar"}, {"uninit_refprop", "RefProp"},
+      {"uninit_critix", "libCritix"},    {"uninit_cubix", "libCubix"},     {"uninit_kova", "libKova"},
+      {"uninit_polygas", "libPolygas"},
+  };
+  // A hook that no loaded library defines is skipped.
+  for (const auto& h : hooks)
+    if (Hook* fn = h.get()) fn();
+}
+
+void exgetversion(const char* modelname, int* version, std::size_t modelname_len) {
+  std::fill_n(version, 4, -9);
+  const Model m = adapter_frame::model_from_name(common::ftrim(modelname, modelname_len));
+  switch (m) {
+    case Model::freeCubix:
+    case Model::Aerogen:
+    case Model::IF97:
+    case Model::Tabulon:
+    case Model::PCP_SAFT:
+    case Model::RefProp:
+    case Model::Critix:
+    case Model::Cubix:
+    case Model::Kova:
+    case Model::Polygas:
+      if (const AdapterOps* a = adapter_frame::adapter_ops(m); a != nullptr && a->getversion != nullptr)
+        a->getversion(version);
+      return;
+    case Model::Sorbixa: return;
+    default: std::fill_n(version, 4, -8); return;
+  }
+}
+
+void exgetindex(const char* name, int* index, const int* length, std::size_t name_len) {
+  static constexpr std::string_view libraries[] = {
+      "Enthalpix", "freeCubix", "Aerogen", "IF97", "Sorbixa", "Tabulon",
+      "PCP-SAFT",  "RefProp",   "Critix",  "Cubix", "Kova",   "Polygas",
+  };
+  *index = -1;
+  const int len = std::max(*length, 0);
+  // A length beyond the field would read past it: no name then.
+  if (static_cast<std::size_t>(len) > name_len || (len > 0 && name == nullptr)) return;
+  const std::string_view n = common::rtrim(std::string_view(name ? name : "", static_cast<std::size_t>(len)));
+  for (int i = 0; i < 12; ++i) {
+    if (libraries[i] == n) {
+      *index = i;
+      return;
+    }
+  }
+}
+
+void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t modelname_len, std::size_t cmp_len) {
+  common::fassign(modelname, modelname_len, selection.modelname);
+  switch (selection.alias_model) {
+    case Model::Tabulon:
+    case Model::Sorbixa:
+    case Model::NH3_H2O:
+    case Model::None: break;
+    default:
+      if (const AdapterOps* a = adapter_frame::adapter_ops(selection.alias_model); a != nullptr && a->getfluid)
+        a->getfluid(ncmp, cmp, cnc, cmp_len);
+      break;
+  }
+  const Model m = selection.name_model;
+  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT || m == Model::Aerogen) {
+    *ncmp = selection.usr_ncmp;
+    for (int i = 0; i < max_components; ++i) {
+      common::fassign(cmp + i * cmp_len, cmp_len, selection.usr_cmp[i]);
+      cnc[i] = selection.usr_cnc[i];
+    }
+  }
+}
+
+}  // namespace enthalpix_base

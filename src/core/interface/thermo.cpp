@@ -1,0 +1,265 @@
+// Single quantities of a state, phase compositions, fugacity coefficients and
+// transport properties, in internal units.
+#include "core/interface/thermo.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "common/textfield.hpp"
+#include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
+#include "core/services/transport.hpp"
+
+// Until the generic transport model is part of the build, it is optional.
+namespace transportprop_module {
+void transport_calcprop(double T, double v, double& eta, double& deta_dT, double& deta_drho, double& lambda,
+                        double& dlambda_dT, double& dlambda_drho, double& sigma, char* msg, std::size_t msg_len)
+    __attribute__((weak));
+}
+
+namespace enthalpix_thermo {
+
+using adapter_frame::AdapterOps;
+using adapter_frame::NA;
+using enthalpix_base::Model;
+using enthalpix_base::selection;
+
+namespace {
+
+template <std::size_t N>
+double calc(const char* spec, const double* in1, const double* in2, const char (&name)[N], char* msg,
+            std::size_t spec_len, std::size_t msg_len) {
+  return enthalpix_base::calculate(spec, in1, in2, name, msg, spec_len, N - 1, msg_len);
+}
+
+enum class Vector { Liquid, Vapour, LnPhi };
+
+// One work vector per routine, kept between calls.
+std::array<double, enthalpix_base::max_components> work_liq{}, work_vap{}, work_phi{};
+
+void vector_request(Vector which, const char* spec, const double* in1, const double* in2, double* out, char* msg,
+                    std::size_t spec_len, std::size_t msg_len) {
+  auto& work = which == Vector::Liquid ? work_liq : which == Vector::Vapour ? work_vap : work_phi;
+  const Model m = selection.alias_model;
+  int n = 0;
+  bool count_given = false;
+
+  auto fill_from = [&](double value) { work.fill(value); };
+  auto call_adapter = [&](auto role) {
+    const AdapterOps* a = adapter_frame::adapter_ops(m);
+    if (a == nullptr || a->*role == nullptr) {
+      enthalpix_base::detail::library_missing(m, msg, msg_len);
+      return;
+    }
+    (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
+  };
+
+  if (which == Vector::LnPhi) {
+    switch (m) {
+      case Model::Cubix:
+        call_adapter(&AdapterOps::fugacoef);
+        count_given = true;
+        break;
+      case Model::RefProp:
+      case Model::PCP_SAFT:
+      case Model::sPCP_SAFT: call_adapter(&AdapterOps::fugacoef); break;
+      case Model::Tabulon: break;
+      default: fill_from(calc(spec, in1, in2, "lnphi", msg, spec_len, msg_len)); break;
+    }
+  } else {
+    const bool liquid = which == Vector::Liquid;
+    const auto role = liquid ? &AdapterOps::liquidcmp : &AdapterOps::vaporcmp;
+    auto one_component = [&] {
+      const double q = calc(spec, in1, in2, "q", msg, spec_len, msg_len);
+      if (liquid)
+        work[0] = (q >= 1.0) ? 0.0 : 1.0;
+      else
+        work[0] = (q > 0.0) ? 1.0 : 0.0;
+    };
+    switch (m) {
+      case Model::Kova:
+      case Model::IF97:
+      case Model::Polygas:
+      case Model::Critix: one_component(); break;
+      case Model::NH3_H2O:
+      case Model::Sorbixa:
+        if (liquid)
+          one_component();
+        else
+          fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
+        break;
+      case Model::freeCubix:
+      case Model::Cubix:
+        call_adapter(role);
+        count_given = true;
+        break;
+      case Model::Aerogen:
+      case Model::RefProp:
+      case Model::PCP_SAFT:
+      case Model::sPCP_SAFT: call_adapter(role); break;
+      case Model::Tabulon: break;
+      default:
+        if (liquid)
+          fill_from(calc(spec, in1, in2, "x", msg, spec_len, msg_len));
+        else
+          fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
+        break;
+    }
+  }
+
+  // Copy back: the mixture data of Cubix and freeCubix fix their components;
+  // every other model's values are spread over the caller's components.
+  const Model name_model = selection.name_model;
+  if (name_model == Model::Cubix || name_model == Model::freeCubix) {
+    // freeCubix has no fugacity routine: its values stand for the caller's components.
+    if (!count_given) n = selection.usr_ncmp;
+    n = std::clamp(n, 0, enthalpix_base::max_components);
+    std::copy_n(work.begin(), n, out);
+  } else {
+    enthalpix_base::detail::spread(work.data(), out);
+  }
+}
+
+}  // namespace
+
+#define ENTHALPIX_SINGLE(fn, name)                                                                           \
+  double fn(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,          \
+            std::size_t msg_len) {                                                                           \
+    return calc(spec, in1, in2, name, msg, spec_len, msg_len);                                               \
+  }
+ENTHALPIX_SINGLE(ex_pressure, "P")
+ENTHALPIX_SINGLE(ex_temperature, "T")
+ENTHALPIX_SINGLE(ex_specvolume, "v")
+ENTHALPIX_SINGLE(ex_density, "d")
+ENTHALPIX_SINGLE(ex_enthalpy, "h")
+ENTHALPIX_SINGLE(ex_entropy, "s")
+ENTHALPIX_SINGLE(ex_intenergy, "u")
+ENTHALPIX_SINGLE(ex_vaporqual, "q")
+ENTHALPIX_SINGLE(dp_dt, "dP_dT")
+ENTHALPIX_SINGLE(dp_dv, "dP_dv")
+ENTHALPIX_SINGLE(d2p_dt2, "d2P_dT2")
+ENTHALPIX_SINGLE(d2p_dv2, "d2P_dv2")
+ENTHALPIX_SINGLE(d2p_dtdv, "d2P_dTdv")
+ENTHALPIX_SINGLE(dcv_dt, "dCv_dT")
+#undef ENTHALPIX_SINGLE
+
+void ex_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
+                  std::size_t spec_len, std::size_t msg_len) {
+  vector_request(Vector::Liquid, spec, in1, in2, x, msg, spec_len, msg_len);
+}
+
+void ex_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg, std::size_t spec_len,
+                 std::size_t msg_len) {
+  vector_request(Vector::Vapour, spec, in1, in2, y, msg, spec_len, msg_len);
+}
+
+void ex_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, char* msg,
+                 std::size_t spec_len, std::size_t msg_len) {
+  vector_request(Vector::LnPhi, spec, in1, in2, lnphi, msg, spec_len, msg_len);
+}
+
+}  // namespace enthalpix_thermo
+
+namespace enthalpix_transport {
+
+using adapter_frame::NA;
+using enthalpix_base::Model;
+using enthalpix_base::selection;
+
+namespace {
+
+struct Generic {
+  double eta = NA, deta_dT = NA, deta_drho = NA, lambda = NA, dlambda_dT = NA, dlambda_drho = NA, sigma = NA;
+};
+
+// The generic transport model at the state: T and v from the selected model.
+// When the model cannot give them, every value is not available and the message
+// is the model's.
+Generic generic(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                std::size_t msg_len) {
+  Generic g;
+  char m[256];
+  const double t = enthalpix_thermo::ex_temperature(spec, in1, in2, m, spec_len, sizeof m);
+  double v = NA;
+  if (adapter_frame::is_no_errors(m, sizeof m) && common::is_valid(t))
+    v = enthalpix_thermo::ex_specvolume(spec, in1, in2, m, spec_len, sizeof m);
+  if (!adapter_frame::is_no_errors(m, sizeof m) || !common::is_valid(t) || !common::is_valid(v)) {
+    common::fassign(msg, msg_len, common::ftrim(m, sizeof m));
+    return g;
+  }
+  if (&transportprop_module::transport_calcprop == nullptr) {
+    common::fassign(msg, msg_len, "Error in Enthalpix: generic transport model not available.");
+    return g;
+  }
+  transportprop_module::transport_calcprop(t + 273.15, v, g.eta, g.deta_dT, g.deta_drho, g.lambda, g.dlambda_dT,
+                                           g.dlambda_drho, g.sigma, msg, msg_len);
+  return g;
+}
+
+template <std::size_t N>
+double calc(const char* spec, const double* in1, const double* in2, const char (&name)[N], char* msg,
+            std::size_t spec_len, std::size_t msg_len) {
+  return enthalpix_base::calculate(spec, in1, in2, name, msg, spec_len, N - 1, msg_len);
+}
+
+// RefProp answers missing values with numbers at or below -9.99999.
+bool refprop_missing(double value) { return value + 9.99999 < 1e-6; }
+
+}  // namespace
+
+void ex_alltransprops(const char* spec, const double* in1, const double* in2, double* eta, double* deta_dT,
+                      double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
+                      char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Tabulon) {
+    *eta = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
+    *lambda = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
+    *deta_dT = *deta_drho = *dlambda_dT = *dlambda_drho = *sigma = NA;
+    return;
+  }
+  const Generic g = generic(spec, in1, in2, msg, spec_len, msg_len);
+  *eta = g.eta;
+  *deta_dT = g.deta_dT;
+  *deta_drho = g.deta_drho;
+  *lambda = g.lambda;
+  *dlambda_dT = g.dlambda_dT;
+  *dlambda_drho = g.dlambda_drho;
+  *sigma = g.sigma;
+}
+
+double ex_viscosity(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                    std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon)
+    return calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
+  if (m == Model::RefProp) {
+    const double value = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
+    if (!refprop_missing(value)) return value;
+  }
+  return generic(spec, in1, in2, msg, spec_len, msg_len).eta;
+}
+
+double ex_thermcond(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                    std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon)
+    return calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
+  if (m == Model::RefProp) {
+    const double value = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
+    if (!refprop_missing(value)) return value;
+  }
+  return generic(spec, in1, in2, msg, spec_len, msg_len).lambda;
+}
+
+double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                   std::size_t msg_len) {
+  const Model m = selection.alias_model;
+  if (m == Model::IF97 || m == Model::Sorbixa) return calc(spec, in1, in2, "sigma", msg, spec_len, msg_len);
+  if (m == Model::RefProp) {
+    const double value = calc(spec, in1, in2, "sigma", msg, spec_len, msg_len);
+    if (!refprop_missing(value)) return value;
+  }
+  return generic(spec, in1, in2, msg, spec_len, msg_len).sigma;
+}
+
+}  // namespace enthalpix_transport
