@@ -43,23 +43,18 @@ double t4(double beta) {
   return (n[9] + D - std::sqrt(disc2)) / 2.0;
 }
 
-namespace {
-
-// The saturation line runs from 273.15 K to the critical point; its pressure ends are
-// taken from the equation itself (and at least the critical pressure at the top), so
-// that t4_p(p4_t(T)) is defined at both ends.
-const double kPsLow = p4(upsylon4(t_min()));
-const double kPsHigh = std::max(p_crit(), p4(upsylon4(t_crit())));
-
-}  // namespace
-
 double p4_t(double T) {
   if (!(T >= t_min() && T <= t_crit())) return common::NA;
   return p4(upsylon4(T));
 }
 
 double t4_p(double p) {
-  if (!(p >= kPsLow && p <= kPsHigh)) return common::NA;
+  // The saturation line runs from 273.15 K to the critical point; its pressure ends
+  // are taken from the equation itself (and at least the critical pressure at the
+  // top), so that t4_p(p4_t(T)) is defined at both ends.
+  static const double ps_low = p4(upsylon4(t_min()));
+  static const double ps_high = std::max(p_crit(), p4(upsylon4(t_crit())));
+  if (!(p >= ps_low && p <= ps_high)) return common::NA;
   return t4(beta4(p));
 }
 
