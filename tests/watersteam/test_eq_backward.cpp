@@ -3,7 +3,9 @@
 // equations that the release states, and the answer below the boundaries' ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iomanip>
 
 #include "common/notavail.hpp"

@@ -3,8 +3,11 @@
 // identities that catch a wrong derivative or a wrong combination of derivatives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <iomanip>
+#include <iterator>
+#include <utility>
 
 #include "watersteam/if97_equations.hpp"
 
@@ -306,5 +309,18 @@ TEST(Region5, ReducedFormsMatchPhysicalOnes) {
     EXPECT_NEAR(gamma5_r_pp(pi, tau), (gamma5_r_p(pi + d, tau) - gamma5_r_p(pi - d, tau)) / (2 * d), 1e-8);
     EXPECT_NEAR(gamma5_r_pt(pi, tau), (gamma5_r_p(pi, tau + d) - gamma5_r_p(pi, tau - d)) / (2 * d), 1e-8);
     EXPECT_NEAR(gamma5_0_t(pi, tau), (gamma5_0(pi, tau + d) - gamma5_0(pi, tau - d)) / (2 * d), 1e-7);
+  }
+}
+
+TEST(Region2, ZeroResidualBaseGivesFiniteContinuousValues) {
+  // At T = 1080 K the residual base tau - 0.5 is exactly 0: x^0 = 1 there, and the
+  // derivative terms of exponent 0 vanish instead of giving 0 x infinity.
+  const double T = 1080.0, p = 5.0;
+  ASSERT_EQ(tau2(T) - 0.5, 0.0);
+  using Fn = double (*)(double, double);
+  for (Fn f : {Fn{v2_pt}, Fn{h2_pt}, Fn{u2_pt}, Fn{s2_pt}, Fn{cp2_pt}, Fn{cv2_pt}, Fn{w2_pt}, Fn{k2_pt}}) {
+    const double y = f(p, T);
+    ASSERT_TRUE(std::isfinite(y));
+    EXPECT_NEAR(y, 0.5 * (f(p, T - 1e-6) + f(p, T + 1e-6)), 1e-9 * std::fabs(y));
   }
 }
