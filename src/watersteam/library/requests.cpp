@@ -1,0 +1,260 @@
+// Validation of a request: the names of the two given properties, their combination, whether
+// their values lie in the library's validity domain, and the list of wanted properties.
+//
+// The domain is that of IAPWS-IF97: 273.15 K to 1073.15 K from the triple-point pressure to
+// 100 MPa, and above 1073.15 K up to 2273.15 K at pressures up to 10 MPa. For a pair without
+// both pressure and temperature the range test finds the values the second property takes on
+// the edges of this domain at the given first property.
+#include <cmath>
+#include <string>
+
+#include "watersteam/if97_equations.hpp"
+#include "watersteam/library/if97_lib.hpp"
+
+namespace if97 {
+namespace {
+
+using Fn = double (*)(double, double);
+using Finder = State (*)(double, double, double);
+
+bool in_box(double y, double lo, double hi) { return y >= lo && y <= hi; }
+bool in_p(double p) { return in_box(p, p_min(), p_max()); }
+bool in_t(double T) { return in_box(T, t_min(), t_max()); }
+bool in_v(double v) { return in_box(v, v_min(), v_max()); }
+bool in_h(double h) { return in_box(h, h_min(), h_max()); }
+bool in_s(double s) { return in_box(s, s_min(), s_max()); }
+bool in_u(double u) { return in_box(u, u_min(), u_max()); }
+bool in_x(double x) { return in_box(x, 0.0, 1.0); }
+
+bool valid_name(char c) {
+  switch (tolowerchar(c)) {
+    case 'p': case 't': case 'v': case 'h': case 's': case 'u': case 'x': return true;
+    default: return false;
+  }
+}
+
+// The eighteen accepted pairs, in one order each.
+bool valid_pair(char a, char b) {
+  static constexpr const char* kPairs[] = {"pt", "pv", "ph", "ps", "pu", "px", "tv", "th", "ts",
+                                           "tu", "tx", "vh", "vs", "vu", "vx", "hs", "su", "sx"};
+  for (const char* pair : kPairs)
+    if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
+  return false;
+}
+
+// One property in every region: y1, y2, y5 of (p, T), y3 of (v, T).
+struct Props {
+  Fn y1, y2, y3, y5;
+};
+double identity_v(double v, double) { return v; }
+constexpr Props kV{v1_pt, v2_pt, identity_v, v5_pt};
+constexpr Props kH{h1_pt, h2_pt, h3_vt, h5_pt};
+constexpr Props kS{s1_pt, s2_pt, s3_vt, s5_pt};
+constexpr Props kU{u1_pt, u2_pt, u3_vt, u5_pt};
+
+// y of a placed state in regions 1, 2, 3 and 5; 0 in any other region.
+double value_at(const Props& f, const State& st) {
+  switch (st.region) {
+    case 1: return f.y1(st.first, st.second);
+    case 2: return f.y2(st.first, st.second);
+    case 3: return f.y3(st.first, st.second);
+    case 5: return f.y5(st.first, st.second);
+    default: return 0.0;
+  }
+}
+
+// Isobar: y between region 1 at 273.15 K and the domain's hot end at p.
+bool inrange_isobar(double p, double y, bool (*in_y)(double), const Props& f) {
+  if (!in_p(p) || !in_y(y)) return false;
+  const double lo = f.y1(p, t_min());
+  const double hi = p > p_max_r5() ? f.y2(p, t_max_r2()) : f.y5(p, t_max());
+  return in_box(y, lo, hi);
+}
+
+// Isotherm: y between its values at the highest pressure and at the triple-point pressure.
+bool inrange_isotherm(double T, double y, double tolerance, bool (*in_y)(double), const Props& f) {
+  if (!in_t(T) || !in_y(y)) return false;
+  const double p_high = T <= t_max_r2() ? p_max() : p_max_r5();
+  const double lo = value_at(f, region_pt(p_high, T, tolerance));
+  const State low = region_pt(p_min(), T, tolerance);
+  const double hi = low.region == 4 ? f.y2(p_min(), T) : value_at(f, low);
+  return in_box(y, lo, hi);
+}
+
+// Finders of the pair (p, y) and (T, y) for the search property y.
+enum class SearchBy { h, u, v };
+struct Search {
+  Props y;
+  Finder at_p, at_t;
+  SearchBy by;
+};
+const Search kSearchH{kH, region_ph, region_th, SearchBy::h};
+const Search kSearchU{kU, region_pu, region_tu, SearchBy::u};
+const Search kSearchV{kV, region_pv, region_tv, SearchBy::v};
+
+// z at the high-pressure edge of the domain for the search value y.
+double high_edge(const Search& srch, const Props& z, double y, double tolerance) {
+  if (srch.by == SearchBy::h && y <= h1_pt(p_max(), t_min())) {
+    double a = p_min(), b = p_max();
+    const double p = iter2(h1_pt, t_min(), y, a, b, tolerance);
+    return z.y1(p, t_min());
+  }
+  State st;
+  if (y <= srch.y.y2(p_max(), t_max_r2()))
+    st = srch.at_p(p_max(), y, tolerance);
+  else if (y <= srch.y.y2(p_max_r5(), t_max_r2()))
+    st = srch.at_t(t_max_r2(), y, tolerance);
+  else if (y <= srch.y.y5(p_max_r5(), t_max()))
+    st = srch.at_p(p_max_r5(), y, tolerance);
+  else
+    st = srch.at_t(t_max(), y, tolerance);
+  return value_at(z, st);
+}
+
+// z of a state placed on the triple-point isobar; a two-phase state mixes regions 1 and 2.
+double low_isobar_value(const Props& z, const State& st) {
+  if (st.region == 4) {
+    const double T = st.second, x = st.first;
+    const double z1 = z.y1(p_min(), T), z2 = z.y2(p_min(), T);
+    return z1 + x * (z2 - z1);
+  }
+  return value_at(z, st);
+}
+
+// z at the low-pressure edge of the domain for the search value y.
+double low_edge(const Search& srch, const Props& z, double y, double tolerance) {
+  if (srch.by != SearchBy::v) return low_isobar_value(z, srch.at_p(p_min(), y, tolerance));
+  if (y >= v1_pt(p_min(), t_min())) return low_isobar_value(z, region_pv(p_min(), y, tolerance));
+  const State st = region_tv(t_min(), y, tolerance);
+  return z.y1(st.first, st.second);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- range tests
+
+bool inrange_pt(double p, double T) {
+  if (!in_p(p) || !in_t(T)) return false;
+  return !(T > t_max_r2() && p > p_max_r5());
+}
+
+bool inrange_px(double p, double x) { return in_box(p, p_min(), p_crit()) && in_x(x); }
+bool inrange_tx(double T, double x) { return in_box(T, t_min(), t_crit()) && in_x(x); }
+
+bool inrange_vx(double v, double x, double tolerance) {
+  if (!in_box(v, v_crit(), v_max()) || !in_x(x)) return false;
+  return v <= std::max(v_crit(), v4_xt(x, t_min(), tolerance));
+}
+
+bool inrange_sx(double s, double x, double tolerance) {
+  if (!in_s(s) || (s > 3.47 && s < 4.63) || !in_x(x)) return false;
+  const double lo = value_at(kS, region_pt(p_max(), t_trip(), tolerance));
+  const State top = region_pt(p_min(), t_trip(), tolerance);
+  const double hi = top.region == 4 ? s2_pt(p_min(), t_trip()) : value_at(kS, top);
+  if (!in_box(s, lo, hi)) return false;
+  const State st = region_ts(t_trip(), s, tolerance);
+  if (st.region != 4) return false;
+  const double x0 = st.first;
+  return s < s_crit() ? in_box(x, 0.0, x0) : in_box(x, x0, 1.0);
+}
+
+bool inrange_pv(double p, double v) { return inrange_isobar(p, v, in_v, kV); }
+bool inrange_ph(double p, double h) { return inrange_isobar(p, h, in_h, kH); }
+bool inrange_ps(double p, double s) { return inrange_isobar(p, s, in_s, kS); }
+bool inrange_pu(double p, double u) { return inrange_isobar(p, u, in_u, kU); }
+
+bool inrange_tv(double T, double v, double tolerance) { return inrange_isotherm(T, v, tolerance, in_v, kV); }
+bool inrange_th(double T, double h, double tolerance) { return inrange_isotherm(T, h, tolerance, in_h, kH); }
+bool inrange_ts(double T, double s, double tolerance) { return inrange_isotherm(T, s, tolerance, in_s, kS); }
+bool inrange_tu(double T, double u, double tolerance) { return inrange_isotherm(T, u, tolerance, in_u, kU); }
+
+bool inrange_su(double s, double u, double tolerance) {
+  if (!in_s(s) || !in_u(u)) return false;
+  return in_box(s, high_edge(kSearchU, kS, u, tolerance), low_edge(kSearchU, kS, u, tolerance));
+}
+
+bool inrange_hs(double h, double s, double tolerance) {
+  if (!in_h(h) || !in_s(s)) return false;
+  return in_box(s, high_edge(kSearchH, kS, h, tolerance), low_edge(kSearchH, kS, h, tolerance));
+}
+
+bool inrange_vh(double v, double h, double tolerance) {
+  if (!in_v(v) || !in_h(h)) return false;
+  return in_box(v, high_edge(kSearchH, kV, h, tolerance), low_edge(kSearchH, kV, h, tolerance));
+}
+
+bool inrange_vu(double v, double u, double tolerance) {
+  if (!in_v(v) || !in_u(u)) return false;
+  return in_box(u, low_edge(kSearchV, kU, v, tolerance), high_edge(kSearchV, kU, v, tolerance));
+}
+
+bool inrange_vs(double v, double s, double tolerance) {
+  if (!in_v(v) || !in_s(s)) return false;
+  return in_box(s, low_edge(kSearchV, kS, v, tolerance), high_edge(kSearchV, kS, v, tolerance));
+}
+
+// ---------------------------------------------------------------- checks
+
+std::string checknamesindependents(char name1, char name2) {
+  if (!valid_name(name1)) return std::string(1, name1) + " is not a valid independent variable";
+  if (!valid_name(name2)) return std::string(1, name2) + " is not a valid independent variable";
+  if (!valid_pair(tolowerchar(name1), tolowerchar(name2)))
+    return std::string(1, name1) + " and " + std::string(1, name2) +
+           " is not a valid combination of independent variables";
+  return {};
+}
+
+std::string checkvaluesindependents(char name1, double value1, char name2, double value2,
+                                    double tolerance) {
+  const char a = tolowerchar(name1), b = tolowerchar(name2);
+  auto is = [&](char x, char y) { return (a == x && b == y) || (a == y && b == x); };
+  auto val = [&](char name) { return a == name ? value1 : value2; };
+  bool ok = false;
+  if (is('p', 't')) ok = inrange_pt(val('p'), val('t'));
+  else if (is('p', 'x')) ok = inrange_px(val('p'), val('x'));
+  else if (is('t', 'x')) ok = inrange_tx(val('t'), val('x'));
+  else if (is('p', 'v')) ok = inrange_pv(val('p'), val('v'));
+  else if (is('p', 'h')) ok = inrange_ph(val('p'), val('h'));
+  else if (is('p', 's')) ok = inrange_ps(val('p'), val('s'));
+  else if (is('p', 'u')) ok = inrange_pu(val('p'), val('u'));
+  else if (is('v', 'x')) ok = inrange_vx(val('v'), val('x'), tolerance);
+  else if (is('s', 'x')) ok = inrange_sx(val('s'), val('x'), tolerance);
+  else if (is('t', 'v')) ok = inrange_tv(val('t'), val('v'), tolerance);
+  else if (is('t', 'h')) ok = inrange_th(val('t'), val('h'), tolerance);
+  else if (is('t', 's')) ok = inrange_ts(val('t'), val('s'), tolerance);
+  else if (is('t', 'u')) ok = inrange_tu(val('t'), val('u'), tolerance);
+  else if (is('s', 'u')) ok = inrange_su(val('s'), val('u'), tolerance);
+  else if (is('h', 's')) ok = inrange_hs(val('h'), val('s'), tolerance);
+  else if (is('v', 'u')) ok = inrange_vu(val('v'), val('u'), tolerance);
+  else if (is('v', 's')) ok = inrange_vs(val('v'), val('s'), tolerance);
+  else if (is('v', 'h')) ok = inrange_vh(val('v'), val('h'), tolerance);
+  return ok ? std::string{} : std::string("Values of independents are not in range");
+}
+
+std::string checkpropertiestocalculate(std::string_view dependents) {
+  std::string message;
+  for_each_item(dependents, [&](std::string_view item) {
+    if (item.size() > 2) {
+      message = "dependent is more than two letters long";
+      return false;
+    }
+    if (dependent_code(item) == Dep::invalid) {
+      std::string code(2, ' ');
+      for (std::size_t k = 0; k < item.size(); ++k) code[k] = tolowerchar(item[k]);
+      message = code + " is not a valid dependent variable";
+      return false;
+    }
+    return true;
+  });
+  return message;
+}
+
+std::string checkinput(char name1, double value1, char name2, double value2, double tolerance,
+                       std::string_view dependents) {
+  std::string message = checknamesindependents(name1, name2);
+  if (message.empty()) message = checkvaluesindependents(name1, value1, name2, value2, tolerance);
+  if (message.empty()) message = checkpropertiestocalculate(dependents);
+  return message;
+}
+
+}  // namespace if97
