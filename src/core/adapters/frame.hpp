@@ -149,6 +149,10 @@ struct AdapterOps {
 // NH3-H2O, Model::None and every model whose adapter this build does not carry.
 const AdapterOps* adapter_ops(Model m);
 
+// Puts another role table in place of a model's adapter (null removes it) and
+// returns the previous one: for tests that stand in for a model library.
+const AdapterOps* replace_adapter(Model m, const AdapterOps* ops);
+
 // ---- messages shared by the adapters ---------------------------------------------
 
 inline constexpr std::string_view no_errors = "No errors";

@@ -1,18 +1,40 @@
 // The one list of the adapters this build carries. Adding an adapter means adding
-// its header here and one case below; every request of the core finds it through
-// this table.
+// its header here and one line to the table below; every request of the core finds
+// it through adapter_ops().
+#include <array>
+
 #include "core/adapters/frame.hpp"
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/sorbixa_ex.hpp"
 
 namespace adapter_frame {
 
+namespace {
+
+std::array<const AdapterOps*, model_count> make_table() {
+  std::array<const AdapterOps*, model_count> t{};
+  t[static_cast<int>(Model::IF97)] = &if97_ex::ops;
+  t[static_cast<int>(Model::Sorbixa)] = &sorbixa_ex::ops;
+  return t;
+}
+
+std::array<const AdapterOps*, model_count>& table() {
+  static std::array<const AdapterOps*, model_count> t = make_table();
+  return t;
+}
+
+}  // namespace
+
 const AdapterOps* adapter_ops(Model m) {
-  switch (m) {
-    case Model::IF97: return &if97_ex::ops;
-    case Model::Sorbixa: return &sorbixa_ex::ops;
-    default: return nullptr;
-  }
+  // The simplified PCP-SAFT variant is served by the PCP-SAFT adapter.
+  if (m == Model::sPCP_SAFT) m = Model::PCP_SAFT;
+  return table()[static_cast<int>(m)];
+}
+
+const AdapterOps* replace_adapter(Model m, const AdapterOps* ops) {
+  const AdapterOps* old = table()[static_cast<int>(m)];
+  table()[static_cast<int>(m)] = ops;
+  return old;
 }
 
 }  // namespace adapter_frame

@@ -341,10 +341,13 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
     units.convfact[j] = Conv{pair[0], pair[1]};
   }
 
-  // Mass to mole: a "mol" where the internal unit has "kg" brings in the molar mass.
+  // Mass to mole: a "mol" in the mass group (the converter counts it as 1000 g)
+  // brings in the molar mass. This covers the mole basis and a caller's J/mol
+  // alike, also where the caller's set has a mass factor that the internal unit
+  // has not (Anglo-Saxon viscosity, lb/ft/s against Pa s).
   for (int j = 0; j < nsymbols; ++j)
-    for (int k = 0; k < max_factors; ++k)
-      if (target[j].unit[k] == "kg" && source[j].unit[k] == "mol")
+    for (int k = 0; k < source[j].n; ++k)
+      if (source[j].group[k] == "M" && source[j].unit[k] == "mol")
         units.convfact[j].factor *= std::pow(mmol, source[j].exponent[k]);
   return std::string(adapter_frame::no_errors);
 }

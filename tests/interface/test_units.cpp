@@ -1,0 +1,251 @@
+// Unit sets: the conversion pairs of every symbol, override lists, the mole basis.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/interface/state.hpp"
+#include "core/interface/units.hpp"
+
+namespace {
+
+using namespace enthalpix_units;
+
+
+std::string setunits_mm(const std::string& set, const std::string& basis, const std::string& props,
+                        const std::string& unitlist, double mmol = 1.0) {
+  char msg[120];
+  setunits_mmol(set.data(), basis.data(), props.data(), unitlist.data(), &mmol, msg, set.size(), basis.size(),
+                props.size(), unitlist.size(), sizeof msg);
+  std::string m(msg, sizeof msg);
+  return m.substr(0, m.find_last_not_of(' ') + 1);
+}
+
+Conv pair(std::string_view symbol) {
+  double c[2];
+  getunitconvfact(symbol.data(), c, symbol.size());
+  return {c[0], c[1]};
+}
+
+void expect_identity() {
+  for (auto s : symbolset) {
+    EXPECT_EQ(pair(s).factor, 1.0) << s;
+    EXPECT_EQ(pair(s).offset, 0.0) << s;
+  }
+}
+
+// Factors (internal = value x factor + offset) of the published unit tables.
+struct Row {
+  const char* symbol;
+  double si;
+  double anglo;
+};
+constexpr Row kFactors[] = {
+    {"P", 1e-05, 0.06894757},          {"T", 1, 0.5555555556},           {"v", 1, 0.06242796058},
+    {"d", 1, 16.01846337},             {"h", 0.001, 2.326000325},        {"s", 0.001, 4.186800585},
+    {"u", 0.001, 2.326000325},         {"cp", 0.001, 4.186800585},       {"cv", 0.001, 4.186800585},
+    {"c", 1, 0.3048},                  {"alpha", 1, 0.09290304},         {"beta", 1, 16.01846337},
+    {"chi", 1, 0.3358824624},          {"fi", 1, 1.8},                   {"ksi", 1, 5.359017519},
+    {"psi", 1, 10.76391042},           {"zeta", 1, 8.899146319},         {"theta", 1, 1.8},
+    {"kappa", 100000, 14.50377439},    {"eta", 1, 1.488163944},          {"deta_dT", 1, 2.678695098},
+    {"deta_drho", 1, 0.09290304},      {"lambda", 1, 1.730734252},       {"dlambda_dT", 1, 3.115321654},
+    {"dlambda_drho", 1, 0.1080462096}, {"sigma", 1, 14.5939042},         {"Mmol", 1, 0.45359237},
+};
+
+TEST(UnitSets, TheTwentySevenPairsOfSIAndAngloSaxon) {
+  ASSERT_EQ(std::size(kFactors), static_cast<std::size_t>(nsymbols));
+  for (bool anglo : {false, true}) {
+    ASSERT_EQ(setunits_mm(anglo ? "Anglo-Saxon" : "SI", "PerMass", "", ""), "No errors");
+    for (const Row& r : kFactors) {
+      const double want = anglo ? r.anglo : r.si;
+      const Conv c = pair(r.symbol);
+      EXPECT_NEAR(c.factor, want, 1e-9 * want) << r.symbol << (anglo ? " Anglo-Saxon" : " SI");
+      const double offset = std::string_view(r.symbol) == "T" ? (anglo ? -17.77777778 : -273.15) : 0.0;
+      EXPECT_NEAR(c.offset, offset, 1e-8) << r.symbol;
+    }
+  }
+}
+
+TEST(UnitSets, InternalSetUnderEveryNameAndAtLoad) {
+  expect_identity();
+  for (const char* name : {"", "SI'", "EX", "Enthalpix"}) {
+    ASSERT_EQ(setunits_mm("SI", "PerMass", "", ""), "No errors");
+    EXPECT_EQ(setunits_mm(name, "", "", ""), "No errors") << name;
+    expect_identity();
+  }
+}
+
+TEST(UnitSets, RefusedSetsAndBases) {
+  // Names are case-sensitive; the set name is quoted at the length passed.
+  EXPECT_EQ(setunits_mm("si  ", "PerMass", "", ""), "Error in Enthalpix: Unit set \"si  \" unknown");
+  EXPECT_EQ(setunits_mm("SI", "permass", "", ""),
+            "Error in Enthalpix: units not specified as \"PerMass\" or \"PerMole\".");
+  expect_identity();
+}
+
+TEST(UnitSets, FailureKeepsTheRememberedSettings) {
+  ASSERT_EQ(setunits_mm("SI", "PerMole", "P", "psia"), "No errors");
+  EXPECT_NE(setunits_mm("Imperial", "PerMass", "", ""), "No errors");
+  char set[16], basis[16], props[16], ulist[16];
+  getunits(set, basis, props, ulist, 16, 16, 16, 16);
+  EXPECT_EQ(std::string(set, 16), "SI              ");
+  EXPECT_EQ(std::string(basis, 16), "PerMole         ");
+  EXPECT_EQ(std::string(props, 16), "P               ");
+  EXPECT_EQ(std::string(ulist, 16), "psia            ");
+  expect_identity();
+}
+
+struct OverrideCase {
+  const char* set;
+  const char* props;
+  const char* units;
+  const char* symbol;
+  double factor;
+  double offset;
+  const char* msg;
+};
+
+TEST(UnitSets, Overrides) {
+  const OverrideCase cases[] = {
+      {"", "P, T", "psia,F", "P", 0.06894757, 0, "No errors"},
+      {"", "P, T", "psia,F", "T", 5.0 / 9.0, -17.77777777777778, "No errors"},
+      {"", "v", "m^3/kg", "v", 1, 0, "No errors"},
+      {"", "v", "cm^3/g", "v", 0.001, 0, "No errors"},
+      {"", "v", "m^+3/kg", "v", 1, 0, "No errors"},
+      {"", "v", "m^003/kg", "v", 1, 0, "No errors"},
+      {"", "s", "J/kg.K^-1", "s", 0.001, 0, "No errors"},
+      {"", "h", "kJ/kmol", "h", 0.001, 0, "No errors"},
+      {"SI", "T", "C", "T", 1, 0, "No errors"},
+      {"", "P,T", "bar", "P", 1, 0, "Error in Enthalpix: number of properties does not equal number units."},
+      {"", "P", "1/s", "P", 1, 0, "Error in Enthalpix: unable to convert string into an array"},
+      {"", "deta_dT", "Pa.s/K", "P", 1, 0, "Error in Enthalpix: unable to convert string into an array"},
+      {"", "v", "m3/kg", "v", 1, 0, "Error in Enthalpix: unable to convert unit"},
+      {"", "v", "kg", "v", 1, 0, "Error in Enthalpix: unable to convert unit"},
+      {"", "h", "BTU/lb", "h", 1, 0, "Error in Enthalpix: unknown source unit"},
+      {"", "P", "bbar", "P", 1, 0, "Error in Enthalpix: unknown source unit"},
+      {"", "v", "m^3x/kg", "v", 1, 0, "Error in Enthalpix: unable to convert unit: m^3x/kg"},
+      {"", "v", "m^99999999999/kg", "v", 1, 0,
+       "Error in Enthalpix: unable to convert unit: m^99999999999/kg"},
+      {"", "x", "K", "T", 1, 0, "Error in Enthalpix: property symbol \"x                             \" unknown."},
+      // More factors than the symbol's unit has: refused before the converter.
+      {"", "P", "N/m/m", "P", 1, 0, "Error in Enthalpix: more unit factors than the property's unit has: N/m/m"},
+      {"", "chi", "N.m^4/kg/kg/K", "chi", 1, 0,
+       "Error in Enthalpix: more unit factors than the property's unit has: N.m^4/kg/kg/K"},
+  };
+  for (const OverrideCase& c : cases) {
+    EXPECT_EQ(setunits_mm(c.set, "PerMass", c.props, c.units), c.msg) << c.props << " = " << c.units;
+    const Conv p = pair(c.symbol);
+    EXPECT_NEAR(p.factor, c.factor, 1e-12 * c.factor) << c.props << " = " << c.units;
+    EXPECT_NEAR(p.offset, c.offset, 1e-9) << c.props << " = " << c.units;
+  }
+}
+
+TEST(UnitSets, OverlongListsAreRefused) {
+  std::string props, ulist;
+  for (int i = 0; i < 28; ++i) {
+    props += i ? ",P" : "P";
+    ulist += i ? ",bar" : "bar";
+  }
+  EXPECT_EQ(setunits_mm("", "", props, ulist), "Error in Enthalpix: list of more than 27 entries");
+  EXPECT_EQ(setunits_mm("", "", "P", std::string(31, 'k')), "Error in Enthalpix: list entry of more than 30 characters");
+  EXPECT_EQ(setunits_mm("", "", "P", std::string(300, 'k')), "Error in Enthalpix: list of more than 256 characters");
+  expect_identity();
+}
+
+TEST(UnitSets, MoleBasisBringsInTheMolarMass) {
+  const double M = 0.018;
+  // J/mol for h on the mass basis.
+  ASSERT_EQ(setunits_mm("", "PerMass", "h", "J/mol", M), "No errors");
+  EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12);
+  // SI per mole: every kg became mol.
+  ASSERT_EQ(setunits_mm("SI", "PerMole", "", "", M), "No errors");
+  EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12);
+  EXPECT_NEAR(pair("s").factor, 0.001 / M, 1e-12);
+  EXPECT_NEAR(pair("v").factor, 1 / M, 1e-9);
+  EXPECT_NEAR(pair("d").factor, M, 1e-15);
+  EXPECT_NEAR(pair("chi").factor, 1 / (M * M), 1e-6);
+  EXPECT_NEAR(pair("ksi").factor, M * M, 1e-15);
+  EXPECT_NEAR(pair("deta_drho").factor, 1 / M, 1e-9);
+  EXPECT_NEAR(pair("Mmol").factor, M, 1e-15);  // mol/mol: 1 in the caller's unit
+  EXPECT_EQ(pair("P").factor, 1e-5);
+  // Anglo-Saxon per mole: lb became mol, also in the viscosity.
+  ASSERT_EQ(setunits_mm("Anglo-Saxon", "PerMole", "", "", M), "No errors");
+  EXPECT_NEAR(pair("eta").factor, M / 0.3048, 1e-12);
+  EXPECT_NEAR(pair("h").factor, 1055.056 / M * 1e-3, 1e-9);
+  EXPECT_NEAR(pair("deta_dT").factor, M / 0.3048 * 1.8, 1e-12);
+  EXPECT_NEAR(pair("deta_drho").factor, 0.09290304, 1e-12);  // no mass factor
+}
+
+TEST(UnitSets, PhaseMolarMassReappliesTheRememberedTexts) {
+  ASSERT_EQ(setunits_mm("SI", "PerMole", "", "", 0.018), "No errors");
+  char msg[80];
+  const double m2 = 0.044;
+  setunits_phase(&m2, msg, sizeof msg);
+  EXPECT_EQ(std::string(msg, 9), "No errors");
+  EXPECT_NEAR(pair("h").factor, 0.001 / m2, 1e-12);
+}
+
+struct UnitText {
+  const char* set;
+  const char* basis;
+  const char* symbol;
+  const char* text;
+};
+
+TEST(UnitSets, UnitTexts) {
+  const UnitText cases[] = {
+      {"", "", "s", "kJ/kg/K"},          {"", "", "chi", "N.m^4/kg^2/K"},   {"", "", "fi", "K^-1"},
+      {"", "", "kappa", "bar^-1"},       {"", "", "alpha", "m^2/s^2"},     {"", "", "Mmol", "kg/mol"},
+      {"", "", "h", "kJ/kg"},            {"Anglo-Saxon", "", "eta", "lb/ft/s"},
+      {"SI", "PerMole", "h", "J/mol"},   {"Anglo-Saxon", "", "T", "\xB0" "F"},
+      {"", "", "dlambda_drho", "W.m^2/kg/K"},
+  };
+  for (const UnitText& c : cases) {
+    ASSERT_EQ(setunits_mm(c.set, c.basis, "", ""), "No errors");
+    char result[16], msg[80];
+    getunit(result, sizeof result, c.symbol, msg, std::strlen(c.symbol), sizeof msg);
+    std::string r(result, 16);
+    EXPECT_EQ(r.substr(0, r.find_last_not_of(' ') + 1), c.text) << c.symbol;
+  }
+  char result[16], msg[80];
+  getunit(result, sizeof result, "xyz", msg, 3, sizeof msg);
+  EXPECT_EQ(result[0], '?');
+  EXPECT_EQ(std::string(msg, 50), "Error in Enthalpix: property symbol \"xyz\" unknown.");
+}
+
+TEST(UnitSets, ConversionPairLookUp) {
+  ASSERT_EQ(setunits_mm("Anglo-Saxon", "", "", ""), "No errors");
+  EXPECT_EQ(pair("q").factor, 1.0);
+  EXPECT_EQ(pair("p").factor, 1.0);  // symbols are case-sensitive
+  EXPECT_NEAR(pair("dlambda_drho   ").factor, 0.1080462096, 1e-10);
+  EXPECT_NEAR(conv_of_letter('P').factor, 0.06894757, 1e-12);
+  EXPECT_EQ(conv_of_letter('q').factor, 1.0);
+}
+
+TEST(UnitSets, ListSplitting) {
+  char items[max_items * item_length];
+  int count = -1;
+  char msg[80];
+  strtoarr("P, T,", items, &count, msg, 5, item_length, sizeof msg);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(std::string(items, 1), "P");
+  EXPECT_EQ(std::string(items + item_length, 1), "T");
+  EXPECT_EQ(std::string(items + 2 * item_length, item_length), std::string(item_length, ' '));
+  strtoarr("", items, &count, msg, 0, item_length, sizeof msg);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(std::string(msg, 9), "No errors");
+
+  int v = 0;
+  char status[16];
+  strtoint("-007", &v, status, 4, sizeof status);
+  EXPECT_EQ(v, -7);
+  EXPECT_EQ(std::string(status, 9), "string-ok");
+  strtoint("2147483648", &v, status, 10, sizeof status);
+  EXPECT_EQ(std::string(status, 12), "string-noint");
+  EXPECT_TRUE(isdigitstr("123  ", 5));
+  EXPECT_FALSE(isdigitstr(" 12", 3));
+  EXPECT_FALSE(isdigitstr("   ", 3));
+}
+
+}  // namespace
