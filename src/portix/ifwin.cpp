@@ -27,7 +27,7 @@ constexpr std::string_view kDummyFilePart = "/will_be_removed";
 void put_entry_name(char* out, std::size_t len, std::string_view name) {
   if (out == nullptr || len == 0) return;
   std::size_t n = std::min(name.size(), len);
-  std::memcpy(out, name.data(), n);
+  if (n > 0) std::memcpy(out, name.data(), n);
   std::memset(out + n, '\0', len - n);
 }
 

@@ -30,7 +30,7 @@ void put_terminated(char* out, std::size_t len, std::string_view s) {
   if (out == nullptr || len == 0) return;
   std::memset(out, ' ', len);
   std::size_t n = std::min(s.size(), len - 1);
-  std::memcpy(out, s.data(), n);
+  if (n > 0) std::memcpy(out, s.data(), n);
   out[n] = '\0';
 }
 
@@ -38,7 +38,7 @@ void put_terminated(char* out, std::size_t len, std::string_view s) {
 void put_nul_filled(char* out, std::size_t len, std::string_view s) {
   if (out == nullptr || len == 0) return;
   std::size_t n = std::min(s.size(), len);
-  std::memcpy(out, s.data(), n);
+  if (n > 0) std::memcpy(out, s.data(), n);
   std::memset(out + n, '\0', len - n);
 }
 
@@ -156,7 +156,7 @@ void dladdr_c(char* path, std::size_t path_len) {
   if (path == nullptr || path_len == 0) return;
   std::memset(path, '\0', path_len);
   std::string p = module_path();
-  std::memcpy(path, p.data(), std::min(p.size(), path_len));
+  if (!p.empty()) std::memcpy(path, p.data(), std::min(p.size(), path_len));
 }
 
 int opendir_c(const char* path) {
