@@ -173,6 +173,217 @@ void ex_allpropsallphases(const char* InputSpec, const double* Input1, const dou
 /* ==== Property requests, derivatives, reference state and information ============ */
 /* (declarations of the request interface follow below this line)                     */
 
+/* All values in the caller's current units (setunits; non-dimensional after
+ * setrefstate) unless a line says otherwise. InputSpec is an input pair ("PT",
+ * "Ph", "Tq", ...), optionally with a suffix ("PT_liq", "PT_vap"). */
+
+/* Array view: a record of twelve 8-byte words describing an array of doubles.
+ * Element (i, j), counted from 1, lies at base + (i-1)*stride1 + (j-1)*stride2
+ * bytes. Read: base, elem_len (must be 8), rank, extent1, stride1 and, for rank
+ * 2, extent2, stride2; nothing is read or written outside the extents. */
+typedef struct enthalpix_array {
+  long long base;     /* address of the first element */
+  long long elem_len; /* 8 */
+  long long offset;   /* 0 */
+  long long flags;    /* 1 */
+  long long rank;     /* 1 or 2 */
+  long long reserved; /* 0 */
+  long long extent1;  /* elements of dimension 1 */
+  long long stride1;  /* bytes between elements of dimension 1 */
+  long long lbound1;  /* 1 */
+  long long extent2;  /* rank 2 only */
+  long long stride2;  /* rank 2 only */
+  long long lbound2;  /* 1 */
+} enthalpix_array;
+
+/* ---- Property requests ------------------------------------------------------------- */
+
+/* One property named by OutputName (any case): "pressure"/"p", "temperature"/"t",
+ * "specvolume"/"v", "density"/"d", "enthalpy"/"h", "entropy"/"s",
+ * "intenergy"/"u", "vaporqual"/"q", "heatcapv"/"cv", "heatcapp"/"cp",
+ * "soundspeed"/"c", "alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "theta",
+ * "kappa", "gamma", "viscosity"/"eta", "thermcond"/"lambda"; unconverted:
+ * "surftens"/"sigma" (N/m), "dpdt" (Pa/K), "dpdv" (Pa kg/m3), "d2pdt2",
+ * "d2pdv2", "d2pdtdv" (SI), "dcvdt" (J/(kg K2)). -8888.8 with the message on
+ * failure or for an unknown name ("Unknown property specified..."). */
+double calcprop(const char* OutputName, const char* InputSpec, const double* Input1, const double* Input2,
+                char* ErrorMsg, size_t OutputName_len, size_t InputSpec_len, size_t ErrorMsg_len);
+
+/* Single properties. vaporqual and the fundamental derivative are dimensionless;
+ * specvolume, density, enthalpy, entropy, intenergy, gibbsenergy,
+ * helmholtzenergy, heatcapv and heatcapp answer for the phase of a "liq" or
+ * "vap" suffix. The fundamental derivative is exported as enthalpix_gamma (the
+ * plain name belongs to the C library). */
+#define ENTHALPIX_SINGLE_PROPERTY(name)                                                                    \
+  double name(const char* InputSpec, const double* Input1, const double* Input2, char* ErrorMsg,          \
+              size_t InputSpec_len, size_t ErrorMsg_len)
+ENTHALPIX_SINGLE_PROPERTY(pressure);
+ENTHALPIX_SINGLE_PROPERTY(temperature);
+ENTHALPIX_SINGLE_PROPERTY(specvolume);
+ENTHALPIX_SINGLE_PROPERTY(density);
+ENTHALPIX_SINGLE_PROPERTY(enthalpy);
+ENTHALPIX_SINGLE_PROPERTY(entropy);
+ENTHALPIX_SINGLE_PROPERTY(intenergy);
+ENTHALPIX_SINGLE_PROPERTY(gibbsenergy);
+ENTHALPIX_SINGLE_PROPERTY(helmholtzenergy);
+ENTHALPIX_SINGLE_PROPERTY(vaporqual);
+ENTHALPIX_SINGLE_PROPERTY(heatcapv);
+ENTHALPIX_SINGLE_PROPERTY(heatcapp);
+ENTHALPIX_SINGLE_PROPERTY(soundspeed);
+ENTHALPIX_SINGLE_PROPERTY(alpha);
+ENTHALPIX_SINGLE_PROPERTY(beta);
+ENTHALPIX_SINGLE_PROPERTY(chi);
+ENTHALPIX_SINGLE_PROPERTY(fi);
+ENTHALPIX_SINGLE_PROPERTY(ksi);
+ENTHALPIX_SINGLE_PROPERTY(psi);
+ENTHALPIX_SINGLE_PROPERTY(zeta);
+ENTHALPIX_SINGLE_PROPERTY(theta);
+ENTHALPIX_SINGLE_PROPERTY(kappa);
+ENTHALPIX_SINGLE_PROPERTY(enthalpix_gamma);
+ENTHALPIX_SINGLE_PROPERTY(viscosity);
+ENTHALPIX_SINGLE_PROPERTY(thermcond);
+ENTHALPIX_SINGLE_PROPERTY(surftens);
+#undef ENTHALPIX_SINGLE_PROPERTY
+
+/* Liquid and vapour mole fractions and ln fugacity coefficients (20 values). */
+void liquidcmp(const char* InputSpec, const double* Input1, const double* Input2, double* x, char* ErrorMsg,
+               size_t InputSpec_len, size_t ErrorMsg_len);
+void vaporcmp(const char* InputSpec, const double* Input1, const double* Input2, double* y, char* ErrorMsg,
+              size_t InputSpec_len, size_t ErrorMsg_len);
+void fugacoef(const char* InputSpec, const double* Input1, const double* Input2, double* phi, char* ErrorMsg,
+              size_t InputSpec_len, size_t ErrorMsg_len);
+
+/* The full property vector; x and y 20 values; q, x, y and gamma unconverted. */
+void allprops(const char* InputSpec, const double* Input1, const double* Input2, double* P, double* T, double* v,
+              double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv, double* cp,
+              double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi, double* psi,
+              double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda,
+              char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+/* Reduced sets: c2 is the square of the speed of sound; r1..r4 are always 0. */
+void allpropssu2(const char* InputSpec, const double* Input1, const double* Input2, double* P, double* T, double* d,
+                 double* s, double* u, double* cv, double* c2, double* alpha, double* beta, char* ErrorMsg,
+                 size_t InputSpec_len, size_t ErrorMsg_len);
+void allpropsqor(const char* InputSpec, const double* Input1, const double* Input2, double* P, double* T, double* v,
+                 double* d, double* h, double* s, double* u, double* cv, double* cp, double* c, double* alpha,
+                 double* beta, double* zeta, double* eta, double* lambda, double* r1, double* r2, double* r3,
+                 double* r4, char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+
+/* Transport properties with their temperature and density derivatives. */
+void alltransprops(const char* InputSpec, const double* Input1, const double* Input2, double* eta, double* deta_dT,
+                   double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
+                   char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+void alltransprops_old(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
+                       double* lambda, double* dlambda_dT, double* dlambda_drho, char* ErrorMsg,
+                       size_t ErrorMsg_len);
+
+/* State from specific volume and internal energy; G (fundamental derivative)
+ * unconverted. */
+void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* alpha,
+              double* beta, double* chi, double* fi, double* zeta, double* G, char* ErrorMsg, size_t ErrorMsg_len);
+
+/* Conversions between the caller's units and the internal units. */
+void inputconversion(const char* InputSpec, const double* Input1, const double* Input2, double* Input1Int,
+                     double* Input2Int, size_t InputSpec_len);
+void outputconversion(const char* Symbol, const double* Value, double* Result, size_t Symbol_len);
+void outputconversion_cnc(const char* InputSpec, const enthalpix_array* Cnc, const char* Symbol,
+                          const double* Value, double* Result, size_t InputSpec_len, size_t Symbol_len);
+void alloutputconv(double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* cv,
+                   double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
+                   double* psi, double* zeta, double* theta, double* kappa, double* eta, double* lambda);
+void alloutputconvsu2(double* P, double* T, double* d, double* s, double* u, double* cv, double* c2, double* alpha,
+                      double* beta);
+void alloutputconvqor(double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* cv,
+                      double* cp, double* c, double* alpha, double* beta, double* zeta, double* eta,
+                      double* lambda);
+void alloutputconvext(double* P, double* T, double* v, double* d, double* h, double* s, double* u,
+                      const enthalpix_array* x, const enthalpix_array* y, double* v_liq, double* d_liq,
+                      double* h_liq, double* s_liq, double* u_liq, double* v_vap, double* d_vap, double* h_vap,
+                      double* s_vap, double* u_vap, char* ErrorMsg, size_t ErrorMsg_len);
+
+/* ---- Saturation property sets ---------------------------------------------------- */
+
+/* allprops plus, at the state's pressure: saturated liquid and vapour densities
+ * and enthalpies, saturation temperature and their pressure derivatives along the
+ * saturation line (-8888.8 at or above the critical pressure, or where the model
+ * gives no pressure derivatives). */
+void allpropssat(const char* InputSpec, const double* Input1, const double* Input2, double* P, double* T, double* v,
+                 double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                 double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
+                 double* psi, double* zeta, double* theta, double* kappa, double* gamma, double* eta,
+                 double* lambda, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+                 double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+                 char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+void modelica_p(const double* P, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+                double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+                char* ErrorMsg, size_t ErrorMsg_len);
+void modelica_p_mix(const double* P, const double* T, double* d_liq, double* d_vap, double* h_liq, double* h_vap,
+                    double* T_sat, double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP,
+                    double* dT_sat_dP, char* ErrorMsg, size_t ErrorMsg_len);
+/* The state with v, d, h, s, u of its coexisting liquid and vapour. */
+void allpropssatext(const char* InputSpec, const double* Input1, const double* Input2, double* P, double* T,
+                    double* v, double* d, double* h, double* s, double* u, double* q, const enthalpix_array* x,
+                    const enthalpix_array* y, double* v_liq, double* d_liq, double* h_liq, double* s_liq,
+                    double* u_liq, double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap,
+                    char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+/* Phase envelope of a mixture: T and P rank 1 (up to 5000 points), X and Y rank 2
+ * (components by points). */
+void saturation_line(int* nPnt, const enthalpix_array* T, const enthalpix_array* P, const enthalpix_array* X,
+                     const enthalpix_array* Y, char* ErrorMsg, size_t ErrorMsg_len);
+
+/* ---- Two-phase and CAPE-OPEN derivatives ------------------------------------------ */
+
+/* dV, dH, dS, dG rank 1 with at least 2 + 2n elements; LnPhi rank 2, n rows by at
+ * least 2n + 2 columns (n components). */
+void capeopenderiv(const char* InputSpec, const double* Input1, const double* Input2, const enthalpix_array* dV,
+                   const enthalpix_array* dH, const enthalpix_array* dS, const enthalpix_array* dG,
+                   const enthalpix_array* LnPhi, char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+/* Finite-difference derivatives of a two-phase state ("PT" or "Ph"); A at least
+ * 12 + n, B at least 2 + n elements; 1 to 7 components. The fluid selection is
+ * the caller's again on return. */
+void mytwophasederiv(const char* InputSpec, const double* Input1, const double* Input2, const enthalpix_array* A,
+                     const enthalpix_array* B, char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+void twophasederiv(const char* InputSpec, const double* Input1, const double* Input2, const enthalpix_array* A,
+                   const enthalpix_array* B, char* ErrorMsg, size_t InputSpec_len, size_t ErrorMsg_len);
+
+/* ---- Reference state ----------------------------------------------------------------- */
+
+/* After setrefstate every input and output is non-dimensional (the SI value over
+ * its reference scale). Tref, Pref (and vref) in the caller's current units. */
+void setrefstate(const double* Tref, const double* Pref, char* ErrorMsg, size_t ErrorMsg_len);
+void setrefstate_nondim(const double* Tref, const double* Pref, const double* vref, char* ErrorMsg,
+                        size_t ErrorMsg_len);
+void updaterefstate(char* ErrorMsg, size_t ErrorMsg_len);
+void updaterefstate_nondim(char* ErrorMsg, size_t ErrorMsg_len);
+void getrefstate(double* Tref, double* Pref, double* vref, char* ErrorMsg, size_t ErrorMsg_len);
+void releaserefstate(void);
+int isrefstateset(void);
+double dimnondimconvfact(const char* Symbol, size_t Symbol_len);
+
+/* ---- Information, version, inverse solution, isolines ------------------------------- */
+
+double mmol(char* ErrorMsg, size_t ErrorMsg_len);
+double tcrit(char* ErrorMsg, size_t ErrorMsg_len);
+double pcrit(char* ErrorMsg, size_t ErrorMsg_len);
+double tmin(char* ErrorMsg, size_t ErrorMsg_len);
+double tmax(char* ErrorMsg, size_t ErrorMsg_len);
+void allinfo(double* Mmol, double* Tcrit, double* Pcrit, double* Tmin, double* Tmax, char* ErrorMsg,
+             size_t ErrorMsg_len);
+/* "Enthalpix": 3, 2, platform id, 354; otherwise the record of the named model. */
+void ex_getversion(const char* Name, int* Version, size_t Name_len);
+/* Writes the banner line of every model library. */
+void sublibtest(void);
+/* The input number Target (1 or 2) of InputSpec in [MinVal, MaxVal] at which the
+ * property FuncSpec equals FuncVal, the other input being FixedVal; -8888.8 and
+ * the message when there is none. */
+double solve(const char* FuncSpec, const double* FuncVal, const char* InputSpec, const int* Target,
+             const double* FixedVal, const double* MinVal, const double* MaxVal, char* ErrorMsg,
+             size_t FuncSpec_len, size_t InputSpec_len, size_t ErrorMsg_len);
+/* CalcSpec at nPnt values of RunSpec from RunMin to RunMax along IsoSpec =
+ * IsoValue, with the saturation points inserted. */
+void isoline(const char* IsoSpec, const double* IsoValue, const char* RunSpec, const char* CalcSpec,
+             const double* RunMin, const double* RunMax, const int* nPnt, double* RunValues, double* CalcValues,
+             char* ErrorMsg, size_t IsoSpec_len, size_t RunSpec_len, size_t CalcSpec_len, size_t ErrorMsg_len);
+
 #ifdef __cplusplus
 }
 #endif

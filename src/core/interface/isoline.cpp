@@ -1,0 +1,131 @@
+// Isolines with the saturation points inserted at their exact run values.
+#include "core/interface/isoline.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "common/notavail.hpp"
+#include "common/textfield.hpp"
+#include "core/adapters/frame.hpp"
+#include "core/interface/base.hpp"
+
+namespace enthalpix_isoline {
+
+namespace {
+
+using common::NA;
+constexpr std::size_t kMsgLen = 80;
+
+// Module texts, rewritten by each call.
+struct IsoTexts {
+  char inputspec[2] = {' ', ' '};
+  char satinpspec[2] = {' ', ' '};
+  std::string partialerrmsg;
+  char saterrmsg[kMsgLen] = {};
+};
+IsoTexts texts;
+
+void first_two(char out[2], std::string_view a, std::string_view b) {
+  std::string s(a);
+  s += b;
+  out[0] = s.size() > 0 ? s[0] : ' ';
+  out[1] = s.size() > 1 ? s[1] : ' ';
+}
+
+void set_pair(std::string_view first, std::string_view second) {
+  first_two(texts.inputspec, first, second);
+  texts.partialerrmsg = "as function of ";
+  texts.partialerrmsg.append(texts.inputspec, 2);
+  texts.partialerrmsg += " not available";
+}
+
+}  // namespace
+
+int is_substring(const char* sub, const char* str, std::size_t sub_len, std::size_t str_len) {
+  const std::string_view s = common::ftrim(sub, sub_len);
+  if (s.empty()) return 1;
+  return common::ftrim(str, str_len).find(s) != std::string_view::npos ? 1 : 0;
+}
+
+void ex_isoline(const char* isospec, const double* isovalue, const char* runspec, const char* calcspec,
+                const double* runmin, const double* runmax, const int* npnt, double* runvalues, double* calcvalues,
+                char* errormsg, std::size_t isospec_len, std::size_t runspec_len, std::size_t calcspec_len,
+                std::size_t errormsg_len) {
+  const std::string_view iso = common::ftrim(isospec, isospec_len);
+  const std::string_view run = common::ftrim(runspec, runspec_len);
+  const double iso_v = *isovalue;
+  const int n_total = *npnt;
+
+  // Input order: the iso value first, unless the model knows the pair only the
+  // other way round.
+  bool run_first = false;
+  set_pair(iso, run);
+  auto calc = [&](double runv, char* msg, std::size_t msg_len, const char* spec, const char* out,
+                  std::size_t out_len) {
+    const double a = run_first ? runv : iso_v;
+    const double b = run_first ? iso_v : runv;
+    return enthalpix_base::calculate(spec, &a, &b, out, msg, 2, out_len, msg_len);
+  };
+  calc(*runmin, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+  if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) {
+    run_first = true;
+    set_pair(run, iso);
+    calc(*runmin, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+    if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) return;
+  }
+
+  // Saturation points on the iso line, as run values.
+  first_two(texts.satinpspec, iso, "q");
+  double xsat[2] = {NA, NA};
+  bool found[2] = {false, false};
+  for (int k = 0; k < 2; ++k) {
+    const double qk = k;
+    xsat[k] = enthalpix_base::calculate(texts.satinpspec, &iso_v, &qk, runspec, texts.saterrmsg, 2, runspec_len,
+                                        kMsgLen);
+    found[k] = adapter_frame::is_no_errors(texts.saterrmsg, kMsgLen) && common::is_valid(xsat[k]);
+  }
+  const int nsat = (found[0] ? 1 : 0) + (found[1] ? 1 : 0);
+
+  const int n = n_total - nsat;
+  if (n < 2) {
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: isoline needs at least two points besides the saturation points.");
+    for (int i = 0; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+    return;
+  }
+
+  const double step = (*runmax - *runmin) / (n - 1);
+  for (int i = 0; i < n; ++i) {
+    runvalues[i] = *runmin + i * step;
+    calcvalues[i] = calc(runvalues[i], errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+  }
+  int filled = n;
+
+  // The liquid point lies above the saturation pressure and below the saturation
+  // temperature, the vapour point the other way round.
+  const double off_P[2] = {+1e-6, -1e-6};
+  const double off_T[2] = {-1e-6, +1e-6};
+  for (int k = 0; k < 2; ++k) {
+    if (!found[k]) continue;
+    const double x = xsat[k];
+    for (int i = 0; i + 1 < filled; ++i) {
+      if ((x - runvalues[i]) * (x - runvalues[i + 1]) <= 0.0) {
+        for (int j = filled; j > i + 1; --j) {
+          runvalues[j] = runvalues[j - 1];
+          calcvalues[j] = calcvalues[j - 1];
+        }
+        double r = x;
+        if (run == "P") r += off_P[k];
+        else if (run == "T") r += off_T[k];
+        runvalues[i + 1] = r;
+        calcvalues[i + 1] = calc(r, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+        ++filled;
+        break;
+      }
+    }
+  }
+  // Room kept for a saturation point outside the run range stays unfilled.
+  for (int i = filled; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+}
+
+}  // namespace enthalpix_isoline

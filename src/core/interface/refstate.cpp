@@ -1,0 +1,196 @@
+// Reference state: scales the conversion factors of the unit set so that inputs
+// and outputs become non-dimensional.
+#include "core/interface/refstate.hpp"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "common/notavail.hpp"
+#include "common/textfield.hpp"
+#include "core/adapters/frame.hpp"
+#include "core/interface/state.hpp"
+#include "core/interface/thermo.hpp"
+#include "core/interface/units.hpp"
+#include "core/services/dimnondim.hpp"
+
+namespace enthalpix_refstate {
+
+namespace {
+
+using common::NA;
+using namespace enthalpix_units;
+
+struct RefState {
+  bool status = false;
+  double t_r = NA;  // as the caller gave it
+  double p_r = NA;  // as the caller gave it
+  double v_r = NA;  // m3/kg after setrefstate/updaterefstate; caller's units after setrefstate_nondim
+};
+RefState ref;
+
+double scale(const char* letter) { return dimnondim::scaling_value(letter); }
+
+void set_reference(double P_Pa, double v, double T_K) {
+  dimnondim::setup_reference({"P", "v", "T", "M"}, {P_Pa, v, T_K, 1.0});
+}
+
+// Plain SI per mass, then every factor of the first 25 symbols times its scale.
+void scale_factors(char* errormsg, std::size_t errormsg_len) {
+  setunits("SI", "PerMass", "", "", errormsg, 2, 7, 0, 0, errormsg_len);
+
+  const double P = scale("P"), T = scale("T"), v = scale("v"), d = scale("d"), h = scale("h"), s = scale("s"),
+               e = scale("e"), R = scale("R"), w = scale("w"), t = scale("t"), M = scale("M"), L = scale("L");
+  const double t3 = t * t * t;
+  const std::array<double, sym_dlambda_drho + 1> sc = {
+      P,              // P
+      T,              // T
+      v,              // v
+      d,              // d
+      h,              // h
+      s,              // s
+      e,              // u
+      R,              // cp
+      R,              // cv
+      w,              // c
+      e,              // alpha
+      P / e,          // beta
+      s / d,          // chi
+      s / e,          // fi
+      d / h,          // ksi
+      d / P,          // psi
+      T / v,          // zeta
+      1.0 / T,        // theta
+      1.0 / P,        // kappa
+      P * t,          // eta
+      P * t / T,      // deta_dT
+      P * t / d,      // deta_drho
+      M * L / T / t3,          // lambda
+      M * L / (T * T) / t3,    // dlambda_dT
+      L * L * L * L / T / t3,  // dlambda_drho
+  };
+  for (std::size_t i = 0; i < sc.size(); ++i) units.convfact[i].factor *= sc[i];
+}
+
+bool usable_volume(double v) { return common::is_valid(v) && v > 0.0; }
+
+// Steps shared by setrefstate and updaterefstate: evaluates v at (Tref, Pref) in
+// the units in force and applies the scales. False (status text in errormsg)
+// when the evaluation fails.
+bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t errormsg_len) {
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
+  const double P_int = pref * cP.factor;
+  const double T_int = tref * cT.factor + cT.offset;
+  const double v = enthalpix_thermo::ex_specvolume("PT", &P_int, &T_int, errormsg, 2, errormsg_len);
+  if (!adapter_frame::is_no_errors(errormsg, errormsg_len)) return false;
+  if (!usable_volume(v)) {
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: no specific volume at the reference state; reference state not set.");
+    return false;
+  }
+  set_reference(P_int * 100000.0, v, T_int + 273.15);
+  scale_factors(errormsg, errormsg_len);
+  v_out = v;
+  return true;
+}
+
+bool apply_nondim(double tref, double pref, double vref, char* errormsg, std::size_t errormsg_len) {
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T], cv = units.convfact[sym_v];
+  const double P_int = pref * cP.factor;
+  const double T_int = tref * cT.factor + cT.offset;
+  const double v_int = vref * cv.factor;
+  if (!usable_volume(v_int) || !common::is_valid(P_int) || !common::is_valid(T_int)) {
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: reference temperature, pressure or volume not usable; reference state not "
+                    "set.");
+    return false;
+  }
+  set_reference(P_int * 100000.0, v_int, T_int + 273.15);
+  scale_factors(errormsg, errormsg_len);
+  return true;
+}
+
+}  // namespace
+
+void setrefstate(const double* tref, const double* pref, char* errormsg, std::size_t errormsg_len) {
+  double v = NA;
+  if (!apply(*tref, *pref, v, errormsg, errormsg_len)) {
+    ref.status = false;
+    return;
+  }
+  ref.t_r = *tref;
+  ref.p_r = *pref;
+  ref.v_r = v;
+  ref.status = true;
+}
+
+void setrefstate_nondim(const double* tref, const double* pref, const double* vref, char* errormsg,
+                        std::size_t errormsg_len) {
+  if (!apply_nondim(*tref, *pref, *vref, errormsg, errormsg_len)) {
+    ref.status = false;
+    return;
+  }
+  ref.t_r = *tref;
+  ref.p_r = *pref;
+  ref.v_r = *vref;
+  ref.status = true;
+}
+
+void updaterefstate(char* errormsg, std::size_t errormsg_len) {
+  if (!ref.status) return;
+  double v = NA;
+  if (!apply(ref.t_r, ref.p_r, v, errormsg, errormsg_len)) {
+    ref.status = false;
+    return;
+  }
+  ref.v_r = v;
+  ref.status = true;
+}
+
+void updaterefstate_nondim(char* errormsg, std::size_t errormsg_len) {
+  if (!ref.status) return;
+  if (!apply_nondim(ref.t_r, ref.p_r, ref.v_r, errormsg, errormsg_len)) ref.status = false;
+}
+
+void getrefstate(double* tref, double* pref, double* vref, char* errormsg, std::size_t errormsg_len) {
+  *tref = ref.t_r;
+  *pref = ref.p_r;
+  *vref = ref.v_r;
+  common::fassign(errormsg, errormsg_len,
+                  ref.status ? std::string_view("No errors") : "Enthalpix warning: reference state not set.");
+}
+
+void releaserefstate() {
+  set_reference(1.0, 1.0, 1.0);
+  ref.status = false;
+}
+
+int isrefstateset() { return ref.status ? 1 : 0; }
+
+double dimnondimconvfact(const char* symbol, std::size_t symbol_len) {
+  if (!ref.status) return 1.0;
+  const std::string_view s = common::ftrim(symbol, symbol_len);
+  if (s == "c") return scale("w");
+  if (s == "u") return scale("e");
+  if (s == "cp" || s == "cv") return scale("R");
+  if (s == "alpha") return scale("P") / scale("d");
+  if (s == "beta") return scale("P") / scale("e");
+  if (s == "chi") return scale("s") / scale("d");
+  if (s == "fi") return scale("s") / scale("e");
+  if (s == "ksi") return scale("d") / scale("h");
+  if (s == "psi") return scale("d") / scale("P");
+  if (s == "zeta") return scale("T") / scale("v");
+  if (s == "theta") return 1.0 / scale("T");
+  if (s == "kappa") return 1.0 / scale("P");
+  const double t = scale("t");
+  if (s == "eta") return scale("P") * t;
+  if (s == "deta_dT") return scale("P") * t / scale("T");
+  if (s == "deta_dD") return scale("P") * t / scale("d");
+  const double t3 = t * t * t;
+  if (s == "lambda") return scale("M") * scale("L") / scale("T") / t3;
+  if (s == "dlambda_dT") return scale("M") * scale("L") / (scale("T") * scale("T")) / t3;
+  if (s == "dlambda_dD") return scale("M") * scale("L") / scale("T") / t3 / scale("d");
+  return dimnondim::scaling_value(s);
+}
+
+}  // namespace enthalpix_refstate

@@ -1,0 +1,84 @@
+#pragma once
+// Helpers shared by the request entries of enthalpix_main: unit conversion of
+// inputs and outputs, the phase suffix, the model answer that carries a state
+// without its derivatives, and the per-phase unit pairs on the mole basis.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "common/notavail.hpp"
+#include "common/textfield.hpp"
+#include "core/adapters/frame.hpp"
+#include "core/interface/derivative_formulas.hpp"
+#include "core/interface/state.hpp"
+
+namespace enthalpix_main::detail {
+
+using common::NA;
+using enthalpix_derivative::unavailable;
+using enthalpix_units::Conv;
+
+inline constexpr std::size_t private_msg_len = 80;
+
+inline bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_errors(msg, len); }
+
+inline std::string_view field(const char* p, std::size_t n) {
+  return p == nullptr ? std::string_view() : std::string_view(p, n);
+}
+
+// Input conversion: the pairs of characters 1 and 2 of the input pair.
+struct Inputs {
+  double a, b;
+};
+inline Inputs to_internal(const char* spec, std::size_t spec_len, double in1, double in2) {
+  const Conv c1 = enthalpix_units::conv_of_letter(spec_len > 0 ? spec[0] : ' ');
+  const Conv c2 = enthalpix_units::conv_of_letter(spec_len > 1 ? spec[1] : ' ');
+  return {in1 * c1.factor + c1.offset, in2 * c2.factor + c2.offset};
+}
+
+// Output conversion with the pair of a symbol position; not-available values stay.
+inline double from_internal(int sym, double value) {
+  if (unavailable(value)) return value;
+  const Conv c = enthalpix_units::units.convfact[sym];
+  return (value - c.offset) / c.factor;
+}
+inline void convert(int sym, double* value) { *value = from_internal(sym, *value); }
+
+// The model delivered the primary state but not its derivatives.
+inline bool exact_model_answer(const char* msg, std::size_t len) {
+  constexpr std::string_view marker = "Error in RefProp: [CFD_PROP Error 101]";
+  return len >= marker.size() && std::string_view(msg, marker.size()) == marker;
+}
+
+// 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair, else 0.
+inline char phase_suffix(const char* spec, std::size_t spec_len) {
+  if (spec == nullptr || spec_len < 6) return 0;
+  const std::string_view s(spec + 3, 3);
+  if (s == "liq") return 'l';
+  if (s == "vap") return 'v';
+  return 0;
+}
+
+// Is the remembered basis of the unit set "PerMole"? The molar mass of a phase
+// changes the pairs only then.
+inline bool per_mole() { return common::trim(enthalpix_units::units.ex_massormole) == "PerMole"; }
+
+// Unit pairs for the molar mass of a composition of the caller's components, and
+// back to the fluid's own. Both are no-ops on the mass basis, where the molar mass
+// changes no pair (and a reference state's scaled pairs must survive).
+void units_for_composition(const double* cnc);
+void units_for_fluid();
+
+// Contiguous copy of the first n elements of a one-dimensional view (at most 20).
+std::array<double, enthalpix_base::max_components> gather(const adapter_frame::RealView& view, int n);
+// Writes the first n values back through the view.
+void scatter(const std::array<double, enthalpix_base::max_components>& values, const adapter_frame::RealView& view,
+             int n);
+
+// Number of components as the caller gave them, limited to the arrays' capacity.
+inline int ncomponents() {
+  const int n = enthalpix_base::selection.usr_ncmp;
+  return n < 0 ? 0 : (n > enthalpix_base::max_components ? enthalpix_base::max_components : n);
+}
+
+}  // namespace enthalpix_main::detail

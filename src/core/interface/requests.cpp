@@ -1,0 +1,528 @@
+// The property request interface: calcprop, the single-property functions, the
+// composition entries, the property sets, the transport sets, zflow_vu and the
+// conversions they share.
+#include "core/interface/requests.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/interface/base.hpp"
+#include "core/interface/derivative.hpp"
+#include "core/interface/request_common.hpp"
+#include "core/interface/thermo.hpp"
+#include "core/interface/units.hpp"
+
+namespace enthalpix_main {
+
+namespace detail {
+
+void units_for_composition(const double* cnc) {
+  if (!per_mole()) return;
+  char priv[private_msg_len];
+  const double m = enthalpix_base::ex_mmol_cnc(cnc, priv, private_msg_len);
+  enthalpix_units::setunits_phase(&m, priv, private_msg_len);
+}
+
+void units_for_fluid() {
+  if (!per_mole()) return;
+  char priv[private_msg_len];
+  double m = enthalpix_base::ex_mmol(priv, private_msg_len);
+  if (!ok(priv, private_msg_len)) m = 1.0;
+  enthalpix_units::setunits_phase(&m, priv, private_msg_len);
+}
+
+std::array<double, enthalpix_base::max_components> gather(const adapter_frame::RealView& view, int n) {
+  std::array<double, enthalpix_base::max_components> out{};
+  if (view.data == nullptr) return out;
+  const int m = static_cast<int>(std::min<std::ptrdiff_t>(std::min(n, enthalpix_base::max_components), view.extent[0]));
+  for (int i = 0; i < m; ++i) out[i] = view.at(i);
+  return out;
+}
+
+void scatter(const std::array<double, enthalpix_base::max_components>& values, const adapter_frame::RealView& view,
+             int n) {
+  if (view.data == nullptr) return;
+  const int m = static_cast<int>(std::min<std::ptrdiff_t>(std::min(n, enthalpix_base::max_components), view.extent[0]));
+  for (int i = 0; i < m; ++i) view.at(i) = values[i];
+}
+
+}  // namespace detail
+
+using namespace detail;
+using namespace enthalpix_units;
+
+namespace {
+
+// The complete result of the dispatcher and the derivative module at one state, in
+// internal units.
+struct FullState {
+  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA;
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+  double cv = NA, cp = NA, c = NA, alpha = NA, beta = NA, chi = NA, fi = NA, ksi = NA, psi = NA, zeta = NA,
+         theta = NA, kappa = NA, gamma = NA, eta = NA, lambda = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  double extra = NA;
+};
+
+// Steps 2 and 3 of the full property set on internal inputs, into the given
+// variables (x and y the caller's 20-value arrays). Derivatives start out not
+// available, so a model that supplies none leaves them so.
+void full_state(const char* spec, std::size_t spec_len, const Inputs& in, double* P, double* T, double* v,
+                double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv, double* cp,
+                double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi, double* psi,
+                double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda, double* D,
+                double* extra, char* msg, std::size_t msg_len) {
+  for (int i = 0; i < 6; ++i) D[i] = NA;
+  enthalpix_base::allthermophys(spec, &in.a, &in.b, P, T, v, d, h, s, u, q, x, y, cv, &D[0], &D[1], &D[2], &D[3],
+                                &D[4], &D[5], eta, lambda, extra, msg, spec_len, msg_len);
+  if (exact_model_answer(msg, msg_len)) {
+    common::fassign(msg, msg_len, "No errors");
+    *cp = *c = *alpha = *beta = NA;
+    *chi = enthalpix_derivative::ex_chi(spec, &in.a, &in.b, msg, spec_len, msg_len);
+    *fi = enthalpix_derivative::ex_fi(spec, &in.a, &in.b, msg, spec_len, msg_len);
+    *ksi = *psi = *zeta = *theta = *kappa = *gamma = NA;
+    return;
+  }
+  enthalpix_derivative::allderivative(spec, &in.a, &in.b, P, T, v, d, q, cv, &D[0], &D[1], &D[2], &D[3], &D[4],
+                                      &D[5], cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, msg,
+                                      spec_len, msg_len);
+}
+
+void full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
+                std::size_t msg_len) {
+  full_state(spec, spec_len, in, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x.data(), st.y.data(),
+             &st.cv, &st.cp, &st.c, &st.alpha, &st.beta, &st.chi, &st.fi, &st.ksi, &st.psi, &st.zeta, &st.theta,
+             &st.kappa, &st.gamma, &st.eta, &st.lambda, st.D, &st.extra, msg, msg_len);
+}
+
+// Output names of calcprop in the order they are compared.
+struct OutputName {
+  std::string_view name;
+  int sym;  // symbol position, or -1 for a value returned as computed
+  double FullState::*member;
+  int deriv;  // index into D for the raw pressure derivatives, else -1
+};
+
+constexpr OutputName kOutputs[] = {
+    {"pressure", sym_P, &FullState::P, -1},       {"p", sym_P, &FullState::P, -1},
+    {"temperature", sym_T, &FullState::T, -1},    {"t", sym_T, &FullState::T, -1},
+    {"specvolume", sym_v, &FullState::v, -1},     {"v", sym_v, &FullState::v, -1},
+    {"density", sym_d, &FullState::d, -1},        {"d", sym_d, &FullState::d, -1},
+    {"enthalpy", sym_h, &FullState::h, -1},       {"h", sym_h, &FullState::h, -1},
+    {"entropy", sym_s, &FullState::s, -1},        {"s", sym_s, &FullState::s, -1},
+    {"intenergy", sym_u, &FullState::u, -1},      {"u", sym_u, &FullState::u, -1},
+    {"vaporqual", -1, &FullState::q, -1},         {"q", -1, &FullState::q, -1},
+    {"heatcapv", sym_cv, &FullState::cv, -1},     {"cv", sym_cv, &FullState::cv, -1},
+    {"heatcapp", sym_cp, &FullState::cp, -1},     {"cp", sym_cp, &FullState::cp, -1},
+    {"soundspeed", sym_c, &FullState::c, -1},     {"c", sym_c, &FullState::c, -1},
+    {"alpha", sym_alpha, &FullState::alpha, -1},  {"beta", sym_beta, &FullState::beta, -1},
+    {"chi", sym_chi, &FullState::chi, -1},        {"fi", sym_fi, &FullState::fi, -1},
+    {"ksi", sym_ksi, &FullState::ksi, -1},        {"psi", sym_psi, &FullState::psi, -1},
+    {"zeta", sym_zeta, &FullState::zeta, -1},     {"theta", sym_theta, &FullState::theta, -1},
+    {"kappa", sym_kappa, &FullState::kappa, -1},  {"gamma", -1, &FullState::gamma, -1},
+    {"viscosity", sym_eta, &FullState::eta, -1},  {"eta", sym_eta, &FullState::eta, -1},
+    {"thermcond", sym_lambda, &FullState::lambda, -1}, {"lambda", sym_lambda, &FullState::lambda, -1},
+    {"surftens", -1, &FullState::extra, -1},      {"sigma", -1, &FullState::extra, -1},
+    {"dpdt", -1, nullptr, 0},                     {"dpdv", -1, nullptr, 1},
+    {"d2pdt2", -1, nullptr, 2},                   {"d2pdv2", -1, nullptr, 3},
+    {"d2pdtdv", -1, nullptr, 4},                  {"dcvdt", -1, nullptr, 5},
+};
+
+using SingleFn = double(const char*, const double*, const double*, char*, std::size_t, std::size_t);
+
+// A single property without phase suffix: convert, ask, convert back.
+double single(SingleFn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
+              std::size_t spec_len, std::size_t msg_len) {
+  const Inputs in = to_internal(spec, spec_len, *in1, *in2);
+  const double r = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
+  return sym < 0 ? r : from_internal(sym, r);
+}
+
+enum class Member { v, d, h, s, u, cv, cp, g, a };
+
+// A phase-aware single property.
+double phased(Member which, SingleFn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
+              std::size_t spec_len, std::size_t msg_len) {
+  const Inputs in = to_internal(spec, spec_len, *in1, *in2);
+  const char phase = phase_suffix(spec, spec_len);
+  const bool always_set = (which == Member::g || which == Member::a);
+  double value = NA;
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+  if (phase != 0 || always_set) {
+    double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA, cv = NA, eta = NA, lambda = NA,
+           extra = NA;
+    double D[6] = {NA, NA, NA, NA, NA, NA};
+    enthalpix_base::allthermophys(spec, &in.a, &in.b, &P, &T, &v, &d, &h, &s, &u, &q, x.data(), y.data(), &cv, &D[0],
+                                  &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, msg, spec_len, msg_len);
+    auto minus_Ts = [&](double e) {
+      return enthalpix_derivative::any_unavailable({e, T, s}) ? NA : e - (T + 273.15) * s;
+    };
+    switch (which) {
+      case Member::v: value = v; break;
+      case Member::d: value = d; break;
+      case Member::h: value = h; break;
+      case Member::s: value = s; break;
+      case Member::u: value = u; break;
+      case Member::cv: value = cv; break;
+      case Member::g: value = minus_Ts(h); break;
+      case Member::a: value = minus_Ts(u); break;
+      case Member::cp: break;
+    }
+  }
+  if (which == Member::cp) {
+    value = enthalpix_derivative::ex_heatcapp(spec, &in.a, &in.b, msg, spec_len, msg_len);
+  } else if (phase == 0 && !always_set) {
+    value = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
+  }
+  if (phase == 0) return from_internal(sym, value);
+
+  units_for_composition(phase == 'l' ? x.data() : y.data());
+  const double r = from_internal(sym, value);
+  units_for_fluid();
+  return r;
+}
+
+}  // namespace
+
+// ---- calcprop ------------------------------------------------------------------------
+
+double calcprop(const char* outputname, const char* inputspec, const double* input1, const double* input2,
+                char* errormsg, std::size_t outputname_len, std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  FullState st;
+  full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
+  if (!ok(errormsg, errormsg_len)) return NA;
+
+  const std::string name = enthalpix_base::tolower(common::ftrim(outputname, outputname_len));
+  const std::string_view key = common::rtrim(name);
+  for (const OutputName& o : kOutputs) {
+    if (o.name != key) continue;
+    if (o.member == nullptr) return st.D[o.deriv];
+    const double value = st.*(o.member);
+    return o.sym < 0 ? value : from_internal(o.sym, value);
+  }
+  common::fassign(errormsg, errormsg_len, "Unknown property specified...");
+  return NA;
+}
+
+// ---- single properties -------------------------------------------------------------------
+
+#define ENTHALPIX_SINGLE_DEF(name, fn, sym)                                                                   \
+  double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
+              std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
+    return single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len);              \
+  }
+#define ENTHALPIX_PHASED_DEF(name, member, fn, sym)                                                           \
+  double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
+              std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
+    return phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len); \
+  }
+
+ENTHALPIX_SINGLE_DEF(pressure, enthalpix_thermo::ex_pressure, sym_P)
+ENTHALPIX_SINGLE_DEF(temperature, enthalpix_thermo::ex_temperature, sym_T)
+ENTHALPIX_PHASED_DEF(specvolume, v, &enthalpix_thermo::ex_specvolume, sym_v)
+ENTHALPIX_PHASED_DEF(density, d, &enthalpix_thermo::ex_density, sym_d)
+ENTHALPIX_PHASED_DEF(enthalpy, h, &enthalpix_thermo::ex_enthalpy, sym_h)
+ENTHALPIX_PHASED_DEF(entropy, s, &enthalpix_thermo::ex_entropy, sym_s)
+ENTHALPIX_PHASED_DEF(intenergy, u, &enthalpix_thermo::ex_intenergy, sym_u)
+ENTHALPIX_PHASED_DEF(gibbsenergy, g, nullptr, sym_u)
+ENTHALPIX_PHASED_DEF(helmholtzenergy, a, nullptr, sym_u)
+ENTHALPIX_SINGLE_DEF(vaporqual, enthalpix_thermo::ex_vaporqual, -1)
+ENTHALPIX_PHASED_DEF(heatcapv, cv, &enthalpix_derivative::ex_heatcapv, sym_cv)
+ENTHALPIX_PHASED_DEF(heatcapp, cp, &enthalpix_derivative::ex_heatcapp, sym_cp)
+ENTHALPIX_SINGLE_DEF(soundspeed, enthalpix_derivative::ex_soundspeed, sym_c)
+ENTHALPIX_SINGLE_DEF(alpha, enthalpix_derivative::ex_alpha, sym_alpha)
+ENTHALPIX_SINGLE_DEF(beta, enthalpix_derivative::ex_beta, sym_beta)
+ENTHALPIX_SINGLE_DEF(chi, enthalpix_derivative::ex_chi, sym_chi)
+ENTHALPIX_SINGLE_DEF(fi, enthalpix_derivative::ex_fi, sym_fi)
+ENTHALPIX_SINGLE_DEF(ksi, enthalpix_derivative::ex_ksi, sym_ksi)
+ENTHALPIX_SINGLE_DEF(psi, enthalpix_derivative::ex_psi, sym_psi)
+ENTHALPIX_SINGLE_DEF(zeta, enthalpix_derivative::ex_zeta, sym_zeta)
+ENTHALPIX_SINGLE_DEF(theta, enthalpix_derivative::ex_theta, sym_theta)
+ENTHALPIX_SINGLE_DEF(kappa, enthalpix_derivative::ex_kappa, sym_kappa)
+ENTHALPIX_SINGLE_DEF(gamma, enthalpix_derivative::ex_gamma, -1)
+ENTHALPIX_SINGLE_DEF(viscosity, enthalpix_transport::ex_viscosity, sym_eta)
+ENTHALPIX_SINGLE_DEF(thermcond, enthalpix_transport::ex_thermcond, sym_lambda)
+ENTHALPIX_SINGLE_DEF(surftens, enthalpix_transport::ex_surftens, sym_sigma)
+#undef ENTHALPIX_SINGLE_DEF
+#undef ENTHALPIX_PHASED_DEF
+
+// ---- compositions ------------------------------------------------------------------------
+
+void liquidcmp(const char* inputspec, const double* input1, const double* input2, double* x, char* errormsg,
+               std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  enthalpix_thermo::ex_liquidcmp(inputspec, &in.a, &in.b, x, errormsg, inputspec_len, errormsg_len);
+}
+
+void vaporcmp(const char* inputspec, const double* input1, const double* input2, double* y, char* errormsg,
+              std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  enthalpix_thermo::ex_vaporcmp(inputspec, &in.a, &in.b, y, errormsg, inputspec_len, errormsg_len);
+}
+
+void fugacoef(const char* inputspec, const double* input1, const double* input2, double* phi, char* errormsg,
+              std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  enthalpix_thermo::ex_fugacoef(inputspec, &in.a, &in.b, phi, errormsg, inputspec_len, errormsg_len);
+}
+
+// ---- property sets -----------------------------------------------------------------------
+
+void allprops(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* v,
+              double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv, double* cp,
+              double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi, double* psi,
+              double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda,
+              char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  double D[6];
+  double extra = NA;
+  full_state(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi, psi,
+             zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
+  alloutputconv(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, eta, lambda);
+}
+
+void allpropssu2(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* d,
+                 double* s, double* u, double* cv, double* c2, double* alpha, double* beta, char* errormsg,
+                 std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+  double v = NA, h = NA, q = NA, eta = NA, lambda = NA, extra = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  enthalpix_base::allthermophyssu2(inputspec, &in.a, &in.b, P, T, &v, d, &h, s, u, &q, x.data(), y.data(), cv, &D[0],
+                                   &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, errormsg, inputspec_len,
+                                   errormsg_len);
+  if (exact_model_answer(errormsg, errormsg_len)) {
+    *c2 = *alpha = *beta = NA;
+  } else if (enthalpix_base::selection.alias_model == adapter_frame::Model::Tabulon) {
+    // This dispatcher variant delivers Tabulon's alpha, beta and c^2 in these places.
+    *alpha = D[2];
+    *beta = D[3];
+    *c2 = D[4];
+  } else {
+    double c = NA;
+    enthalpix_derivative::allderivativesu2(inputspec, &in.a, &in.b, P, T, &v, &q, cv, &D[0], &D[1], &c, alpha, beta,
+                                           errormsg, inputspec_len, errormsg_len);
+    *c2 = unavailable(c) ? NA : c * c;
+  }
+  alloutputconvsu2(P, T, d, s, u, cv, c2, alpha, beta);
+}
+
+void allpropsqor(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* v,
+                 double* d, double* h, double* s, double* u, double* cv, double* cp, double* c, double* alpha,
+                 double* beta, double* zeta, double* eta, double* lambda, double* r1, double* r2, double* r3,
+                 double* r4, char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+  double q = NA, extra = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  enthalpix_base::allthermophys(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, &q, x.data(), y.data(), cv, &D[0],
+                                &D[1], &D[2], &D[3], &D[4], &D[5], eta, lambda, &extra, errormsg, inputspec_len,
+                                errormsg_len);
+  if (exact_model_answer(errormsg, errormsg_len)) {
+    common::fassign(errormsg, errormsg_len, "No errors");
+    *cp = *c = *alpha = *beta = *zeta = NA;
+  } else {
+    enthalpix_derivative::allderivativeqor(inputspec, &in.a, &in.b, P, T, v, &q, cv, &D[0], &D[1], cp, c, alpha,
+                                           beta, zeta, errormsg, inputspec_len, errormsg_len);
+  }
+  alloutputconvqor(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda);
+  *r1 = *r2 = *r3 = *r4 = 0.0;
+}
+
+// ---- transport ---------------------------------------------------------------------------
+
+void alltransprops(const char* inputspec, const double* input1, const double* input2, double* eta, double* deta_dT,
+                   double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
+                   char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  double t[7] = {NA, NA, NA, NA, NA, NA, NA};
+  enthalpix_transport::ex_alltransprops(inputspec, &in.a, &in.b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
+                                        errormsg, inputspec_len, errormsg_len);
+  *eta = from_internal(sym_eta, t[0]);
+  *deta_dT = from_internal(sym_deta_dT, t[1]);
+  *deta_drho = from_internal(sym_deta_drho, t[2]);
+  *lambda = from_internal(sym_lambda, t[3]);
+  *dlambda_dT = from_internal(sym_dlambda_dT, t[4]);
+  *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
+  *sigma = from_internal(sym_sigma, t[6]);
+}
+
+void alltransprops_old(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
+                       double* lambda, double* dlambda_dT, double* dlambda_drho, char* errormsg,
+                       std::size_t errormsg_len) {
+  const Inputs in = to_internal("Td", 2, *T, *d);
+  // Models other than RefProp fill none of the six: they stay not available.
+  double t[6] = {NA, NA, NA, NA, NA, NA};
+  enthalpix_base::alltransprops_ex(&in.a, &in.b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], errormsg, errormsg_len);
+  *eta = from_internal(sym_eta, t[0]);
+  *deta_dT = from_internal(sym_deta_dT, t[1]);
+  *deta_drho = from_internal(sym_deta_drho, t[2]);
+  *lambda = from_internal(sym_lambda, t[3]);
+  *dlambda_dT = from_internal(sym_dlambda_dT, t[4]);
+  *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
+}
+
+// ---- zflow_vu ------------------------------------------------------------------------------
+
+void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* alpha,
+              double* beta, double* chi, double* fi, double* zeta, double* G, char* errormsg,
+              std::size_t errormsg_len) {
+  using namespace enthalpix_derivative;
+  const double vInt = *v * units.convfact[sym_v].factor;
+  const double uInt = *u * units.convfact[sym_u].factor;
+  double cv = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  *P = *T = *h = *s = NA;
+  enthalpix_base::zflow_tmd_vu(P, T, &vInt, h, s, &uInt, &cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], errormsg,
+                               errormsg_len);
+  const double T_K = unavailable(*T) ? NA : *T + 273.15;
+  const double P_Pa = unavailable(*P) ? NA : *P * 100000.0;
+  const double cp = cp_1ph(T_K, cv, D[0], D[1]);
+  const double c = c_1ph(cp, cv, vInt, D[1]);
+  const double b = beta_1ph(cv, D[0]);
+  *alpha = alpha_of(c, vInt, P_Pa, b);
+  *beta = b;
+  *chi = chi_of(P_Pa, vInt, T_K);
+  *fi = fi_of(T_K);
+  *zeta = zeta_1ph(P_Pa, T_K, cv, D[0]);
+  *G = gamma_1ph(T_K, vInt, c, cv, D[0], D[2], D[3], D[4], D[5]);
+  convert(sym_P, P);
+  convert(sym_T, T);
+  convert(sym_h, h);
+  convert(sym_s, s);
+  convert(sym_alpha, alpha);
+  convert(sym_beta, beta);
+  convert(sym_chi, chi);
+  convert(sym_fi, fi);
+  convert(sym_zeta, zeta);
+}
+
+// ---- conversions -----------------------------------------------------------------------------
+
+void inputconversion(const char* inputspec, const double* input1, const double* input2, double* input1int,
+                     double* input2int, std::size_t inputspec_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  *input1int = in.a;
+  *input2int = in.b;
+}
+
+void outputconversion(const char* symbol, const double* value, double* result, std::size_t symbol_len) {
+  if (unavailable(*value)) {
+    *result = *value;
+    return;
+  }
+  const Conv c = conv_of(common::ftrim(symbol, symbol_len));
+  *result = (*value - c.offset) / c.factor;
+}
+
+void outputconversion_cnc(const char* inputspec, const RealView& cnc, const char* symbol, const double* value,
+                          double* result, std::size_t inputspec_len, std::size_t symbol_len) {
+  if (phase_suffix(inputspec, inputspec_len) == 0) {
+    outputconversion(symbol, value, result, symbol_len);
+    return;
+  }
+  const auto comp = gather(cnc, ncomponents());
+  units_for_composition(comp.data());
+  outputconversion(symbol, value, result, symbol_len);
+  units_for_fluid();
+}
+
+void alloutputconv(double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* cv,
+                   double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
+                   double* psi, double* zeta, double* theta, double* kappa, double* eta, double* lambda) {
+  convert(sym_P, P);
+  convert(sym_T, T);
+  convert(sym_v, v);
+  convert(sym_d, d);
+  convert(sym_h, h);
+  convert(sym_s, s);
+  convert(sym_u, u);
+  convert(sym_cv, cv);
+  convert(sym_cp, cp);
+  convert(sym_c, c);
+  convert(sym_alpha, alpha);
+  convert(sym_beta, beta);
+  convert(sym_chi, chi);
+  convert(sym_fi, fi);
+  convert(sym_ksi, ksi);
+  convert(sym_psi, psi);
+  convert(sym_zeta, zeta);
+  convert(sym_theta, theta);
+  convert(sym_kappa, kappa);
+  convert(sym_eta, eta);
+  convert(sym_lambda, lambda);
+}
+
+void alloutputconvsu2(double* P, double* T, double* d, double* s, double* u, double* cv, double* c2, double* alpha,
+                      double* beta) {
+  convert(sym_P, P);
+  convert(sym_T, T);
+  convert(sym_d, d);
+  convert(sym_s, s);
+  convert(sym_u, u);
+  convert(sym_cv, cv);
+  convert(sym_alpha, alpha);
+  convert(sym_beta, beta);
+  if (!unavailable(*c2)) {
+    const double f = units.convfact[sym_c].factor;
+    *c2 = *c2 / f / f;
+  }
+}
+
+void alloutputconvqor(double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* cv,
+                      double* cp, double* c, double* alpha, double* beta, double* zeta, double* eta,
+                      double* lambda) {
+  convert(sym_P, P);
+  convert(sym_T, T);
+  convert(sym_v, v);
+  convert(sym_d, d);
+  convert(sym_h, h);
+  convert(sym_s, s);
+  convert(sym_u, u);
+  convert(sym_cv, cv);
+  convert(sym_cp, cp);
+  convert(sym_c, c);
+  convert(sym_alpha, alpha);
+  convert(sym_beta, beta);
+  convert(sym_zeta, zeta);
+  convert(sym_eta, eta);
+  convert(sym_lambda, lambda);
+}
+
+void alloutputconvext(double* P, double* T, double* v, double* d, double* h, double* s, double* u, const RealView& x,
+                      const RealView& y, double* v_liq, double* d_liq, double* h_liq, double* s_liq,
+                      double* u_liq, double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap,
+                      char* /*errormsg*/, std::size_t /*errormsg_len*/) {
+  // Nothing to do only when every pair is the identity (offsets included).
+  bool identity = true;
+  for (const Conv& c : units.convfact)
+    if (c.factor != 1.0 || c.offset != 0.0) identity = false;
+  if (identity) return;
+
+  const int n = ncomponents();
+  units_for_composition(gather(x, n).data());
+  convert(sym_v, v_liq);
+  convert(sym_d, d_liq);
+  convert(sym_h, h_liq);
+  convert(sym_s, s_liq);
+  convert(sym_u, u_liq);
+  units_for_composition(gather(y, n).data());
+  convert(sym_v, v_vap);
+  convert(sym_d, d_vap);
+  convert(sym_h, h_vap);
+  convert(sym_s, s_vap);
+  convert(sym_u, u_vap);
+  units_for_fluid();
+  convert(sym_P, P);
+  convert(sym_T, T);
+  convert(sym_v, v);
+  convert(sym_d, d);
+  convert(sym_h, h);
+  convert(sym_s, s);
+  convert(sym_u, u);
+}
+
+}  // namespace enthalpix_main

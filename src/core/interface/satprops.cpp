@@ -1,0 +1,223 @@
+// Saturation property sets: allpropssat, modelica_p, modelica_p_mix,
+// allpropssatext and saturation_line.
+#include <array>
+#include <cmath>
+
+#include "core/interface/base.hpp"
+#include "core/interface/derivative.hpp"
+#include "core/interface/request_common.hpp"
+#include "core/interface/requests.hpp"
+#include "core/interface/thermo.hpp"
+#include "core/interface/units.hpp"
+
+namespace enthalpix_main {
+
+using namespace detail;
+using namespace enthalpix_units;
+
+namespace {
+
+using enthalpix_derivative::any_unavailable;
+using enthalpix_derivative::finite_or_na;
+
+// One saturated phase as the saturation formulas use it (internal units).
+struct Sat {
+  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA, cv = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+};
+
+Sat sat_state(const char* spec, std::size_t spec_len, double in1, double in2, char* msg, std::size_t msg_len) {
+  Sat st;
+  double eta = NA, lambda = NA, extra = NA;
+  enthalpix_base::allthermophys(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+                                st.x.data(), st.y.data(), &st.cv, &st.D[0], &st.D[1], &st.D[2], &st.D[3], &st.D[4],
+                                &st.D[5], &eta, &lambda, &extra, msg, spec_len, msg_len);
+  return st;
+}
+
+// The ten saturation values in internal units.
+struct Ten {
+  double d_liq = NA, d_vap = NA, h_liq = NA, h_vap = NA, T_sat = NA;
+  double dd_liq_dP = NA, dd_vap_dP = NA, dh_liq_dP = NA, dh_vap_dP = NA, dT_sat_dP = NA;
+};
+
+Ten ten_from(const Sat& l, const Sat& v) {
+  using namespace enthalpix_derivative;
+  Ten t;
+  t.d_liq = l.d;
+  t.d_vap = v.d;
+  t.h_liq = l.h;
+  t.h_vap = v.h;
+  t.T_sat = v.T;
+  const double T_K = unavailable(t.T_sat) ? NA : t.T_sat + 273.15;
+  const double cp_l = unavailable(cp_1ph(T_K, l.cv, l.D[0], l.D[1])) ? NA : 1000.0 * cp_1ph(T_K, l.cv, l.D[0], l.D[1]);
+  const double cp_v = unavailable(cp_1ph(T_K, v.cv, v.D[0], v.D[1])) ? NA : 1000.0 * cp_1ph(T_K, v.cv, v.D[0], v.D[1]);
+  const double slope = dpdt_sat(v.v, l.v, v.s, l.s);
+  const double S = unavailable(slope) ? NA : 1000.0 * slope;
+  const double w_l = dvdp(l.D[0], l.D[1], S);
+  const double w_v = dvdp(v.D[0], v.D[1], S);
+  auto dd = [](double w, double vol) {
+    return (any_unavailable({w, vol}) || vol == 0.0) ? NA : finite_or_na(-100000.0 * w / (vol * vol));
+  };
+  auto dh = [&](double vol, double D1, double D2, double cp) {
+    if (any_unavailable({vol, D1, D2, cp, S, T_K}) || D2 == 0.0 || S == 0.0) return NA;
+    return finite_or_na(100.0 * (vol + T_K * D1 / D2 + cp / S));
+  };
+  t.dd_liq_dP = dd(w_l, l.v);
+  t.dd_vap_dP = dd(w_v, v.v);
+  t.dh_liq_dP = dh(l.v, l.D[0], l.D[1], cp_l);
+  t.dh_vap_dP = dh(v.v, v.D[0], v.D[1], cp_v);
+  t.dT_sat_dP = (unavailable(S) || S == 0.0) ? NA : finite_or_na(100000.0 / S);
+  return t;
+}
+
+double scaled(double value, double by) { return unavailable(value) ? value : value * by; }
+
+void write_na(double* a, double* b, double* c, double* d, double* e, double* f, double* g, double* h, double* i,
+              double* j) {
+  for (double* p : {a, b, c, d, e, f, g, h, i, j}) *p = NA;
+}
+
+// Steps 2 onwards of the pure-fluid procedure at the internal pressure PInt.
+void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+                double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+                char* msg, std::size_t msg_len) {
+  const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
+  if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
+  const Sat l = sat_state("Pq", 2, PInt, 0.0, msg, msg_len);
+  const Sat v = sat_state("Pq", 2, PInt, 1.0, msg, msg_len);
+  const Ten t = ten_from(l, v);
+  const Conv cP = units.convfact[sym_P], cd = units.convfact[sym_d], ch = units.convfact[sym_h],
+             cT = units.convfact[sym_T];
+  *d_liq = from_internal(sym_d, t.d_liq);
+  *d_vap = from_internal(sym_d, t.d_vap);
+  *h_liq = from_internal(sym_h, t.h_liq);
+  *h_vap = from_internal(sym_h, t.h_vap);
+  *T_sat = from_internal(sym_T, t.T_sat);
+  *dd_liq_dP = scaled(t.dd_liq_dP, cP.factor / cd.factor);
+  *dd_vap_dP = scaled(t.dd_vap_dP, cP.factor / cd.factor);
+  *dh_liq_dP = scaled(t.dh_liq_dP, cP.factor / ch.factor);
+  *dh_vap_dP = scaled(t.dh_vap_dP, cP.factor / ch.factor);
+  *dT_sat_dP = scaled(t.dT_sat_dP, cP.factor / cT.factor);
+}
+
+void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+             double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+             char* msg, std::size_t msg_len) {
+  const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
+  if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
+  const double q = enthalpix_thermo::ex_vaporqual("PT", &PInt, &TInt, msg, 2, msg_len);
+  if (!ok(msg, msg_len)) return;
+  Sat l, v;
+  if (q < 1e-8 || q > 0.99999999) {
+    l = sat_state("Pq", 2, PInt, 0.0, msg, msg_len);
+    v = sat_state("Pq", 2, PInt, 1.0, msg, msg_len);
+  } else {
+    l = sat_state("PT_liq", 6, PInt, TInt, msg, msg_len);
+    v = sat_state("PT_vap", 6, PInt, TInt, msg, msg_len);
+  }
+  const Ten t = ten_from(l, v);
+  // Both calls return both compositions; the second call's remain.
+  units_for_composition(v.x.data());
+  *d_liq = from_internal(sym_d, t.d_liq);
+  *h_liq = from_internal(sym_h, t.h_liq);
+  *dd_liq_dP = scaled(t.dd_liq_dP, units.convfact[sym_P].factor / units.convfact[sym_d].factor);
+  *dh_liq_dP = scaled(t.dh_liq_dP, units.convfact[sym_P].factor / units.convfact[sym_h].factor);
+  units_for_composition(v.y.data());
+  *d_vap = from_internal(sym_d, t.d_vap);
+  *h_vap = from_internal(sym_h, t.h_vap);
+  *dd_vap_dP = scaled(t.dd_vap_dP, units.convfact[sym_P].factor / units.convfact[sym_d].factor);
+  *dh_vap_dP = scaled(t.dh_vap_dP, units.convfact[sym_P].factor / units.convfact[sym_h].factor);
+  units_for_fluid();
+  *T_sat = from_internal(sym_T, t.T_sat);
+  *dT_sat_dP = scaled(t.dT_sat_dP, units.convfact[sym_P].factor / units.convfact[sym_T].factor);
+}
+
+}  // namespace
+
+void allpropssat(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* v,
+                 double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                 double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
+                 double* psi, double* zeta, double* theta, double* kappa, double* gamma, double* eta,
+                 double* lambda, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+                 double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+                 char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
+  allprops(inputspec, input1, input2, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta,
+           theta, kappa, gamma, eta, lambda, errormsg, inputspec_len, errormsg_len);
+  if (!ok(errormsg, errormsg_len)) return;
+  if (enthalpix_base::selection.ncmps == 1) {
+    modelica_p(P, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
+               errormsg, errormsg_len);
+  } else {
+    modelica_p_mix(P, T, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
+                   errormsg, errormsg_len);
+  }
+}
+
+void modelica_p(const double* P, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
+                double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
+                char* errormsg, std::size_t errormsg_len) {
+  const double PInt = unavailable(*P) ? NA : *P * units.convfact[sym_P].factor;
+  pure_fluid(PInt, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
+             errormsg, errormsg_len);
+}
+
+void modelica_p_mix(const double* P, const double* T, double* d_liq, double* d_vap, double* h_liq, double* h_vap,
+                    double* T_sat, double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP,
+                    double* dT_sat_dP, char* errormsg, std::size_t errormsg_len) {
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
+  const double PInt = unavailable(*P) ? NA : *P * cP.factor;
+  const double TInt = unavailable(*T) ? NA : *T * cT.factor + cT.offset;
+  mixture(PInt, TInt, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
+          errormsg, errormsg_len);
+}
+
+void allpropssatext(const char* inputspec, const double* input1, const double* input2, double* P, double* T,
+                    double* v, double* d, double* h, double* s, double* u, double* q, const RealView& x,
+                    const RealView& y, double* v_liq, double* d_liq, double* h_liq, double* s_liq, double* u_liq,
+                    double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap, char* errormsg,
+                    std::size_t inputspec_len, std::size_t errormsg_len) {
+  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const int n = ncomponents();
+  // The dispatcher works on 20 contiguous values; the caller's views may be
+  // shorter or strided.
+  auto xs = gather(x, n);
+  auto ys = gather(y, n);
+  enthalpix_base::ex_allpropssatext(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, q, xs.data(), ys.data(), v_liq,
+                                    d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap, errormsg,
+                                    inputspec_len, errormsg_len);
+  scatter(xs, x, n);
+  scatter(ys, y, n);
+  if (exact_model_answer(errormsg, errormsg_len)) common::fassign(errormsg, errormsg_len, "No errors");
+  alloutputconvext(P, T, v, d, h, s, u, x, y, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap,
+                   errormsg, errormsg_len);
+}
+
+void saturation_line(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y,
+                     char* errormsg, std::size_t errormsg_len) {
+  if (T.data == nullptr || P.data == nullptr || X.data == nullptr || Y.data == nullptr || T.extent[0] < 0 ||
+      P.extent[0] < 0 || X.extent[0] < 0 || X.extent[1] < 0 || Y.extent[0] < 0 || Y.extent[1] < 0) {
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: phase envelope arrays missing.");
+    return;
+  }
+  enthalpix_base::ex_saturationline(npnt, T, P, X, Y, errormsg, errormsg_len);
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
+  if (cP.factor != 1.0)
+    for (std::ptrdiff_t i = 0; i < P.extent[0]; ++i)
+      if (!unavailable(P.at(i))) P.at(i) /= cP.factor;
+  for (std::ptrdiff_t i = 0; i < T.extent[0]; ++i) {
+    double& t = T.at(i);
+    if (unavailable(t)) continue;
+    if (cT.offset != 0.0) t -= cT.offset;
+    if (cT.factor != 1.0) t /= cT.factor;
+  }
+}
+
+}  // namespace enthalpix_main
