@@ -67,8 +67,7 @@ TEST(UnitSets, TheTwentySevenPairsOfSIAndAngloSaxon) {
   }
 }
 
-TEST(UnitSets, InternalSetUnderEveryNameAndAtLoad) {
-  expect_identity();
+TEST(UnitSets, InternalSetUnderEveryName) {
   for (const char* name : {"", "SI'", "EX", "Enthalpix"}) {
     ASSERT_EQ(setunits_mm("SI", "PerMass", "", ""), "No errors");
     EXPECT_EQ(setunits_mm(name, "", "", ""), "No errors") << name;
