@@ -1,0 +1,192 @@
+// Derived quantities: the identities of an ideal gas through every route (property
+// sets, calcprop, the single-quantity functions), the phase test, the two-phase
+// branches, and the not-available rules of the formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/notavail.hpp"
+#include "core/interface/derivative.hpp"
+#include "core/interface/derivative_formulas.hpp"
+#include "core/interface/requests.hpp"
+#include "fake_models.hpp"
+
+namespace {
+
+using common::NA;
+namespace ed = enthalpix_derivative;
+namespace em = enthalpix_main;
+
+std::string trimmed(const char* m, std::size_t n) {
+  std::string s(m, n);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct All {
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma,
+      eta, lambda;
+  char msg[80];
+};
+
+All allprops(const char* spec, double in1, double in2) {
+  All a{};
+  std::string sp(spec);
+  em::allprops(sp.data(), &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x, a.y, &a.cv, &a.cp, &a.c,
+               &a.alpha, &a.beta, &a.chi, &a.fi, &a.ksi, &a.psi, &a.zeta, &a.theta, &a.kappa, &a.gamma, &a.eta,
+               &a.lambda, a.msg, sp.size(), sizeof a.msg);
+  return a;
+}
+
+using FakeGasDerivatives = fake::FakeGas;
+
+// Ideal gas at 1 bar: theta = 1/T, kappa = 1 per bar, cp - cv = P v / T, fi = 1/T,
+// c^2 = gamma R T, fundamental derivative (gamma + 1) / 2, zeta = 0.
+TEST_F(FakeGasDerivatives, IdealGasIdentitiesOfTheFullSet) {
+  const All a = allprops("PT", 1.0, 26.85);
+  ASSERT_EQ(trimmed(a.msg, 80), "No errors");
+  const double T_K = 300.0, k = fake::cpJ / fake::cvJ;
+  EXPECT_NEAR(a.theta, 1.0 / T_K, 1e-15);
+  EXPECT_NEAR(a.kappa, 1.0, 1e-13);
+  EXPECT_NEAR(a.cp - a.cv, a.P * 1e5 * a.v / T_K / 1000.0, 1e-13);
+  EXPECT_NEAR(a.cp, fake::cpJ / 1000.0, 1e-13);
+  EXPECT_NEAR(a.fi, 1.0 / T_K, 1e-15);
+  EXPECT_NEAR(a.c, std::sqrt(k * fake::R * T_K), 1e-9);
+  EXPECT_NEAR(a.gamma, (k + 1.0) / 2.0, 1e-12);
+  EXPECT_NEAR(a.zeta, 0.0, 1e-9);
+  EXPECT_NEAR(a.beta, fake::R / a.v / fake::cvJ, 1e-12);
+  EXPECT_NEAR(a.chi, -1e5 * a.v * a.v / T_K, 1e-12);
+  EXPECT_NEAR(a.alpha, a.c * a.c - a.v * a.v * 1e5 * a.beta, 1e-7);
+  EXPECT_NEAR(a.ksi, -a.beta * a.d * a.d / (a.d * a.d * a.alpha + 1e5 * a.beta), 1e-15);
+  EXPECT_NEAR(a.psi, -a.ksi * (a.beta + a.d) / (a.beta * a.d), 1e-15);
+}
+
+// calcprop, the single-quantity functions and the full set agree, quantity by quantity.
+TEST_F(FakeGasDerivatives, EveryRouteGivesTheSameValue) {
+  const double P = 3.0, T = 150.0;
+  const All a = allprops("PT", P, T);
+  using Single = double(const char*, const double*, const double*, char*, std::size_t, std::size_t);
+  struct Case {
+    const char* name;
+    Single* fn;
+    double expected;
+  } cases[] = {{"cp", &ed::ex_heatcapp, a.cp}, {"cv", &ed::ex_heatcapv, a.cv},  {"c", &ed::ex_soundspeed, a.c},
+               {"alpha", &ed::ex_alpha, a.alpha}, {"beta", &ed::ex_beta, a.beta}, {"chi", &ed::ex_chi, a.chi},
+               {"fi", &ed::ex_fi, a.fi},          {"ksi", &ed::ex_ksi, a.ksi},    {"psi", &ed::ex_psi, a.psi},
+               {"zeta", &ed::ex_zeta, a.zeta},    {"theta", &ed::ex_theta, a.theta},
+               {"kappa", &ed::ex_kappa, a.kappa}, {"gamma", &ed::ex_gamma, a.gamma}};
+  for (const Case& c : cases) {
+    char msg[80];
+    const double single = c.fn("PT", &P, &T, msg, 2, 80);
+    EXPECT_EQ(trimmed(msg, 80), "No errors") << c.name;
+    EXPECT_NEAR(single, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.name;
+    const double byname = em::calcprop(c.name, "PT", &P, &T, msg, std::strlen(c.name), 2, 80);
+    EXPECT_NEAR(byname, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.name;
+  }
+}
+
+TEST_F(FakeGasDerivatives, RawPressureDerivativesByNameAreUnconverted) {
+  const double P = 2.0, T = 26.85;
+  const double T_K = 300.0, v = fake::R * T_K / 2e5;
+  char msg[80];
+  struct Case {
+    const char* name;
+    double expected;
+  } cases[] = {{"dpdt", fake::R / v},
+               {"DPDV", -fake::R * T_K / (v * v)},
+               {"d2pdt2", 0.0},
+               {"d2pdv2", 2.0 * fake::R * T_K / (v * v * v)},
+               {"d2pdtdv", -fake::R / (v * v)},
+               {"dcvdt", 0.0}};
+  for (const Case& c : cases) {
+    const double r = em::calcprop(c.name, "PT", &P, &T, msg, std::strlen(c.name), 2, 80);
+    EXPECT_NEAR(r, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected))) << c.name;
+  }
+}
+
+TEST(PhaseTest, SuffixesAndQualityLimits) {
+  struct Case {
+    const char* spec;
+    double q;
+    bool one_phase;
+  } cases[] = {
+      {"Tq", 0.5, false},         {"PT_liq", 0.5, true}, {"PT_vap", 0.5, true}, {"PT_1ph", 0.5, true},
+      {"Tq", 1e-8, false},        {"Tq", 0.99999999, false}, {"Tq", 0.0, true},  {"Tq", 1.0, true},
+      {"Tq", NA, true},           {"PT_LIQ", 0.5, false},    {"PT_l", 0.5, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ed::is_one_phase(c.spec, c.q), c.one_phase) << c.spec << " " << c.q;
+}
+
+// Two phases of a pure fluid: cp, theta, kappa not available, cv replaced by
+// S / beta / 1000, chi and fi as in one phase.
+TEST_F(FakeGasDerivatives, TwoPhasePureFluid) {
+  const All a = allprops("Tq", 100.0, 0.5);
+  ASSERT_EQ(trimmed(a.msg, 80), "No errors");
+  EXPECT_EQ(a.cp, NA);
+  EXPECT_EQ(a.theta, NA);
+  EXPECT_EQ(a.kappa, NA);
+  const double T_K = 373.15;
+  EXPECT_NEAR(a.chi, -a.P * 1e5 * a.v * a.v / T_K, 1e-12);
+  EXPECT_NEAR(a.fi, 1.0 / T_K, 1e-15);
+  const double S = (6.8 - 1.2) * 1000.0 / (0.4 - 0.001);
+  EXPECT_NE(a.cv, fake::saturated(100.0, 0.0).cv);
+  EXPECT_NEAR(a.cv, S / a.beta / 1000.0, 1e-12 * std::fabs(a.cv));
+  EXPECT_TRUE(common::is_valid(a.c));
+  EXPECT_TRUE(common::is_valid(a.gamma));
+  // The quality-only phase test of the reduced set agrees on this state.
+  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, cv = NA, cp = NA, c = NA, alpha = NA, beta = NA,
+         zeta = NA, eta = NA, lambda = NA, r[4];
+  char msg[80];
+  const double in1 = 100.0, in2 = 0.5;
+  em::allpropsqor("Tq", &in1, &in2, &P, &T, &v, &d, &h, &s, &u, &cv, &cp, &c, &alpha, &beta, &zeta, &eta, &lambda,
+                  &r[0], &r[1], &r[2], &r[3], msg, 2, 80);
+  EXPECT_EQ(trimmed(msg, 80), "No errors");
+  EXPECT_NEAR(c, a.c, 1e-9 * a.c);
+  EXPECT_NEAR(beta, a.beta, 1e-9 * std::fabs(a.beta));
+  EXPECT_NEAR(zeta, a.zeta, 1e-9 * std::fabs(a.zeta));
+  EXPECT_EQ(cp, NA);
+  for (double x : r) EXPECT_EQ(x, 0.0);
+}
+
+TEST_F(FakeGasDerivatives, TwoPhaseMixtureHasNoDerivedValues) {
+  select(2);
+  const All a = allprops("Tq", 100.0, 0.5);
+  EXPECT_EQ(trimmed(a.msg, 80), "No errors");
+  for (double x : {a.cp, a.c, a.alpha, a.beta, a.chi, a.fi, a.ksi, a.psi, a.zeta, a.theta, a.kappa, a.gamma})
+    EXPECT_EQ(x, NA);
+  EXPECT_EQ(a.cv, fake::saturated(100.0, 0.0).cv);  // the model's own
+}
+
+TEST_F(FakeGasDerivatives, FailedModelCallLeavesTheSetAlone) {
+  const double in1 = 1.0, in2 = 2.0;
+  char msg[80];
+  const double r = em::calcprop("cp", "xy", &in1, &in2, msg, 2, 2, 80);
+  EXPECT_EQ(r, NA);
+  EXPECT_EQ(trimmed(msg, 80), "Error in Fake: calculation of properties as function of xy not available.");
+  EXPECT_EQ(ed::ex_soundspeed("xy", &in1, &in2, msg, 2, 80), NA);
+  EXPECT_EQ(ed::ex_theta("xy", &in1, &in2, msg, 2, 80), NA);
+}
+
+// Degenerate states and missing inputs give the not-available value, never a
+// division by zero or a square root of a negative number.
+TEST(DerivativeFormulas, DegenerateAndMissingInputs) {
+  const double D[6] = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // dP/dv = 0: a critical point
+  const ed::OnePhase r = ed::one_phase(1.0, 20.0, 1.0, 1.0, 0.7, D);
+  for (double x : {r.cp, r.c, r.theta, r.kappa, r.gamma, r.alpha, r.ksi, r.psi}) EXPECT_EQ(x, NA);
+  EXPECT_TRUE(common::is_valid(r.beta));  // needs no dP/dv
+  EXPECT_EQ(ed::c_1ph(1.0, 0.7, 1.0, +5.0), NA);   // negative square
+  EXPECT_EQ(ed::beta_1ph(0.0, 1.0), NA);           // cv = 0
+  EXPECT_EQ(ed::dpdt_sat(0.01, 0.01, 7.0, 1.0), NA);  // vV = vL
+  EXPECT_EQ(ed::dvdp(1.0, -1.0, 0.0), NA);
+  EXPECT_EQ(ed::ksi_of(1.0, 2.0, -0.25, 1.0), NA);  // d^2 alpha + P beta = 0
+  EXPECT_EQ(ed::psi_of(1.0, 0.0, 2.0), NA);
+  EXPECT_EQ(ed::cp_1ph(300.0, NA, 1.0, -1.0), NA);
+  EXPECT_EQ(ed::calc_c_2f(0.5, 1.0, 2.0, 1.0, NA, 1.0, 1.0), NA);
+  EXPECT_EQ(ed::gamma_1ph(300.0, 1.0, 0.0, 0.7, 1, 0, 1, 0, 0), NA);
+  EXPECT_EQ(ed::unavailable(-8888.75), true);
+  EXPECT_EQ(ed::unavailable(-8888.6), false);
+}
+
+}  // namespace
