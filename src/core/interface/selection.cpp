@@ -9,12 +9,6 @@
 #include "core/interface/dispatch_detail.hpp"
 #include "core/services/transport.hpp"
 
-// Until the generic transport model is part of the build, its set-up is optional.
-namespace transportprop_module {
-void transport_setfluid(int n, const char* names, std::size_t names_len, const double* fractions, char* msg,
-                        std::size_t msg_len) __attribute__((weak));
-}
-
 namespace enthalpix_base {
 
 using adapter_frame::AdapterOps;
@@ -192,9 +186,8 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     }
     char tmsg[kMsgLen];
     common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
-    using SetupFn = void(int, const char*, std::size_t, const double*, char*, std::size_t);
-    if (SetupFn* setup = &transportprop_module::transport_setfluid; setup != nullptr)
-      setup(nwork, work_names.data(), component_name_length, work_cnc.data(), tmsg, kMsgLen);
+    transportprop_module::transport_setfluid(nwork, work_names.data(), component_name_length, work_cnc.data(), tmsg,
+                                             kMsgLen);
     selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
   }
 

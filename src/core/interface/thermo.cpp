@@ -10,13 +10,6 @@
 #include "core/interface/dispatch_detail.hpp"
 #include "core/services/transport.hpp"
 
-// Until the generic transport model is part of the build, it is optional.
-namespace transportprop_module {
-void transport_calcprop(double T, double v, double& eta, double& deta_dT, double& deta_drho, double& lambda,
-                        double& dlambda_dT, double& dlambda_drho, double& sigma, char* msg, std::size_t msg_len)
-    __attribute__((weak));
-}
-
 namespace enthalpix_thermo {
 
 using adapter_frame::AdapterOps;
@@ -185,10 +178,6 @@ Generic generic(const char* spec, const double* in1, const double* in2, char* ms
     v = enthalpix_thermo::ex_specvolume(spec, in1, in2, m, spec_len, sizeof m);
   if (!adapter_frame::is_no_errors(m, sizeof m) || !common::is_valid(t) || !common::is_valid(v)) {
     common::fassign(msg, msg_len, common::ftrim(m, sizeof m));
-    return g;
-  }
-  if (&transportprop_module::transport_calcprop == nullptr) {
-    common::fassign(msg, msg_len, "Error in Enthalpix: generic transport model not available.");
     return g;
   }
   transportprop_module::transport_calcprop(t + 273.15, v, g.eta, g.deta_dT, g.deta_drho, g.lambda, g.dlambda_dT,
