@@ -48,12 +48,21 @@ TLimits isoline_limits(double y, double eps, Fn y2, Fn y5, State (*finder)(doubl
 
 TLimits isentrope_limits(double s, double eps) { return isoline_limits(s, eps, s2_pt, s5_pt, region_ps); }
 
-// A temperature search that ended without converging returns 0, which the (T, y) finders
-// place in no region.
+// Whether a search result meets its target: the searches stop at a relative residual of eps,
+// or when their interval has closed; a result far beyond that found no root (the target lies
+// outside the values the searched function takes in its interval).
+bool settled(double value, double target) {
+  return std::fabs(value - target) <= 1e-6 * std::max(std::fabs(target), 1.0);
+}
+
+// Temperature at which f(T, fixed, eps) = target. A search that did not converge answers 0,
+// which the (T, y) finders place in no region.
 template <class F>
 double search_temperature(F f, double fixed, double target, TLimits lim, double eps) {
   double a = lim.lo, b = lim.hi;
-  return iter4(f, fixed, target, a, b, eps);
+  const double T = iter4(f, fixed, target, a, b, eps);
+  if (T == 0.0 || !settled(f(T, fixed, eps), target)) return 0.0;
+  return T;
 }
 
 // Longest secant walk of the (s, x) finder; a walk that has not settled by then places no state.
@@ -122,7 +131,9 @@ State region_vh(double v, double h, double eps) {
       plo = 1.0;
   }
   const double p = iter4(h_pv, v, h, plo, phi, eps);
-  if (p == 0.0) return {};  // the search did not converge: no region
+  // A search that did not converge places no state (it answers 0, or a pressure whose
+  // enthalpy misses the target).
+  if (p == 0.0 || !settled(h_pv(p, v, eps), h)) return {};
   return region_pv(p, v, eps);
 }
 
@@ -144,8 +155,10 @@ State region_sx(double s, double x, double eps) {
     T1 = std::clamp(T2, t_min(), t_crit());
     f1 = f(T1);
   }
-  // A walk that stalled (at a clip or on a flat spot) without meeting the entropy has no answer.
-  if (!(std::fabs(f1) <= 1e-6 * std::max(1.0, std::fabs(s)))) return {};
+  // A walk that stalled at a clip far from the given entropy has no answer. (At the critical
+  // temperature every quality has nearly the critical entropy: a walk held there by the clip
+  // answers the critical point.)
+  if (!(std::fabs(f1) <= 1e-4 * std::max(1.0, std::fabs(s)))) return {};
   return {4, x, T1};
 }
 
@@ -153,7 +166,9 @@ State region_vx(double v, double x, double eps) {
   if (v < v_crit()) return {0, x, common::NA};
   double a = t_trip(), b = t_crit();
   const double T = iter3(v4_xt, x, v, a, b, eps);
-  if (T == 0.0) return {};  // the search did not converge: no region
+  // A search that did not converge places no state (it answers 0, or a temperature whose
+  // volume misses the target).
+  if (!(T >= t_trip() && T <= t_crit()) || !settled(v4_xt(x, T, eps), v)) return {};
   return {4, x, T};
 }
 
