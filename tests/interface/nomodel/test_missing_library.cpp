@@ -1,0 +1,56 @@
+// A model whose library is not loaded: every request answers the not-available
+// value with the "library ... not available." message, nothing stops.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "enthalpix/enthalpix.h"
+
+namespace {
+
+std::string trimmed(const char* p, std::size_t n) {
+  std::string s(p, n);
+  const auto e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+TEST(MissingModelLibrary, IF97RequestsAnswerNotAvailable) {
+  char msg[80];
+  std::memset(msg, ' ', sizeof msg);
+  const int n = 1;
+  const double one = 1.0;
+  setfluid("IF97", &n, "water", &one, msg, 4, 5, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Same fluid");  // water needs no set-up
+
+  const double p = 10, t = 100;
+  const double h = calcprop("h", "PT", &p, &t, msg, 1, 2, sizeof msg);
+  EXPECT_EQ(h, ENTHALPIX_NA);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libWaterSteam not available.");
+
+  int version[4] = {0, 0, 0, 0};
+  exgetversion("IF97", version, 4);
+  EXPECT_EQ(version[0], -9);
+  EXPECT_EQ(version[3], -9);
+
+  // Constants of water need no library.
+  EXPECT_DOUBLE_EQ(getinfo("M_mol", msg, 5, sizeof msg), 0.018015257);
+  releaseobjects();  // no hook is found: nothing happens
+}
+
+TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
+  char msg[80];
+  std::memcpy(msg, "No errors", 9);
+  std::memset(msg + 9, ' ', sizeof msg - 9);
+  const int n = 1;
+  const double one = 1.0;
+  setfluid("PCP-SAFT", &n, "water", &one, msg, 8, 5, sizeof msg);
+  EXPECT_NE(trimmed(msg, sizeof msg), "No errors");
+  double k1 = 0.1, T = 25, psat = 7;
+  createobject("Cubix", msg, 5, sizeof msg);
+  psat_k1(&k1, &T, &psat, msg, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
+  EXPECT_EQ(psat, 7.0);
+}
+
+}  // namespace
