@@ -159,9 +159,8 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
   namespace eb = enthalpix_base;
   const int n = eb::selection.ncmps;
   if (n < 1 || n > kMaxTwoPhaseComponents) {
-    common::fassign(errormsg, errormsg_len,
-                    "Error in Enthalpix: two-phase derivatives take 1 to 7 components; the results of more would "
-                    "overlap.");
+    // A(2 + k) of an eighth component would fall on A(10).
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: two-phase derivatives take at most 7 components.");
     return;
   }
   if (!holds(A, 12 + n) || !holds(B, 2 + n)) {

@@ -89,7 +89,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   const int n = n_total - nsat;
   if (n < 2) {
     common::fassign(errormsg, errormsg_len,
-                    "Error in Enthalpix: isoline needs at least two points besides the saturation points.");
+                    "Error in Enthalpix: too few isoline points for the saturation points.");
     for (int i = 0; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
     return;
   }

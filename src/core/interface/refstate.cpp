@@ -84,8 +84,7 @@ bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t 
   const double v = enthalpix_thermo::ex_specvolume("PT", &P_int, &T_int, errormsg, 2, errormsg_len);
   if (!adapter_frame::is_no_errors(errormsg, errormsg_len)) return false;
   if (!usable_volume(v)) {
-    common::fassign(errormsg, errormsg_len,
-                    "Error in Enthalpix: no specific volume at the reference state; reference state not set.");
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: no specific volume at the reference state.");
     return false;
   }
   set_reference(P_int * 100000.0, v, T_int + 273.15);
@@ -101,8 +100,7 @@ bool apply_nondim(double tref, double pref, double vref, char* errormsg, std::si
   const double v_int = vref * cv.factor;
   if (!usable_volume(v_int) || !common::is_valid(P_int) || !common::is_valid(T_int)) {
     common::fassign(errormsg, errormsg_len,
-                    "Error in Enthalpix: reference temperature, pressure or volume not usable; reference state not "
-                    "set.");
+                    "Error in Enthalpix: reference temperature, pressure or volume not usable.");
     return false;
   }
   set_reference(P_int * 100000.0, v_int, T_int + 273.15);

@@ -75,9 +75,8 @@ double ex_solve(const char* funcspec, const double* funcval, const char* inputsp
                 std::size_t funcspec_len, std::size_t inputspec_len, std::size_t errormsg_len) {
   zfunctions::PropertyFunction* f = property_function(funcspec, funcspec_len);
   if (f == nullptr) {
-    std::string m = "Error in Enthalpix: property \"";
+    std::string m = "Error in Enthalpix: unknown property for the inverse solution: ";
     m += common::ftrim(funcspec, funcspec_len);
-    m += "\" unknown to the inverse solution.";
     common::fassign(errormsg, errormsg_len, m);
     return common::NA;
   }

@@ -1,0 +1,317 @@
+// Reference state, inverse solution, isolines and the two-phase and CAPE-OPEN
+// derivative entries, with IF97 water.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/notavail.hpp"
+#include "core/interface/isoline.hpp"
+#include "core/interface/refstate.hpp"
+#include "core/interface/requests.hpp"
+#include "core/interface/solver.hpp"
+#include "water_support.hpp"
+
+namespace {
+
+using common::NA;
+using water::calc;
+using water::Msg;
+using water::units;
+namespace em = enthalpix_main;
+namespace er = enthalpix_refstate;
+
+using RefState = water::Water;
+
+TEST(RefStateBefore, NothingSetYet) {
+  double t, p, v;
+  Msg m;
+  er::getrefstate(&t, &p, &v, m.text, 80);
+  EXPECT_EQ(t, NA);
+  EXPECT_EQ(p, NA);
+  EXPECT_EQ(v, NA);
+  EXPECT_EQ(m.str(), "Enthalpix warning: reference state not set.");
+  EXPECT_EQ(er::isrefstateset(), 0);
+  EXPECT_EQ(er::dimnondimconvfact("P", 1), 1.0);
+}
+
+// "PT" at the non-dimensional (1, 1) is the reference state itself.
+TEST_F(RefState, ReferenceStateIsOneInEveryScaledQuantity) {
+  ASSERT_EQ(units("SI"), "No errors");
+  const double Tref = 400.0, Pref = 1e6;  // K, Pa: compressed liquid
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  ASSERT_EQ(m.str(), "No errors");
+  EXPECT_EQ(er::isrefstateset(), 1);
+  for (const char* name : {"v", "d", "T", "P"}) EXPECT_NEAR(calc(name, "PT", 1.0, 1.0).value, 1.0, 1e-12) << name;
+
+  const double v_ref = calc("v", "PT", 1.0, 1.0).value * er::dimnondimconvfact("v", 1);
+  ASSERT_EQ(units("SI"), "No errors");  // plain SI again (the status stays)
+  const double v_si = calc("v", "PT", Pref, Tref).value;
+  const double h_si = calc("h", "PT", Pref, Tref).value;
+  EXPECT_NEAR(v_ref, v_si, 1e-15);
+  // Scales: density 1/v_ref; the symbol-set name of the viscosity's density
+  // derivative falls to the density scale, its own short name to P t / d.
+  EXPECT_NEAR(er::dimnondimconvfact("deta_drho", 9), 1.0 / v_si, 1e-9);
+  EXPECT_NEAR(er::dimnondimconvfact("h", 1), Pref * v_si, 1e-9);
+  const double t = std::pow(v_si, 1.0 / 3.0) / std::sqrt(Pref * v_si);
+  EXPECT_NEAR(er::dimnondimconvfact("deta_dD", 7) / (Pref * t * v_si), 1.0, 1e-9);
+
+  // Re-applied in the units of the call: enthalpy comes back as h_SI / (P v).
+  Msg u;
+  er::updaterefstate(u.text, 80);
+  ASSERT_EQ(u.str(), "No errors");
+  EXPECT_NEAR(calc("h", "PT", 1.0, 1.0).value, h_si / (Pref * v_si), 1e-9);
+  // A temperature of 0 is 0 K: the offset is not scaled.
+  EXPECT_NEAR(calc("T", "PT", 1.0, 1.0).value * Tref, Tref, 1e-9);
+}
+
+TEST_F(RefState, RoundTripThroughNonDimensionalUnits) {
+  ASSERT_EQ(units("SI"), "No errors");
+  const double Tref = 500.0, Pref = 2e5;  // superheated steam
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  ASSERT_EQ(m.str(), "No errors");
+  // A state in non-dimensional units, its enthalpy, and back to the temperature.
+  const double P = 1.5, T = 1.2;
+  const double h = calc("h", "PT", P, T).value;
+  EXPECT_NEAR(calc("T", "Ph", P, h).value, T, 5e-5);  // backward equations of the "Ph" entry
+  EXPECT_NEAR(calc("P", "Ph", P, h).value, P, 1e-12);
+  // The same reference given with its volume gives the same scales.
+  double t0, p0, v0;
+  er::getrefstate(&t0, &p0, &v0, m.text, 80);
+  EXPECT_EQ(m.str(), "No errors");
+  EXPECT_EQ(t0, Tref);
+  EXPECT_EQ(p0, Pref);
+  ASSERT_EQ(units("SI"), "No errors");
+  er::setrefstate_nondim(&Tref, &Pref, &v0, m.text, 80);
+  EXPECT_NEAR(calc("h", "PT", P, T).value, h, 1e-9);
+  // Released: status off, the scaled pairs stay until the next unit-set selection.
+  er::releaserefstate();
+  EXPECT_EQ(er::isrefstateset(), 0);
+  EXPECT_NEAR(calc("h", "PT", P, T).value, h, 1e-9);
+  EXPECT_EQ(er::dimnondimconvfact("h", 1), 1.0);
+  ASSERT_EQ(units("SI"), "No errors");
+  EXPECT_GT(calc("h", "PT", P * Pref, T * Tref).value, 1e6);
+}
+
+// A phase-suffixed request on the mass basis leaves the scaled pairs in force.
+TEST_F(RefState, PhaseSuffixKeepsTheScales) {
+  ASSERT_EQ(units("SI"), "No errors");
+  const double Tref = 300.0, Pref = 1e5;
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  const double one = 1.0;
+  EXPECT_NEAR(em::specvolume("PT_liq", &one, &one, m.text, 6, 80), 1.0, 1e-12);
+  EXPECT_NEAR(calc("v", "PT", 1.0, 1.0).value, 1.0, 1e-12);
+}
+
+TEST_F(RefState, FailedEvaluationLeavesNoReferenceState) {
+  const double Tref = 20.0, Pref = -5.0;
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  EXPECT_NE(m.str(), "No errors");
+  EXPECT_EQ(er::isrefstateset(), 0);
+  EXPECT_NEAR(calc("v", "PT", 1.0, 20.0).value, 0.0010018, 1e-6);  // pairs untouched
+}
+
+// ---- inverse solution -----------------------------------------------------------------
+
+double solve(const std::string& func, double value, const std::string& spec, int target, double fixed, double lo,
+             double hi, std::string* msg = nullptr) {
+  Msg m;
+  const double r = em::solve(func.data(), &value, spec.data(), &target, &fixed, &lo, &hi, m.text, func.size(),
+                             spec.size(), 80);
+  if (msg) *msg = m.str();
+  return r;
+}
+
+using Inverse = water::Water;
+
+TEST_F(Inverse, TemperatureAtPressureAndEnthalpyMatchesThePhEntry) {
+  for (bool si : {false, true}) {
+    ASSERT_EQ(units(si ? "SI" : "EX"), "No errors");
+    struct Case {
+      double P, h;  // internal units
+    } cases[] = {{30.0, 500.0}, {50.0, 3500.0}, {800.0, 1500.0}};
+    for (const Case& c : cases) {
+      const double P = si ? c.P * 1e5 : c.P, h = si ? c.h * 1e3 : c.h;
+      const double lo = si ? 280.0 : 6.85, hi = si ? 1000.0 : 726.85;
+      std::string msg;
+      const double T = solve("Enthalpy", h, "PT", 2, P, lo, hi, &msg);
+      EXPECT_EQ(msg, "No errors");
+      // The root reproduces the enthalpy; the "Ph" entry's backward equations agree
+      // within the release's permitted inconsistency (25 mK in region 1).
+      EXPECT_NEAR(calc("h", "PT", P, T).value, h, 1e-10 * h) << c.P << " " << c.h;
+      EXPECT_NEAR(T, calc("T", "Ph", P, h).value, 0.025) << c.P << " " << c.h;
+    }
+  }
+  ASSERT_EQ(units("EX"), "No errors");
+  // Names in any case, the short symbol, and a suffix that never reaches the model.
+  const double a = solve("ENTHALPY", 500.0, "PT", 2, 30.0, 10.0, 300.0);
+  EXPECT_DOUBLE_EQ(solve("h", 500.0, "PT_liq", 2, 30.0, 10.0, 300.0), a);
+  // Target 1: the pressure at which the density at 20 degrees Celsius is 1000 kg/m3.
+  std::string msg;
+  const double P = solve("d", 1000.0, "PT", 1, 20.0, 1.0, 500.0, &msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_NEAR(calc("d", "PT", P, 20.0).value, 1000.0, 1e-8);
+}
+
+TEST_F(Inverse, Refusals) {
+  std::string msg;
+  EXPECT_EQ(solve("entalpy", 500.0, "PT", 2, 30.0, 10.0, 300.0, &msg), NA);
+  EXPECT_EQ(msg, "Error in Enthalpix: unknown property for the inverse solution: entalpy");
+  EXPECT_EQ(solve("h", 500.0, "PT", 3, 30.0, 10.0, 300.0, &msg), NA);
+  EXPECT_EQ(msg, "Invalid order for function evaluation in ZFunction_EX");
+  EXPECT_EQ(solve("h", 500.0, "P", 0, 30.0, 10.0, 300.0, &msg), NA);  // short pair, target 0
+  // No sign change in the bracket: no root, not 0 converted.
+  ASSERT_EQ(units("SI"), "No errors");
+  EXPECT_EQ(solve("h", 500e3, "PT", 2, 3e6, 400.0, 500.0, &msg), NA);
+  EXPECT_EQ(msg, "Error Enthalpix Brent solver: root not bracketed...");
+}
+
+// ---- isolines ---------------------------------------------------------------------------
+
+struct Line {
+  std::vector<double> run, calc;
+  std::string msg;
+};
+Line isoline(const std::string& iso, double value, const std::string& run, const std::string& calc_, double lo,
+             double hi, int n) {
+  Line l{std::vector<double>(n, 7.0), std::vector<double>(n, 7.0), ""};
+  Msg m;
+  em::isoline(iso.data(), &value, run.data(), calc_.data(), &lo, &hi, &n, l.run.data(), l.calc.data(), m.text,
+              iso.size(), run.size(), calc_.size(), 80);
+  l.msg = m.str();
+  return l;
+}
+
+using Isolines = water::Water;
+
+TEST_F(Isolines, IsobarThroughTheTwoPhaseRegion) {
+  const double Ts = calc("T", "Pq", 10.0, 0.0).value;
+  for (bool descending : {false, true}) {
+    const Line l = descending ? isoline("P", 10.0, "T", "h", 300.0, 100.0, 12)
+                              : isoline("P", 10.0, "T", "h", 100.0, 300.0, 12);
+    EXPECT_EQ(l.msg, "No errors");
+    // Ten grid points with the saturated liquid and vapour between their neighbours.
+    std::vector<double> expected;
+    for (int i = 0; i < 10; ++i) expected.push_back(descending ? 300.0 - i * 200.0 / 9 : 100.0 + i * 200.0 / 9);
+    const int at = descending ? 6 : 4;  // 188.9 / 166.7 enclose 179.9
+    expected.insert(expected.begin() + at, descending ? Ts + 1e-6 : Ts - 1e-6);
+    expected.insert(expected.begin() + at + 1, descending ? Ts - 1e-6 : Ts + 1e-6);
+    ASSERT_EQ(l.run.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(l.run[i], expected[i], 1e-9) << i;
+    // The inserted liquid point is the saturated liquid (as run values ascend),
+    // the vapour point the saturated vapour.
+    const double hl = calc("h", "Pq", 10.0, 0.0).value, hv = calc("h", "Pq", 10.0, 1.0).value;
+    EXPECT_NEAR(l.calc[at], descending ? hv : hl, 1e-3);
+    EXPECT_NEAR(l.calc[at + 1], descending ? hl : hv, 1e-3);
+    EXPECT_DOUBLE_EQ(l.calc[0], calc("h", "PT", 10.0, expected[0]).value);
+  }
+}
+
+TEST_F(Isolines, IsothermRunInPressure) {
+  const double Ps = calc("P", "Tq", 150.0, 0.0).value;
+  const Line l = isoline("T", 150.0, "P", "d", 1.0, 20.0, 12);
+  EXPECT_EQ(l.msg, "No errors");
+  int found = 0;
+  for (std::size_t i = 0; i + 1 < l.run.size(); ++i)
+    if (std::fabs(l.run[i] - (Ps - 1e-6)) < 1e-9) {
+      EXPECT_NEAR(l.run[i + 1], Ps + 1e-6, 1e-9);  // liquid above the saturation pressure
+      EXPECT_LT(l.calc[i], 10.0);
+      EXPECT_GT(l.calc[i + 1], 900.0);
+      ++found;
+    }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(Isolines, SupercriticalAndOutOfRangeAndTooShort) {
+  const Line super = isoline("P", 300.0, "T", "h", 100.0, 500.0, 5);
+  EXPECT_EQ(super.msg, "No errors");
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(super.run[i], 100.0 + i * 100.0, 1e-12);
+
+  // The saturation points lie below the run range: their places stay unfilled.
+  const Line out = isoline("P", 10.0, "T", "h", 200.0, 300.0, 6);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(out.run[i], 200.0 + i * 100.0 / 3, 1e-9);
+  for (int i = 4; i < 6; ++i) {
+    EXPECT_EQ(out.run[i], NA);
+    EXPECT_EQ(out.calc[i], NA);
+  }
+
+  const Line shortline = isoline("P", 10.0, "T", "h", 100.0, 300.0, 3);
+  EXPECT_EQ(shortline.msg, "Error in Enthalpix: too few isoline points for the saturation points.");
+  for (double x : shortline.run) EXPECT_EQ(x, NA);
+
+  const Line none = isoline("P", 10.0, "T", "h", 100.0, 300.0, 0);
+  EXPECT_TRUE(none.run.empty());
+}
+
+TEST(IsolineText, IsSubstring) {
+  EXPECT_EQ(enthalpix_isoline::is_substring("   ", "anything", 3, 8), 1);
+  EXPECT_EQ(enthalpix_isoline::is_substring("PT", "    ", 2, 4), 0);
+  EXPECT_EQ(enthalpix_isoline::is_substring("of PT not", "as function of PT not available", 9, 31), 1);
+}
+
+// ---- two-phase and CAPE-OPEN derivative entries ------------------------------------------
+
+adapter_frame::RealView view(std::vector<double>& v, std::ptrdiff_t rows = 0) {
+  if (rows == 0) return {v.data(), {static_cast<std::ptrdiff_t>(v.size()), 1}, {1, 0}};
+  return {v.data(), {rows, static_cast<std::ptrdiff_t>(v.size()) / rows}, {1, rows}};
+}
+
+using DerivativeEntries = water::Water;
+
+TEST_F(DerivativeEntries, CapeOpenForAModelWithoutCompositionDerivatives) {
+  const double P = 30.0, T = 26.85;
+  std::vector<double> dV(4, 5.0), dH(4, 5.0), dS(4, 5.0), dG(4, 5.0), L(4, 5.0);
+  Msg m;
+  em::capeopenderiv("PT", &P, &T, view(dV), view(dH), view(dS), view(dG), view(L, 1), m.text, 2, 80);
+  EXPECT_EQ(m.str(), "Error in Enthalpix: CapeOpenDeriv_EX not available for IF97 ...");
+  EXPECT_NEAR(dH[0], calc("cp", "PT", P, T).value, 1e-12);
+  EXPECT_NEAR(dG[0], -calc("s", "PT", P, T).value, 1e-12);
+  EXPECT_NEAR(dG[1], 100.0 * calc("v", "PT", P, T).value, 1e-15);
+  EXPECT_EQ(dV[0], NA);  // needs the expansion coefficient, which IF97 does not give
+  EXPECT_EQ(dS[1], NA);
+}
+
+TEST_F(DerivativeEntries, ArraysTooSmallAreRefused) {
+  const double P = 30.0, T = 26.85;
+  std::vector<double> small(3, 5.0), ok(4, 5.0), L(4, 5.0);
+  Msg m;
+  em::capeopenderiv("PT", &P, &T, view(small), view(ok), view(ok), view(ok), view(L, 1), m.text, 2, 80);
+  EXPECT_EQ(m.str(), "Error in Enthalpix: CAPE-OPEN derivative arrays too small for 1 components.");
+  for (double x : small) EXPECT_EQ(x, 5.0);
+  std::vector<double> A(12, 5.0), B(3, 5.0);
+  em::mytwophasederiv("PT", &P, &T, view(A), view(B), m.text, 2, 80);
+  EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 components.");
+  for (double x : A) EXPECT_EQ(x, 5.0);
+}
+
+TEST_F(DerivativeEntries, TooManyComponentsWouldOverlapAndAreRefused) {
+  enthalpix_base::selection.ncmps = 8;
+  const double P = 30.0, T = 26.85;
+  std::vector<double> A(40, 5.0), B(40, 5.0);
+  Msg m;
+  em::twophasederiv("PT", &P, &T, view(A), view(B), m.text, 2, 80);
+  EXPECT_EQ(m.str(),
+            "Error in Enthalpix: two-phase derivatives take at most 7 components.");
+  for (double x : A) EXPECT_EQ(x, 5.0);
+}
+
+TEST_F(DerivativeEntries, SelectionIsTheCallersAgainAfterTheSteps) {
+  const double P = 30.0, T = 26.85;
+  std::vector<double> A(13, 5.0), B(3, 5.0);
+  Msg m;
+  em::mytwophasederiv("Tq", &P, &T, view(A), view(B), m.text, 2, 80);
+  EXPECT_EQ(enthalpix_base::selection.modelname, "IF97");
+  EXPECT_EQ(enthalpix_base::selection.usr_cnc[0], 1.0);
+  // No second-input step for a pair other than "PT" and "Ph".
+  EXPECT_EQ(A[0], NA);
+  EXPECT_EQ(A[10], NA);
+  EXPECT_EQ(B[0], NA);
+}
+
+}  // namespace
