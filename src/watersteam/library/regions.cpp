@@ -145,55 +145,157 @@ double region2_pu(double p, double u, double lower, double eps) {
   return iter1(u2_pt, p, u, a, b, eps);
 }
 
-// Region 3 from diter: T in [t_lo, t_hi] such that the volume with p3_vt(v, T) = p, found in
-// [v_lo, v_hi], also gives y3(v, T) = y.
-State region3_diter(Fn y3, double y, double p, double v_lo, double v_hi, double t_lo, double t_hi,
-                    double eps) {
+// Region 3 at given pressure and y (h, s or u). The state sought is the one of the region-3
+// equation with p3_vt(v, T) = p and y3(v, T) = y, v in [v_lo, v_hi] and T in [t_lo, t_hi].
+// A two-dimensional Newton iteration on (delta, tau), started at (v0, T0), finds it in a few
+// steps; it is accepted only inside the brackets, on the stable branch (dp/drho > 0) and with
+// the residuals that the nested search of diter would leave (1e-10 relative in p, eps in y).
+// Otherwise diter finds the state: it searches T in its bracket, solving p3_vt(v, T) = p for v
+// in the v bracket at every trial T.
+enum class Y3 { h, s, u };
+
+bool newton_region3(Y3 kind, double y, double p, double v_lo, double v_hi, double t_lo,
+                    double t_hi, double v0, double T0, double eps, double& v, double& T) {
+  constexpr double Tc = 647.096, R = 0.461526;
+  const double d_lo = 1.0 / (322.0 * v_hi), d_hi = 1.0 / (322.0 * v_lo);
+  const double t_lo_tau = Tc / t_hi, t_hi_tau = Tc / t_lo;
+  double d = std::clamp(1.0 / (322.0 * v0), d_lo, d_hi);
+  double tau = std::clamp(Tc / T0, t_lo_tau, t_hi_tau);
+  const double tol_p = std::fabs(p) * std::pow(eps, 1.25), tol_y = std::fabs(y) * eps;
+  for (int it = 0; it < 16; ++it) {
+    const double fd = phi3_d(d, tau), fdd = phi3_dd(d, tau), ft = phi3_t(d, tau);
+    const double ftt = phi3_tt(d, tau), fdt = phi3_dt(d, tau);
+    const double c = 0.322 * R * Tc;
+    const double pp = c * d * d * fd / tau;
+    const double p_d = c * (2.0 * d * fd + d * d * fdd) / tau;
+    const double p_t = c * d * d * (fdt / tau - fd / (tau * tau));
+    double yy, y_d, y_t;
+    switch (kind) {
+      case Y3::h:
+        yy = R * Tc * (ft + d * fd / tau);
+        y_d = R * Tc * (fdt + (fd + d * fdd) / tau);
+        y_t = R * Tc * (ftt + d * fdt / tau - d * fd / (tau * tau));
+        break;
+      case Y3::s:
+        yy = R * (tau * ft - phi3(d, tau));
+        y_d = R * (tau * fdt - fd);
+        y_t = R * tau * ftt;
+        break;
+      default:
+        yy = R * Tc * ft;
+        y_d = R * Tc * fdt;
+        y_t = R * Tc * ftt;
+        break;
+    }
+    const double r1 = pp - p, r2 = yy - y;
+    if (std::fabs(r1) < tol_p && std::fabs(r2) < tol_y) {
+      if (!(p_d > 0.0)) return false;
+      v = 1.0 / (322.0 * d);
+      T = Tc / tau;
+      return true;
+    }
+    const double det = p_d * y_t - p_t * y_d;
+    if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
+    const double dd = (-r1 * y_t + r2 * p_t) / det;
+    const double dt = (-r2 * p_d + r1 * y_d) / det;
+    const double d_new = std::clamp(d + dd, d_lo, d_hi);
+    const double t_new = std::clamp(tau + dt, t_lo_tau, t_hi_tau);
+    if (d_new == d && t_new == tau) return false;  // held at a corner of the brackets
+    d = d_new;
+    tau = t_new;
+  }
+  return false;
+}
+
+State region3_py(Y3 kind, Fn y3, double y, double p, double v_lo, double v_hi, double t_lo,
+                 double t_hi, double v0, double T0, double eps) {
+  double v, T;
+  if (newton_region3(kind, y, p, v_lo, v_hi, t_lo, t_hi, v0, T0, eps, v, T)) return {3, v, T};
   diter(y3, y, p3_vt, p, v_lo, v_hi, t_lo, t_hi, eps);
   return {3, v_lo, t_lo};
 }
 
+// The members of the (p, y) finders.
+struct PyMember {
+  Y3 kind;
+  Props f;
+  Fn t1_backward;  // region-1 backward equation T(p, y), where IF97 has one
+  Region2Rule rule2;
+  double t_upper_liquid;  // upper T of the liquid-like region-3 search above p_crit
+};
+
+// Region-1 temperature at (p, y) in [t_lo, t_hi]. Where IF97 has a backward equation its value
+// (within 25 mK of the root) starts a short secant walk that stops at the root finders'
+// tolerance; otherwise, or when the walk leaves the bracket, iter1 searches the bracket.
+double region1_temperature(const PyMember& m, double p, double y, double t_lo, double t_hi,
+                           double eps) {
+  const double tol = std::fabs(y * eps);
+  if (m.t1_backward != nullptr) {
+    double T0 = m.t1_backward(p, y);
+    if (T0 >= t_lo && T0 <= t_hi) {
+      double f0 = m.f.y1(p, T0) - y;
+      if (std::fabs(f0) < tol) return T0;
+      double T1 = T0 + (f0 > 0.0 ? -0.02 : 0.02);  // y rises with T along the isobar
+      double f1 = m.f.y1(p, T1) - y;
+      for (int k = 0; k < 4 && T1 >= t_lo && T1 <= t_hi; ++k) {
+        if (std::fabs(f1) < tol) return T1;
+        if (f1 == f0) break;
+        const double T2 = T1 - f1 * (T1 - T0) / (f1 - f0);
+        T0 = T1;
+        f0 = f1;
+        T1 = T2;
+        f1 = m.f.y1(p, T1) - y;
+      }
+    }
+  }
+  double a = t_lo, b = t_hi;
+  return iter1(m.f.y1, p, y, a, b, eps);
+}
+
 // (p, y) for y = h, s or u.
-State region_py(double p, double y, double eps, const Props& f, Region2Rule rule2,
-                double t_upper_liquid) {
+State region_py(double p, double y, double eps, const PyMember& m) {
+  const Props& f = m.f;
   if (y >= f.y2(p, t_max_r2())) {
     double a = t_max_r2(), b = t_max();
     return {5, p, iter1(f.y5, p, y, a, b, eps)};
   }
   if (p >= p_min() && p <= p_min_r3()) {
     const double Ts = t4_p(p);
-    const double yl = f.y1(p, Ts), yv = f.y2(p, Ts);
-    if (y < yl) {
-      double a = t_min(), b = Ts;
-      return {1, p, iter1(f.y1, p, y, a, b, eps)};
-    }
-    if (y > yv) return {2, p, rule2(p, y, Ts, eps)};
+    const double yl = f.y1(p, Ts);
+    if (y < yl) return {1, p, region1_temperature(m, p, y, t_min(), Ts, eps)};
+    const double yv = f.y2(p, Ts);
+    if (y > yv) return {2, p, m.rule2(p, y, Ts, eps)};
     return {4, lever(y, yl, yv), Ts};
   }
   if (!(p > p_min_r3())) return {};
-  if (y < f.y1(p, t_max_r1())) {
-    double a = t_min(), b = t_max_r1();
-    return {1, p, iter1(f.y1, p, y, a, b, eps)};
-  }
+  if (y < f.y1(p, t_max_r1())) return {1, p, region1_temperature(m, p, y, t_min(), t_max_r1(), eps)};
   if (p <= p_crit()) {
     const double Tb = tb23_p(p);
-    if (y > f.y2(p, Tb)) return {2, p, rule2(p, y, Tb, eps)};
+    if (y > f.y2(p, Tb)) return {2, p, m.rule2(p, y, Tb, eps)};
     const double Ts = t4_p(p);
     const SatVolumes sv = saturated_volumes(Ts, p, eps);
     const double yl = f.y3(sv.v_liq, Ts), yv = f.y3(sv.v_vap, Ts);
-    if (y < yl) return region3_diter(f.y3, y, p, v_min_r3(), sv.liq_hi, t_max_r1(), Ts, eps);
-    if (y > yv) return region3_diter(f.y3, y, p, sv.vap_lo, v_max_r3(), Ts, Tb, eps);
+    if (y < yl)
+      return region3_py(m.kind, f.y3, y, p, v_min_r3(), sv.liq_hi, t_max_r1(), Ts, sv.v_liq, Ts, eps);
+    if (y > yv)
+      return region3_py(m.kind, f.y3, y, p, sv.vap_lo, v_max_r3(), Ts, Tb, sv.v_vap, Ts, eps);
     return {4, lever(y, yl, yv), Ts};
   }
   if (p <= p_max()) {
     const double Tb = tb23_p(p);
-    if (y >= f.y2(p, Tb)) return {2, p, rule2(p, y, Tb, eps)};
+    if (y >= f.y2(p, Tb)) return {2, p, m.rule2(p, y, Tb, eps)};
     if (y < f.y3(v_crit(), t_crit()))
-      return region3_diter(f.y3, y, p, v_min_r3(), v_crit(), t_max_r1(), t_upper_liquid, eps);
-    return region3_diter(f.y3, y, p, v_min_r3(), 0.0072, t_crit(), Tb, eps);
+      return region3_py(m.kind, f.y3, y, p, v_min_r3(), v_crit(), t_max_r1(), m.t_upper_liquid,
+                        0.5 * (v_min_r3() + v_crit()), 0.5 * (t_max_r1() + m.t_upper_liquid), eps);
+    return region3_py(m.kind, f.y3, y, p, v_min_r3(), 0.0072, t_crit(), Tb, v_crit(),
+                      0.5 * (t_crit() + Tb), eps);
   }
   return {};
 }
+
+const PyMember kPs{Y3::s, kS, t1_ps, region2_ps, 763.15};
+const PyMember kPh{Y3::h, kH, t1_ph, region2_ph, 733.15};
+const PyMember kPu{Y3::u, kU, nullptr, region2_pu, 751.3};
 
 }  // namespace
 
@@ -270,13 +372,13 @@ State region_tx(double T, double x) {
 }
 
 State region_ps(double p, double s, double eps) {
-  return region_py(p, s, eps, kS, region2_ps, 763.15);
+  return region_py(p, s, eps, kPs);
 }
 State region_ph(double p, double h, double eps) {
-  return region_py(p, h, eps, kH, region2_ph, 733.15);
+  return region_py(p, h, eps, kPh);
 }
 State region_pu(double p, double u, double eps) {
-  return region_py(p, u, eps, kU, region2_pu, 751.3);
+  return region_py(p, u, eps, kPu);
 }
 
 State region_pv(double p, double v, double eps) {
