@@ -1,0 +1,124 @@
+// Bad input through the flat interface, in one bounded test: every call answers a
+// message other than "No errors" and, where it has a numeric result, the
+// not-available value; nothing crashes, hangs or writes past a field. CI also runs
+// this program under AddressSanitizer and UndefinedBehaviorSanitizer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+struct Outcome {
+  std::string msg;
+  double value;
+  bool guard;
+};
+
+Outcome enthalpy_at(const In& spec, double in1, double in2) {
+  Field msg(120);
+  double v = enthalpy(spec.data(), &in1, &in2, msg.data(), spec.len(), msg.len());
+  return {msg.text(), v, msg.guard_intact()};
+}
+
+void expect_refused(const Outcome& o, const std::string& what) {
+  EXPECT_NE(o.msg, "No errors") << what;
+  EXPECT_FALSE(o.msg.empty()) << what;
+  EXPECT_EQ(o.value, NA) << what;
+  EXPECT_TRUE(o.guard) << what;
+}
+
+}  // namespace
+
+TEST(FlatBadInput, EveryCallAnswersAMessageAndTheNotAvailableValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+
+  // Unknown model: the selection fails, requests after it have no model to go to.
+  {
+    Field msg(120);
+    select("NoSuchModel", {"water"}, {1.0}, msg);
+    EXPECT_NE(msg.text(), "No errors");
+    EXPECT_TRUE(msg.guard_intact());
+    expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), "no model selected");
+  }
+
+  // 20 components of a fluid nobody knows, for a model that reads component data.
+  {
+    Field msg(120);
+    std::vector<std::string> names(20, "nosuchfluid");
+    std::vector<double> fractions(20, 0.05);
+    select("Kova", names, fractions, msg);
+    EXPECT_NE(msg.text(), "No errors");
+    EXPECT_TRUE(msg.guard_intact());
+    select("PCP-SAFT", names, fractions, msg);
+    EXPECT_NE(msg.text(), "No errors");
+    EXPECT_TRUE(msg.guard_intact());
+  }
+
+  // Requests to IF97 that cannot be answered.
+  {
+    Field msg(120);
+    select_if97(msg);
+    ASSERT_EQ(msg.text(), "No errors");
+  }
+  struct Case {
+    std::string what;
+    In spec;
+    double in1, in2;
+  };
+  const std::vector<Case> cases = {
+      {"unknown input pair", In("XY"), 1.0, 20.0},
+      {"empty input pair", In("", 0), 1.0, 20.0},
+      {"blank input pair", In("      "), 1.0, 20.0},
+      {"negative length", In("PT", -5), 1.0, 20.0},
+      {"NaN pressure", In("PT"), nan, 20.0},
+      {"NaN temperature", In("PT"), 1.0, nan},
+      {"infinite pressure", In("PT"), inf, 20.0},
+      {"minus infinite temperature", In("PT"), 1.0, -inf},
+      {"NaN enthalpy", In("Ph"), 10.0, nan},
+      {"below every region", In("PT"), 1.0, -100.0},
+      {"above every region", In("PT"), 1.0, 5000.0},
+      {"pressure above every region", In("PT"), 1e6, 300.0},
+      {"negative pressure", In("PT"), -1.0, 300.0},
+      {"enthalpy outside every region", In("Ph"), 10.0, 1e7},
+      {"quality above 1", In("Tq"), 100.0, 1.5},
+      {"saturation above the critical point", In("Tq"), 400.0, 0.5},
+  };
+  for (const auto& c : cases) expect_refused(enthalpy_at(c.spec, c.in1, c.in2), c.what);
+
+  // Property names and unit sets that do not exist; blank and empty texts.
+  for (const In& name : {In("nosuchproperty"), In("", 0), In("    "), In("h", -1)}) {
+    Field msg(120);
+    In spec("PT");
+    double p = 1.0, t = 20.0;
+    double v = calcprop(name.data(), spec.data(), &p, &t, msg.data(), name.len(), spec.len(), msg.len());
+    expect_refused({msg.text(), v, msg.guard_intact()}, "calcprop '" + name.text + "'");
+  }
+  {
+    Field msg(120);
+    In set("NoSuchUnits"), basis("PerMass"), props(""), units("");
+    setunits(set.data(), basis.data(), props.data(), units.data(), msg.data(), set.len(), basis.len(), props.len(),
+             units.len(), msg.len());
+    EXPECT_NE(msg.text(), "No errors");
+    EXPECT_TRUE(msg.guard_intact());
+  }
+
+  // Fields of length 0 and below: nothing is written anywhere.
+  for (int n : {0, -1}) {
+    Field msg(n);
+    In spec("XY");
+    double p = 1.0, t = 20.0;
+    double v = enthalpy(spec.data(), &p, &t, msg.data(), spec.len(), msg.len());
+    EXPECT_EQ(v, NA);
+    EXPECT_TRUE(msg.guard_intact());
+  }
+}

@@ -1,0 +1,277 @@
+// The flat C interface of libScriptBind.so, called as a foreign-function loader
+// calls it: fixed-length fields, lengths by address. Every test case runs in its
+// own process, so "before any selection" means what it says.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+std::array<int, 4> version_of(const In& name, Field& msg) {
+  std::array<int, 4> v{0, 0, 0, 0};
+  version(name.data(), v.data(), msg.data(), name.len(), msg.len());
+  return v;
+}
+
+}  // namespace
+
+// ---- version --------------------------------------------------------------------------
+
+TEST(FlatVersion, ProductNameGivesTheProductRecordWithThePlatformId) {
+  for (const In& name : {In("Enthalpix"), In("Enthalpix    ")}) {
+    Field msg(40);
+    EXPECT_EQ(version_of(name, msg), (std::array<int, 4>{3, 2, 4, 354})) << name.text;
+    EXPECT_EQ(msg.text(), "No errors");
+    EXPECT_TRUE(msg.guard_intact());
+  }
+}
+
+TEST(FlatVersion, AnyOtherNameBeforeASelectionGivesMinusEight) {
+  // Lower case, the product name cut by its length, a model's name, an empty or
+  // negative-length name: none is the product, and no model has been selected.
+  for (const In& name : {In("enthalpix"), In("Enthalpix", 5), In("IF97"), In("", 0), In("Enthalpix", -3)}) {
+    Field msg(40);
+    EXPECT_EQ(version_of(name, msg), (std::array<int, 4>{-8, -8, -8, -8})) << name.text << "/" << name.n;
+    EXPECT_EQ(msg.text(), "No errors");
+  }
+}
+
+TEST(FlatVersion, AnyOtherNameAnswersForTheModelSelectedLast) {
+  Field msg(80);
+  select_if97(msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  // The name asked for plays no part: the water and steam library's record comes back.
+  for (const In& name : {In("IF97"), In("Kova"), In("enthalpix")}) {
+    EXPECT_EQ(version_of(name, msg), (std::array<int, 4>{2, 1, 1, 15})) << name.text;
+    EXPECT_EQ(msg.text(), "No errors");
+  }
+}
+
+TEST(FlatVersion, CritixAndSorbixaSelectionsGiveMinusNine) {
+  for (const char* model : {"Critix", "Sorbixa"}) {
+    Field msg(80);
+    In m(model);
+    createobject(m.data(), msg.data(), m.len(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors") << model;
+    EXPECT_EQ(version_of(In("Enthalpix", 4), msg), (std::array<int, 4>{-9, -9, -9, -9})) << model;
+  }
+}
+
+// ---- setfluid ----------------------------------------------------------------------------
+
+TEST(FlatSetFluid, CountBelowOneIsRefusedWithoutReadingNamesOrFractions) {
+  for (int n : {0, -3}) {
+    Field msg(80);
+    In m("IF97");
+    const int field = 256;
+    const int given = n;
+    // No name and no fraction exist: the null addresses would fault if read.
+    setfluid(m.data(), &n, nullptr, nullptr, msg.data(), m.len(), &field, msg.len());
+    EXPECT_EQ(n, given);
+    EXPECT_EQ(msg.text(), "Error in Enthalpix: too few components (" + std::to_string(given) + "); at least 1 is needed");
+    EXPECT_TRUE(msg.guard_intact());
+  }
+  // Nothing was selected.
+  Field msg(20);
+  EXPECT_EQ(version_of(In("x"), msg), (std::array<int, 4>{-8, -8, -8, -8}));
+}
+
+TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
+  Field msg(80);
+  // IF97 answers "Same fluid" to every selection, the first one included.
+  select_if97(msg);
+  EXPECT_EQ(msg.text(), "No errors");
+  select_if97(msg);
+  EXPECT_EQ(msg.text(), "No errors");
+}
+
+TEST(FlatSetFluid, SameFluidCutToAShortFieldIsLeftAsItIs) {
+  Field msg(5);
+  select_if97(msg);
+  EXPECT_EQ(msg.raw(), "Same ");
+  EXPECT_TRUE(msg.guard_intact());
+}
+
+// ---- lengths and messages ------------------------------------------------------------------
+
+TEST(FlatLengths, NegativeLengthIsTheEmptyText) {
+  // The model name: a negative length reads as the empty name, as a length of 0.
+  std::string answers[2];
+  int i = 0;
+  for (int n : {0, -7}) {
+    Field msg(80);
+    In m("IF97", n);
+    createobject(m.data(), msg.data(), m.len(), msg.len());
+    answers[i++] = msg.text();
+  }
+  EXPECT_EQ(answers[0], "Error in Enthalpix: library  not available.");
+  EXPECT_EQ(answers[1], answers[0]);
+
+  // The message field: a negative length means a field of no characters.
+  Field none(-4);
+  In m("NoSuchModel");
+  createobject(m.data(), none.data(), m.len(), none.len());
+  EXPECT_TRUE(none.guard_intact());
+}
+
+TEST(FlatMessages, LongerMessagesAreCutAtTheFieldLength) {
+  Field msg(12);
+  In m("NoSuchModel");
+  createobject(m.data(), msg.data(), m.len(), msg.len());
+  EXPECT_EQ(msg.raw(), "Error in Ent");
+  EXPECT_TRUE(msg.guard_intact());
+}
+
+// ---- fitting stubs -------------------------------------------------------------------------
+
+TEST(FlatFittingStubs, AnswerNotAvailableAndNoErrorsWhateverTheInputs) {
+  struct Case {
+    const char* name;
+    int nout;
+    std::function<void(const double*, double*, char*, const int*)> call;
+  };
+  const std::vector<Case> cases = {
+      {"prho_mset", 2, [](const double* a, double* o, char* m, const int* l) {
+         prho_mset(&a[0], &a[1], &a[2], &a[3], &o[0], &o[1], m, l);
+       }},
+      {"prho_mseekt", 2, [](const double* a, double* o, char* m, const int* l) {
+         prho_mseekt(&a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &o[0], &o[1], m, l);
+       }},
+      {"prho_msemut", 2, [](const double* a, double* o, char* m, const int* l) {
+         prho_msemut(&a[0], &a[1], &a[2], &a[3], &a[4], &o[0], &o[1], m, l);
+       }},
+      {"p_kij", 1, [](const double* a, double* o, char* m, const int* l) { p_kij(&a[0], &a[1], &a[2], &o[0], m, l); }},
+      {"t_kij", 1, [](const double* a, double* o, char* m, const int* l) { t_kij(&a[0], &a[1], &a[2], &o[0], m, l); }},
+  };
+  for (const auto& c : cases) {
+    const std::array<double, 6> inputs = {1.5, -2.0, 1e300, 0.0, 42.0, -1.0};
+    std::array<double, 6> in = inputs;
+    std::array<double, 3> out = {7.0, 7.0, 7.0};  // the third one is never an output
+    Field msg(20);
+    msg.set("something else");
+    c.call(in.data(), out.data(), msg.data(), msg.len());
+    for (int k = 0; k < c.nout; ++k) EXPECT_EQ(out[k], NA) << c.name << " output " << k;
+    EXPECT_EQ(out[2], 7.0) << c.name;
+    if (c.nout == 1) {
+      EXPECT_EQ(out[1], 7.0) << c.name;
+    }
+    EXPECT_EQ(in, inputs) << c.name;
+    EXPECT_EQ(msg.text(), "No errors") << c.name;
+    EXPECT_TRUE(msg.guard_intact()) << c.name;
+  }
+}
+
+// ---- getfluidnames ---------------------------------------------------------------------------
+
+namespace {
+
+struct NameList {
+  int n = -1;
+  std::string msg;
+  std::vector<std::string> names;  // the whole fields written, trimmed
+  bool guard = false;
+  std::string raw;
+};
+
+NameList fluid_names(const std::string& type, const std::string& model, int field_len) {
+  NameList r;
+  Field names(field_len, '#');
+  Field msg(80);
+  In t(type), m(model);
+  getfluidnames(t.data(), m.data(), &r.n, names.data(), msg.data(), t.len(), m.len(), names.len(), msg.len());
+  r.msg = msg.text();
+  r.guard = names.guard_intact('#');
+  r.raw = names.raw();
+  for (int i = 0; i < r.n; ++i) {
+    std::string s = r.raw.substr(static_cast<std::size_t>(i) * 256, 256);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    r.names.push_back(s);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(FlatGetFluidNames, WritesNoMoreThanTheCallersFieldHolds) {
+  const NameList all = fluid_names("long", "all", 256000);
+  ASSERT_EQ(all.msg, "No errors");
+  ASSERT_GE(all.n, 3);
+  EXPECT_TRUE(all.guard);
+  EXPECT_EQ(all.raw.find('#'), std::string::npos);  // every field of the 1000 written (blanked)
+
+  // Three whole fields: the first three names, nothing beyond.
+  const NameList three = fluid_names("long", "all", 3 * 256);
+  EXPECT_EQ(three.msg, "No errors");
+  EXPECT_EQ(three.n, 3);
+  EXPECT_TRUE(three.guard);
+  EXPECT_EQ(three.names, std::vector<std::string>(all.names.begin(), all.names.begin() + 3));
+
+  // A field that ends inside the second name: one whole name counted, the second cut.
+  const NameList cut = fluid_names("long", "all", 300);
+  EXPECT_EQ(cut.n, 1);
+  EXPECT_TRUE(cut.guard);
+  EXPECT_EQ(cut.raw.substr(256), all.raw.substr(256, 44));
+
+  // No room at all.
+  for (int n : {0, -256}) {
+    const NameList none = fluid_names("long", "all", n);
+    EXPECT_EQ(none.n, 0);
+    EXPECT_TRUE(none.guard);
+  }
+}
+
+TEST(FlatGetFluidNames, IF97OffersWaterUnderEachNameType) {
+  for (const auto& [type, name] : std::vector<std::pair<std::string, std::string>>{
+           {"long", "water"}, {"S", "H2O"}, {"cas", "7732-18-5"}}) {
+    const NameList r = fluid_names(type, "IF97", 256000);
+    EXPECT_EQ(r.msg, "No errors") << type;
+    EXPECT_EQ(r.names, std::vector<std::string>{name}) << type;
+  }
+  const NameList bad = fluid_names("x", "IF97", 256000);
+  EXPECT_EQ(bad.msg, "Error in Enthalpix: type of name ('long', 'short', 'CAS') not recognized...");
+  EXPECT_EQ(bad.n, 0);
+}
+
+// ---- values beside failures ------------------------------------------------------------------
+
+TEST(FlatValues, AFailureNeverComesWithANumber) {
+  // No model selected: the core leaves 0 beside its message (273.15 K once converted
+  // to SI); an inverse solution whose range holds no root leaves a converted 0 too.
+  Field msg(80);
+  In pt("PT");
+  double p = 1.0, t = 20.0;
+  EXPECT_EQ(temperature(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA);
+  EXPECT_NE(msg.text(), "No errors");
+  EXPECT_EQ(mmol(msg.data(), msg.len()), NA);
+  EXPECT_NE(msg.text(), "No errors");
+
+  select_if97(msg);
+  use_units("SI", msg);
+  In h("enthalpy");
+  int target = 2;
+  double p_pa = 1e5, h_j = 1e9, lo = 300.0, hi = 400.0;  // no state has this enthalpy
+  const double r = solve(h.data(), &h_j, pt.data(), &target, &p_pa, &lo, &hi, msg.data(), h.len(), pt.len(),
+                         msg.len());
+  EXPECT_NE(msg.text(), "No errors");
+  EXPECT_EQ(r, NA);
+
+  // The same with a message field too short to tell: the outcome is still seen.
+  Field tiny(3);
+  EXPECT_EQ(solve(h.data(), &h_j, pt.data(), &target, &p_pa, &lo, &hi, tiny.data(), h.len(), pt.len(), tiny.len()),
+            NA);
+  EXPECT_TRUE(tiny.guard_intact());
+  Field tiny_ok(3);
+  double t_k = 300.0;
+  EXPECT_NE(enthalpy(pt.data(), &p_pa, &t_k, tiny_ok.data(), pt.len(), tiny_ok.len()), NA);
+  EXPECT_EQ(tiny_ok.raw(), "No ");
+}

@@ -1,0 +1,163 @@
+"""The enthalpix Python package over libScriptBind.so (run by ctest with python3).
+
+IF97 values against the release's check values, in the suite's internal units
+and in SI; failures raised with the suite's message; the not-available value
+never returned as a number.
+"""
+
+import math
+import os
+import unittest
+
+from enthalpix import NA, Descriptor, EnthalpixError, ScriptBind
+
+REL = 1e-8  # the releases print nine significant digits
+
+
+def setUpModule():
+    global eh
+    eh = ScriptBind()
+
+
+class ReleaseCheckValues(unittest.TestCase):
+    """IAPWS-IF97 (1997): Tables 5, 15, 33, 35, 36 and 42."""
+
+    # T [K], p [MPa], v [m3/kg], h [kJ/kg], u [kJ/kg], s [kJ/(kg K)], cp [kJ/(kg K)], w [m/s]
+    PT_POINTS = [
+        (300.0, 3.0, 0.100215168e-2, 0.115331273e3, 0.112324818e3, 0.392294792, 0.417301218e1, 0.150773921e4),
+        (300.0, 80.0, 0.971180894e-3, 0.184142828e3, 0.106448356e3, 0.368563852, 0.401008987e1, 0.163469054e4),
+        (500.0, 3.0, 0.120241800e-2, 0.975542239e3, 0.971934985e3, 0.258041912e1, 0.465580682e1, 0.124071337e4),
+        (300.0, 0.0035, 0.394913866e2, 0.254991145e4, 0.241169160e4, 0.852238967e1, 0.191300162e1, 0.427920172e3),
+        (700.0, 0.0035, 0.923015898e2, 0.333568375e4, 0.301262819e4, 0.101749996e2, 0.208141274e1, 0.644289068e3),
+        (700.0, 30.0, 0.542946619e-2, 0.263149474e4, 0.246861076e4, 0.517540298e1, 0.103505092e2, 0.480386523e3),
+        (1500.0, 0.5, 0.138455354e1, 0.521976332e4, 0.452748654e4, 0.965408431e1, 0.261610228e1, 0.917071933e3),
+        (1500.0, 8.0, 0.865156616e-1, 0.520609634e4, 0.451397105e4, 0.836546724e1, 0.264453866e1, 0.919708859e3),
+        (2000.0, 8.0, 0.115743146, 0.658380291e4, 0.565785774e4, 0.915671044e1, 0.285306750e1, 0.105435806e4),
+    ]
+
+    def setUp(self):
+        eh.setfluid("IF97", ["water"])
+
+    def check(self, got, want, what):
+        self.assertIsNotNone(got, what)
+        self.assertLessEqual(abs(got - want), REL * abs(want), "%s: %r != %r" % (what, got, want))
+
+    def test_internal_units(self):
+        eh.setunits("EX", "PerMass")
+        for t, p, v, h, u, s, cp, w in self.PT_POINTS:
+            with self.subTest(T=t, p=p):
+                st = eh.allprops("PT", p * 10.0, t - 273.15)
+                self.check(st["v"], v, "v")
+                self.check(st["h"], h, "h")
+                self.check(st["u"], u, "u")
+                self.check(st["s"], s, "s")
+                self.check(st["cp"], cp, "cp")
+                self.check(st["c"], w, "w")
+
+    def test_si_units(self):
+        eh.setunits("SI", "PerMass")
+        for t, p, v, h, u, s, cp, w in self.PT_POINTS:
+            with self.subTest(T=t, p=p):
+                self.check(eh.specvolume("PT", p * 1e6, t), v, "v")
+                self.check(eh.enthalpy("PT", p * 1e6, t), h * 1e3, "h")
+                self.check(eh.intenergy("PT", p * 1e6, t), u * 1e3, "u")
+                self.check(eh.entropy("PT", p * 1e6, t), s * 1e3, "s")
+                self.check(eh.heatcapp("PT", p * 1e6, t), cp * 1e3, "cp")
+                self.check(eh.soundspeed("PT", p * 1e6, t), w, "w")
+                self.check(eh.calcprop("h", "PT", p * 1e6, t), h * 1e3, "calcprop h")
+
+    def test_region3_and_saturation(self):
+        eh.setunits("SI", "PerMass")
+        # Table 33: T = 650 K, rho = 500 kg/m3: p = 0.255837018e2 MPa, h = 0.186343019e4 kJ/kg.
+        self.check(eh.pressure("Td", 650.0, 500.0), 0.255837018e2 * 1e6, "p region 3")
+        self.check(eh.enthalpy("Td", 650.0, 500.0), 0.186343019e4 * 1e3, "h region 3")
+        # Tables 35 and 36.
+        for t, ps in ((300.0, 0.353658941e-2), (500.0, 0.263889776e1), (600.0, 0.123443146e2)):
+            self.check(eh.pressure("Tq", t, 0.0), ps * 1e6, "ps(%g K)" % t)
+        for p, ts in ((0.1, 0.372755919e3), (1.0, 0.453035632e3), (10.0, 0.584149488e3)):
+            self.check(eh.temperature("Pq", p * 1e6, 1.0), ts, "Ts(%g MPa)" % p)
+
+    def test_version_records(self):
+        self.assertEqual(eh.version("Enthalpix"), (3, 2, 4, 354))
+        self.assertEqual(eh.version("IF97"), (2, 1, 1, 15))
+
+
+class Errors(unittest.TestCase):
+    def setUp(self):
+        eh.setfluid("IF97", ["water"])
+        eh.setunits("EX", "PerMass")
+
+    def test_failures_raise_the_suites_message(self):
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.setfluid("NoSuchModel", ["water"])
+        self.assertEqual(cm.exception.message, "Error in Enthalpix: invalid model name NoSuchModel")
+        self.assertEqual(cm.exception.function, "setfluid")
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.createobject("if97")
+        self.assertEqual(cm.exception.message, "Error in Enthalpix: library if97 not available.")
+
+    def test_bad_states_raise_instead_of_returning_the_not_available_value(self):
+        for spec, a, b in (("XY", 1.0, 20.0), ("PT", float("nan"), 20.0), ("PT", 1.0, -100.0),
+                           ("PT", -1.0, 300.0), ("PT", 1.0, float("inf"))):
+            with self.subTest(spec=spec, a=a, b=b):
+                with self.assertRaises(EnthalpixError) as cm:
+                    eh.enthalpy(spec, a, b)
+                self.assertTrue(cm.exception.message)
+                self.assertNotEqual(cm.exception.message, "No errors")
+                with self.assertRaises(EnthalpixError):
+                    eh.allprops(spec, a, b)
+
+    def test_unknown_property_name(self):
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.calcprop("nosuchproperty", "PT", 1.0, 20.0)
+        self.assertTrue(cm.exception.message.startswith("Unknown property specified"))
+
+    def test_phase_envelope_of_a_pure_fluid_model(self):
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.saturation_line()
+        self.assertEqual(cm.exception.message,
+                         "Error in Enthalpix: phase envelope method for IF97not available.")
+
+
+class NotAvailableValues(unittest.TestCase):
+    def test_fitting_stubs_give_none(self):
+        self.assertEqual(eh.prho_mset(2.0, 3.5, 250.0, 300.0), (None, None))
+        self.assertEqual(eh.prho_mseekt(2.0, 3.5, 250.0, 2000.0, 0.03, 300.0), (None, None))
+        self.assertEqual(eh.prho_msemut(2.0, 3.5, 250.0, 1.5, 300.0), (None, None))
+        self.assertIsNone(eh.p_kij(0.01, 300.0, 0.0))
+        self.assertIsNone(eh.t_kij(0.01, 1.0, 1.0))
+
+    def test_no_number_in_a_result_is_the_not_available_value(self):
+        eh.setfluid("IF97", ["water"])
+        eh.setunits("EX", "PerMass")
+        for spec, a, b in (("PT", 10.0, 250.0), ("Tq", 100.0, 0.5)):
+            st = eh.allpropssat(spec, a, b)
+            for key, value in st.items():
+                values = value if isinstance(value, list) else [value]
+                for v in values:
+                    self.assertFalse(isinstance(v, float) and v == NA, key)
+
+
+class Package(unittest.TestCase):
+    def test_fluid_names_of_if97(self):
+        self.assertEqual(eh.getfluidnames("long", "IF97"), ["water"])
+        self.assertEqual(eh.getfluidnames("c", "IF97"), ["7732-18-5"])
+
+    def test_descriptor_layout(self):
+        import ctypes
+        self.assertEqual(ctypes.sizeof(Descriptor), 12 * 8)
+        a = (ctypes.c_double * 40)()
+        d = Descriptor.over(a, 20, 8, 2)
+        self.assertEqual((d.elem_len, d.rank, d.extent1, d.stride1, d.extent2, d.stride2),
+                         (8, 2, 20, 8, 2, 160))
+
+    def test_two_objects_share_one_state(self):
+        other = ScriptBind(eh.path)
+        eh.setfluid("IF97", ["water"])
+        other.setunits("SI", "PerMass")
+        eh.setunits("EX", "PerMass")
+        self.assertAlmostEqual(other.temperature("Pq", 1.0, 0.0), 99.6059186, places=6)
+
+
+if __name__ == "__main__":
+    unittest.main()
