@@ -107,6 +107,10 @@ inline bool state_of(std::string_view spec, double in1, double in2, State& st) {
   return true;
 }
 
+// When set, the property set answers like a model that delivers the state but
+// not its derivatives.
+inline bool answer_101 = false;
+
 inline void allprops(const char* spec, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
                      char* msg, std::size_t spec_len, std::size_t msg_len) {
   State st{};
@@ -122,7 +126,7 @@ inline void allprops(const char* spec, const double* in1, const double* in2, con
   *o.lambda = 0.026;
   o.x[0] = 1.0 - (st.q > 0 ? 1.0 : 0.0);
   o.y[0] = 1.0;
-  put(msg, msg_len, "No errors");
+  put(msg, msg_len, answer_101 ? "Error in RefProp: [CFD_PROP Error 101] derivatives missing" : "No errors");
 }
 
 inline double prop(const char* spec, const double* in1, const double* in2, const char* name, char* msg,
@@ -185,7 +189,10 @@ class FakeGas : public testing::Test {
     saved_ = adapter_frame::replace_adapter(adapter_frame::Model::Kova, &ops_);
     select(1);
   }
-  void TearDown() override { adapter_frame::replace_adapter(adapter_frame::Model::Kova, saved_); }
+  void TearDown() override {
+    adapter_frame::replace_adapter(adapter_frame::Model::Kova, saved_);
+    answer_101 = false;
+  }
   static void select(int ncmp) {
     auto& s = enthalpix_base::selection;
     s.modelname = s.modelalias = s.sublibrary = "Kova";

@@ -106,6 +106,29 @@ TEST_F(FakeGasDerivatives, RawPressureDerivativesByNameAreUnconverted) {
   }
 }
 
+// A model that delivers the state without its derivatives: success, with the
+// derived quantities that need them not available and chi, fi computed.
+TEST_F(FakeGasDerivatives, StateWithoutDerivativesCountsAsSuccess) {
+  fake::answer_101 = true;
+  const All a = allprops("PT", 1.0, 26.85);
+  EXPECT_EQ(trimmed(a.msg, 80), "No errors");
+  for (double x : {a.cp, a.c, a.alpha, a.beta, a.ksi, a.psi, a.zeta, a.theta, a.kappa, a.gamma}) EXPECT_EQ(x, NA);
+  EXPECT_NEAR(a.fi, 1.0 / 300.0, 1e-15);
+  EXPECT_NEAR(a.chi, -1e5 * a.v * a.v / 300.0, 1e-12);
+  EXPECT_EQ(a.cv, fake::cvJ / 1000.0);
+  const double P = 1.0, T = 26.85;
+  char msg[80];
+  EXPECT_NEAR(em::calcprop("fi", "PT", &P, &T, msg, 2, 2, 80), 1.0 / 300.0, 1e-15);
+  EXPECT_EQ(em::calcprop("c", "PT", &P, &T, msg, 1, 2, 80), NA);
+  // The reduced set keeps the model's message.
+  double Po, To, d, s, u, cv, c2, alpha, beta;
+  em::allpropssu2("PT", &P, &T, &Po, &To, &d, &s, &u, &cv, &c2, &alpha, &beta, msg, 2, 80);
+  EXPECT_EQ(trimmed(msg, 80), "Error in RefProp: [CFD_PROP Error 101] derivatives missing");
+  EXPECT_EQ(c2, NA);
+  EXPECT_EQ(alpha, NA);
+  EXPECT_EQ(beta, NA);
+}
+
 TEST(PhaseTest, SuffixesAndQualityLimits) {
   struct Case {
     const char* spec;

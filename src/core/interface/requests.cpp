@@ -3,6 +3,7 @@
 // conversions they share.
 #include "core/interface/requests.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -195,8 +196,12 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
   full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
   if (!ok(errormsg, errormsg_len)) return NA;
 
-  const std::string name = enthalpix_base::tolower(common::ftrim(outputname, outputname_len));
-  const std::string_view key = common::rtrim(name);
+  // The name lower-cased in its first 32 characters, without a heap copy.
+  char lower[32];
+  const std::string_view name = common::ftrim(outputname, outputname_len);
+  const std::size_t n = std::min<std::size_t>(name.size(), sizeof lower);
+  for (std::size_t i = 0; i < n; ++i) lower[i] = (name[i] >= 'A' && name[i] <= 'Z') ? char(name[i] + 32) : name[i];
+  const std::string_view key = common::rtrim(std::string_view(lower, n));
   for (const OutputName& o : kOutputs) {
     if (o.name != key) continue;
     if (o.member == nullptr) return st.D[o.deriv];
