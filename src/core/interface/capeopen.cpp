@@ -85,6 +85,8 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
 
   enthalpix_base::capeopenderiv_ex(inputspec, &in.a, &in.b, dV, dH, dS, dG, lnphi, errormsg, inputspec_len,
                                    errormsg_len);
+  // Without the model's part, the elements beyond 2 are the caller's own and stay so.
+  const bool model_part = ok(errormsg, errormsg_len);
 
   const double fT = units.convfact[sym_T].factor, fP = units.convfact[sym_P].factor;
   const double fv = units.convfact[sym_v].factor, fh = units.convfact[sym_h].factor,
@@ -100,6 +102,7 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
     b.a->at(0) = prod(b.a->at(0), fT / b.f);
     b.a->at(1) = prod(b.a->at(1), fP / b.f);
   }
+  if (!model_part) return;
   for (std::ptrdiff_t i = 0; i < lnphi.extent[0]; ++i) {
     lnphi.at(i, 0) = prod(lnphi.at(i, 0), fT);
     lnphi.at(i, 1) = prod(lnphi.at(i, 1), fP);

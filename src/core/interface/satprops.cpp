@@ -208,6 +208,8 @@ void saturation_line(int* npnt, const RealView& T, const RealView& P, const Real
     return;
   }
   enthalpix_base::ex_saturationline(npnt, T, P, X, Y, errormsg, errormsg_len);
+  // Arrays that no envelope was written into stay as the caller passed them.
+  if (!ok(errormsg, errormsg_len)) return;
   const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
   if (cP.factor != 1.0)
     for (std::ptrdiff_t i = 0; i < P.extent[0]; ++i)

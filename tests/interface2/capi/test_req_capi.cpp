@@ -112,6 +112,8 @@ TEST_F(CApi, ArrayViewsAreCheckedBeforeUse) {
   int npnt = -1;
   saturation_line(&npnt, &t, &p, &xx, &yy, m.text, 80);
   EXPECT_EQ(m.str(), "Error in Enthalpix: phase envelope method for IF97not available.");
+  EXPECT_EQ(P[0], 1.0);  // nothing written, nothing converted
+  EXPECT_EQ(T[4999], 1.0);
 
   enthalpix_array bad = t;
   bad.elem_len = 4;
