@@ -238,8 +238,10 @@ ListReader::Kind ListReader::next_item(std::string& text) {
         pos_ = 0;
         return Kind::None;
       }
+      // The end of a record separates like a blank: a comma that opens the
+      // next record is the separator after a value that ended the last one,
+      // and a null value only after a comma.
       pos_ = 0;
-      comma_open_ = true;
       continue;
     }
     char c = line_[pos_];
@@ -250,7 +252,10 @@ ListReader::Kind ListReader::next_item(std::string& text) {
     }
     if (c == ',') {
       ++pos_;
-      comma_open_ = true;
+      if (!comma_open_) {
+        comma_open_ = true;
+        continue;
+      }
       return Kind::Null;
     }
     break;

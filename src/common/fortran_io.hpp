@@ -7,9 +7,11 @@
 //   ListReader reads one "read statement" at a time. begin() moves to a new
 //   record (the rest of the previous one is skipped); read(x) takes the next
 //   value. Values are separated by blanks, tabs or one comma; r*v stands for r
-//   copies of v and r* for r null values; two commas in a row (or a comma that
-//   starts a record) give a null value; "/" ends the statement, and every read
-//   after it leaves its target unchanged. Texts may be quoted with ' or " (a
+//   copies of v and r* for r null values; two commas in a row (also with blanks
+//   or record ends between them) or a comma that starts the statement give a
+//   null value, while a record end between a value and its comma is no extra
+//   separator; "/" ends the statement, and every read after it leaves its
+//   target unchanged. Texts may be quoted with ' or " (a
 //   doubled quote is one quote) or unquoted (ending at a blank, comma or "/").
 //   Reals accept any decimal or exponent notation (E, D or Q as the letter, or
 //   a signed exponent without letter: 1.5+3), Inf and NaN; integers take an

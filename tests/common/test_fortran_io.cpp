@@ -147,6 +147,32 @@ TEST(ListDirected, StatementRunsOverRecordsAndSkipsTheRest) {
   EXPECT_EQ(r.read(a), Got::End);
 }
 
+// Where a record ends, the separators around that end decide about null values:
+// a comma after a record end that followed a value is that value's separator.
+TEST(ListDirected, CommasAroundRecordEnds) {
+  struct Case { std::vector<std::string> records; int a, b, c; };
+  const Case cases[] = {
+      {{"1", ",2", "3"}, 1, 2, 3},
+      {{"1 ", "  , 2 3"}, 1, 2, 3},
+      {{"1", "", ",2 3"}, 1, 2, 3},
+      {{"1,", ",2 3"}, 1, -1, 2},
+      {{"1 ,", " ,3 4"}, 1, -1, 3},
+      {{"1", ",,3"}, 1, -1, 3},
+      {{",", "2 3"}, -1, 2, 3},
+  };
+  for (const auto& c : cases) {
+    ListReader r{std::span<const std::string>(c.records)};
+    ASSERT_TRUE(r.begin());
+    int a = -1, b = -1, cc = -1;
+    r.read(a);
+    r.read(b);
+    r.read(cc);
+    EXPECT_EQ(a, c.a) << c.records[0] << "|" << c.records[1];
+    EXPECT_EQ(b, c.b) << c.records[0] << "|" << c.records[1];
+    EXPECT_EQ(cc, c.c) << c.records[0] << "|" << c.records[1];
+  }
+}
+
 TEST(ListDirected, SourceCallbackAndEndOfInput) {
   const std::string records[] = {"1", "2"};
   std::size_t n = 0;
