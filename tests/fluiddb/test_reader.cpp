@@ -198,7 +198,7 @@ TEST(Reader, MissingDatabaseIsReportedOnceNotCreatedAndFilesAreServed) {
   EXPECT_EQ(sqlite::getfluid(dir.folder(), "user.ext", out.array()), 1);
   EXPECT_EQ(sqlite::getfluid(dir.folder(), "absent.ext", out.array()), 0);
   EXPECT_EQ(sqlite::getfluidnames(dir.folder(), "Cubix", out.array()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Database error during open 14\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Database error during open          14\n");
   EXPECT_EQ(out[0], "plain");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Fluids"));
 }
@@ -214,8 +214,8 @@ TEST(Reader, UnreadableDatabaseIsReportedOncePerQuery) {
   EXPECT_EQ(sqlite::getfluidnames(dir.folder(), "Cubix", out.array()), 0);
   EXPECT_EQ(sqlite::getfluidnames(dir.folder(), "Cubix", out.array()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Database error during prepare select data 26\n"
-            "Database error during prepare select fluids 26\n");
+            " Database error during prepare select data          26\n"
+            " Database error during prepare select fluids          26\n");
 }
 
 TEST(Reader, DatabaseWithoutTheTablesIsReportedWithSqlitesCode) {
@@ -225,7 +225,25 @@ TEST(Reader, DatabaseWithoutTheTablesIsReportedWithSqlitesCode) {
   Lines out(255, 255);
   testing::internal::CaptureStdout();
   EXPECT_EQ(sqlite::getfluid(dir.folder(), "user.ext", out.array()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Database error during prepare select data 1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " Database error during prepare select data           1\n");
+}
+
+// The error line is one list-directed record; SQLite's OK, ROW and DONE give none.
+TEST(Reader, ErrorLineIsAListDirectedRecord) {
+  struct Case { int code; const char* step; const char* line; };
+  const Case cases[] = {
+      {14, "open", " Database error during open          14\n"},
+      {1, "step select fluids", " Database error during step select fluids           1\n"},
+      {-2147483647 - 1, "open", " Database error during open -2147483648\n"},
+      {0, "open", ""},
+      {100, "step select data", ""},
+      {101, "finalize select data", ""},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    sqlite::checkerror(c.code, c.step);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.code;
+  }
 }
 
 TEST(Reader, EachFolderReadsItsOwnDatabase) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/export.hpp"
+#include "common/fortran_io.hpp"
 #include "common/textfield.hpp"
 #include "core/fluiddb/cipher.hpp"
 
@@ -113,7 +114,11 @@ std::size_t FaKeNaMe(const char* text) { return text ? std::strlen(text) : 0; }
 
 void checkerror(int code, std::string_view step) {
   if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-  std::printf("Database error during %.*s %d\n", static_cast<int>(step.size()), step.data(), code);
+  // One list-directed record: a leading blank, the texts, the code as a
+  // list-directed integer.
+  const std::string line = (common::fio::ListWriter() << "Database error during " << step << code).str();
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 

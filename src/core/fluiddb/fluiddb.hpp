@@ -9,7 +9,7 @@
 //
 // Each folder gets its own read-only connection, opened at the first call for
 // that folder and kept for the life of the process. A database that cannot be
-// opened is reported once ("Database error during open <code>") and the folder is
+// opened is reported once (" Database error during open <code>") and the folder is
 // then served from its plain files.
 //
 // Line and name arrays are caller-supplied arrays of fixed-length, blank-padded
@@ -57,7 +57,8 @@ int getfluidnames(std::string_view folder, std::string_view library, TextArray n
 // cannot be opened or the name is not a plain file name.
 int getuserdefinedfluid(std::string_view folder, std::string_view name, TextArray lines);
 
-// Writes "Database error during <step> <code>" to standard output unless code is
+// Writes the list-directed line " Database error during <step>" and the code
+// (an integer in 11 columns after a blank) to standard output unless code is
 // 0, 100 or 101 (SQLite's OK, ROW and DONE).
 void checkerror(int code, std::string_view step);
 
