@@ -143,6 +143,7 @@ class ScriptBind:
         self._msg = ctypes.create_string_buffer(_MSG_LEN)
         self._msg_len = ctypes.c_int(_MSG_LEN)
         self._msg_ref = ctypes.byref(self._msg_len)
+        self._layouts = {}
         for name in _SINGLE:
             setattr(self, name, self._single_property(name))
 
@@ -324,24 +325,28 @@ class ScriptBind:
         return {k: _value(v.value) for k, v in zip(_INFO, out)}
 
     def _property_set(self, function, inputspec, input1, input2, extra):
-        scalars = [ctypes.c_double() for _ in range(len(_ALLPROPS) - 2 + len(extra))]
-        x = (ctypes.c_double * _NCOMP)()
-        y = (ctypes.c_double * _NCOMP)()
-        refs = [ctypes.byref(v) for v in scalars]
-        args = refs[:8] + [x, y] + refs[8:]
-        s = _field(inputspec)
+        # One preallocated block per set: the scalars in argument order, then x and y.
+        layout = self._layouts.get(function)
+        if layout is None:
+            nscalar = len(_ALLPROPS) - 2 + len(extra)
+            block = (ctypes.c_double * (nscalar + 2 * _NCOMP))()
+            size = ctypes.sizeof(ctypes.c_double)
+            refs = [ctypes.byref(block, i * size) for i in range(nscalar)]
+            x = ctypes.byref(block, nscalar * size)
+            y = ctypes.byref(block, (nscalar + _NCOMP) * size)
+            keys = _ALLPROPS[:8] + _ALLPROPS[10:] + tuple(extra)
+            layout = (block, tuple(refs[:8] + [x, y] + refs[8:]), keys, nscalar)
+            self._layouts[function] = layout
+        block, args, keys, nscalar = layout
+        s = inputspec.encode(_ENCODING) if isinstance(inputspec, str) else inputspec
         getattr(self._lib, function)(s, ctypes.byref(ctypes.c_double(input1)),
                                      ctypes.byref(ctypes.c_double(input2)), *args, self._msg,
                                      ctypes.byref(ctypes.c_int(len(s))), self._msg_ref)
         self._check(function)
-        values = [v.value for v in scalars]
-        result = {}
-        for key, v in zip(_ALLPROPS[:8], values[:8]):
-            result[key] = _value(v)
-        result["x"] = [_value(v) for v in x]
-        result["y"] = [_value(v) for v in y]
-        for key, v in zip(_ALLPROPS[10:] + tuple(extra), values[8:]):
-            result[key] = _value(v)
+        values = [None if v == NA else v for v in block]
+        result = dict(zip(keys, values[:nscalar]))
+        result["x"] = values[nscalar:nscalar + _NCOMP]
+        result["y"] = values[nscalar + _NCOMP:]
         return result
 
     def allprops(self, inputspec, input1, input2):
