@@ -160,6 +160,40 @@ TEST(Transport, DerivativesAgainstCentralDifferences) {
   }
 }
 
+// Polar and associating fluids, pure and mixed, where the dipole (mu_r^4) and
+// association (kappa) columns of the coefficient tables and the alcohol class
+// of the surface tension count. Check values from a separate evaluation of the
+// correlations (Chung et al. 1988; Sastri and Rao 1995) with the records'
+// constants: a wrong digit in any table entry moves them far beyond 1e-10.
+TEST(Transport, PolarAndAssociatingCheckValues) {
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> names;
+    std::vector<double> z;
+    double T, v;  // K, m3/kg
+    double eta, lambda, sigma;
+  };
+  const std::vector<Case> cases = {
+      {"methanol vapour", {"methanol"}, {1.0}, 400.0, 0.05, 1.401484069604e-05, 2.671572921903e-02,
+       1.331722624045e-02},
+      {"methanol and toluene", {"methanol", "toluene"}, {0.3, 0.7}, 350.0, 0.0013, 3.140185546678e-04,
+       1.370547693794e-01, 2.058075311227e-02},
+      {"water, ammonia and n-butane", {"water", "ammonia", "n-butane"}, {0.2, 0.3, 0.5}, 380.0, 0.003,
+       4.192844638404e-05, 9.659317846499e-02, 1.273902918985e-02},
+      {"ethanol and acetone", {"ethanol", "acetone"}, {0.6, 0.4}, 300.0, 0.0013, 3.091794530240e-04,
+       1.405142047566e-01, 2.215601711538e-02},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(setup(c.names, c.z), "No errors");
+    const Props p = props(c.T, c.v);
+    EXPECT_EQ(p.msg, "No errors");
+    EXPECT_NEAR(p.eta, c.eta, 1e-10 * c.eta);
+    EXPECT_NEAR(p.lambda, c.lambda, 1e-10 * c.lambda);
+    EXPECT_NEAR(p.sigma, c.sigma, 1e-10 * c.sigma);
+  }
+}
+
 // A pure fluid and the same fluid entered twice with fractions 0.5 and 0.5 are
 // one and the same pseudo-pure fluid (the records carry beta = 0).
 TEST(Transport, PureFluidEqualsItsSelfMixture) {

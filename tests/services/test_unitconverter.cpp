@@ -1,7 +1,9 @@
 // Unit-expression converter: worked conversions, prefix rules, status codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/unitconverter.hpp"
@@ -107,6 +109,77 @@ TEST(UnitConvert, Table) {
       EXPECT_EQ(o.pair[0], -1.0);
       EXPECT_EQ(o.pair[1], -1.0);
     }
+  }
+}
+
+// Every unit of the table against its group's base unit (base value = value x
+// factor + offset), so that a wrong digit in any entry shows.
+TEST(UnitConvert, EveryUnitToItsBaseUnit) {
+  struct Entry {
+    std::string_view group;
+    std::string unit;
+    double factor, offset;
+  };
+  const std::vector<Entry> table = {
+      {"L", "in", 0.0254, 0},
+      {"L", "ft", 0.3048, 0},
+      {"L", "yd", 0.9144, 0},
+      {"L", "mi", 1609.344, 0},
+      {"M", "mol", 1000, 0},
+      {"M", "oz", 28.349523125, 0},
+      {"M", "lb", 453.59237, 0},
+      {"t", "min", 60, 0},
+      {"t", "h", 3600, 0},
+      {"t", "d", 86400, 0},
+      {"t", "y", 31536000, 0},
+      {"T", degC, 1, 273.15},
+      {"T", degF, 0.5555555555555556, 255.3722222222222},
+      {"T", degR, 0.5555555555555556, 0},
+      {"dT", degC, 1, 0},
+      {"dT", degF, 0.5555555555555556, 0},
+      {"dT", degR, 0.5555555555555556, 0},
+      {"A", "a", 100, 0},
+      {"A", "acre", 4046.8564224, 0},
+      {"A", "sq in", 0.00064516, 0},
+      {"A", "sq ft", 0.09290304, 0},
+      {"A", "sq yd", 0.83612736, 0},
+      {"V", "L", 0.001, 0},
+      {"V", "cc", 1e-6, 0},
+      {"V", "cu in", 1.6387064e-5, 0},
+      {"V", "cu ft", 0.028316846592, 0},
+      {"V", "cu yd", 0.764554857984, 0},
+      {"c", "ft/s", 0.3048, 0},
+      {"c", "mph", 0.44704, 0},
+      {"c", "kn", 0.514444, 0},
+      {"F", "gf", 0.00980665, 0},
+      {"F", "lbf", 4.448222, 0},
+      {"P", "bar", 100000, 0},
+      {"P", "atm", 101325, 0},
+      {"P", "mHg", 133322, 0},
+      {"P", "psia", 6894.757, 0},
+      {"E", "Wh", 3600, 0},
+      {"E", "Btu", 1055.056, 0},
+      {"E", "cal", 4.1868, 0},
+      {"Pwr", "Btu/h", 0.293071, 0},
+      {"Pwr", "hp", 735.499, 0},
+  };
+  const std::vector<std::pair<std::string_view, std::string_view>> bases = {
+      {"L", "m"}, {"M", "g"}, {"t", "s"}, {"T", "K"}, {"dT", "K"}, {"A", "m2"}, {"V", "m3"},
+      {"c", "m/s"}, {"F", "N"}, {"P", "Pa"}, {"E", "J"}, {"Pwr", "W"}, {"N", "mol"}};
+  for (const auto& [group, base] : bases) {
+    SCOPED_TRACE(std::string(group));
+    Outcome o = convert({{group, base, 1}}, {{group, base, 1}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.pair[0], 1.0);
+  }
+  for (const Entry& e : table) {
+    SCOPED_TRACE(std::string(e.group) + " " + e.unit);
+    const std::string_view base =
+        std::find_if(bases.begin(), bases.end(), [&](const auto& b) { return b.first == e.group; })->second;
+    Outcome o = convert({{e.group, e.unit, 1}}, {{e.group, base, 1}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NEAR(o.pair[0], e.factor, 1e-15 * e.factor);
+    EXPECT_NEAR(o.pair[1], e.offset, 1e-13);
   }
 }
 
