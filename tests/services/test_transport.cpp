@@ -333,6 +333,13 @@ TEST(Transport, FailedSetupAnswersNotAvailable) {
   EXPECT_EQ(cv0, common::NA);
   EXPECT_EQ(common::ftrim(msg, sizeof msg), m);
 
+  // Fractions that give no mixture.
+  for (const std::vector<double>& z : {std::vector<double>{0.0, 0.0}, std::vector<double>{NAN, 1.0}}) {
+    EXPECT_EQ(setup({"methane", "ethane"}, z), "Error in Enthalpix: invalid mole fraction for the transport model");
+    EXPECT_FALSE(state().ready);
+    EXPECT_EQ(props(300.0, 1.0).eta, common::NA);
+  }
+
   // Counts outside 1..20.
   EXPECT_EQ(setup({}, {}), "Error in Enthalpix: the transport model takes 1 to 20 components");
   std::vector<std::string_view> many(21, "methane");

@@ -358,12 +358,15 @@ void transport_setfluid_in(std::string_view folder, std::span<const std::string_
     st.n = n;
     st.z = {};
     bool finite = true;
+    double total = 0.0;
     for (int i = 0; i < n; ++i) {
       st.z[i] = fractions[i];
       finite = finite && std::isfinite(fractions[i]);
+      total += fractions[i];
     }
     clear_components(n);
-    if (!finite) {
+    // All-zero fractions would give a mixture without constants (NaN everywhere).
+    if (!finite || !(total > 0.0)) {
       message = "Error in Enthalpix: invalid mole fraction for the transport model";
     } else {
       load(folder, names, message, read_from_db);
