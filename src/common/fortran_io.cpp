@@ -171,6 +171,7 @@ bool ListReader::begin() {
   slash_ = false;
   repeat_left_ = 0;
   comma_open_ = true;
+  item_seen_ = false;
   pos_ = 0;
   have_record_ = fetch();
   if (!have_record_) line_.clear();
@@ -239,9 +240,11 @@ ListReader::Kind ListReader::next_item(std::string& text) {
         return Kind::None;
       }
       // The end of a record separates like a blank: a comma that opens the
-      // next record is the separator after a value that ended the last one,
-      // and a null value only after a comma.
+      // next record is the separator after a value that ended the last one
+      // (or after records without items at the start of the statement), and
+      // a null value only after a comma.
       pos_ = 0;
+      if (!item_seen_) comma_open_ = false;
       continue;
     }
     char c = line_[pos_];
@@ -256,10 +259,12 @@ ListReader::Kind ListReader::next_item(std::string& text) {
         comma_open_ = true;
         continue;
       }
+      item_seen_ = true;
       return Kind::Null;
     }
     break;
   }
+  item_seen_ = true;
   // A repeat count: digits followed directly by "*".
   std::size_t j = pos_;
   while (j < line_.size() && is_digit(line_[j])) ++j;

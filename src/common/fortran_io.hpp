@@ -101,6 +101,7 @@ class ListReader {
   bool have_record_ = false;
   std::size_t pos_ = 0;
   bool comma_open_ = true;    // a comma seen now would stand for a null value
+  bool item_seen_ = false;    // the statement has taken an item (value or null)
   bool slash_ = false;
   int repeat_left_ = 0;
   Kind repeat_kind_ = Kind::None;

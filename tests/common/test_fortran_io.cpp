@@ -159,6 +159,9 @@ TEST(ListDirected, CommasAroundRecordEnds) {
       {{"1 ,", " ,3 4"}, 1, -1, 3},
       {{"1", ",,3"}, 1, -1, 3},
       {{",", "2 3"}, -1, 2, 3},
+      {{",", ",2 3"}, -1, -1, 2},
+      {{"", ", 1", "2 3"}, 1, 2, 3},   // records without items open the statement
+      {{"1", "", ",", "2 3"}, 1, 2, 3},
   };
   for (const auto& c : cases) {
     ListReader r{std::span<const std::string>(c.records)};
@@ -167,9 +170,11 @@ TEST(ListDirected, CommasAroundRecordEnds) {
     r.read(a);
     r.read(b);
     r.read(cc);
-    EXPECT_EQ(a, c.a) << c.records[0] << "|" << c.records[1];
-    EXPECT_EQ(b, c.b) << c.records[0] << "|" << c.records[1];
-    EXPECT_EQ(cc, c.c) << c.records[0] << "|" << c.records[1];
+    std::string where;
+    for (const auto& rec : c.records) where += rec + "|";
+    EXPECT_EQ(a, c.a) << where;
+    EXPECT_EQ(b, c.b) << where;
+    EXPECT_EQ(cc, c.c) << where;
   }
 }
 
