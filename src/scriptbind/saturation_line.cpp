@@ -14,6 +14,7 @@
 #include "common/export.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/interface/requests.hpp"
+#include "scriptbind/descriptor.hpp"
 #include "scriptbind/lengths.hpp"
 
 namespace {
@@ -21,43 +22,7 @@ namespace {
 constexpr std::ptrdiff_t kPoints = 5000;
 constexpr std::ptrdiff_t kComponents = 20;
 
-// The caller's array as far as it can be written: n1 x n2 doubles from base, with
-// byte strides s1, s2. An element length other than 8 bytes cannot hold the
-// doubles of the envelope: such an array is given no room.
-struct Target {
-  char* base = nullptr;
-  std::ptrdiff_t n1 = 0, n2 = 0;
-  std::ptrdiff_t s1 = 0, s2 = 0;
-
-  // Reads words 0 (base), 1 (element length), 6 and 7 (extent and stride of
-  // dimension 1) and, for X and Y, 9 and 10 (dimension 2).
-  Target(const scriptbind_descriptor* d, bool two_dim, std::ptrdiff_t cap1, std::ptrdiff_t cap2) {
-    base = reinterpret_cast<char*>(static_cast<std::intptr_t>(d->base));
-    if (base == nullptr || d->elem_len != 8) return;
-    n1 = static_cast<std::ptrdiff_t>(std::clamp<long long>(d->extent1, 0, cap1));
-    s1 = static_cast<std::ptrdiff_t>(d->stride1);
-    if (two_dim) {
-      n2 = static_cast<std::ptrdiff_t>(std::clamp<long long>(d->extent2, 0, cap2));
-      s2 = static_cast<std::ptrdiff_t>(d->stride2);
-    } else {
-      n2 = 1;
-    }
-  }
-  char* at(std::ptrdiff_t i, std::ptrdiff_t j) const { return base + i * s1 + j * s2; }
-  std::ptrdiff_t points(bool two_dim) const { return two_dim ? n2 : n1; }
-
-  // Copies the caller's elements into a contiguous array of leading dimension ld;
-  // the rest of it is zeroed.
-  void copy_in(double* a, std::ptrdiff_t ld, std::ptrdiff_t size) const {
-    std::fill(a, a + size, 0.0);
-    for (std::ptrdiff_t j = 0; j < n2; ++j)
-      for (std::ptrdiff_t i = 0; i < n1; ++i) std::memcpy(&a[i + j * ld], at(i, j), sizeof(double));
-  }
-  void copy_out(const double* a, std::ptrdiff_t ld) const {
-    for (std::ptrdiff_t j = 0; j < n2; ++j)
-      for (std::ptrdiff_t i = 0; i < n1; ++i) std::memcpy(at(i, j), &a[i + j * ld], sizeof(double));
-  }
-};
+using scriptbind::DescribedArray;
 
 double scratch_t[kPoints];
 double scratch_p[kPoints];
@@ -89,8 +54,8 @@ adapter_frame::RealView matrix_view(double* a) {
 ENTHALPIX_EXPORT void saturationline(int* npnt, const scriptbind_descriptor* t, const scriptbind_descriptor* p,
                                      const scriptbind_descriptor* x, const scriptbind_descriptor* y, char* errormsg,
                                      const int* len_msg) {
-  const Target tt(t, false, kPoints, 1), tp(p, false, kPoints, 1);
-  const Target tx(x, true, kComponents, kPoints), ty(y, true, kComponents, kPoints);
+  const DescribedArray tt(t, false, kPoints, 1), tp(p, false, kPoints, 1);
+  const DescribedArray tx(x, true, kComponents, kPoints), ty(y, true, kComponents, kPoints);
   tt.copy_in(scratch_t, kPoints, kPoints);
   tp.copy_in(scratch_p, kPoints, kPoints);
   tx.copy_in(scratch_x, kComponents, kComponents * kPoints);

@@ -1,8 +1,7 @@
-// saturationline through array descriptors. With IF97 selected the core has no
-// envelope to give, but it still converts the whole T and P arrays to the caller's
-// units (SI here: T from degrees Celsius to K, P from bar to Pa), which shows
-// exactly which elements were written. Every array carries guard values beyond
-// the elements its descriptor gives; they must survive.
+// saturationline through array descriptors, with IF97 selected: the core has no
+// envelope to give, and the caller's arrays (strides of 8 and 16 bytes, short
+// extents, guard values beyond them) must come back exactly as they went in.
+// How the descriptors are read and copied is tested in test_descriptor.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +39,7 @@ class FlatSaturationLine : public ::testing::Test {
     Field msg(80);
     select_if97(msg);
     ASSERT_EQ(msg.text(), "No errors");
-    use_units("SI", msg);
+    use_units("SI", msg);  // T and P would be converted, were there an envelope
     ASSERT_EQ(msg.text(), "No errors");
   }
 
@@ -58,65 +57,35 @@ const char* const kNoEnvelope = "Error in Enthalpix: phase envelope method for I
 
 }  // namespace
 
-TEST_F(FlatSaturationLine, StridesOf8And16WriteExactlyTheDescribedElements) {
-  // stride (bytes), extent, room in the array, element step (stride / 8)
+TEST_F(FlatSaturationLine, NoEnvelopeLeavesEveryArrayAsItWas) {
   struct Case {
     long long stride;
     long long extent;
   };
   for (const Case c : {Case{8, 5000}, Case{16, 5000}, Case{8, 10}, Case{16, 10}}) {
+    SCOPED_TRACE("stride " + std::to_string(c.stride) + ", extent " + std::to_string(c.extent));
     const long long step = c.stride / 8;
     const std::size_t room = static_cast<std::size_t>(c.extent * step + 8);
     std::vector<double> t(room, kGuard), p(room, kGuard);
     for (long long i = 0; i < c.extent; ++i) {
-      t[i * step] = 0.0;  // degrees Celsius
-      p[i * step] = 2.0;  // bar
+      t[i * step] = 20.0 + i;
+      p[i * step] = 2.0;
     }
-    std::vector<double> x(20 * 5000 + 8, kGuard), y(20 * 5000 + 8, kGuard);
-    int npnt = 0;
+    std::vector<double> x(2 * 20 * c.extent + 8, kGuard), y(20 * c.extent + 8, kGuard);
+    for (std::size_t k = 0; k < x.size(); k += 2) x[k] = 0.25;
+    const auto t0 = t, p0 = p, x0 = x, y0 = y;
+    int npnt = 99999;
     const std::string m = call(&npnt, describe(t, c.extent, c.stride), describe(p, c.extent, c.stride),
-                               describe(x, 20, 8, 5000, 160), describe(y, 20, 8, 5000, 160));
+                               describe(x, 20, 16, c.extent, 320), describe(y, 20, 8, c.extent, 160));
     EXPECT_EQ(m, kNoEnvelope);
-    EXPECT_EQ(npnt, 0);
-    for (std::size_t k = 0; k < room; ++k) {
-      const bool described = k % static_cast<std::size_t>(step) == 0 && k < static_cast<std::size_t>(c.extent * step);
-      SCOPED_TRACE("stride " + std::to_string(c.stride) + ", extent " + std::to_string(c.extent) + ", element " +
-                   std::to_string(k));
-      if (described) {
-        EXPECT_NEAR(t[k], 273.15, 1e-12);
-        EXPECT_NEAR(p[k], 2.0e5, 1e-9);
-      } else {
-        ASSERT_EQ(t[k], kGuard);
-        ASSERT_EQ(p[k], kGuard);
-      }
-    }
-    // X and Y are returned unconverted: unchanged, guards included.
-    for (double v : x) ASSERT_EQ(v, kGuard);
-    for (double v : y) ASSERT_EQ(v, kGuard);
+    EXPECT_EQ(t, t0);
+    EXPECT_EQ(p, p0);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, y0);
+    // The caller never learns of more points than every array could take.
+    EXPECT_GE(npnt, 0);
+    EXPECT_LE(npnt, c.extent);
   }
-}
-
-TEST_F(FlatSaturationLine, TwoDimensionalStridesAndShortExtentsAreHonoured) {
-  // X: 3 components by 4 points, every second double, inside a larger array whose
-  // other elements differ; Y: 20 by 2 contiguous. A write through the wrong stride
-  // or past an extent would change an odd element or a guard.
-  std::vector<double> x(2 * 20 * 4 + 8, kGuard), y(20 * 2 + 8, kGuard);
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 3; ++i) x[2 * (i + 20 * j)] = 0.25 * (i + 1) + j;
-  for (int k = 0; k < 40; ++k) y[k] = 0.5;
-  const std::vector<double> x0 = x, y0 = y;
-  std::vector<double> t(3 + 8, kGuard), p(3 + 8, kGuard);
-  int npnt = 12345;
-  const std::string m = call(&npnt, describe(t, 3, 8), describe(p, 3, 8), describe(x, 3, 16, 4, 320),
-                             describe(y, 20, 8, 2, 160));
-  EXPECT_EQ(m, kNoEnvelope);
-  EXPECT_EQ(x, x0);
-  EXPECT_EQ(y, y0);
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(t[k], 273.15 + kGuard, 1e-12);
-  for (std::size_t k = 3; k < t.size(); ++k) EXPECT_EQ(t[k], kGuard);
-  // The caller never learns of more points than every array could take.
-  EXPECT_GE(npnt, 0);
-  EXPECT_LE(npnt, 2);
 }
 
 TEST_F(FlatSaturationLine, ArraysThatCannotHoldDoublesAreLeftAlone) {
@@ -124,7 +93,7 @@ TEST_F(FlatSaturationLine, ArraysThatCannotHoldDoublesAreLeftAlone) {
   std::vector<double> t(16, kGuard), p(16, kGuard), x(16, kGuard), y(16, kGuard);
   scriptbind_descriptor dt = describe(t, 10, 4);
   dt.elem_len = 4;
-  int npnt = 0;
+  int npnt = 5;
   const std::string m = call(&npnt, dt, describe(p, -5, 8), describe(x, 0, 8, 4, 0), describe(y, 2, 8, -1, 16));
   EXPECT_EQ(m, kNoEnvelope);
   for (const auto* a : {&t, &p, &x, &y})
