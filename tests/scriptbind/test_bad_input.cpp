@@ -112,6 +112,43 @@ TEST(FlatBadInput, EveryCallAnswersAMessageAndTheNotAvailableValue) {
     EXPECT_TRUE(msg.guard_intact());
   }
 
+  // Fields and arrays of exactly the size given (no guard bytes: AddressSanitizer
+  // sees any write past them): a short name list, a short message, small
+  // envelope arrays, and a component count below 1 with nothing to read.
+  {
+    std::vector<char> names(100), msg(12);
+    const int names_len = 100, msg_len = 12;
+    int n = -1;
+    In type("long"), model("all");
+    getfluidnames(type.data(), model.data(), &n, names.data(), msg.data(), type.len(), model.len(), &names_len,
+                  &msg_len);
+    EXPECT_EQ(n, 0);
+
+    std::vector<double> t(3), p(3), x(20 * 3), y(20 * 3);
+    scriptbind_descriptor d[4] = {};
+    const long long ext1[4] = {3, 3, 20, 20}, ext2[4] = {0, 0, 3, 3};
+    std::vector<double>* arrays[4] = {&t, &p, &x, &y};
+    for (int k = 0; k < 4; ++k) {
+      d[k].base = reinterpret_cast<long long>(arrays[k]->data());
+      d[k].elem_len = 8;
+      d[k].rank = ext2[k] > 0 ? 2 : 1;
+      d[k].extent1 = ext1[k];
+      d[k].stride1 = 8;
+      d[k].extent2 = ext2[k];
+      d[k].stride2 = 160;
+    }
+    int npnt = 1 << 30;
+    saturationline(&npnt, &d[0], &d[1], &d[2], &d[3], msg.data(), &msg_len);
+    EXPECT_NE(std::string(msg.data(), 9), "No errors");
+    EXPECT_LE(npnt, 3);
+
+    int zero = 0;
+    const int cmp_len = 256;
+    In m("IF97");
+    setfluid(m.data(), &zero, nullptr, nullptr, msg.data(), m.len(), &cmp_len, &msg_len);
+    EXPECT_EQ(std::string(msg.data(), 12), "Error in Ent");
+  }
+
   // Fields of length 0 and below: nothing is written anywhere.
   for (int n : {0, -1}) {
     Field msg(n);
