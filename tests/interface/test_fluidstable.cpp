@@ -69,6 +69,9 @@ TEST(FluidsTableTranslation, AnyGenericOrModelNameFindsTheRow) {
   EXPECT_EQ(out, std::vector<std::string>{"water"});
   EXPECT_EQ(translate("Critix", {"water"}, out), "No errors");
   EXPECT_EQ(out, std::vector<std::string>{"water"});
+  // Only the first 32 characters count, and blanks ending them are trailing blanks.
+  EXPECT_EQ(translate("PCP-SAFT", {"METHANE" + std::string(25, ' ') + "x"}, out), "No errors");
+  EXPECT_EQ(out, std::vector<std::string>{"methane-saf"});
 }
 
 TEST(FluidsTableTranslation, DashMeansNotOffered) {

@@ -99,6 +99,18 @@ TEST_F(Selection, UnknownComponentsAreListed) {
             "Component(s), abc, def not found...");
   EXPECT_EQ(recorder().setups, 0);
   EXPECT_EQ(selection.usr_ncmp, 1);
+
+  // A long list reaches a long field whole: it is cut only at the caller's length.
+  std::vector<std::string> names;
+  std::string want = "Component(s)";
+  for (int i = 0; i < 10; ++i) {
+    names.push_back("no-such-component-of-any-model-" + std::to_string(i));
+    want += ", " + names.back();
+  }
+  want += " not found...";
+  ASSERT_GT(want.size(), 256u);
+  EXPECT_EQ(select("PCP-SAFT", names, std::vector<double>(10, 0.1), "No errors", 600), want);
+  EXPECT_EQ(select("PCP-SAFT", names, std::vector<double>(10, 0.1), "No errors", 100), want.substr(0, 100));
 }
 
 TEST_F(Selection, TableRequests) {

@@ -116,6 +116,12 @@ TEST(UnitSets, Overrides) {
       {"", "s", "J/kg.K^-1", "s", 0.001, 0, "No errors"},
       {"", "h", "kJ/kmol", "h", 0.001, 0, "No errors"},
       {"SI", "T", "C", "T", 1, 0, "No errors"},
+      // A bare "^" is the first power; a further "^" overwrites the exponent text
+      // from its first character on ("13" then "3" reads 33).
+      {"", "sigma", "mN^/m^", "sigma", 0.001, 0, "No errors"},
+      {"", "v", "m^3^/kg", "v", 1, 0, "No errors"},
+      {"", "v", "cm^5^3/g", "v", 0.001, 0, "No errors"},
+      {"", "v", "cm^13^3/g", "v", 1, 0, "Error in Enthalpix: unable to convert unit"},
       {"", "P,T", "bar", "P", 1, 0, "Error in Enthalpix: number of properties does not equal number units."},
       {"", "P", "1/s", "P", 1, 0, "Error in Enthalpix: unable to convert string into an array"},
       {"", "deta_dT", "Pa.s/K", "P", 1, 0, "Error in Enthalpix: unable to convert string into an array"},

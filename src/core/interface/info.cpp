@@ -40,15 +40,25 @@ using FluidInfoFn = void(const double* z, double* M, double* Tc, double* Pc, dou
                          double* Mi, double* Tci, double* Pci, double* Tmini, double* Tmaxi);
 const common::Proc<FluidInfoFn> pcps_fluidinfo("pcps_fluidinfo", "libChainPolar");
 
-// The adapter of the model named by modelname for a fitting entry, or null with
-// the message written.
-const AdapterOps* fitting_adapter(bool served, char* errormsg, std::size_t errormsg_len, std::string_view refusal) {
+// The adapter of the model named by modelname for a fitting entry when it serves
+// the entry and has the role (`role` of AdapterOps). Otherwise null with the
+// message written: the refusal for a model that is not served (nothing else is
+// touched), "library ... not available." for a served model whose adapter or
+// library is absent (the caller then marks its outputs not available).
+template <class Role>
+const AdapterOps* fitting_adapter(bool served, Role role, char* errormsg, std::size_t errormsg_len,
+                                  std::string_view refusal, bool& missing) {
+  missing = false;
   if (!served) {
     common::fassign(errormsg, errormsg_len, refusal);
     return nullptr;
   }
   const AdapterOps* a = adapter_frame::adapter_ops(selection.name_model);
-  if (a == nullptr) detail::library_missing(selection.name_model, errormsg, errormsg_len);
+  if (a == nullptr || a->*role == nullptr) {
+    detail::library_missing(selection.name_model, errormsg, errormsg_len);
+    missing = true;
+    return nullptr;
+  }
   return a;
 }
 
@@ -116,40 +126,50 @@ bool isnotinit(const double* value) { return !isinit(value); }
 
 void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.name_model;
-  const AdapterOps* a = fitting_adapter(m == Model::freeCubix || m == Model::Cubix, errormsg, errormsg_len,
-                                        "Error in Enthalpix: Psat_k1 not available for specified model");
+  bool missing = false;
+  const AdapterOps* a = fitting_adapter(m == Model::freeCubix || m == Model::Cubix, &AdapterOps::psat_k1, errormsg,
+                                        errormsg_len, "Error in Enthalpix: Psat_k1 not available for specified model",
+                                        missing);
+  if (missing) *psat = NA;
   if (a == nullptr) return;
-  if (a->psat_k1 == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
   a->psat_k1(k1, T, psat, errormsg, errormsg_len);
 }
 
 void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T, double* x,
                double* y, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.name_model;
-  const AdapterOps* a = fitting_adapter(m == Model::Cubix, errormsg, errormsg_len,
-                                        "Error in Enthalpix: xy_A_alfa not available for specified model");
+  bool missing = false;
+  const AdapterOps* a = fitting_adapter(m == Model::Cubix, &AdapterOps::xy_a_alfa, errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_A_alfa not available for specified model", missing);
+  if (missing) x[0] = x[1] = y[0] = y[1] = NA;
   if (a == nullptr) return;
-  if (a->xy_a_alfa == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
   a->xy_a_alfa(a12, a21, alfa, P, T, x, y, errormsg, errormsg_len);
 }
 
 void xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* errormsg,
             std::size_t errormsg_len) {
   const Model m = selection.name_model;
-  const AdapterOps* a = fitting_adapter(is_pcp(m), errormsg, errormsg_len,
-                                        "Error in Enthalpix: xy_kij not available for specified model");
+  bool missing = false;
+  const AdapterOps* a = fitting_adapter(is_pcp(m), &AdapterOps::xy_kij, errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_kij not available for specified model", missing);
+  if (missing) x[0] = x[1] = y[0] = y[1] = NA;
   if (a == nullptr) return;
-  if (a->xy_kij == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
   a->xy_kij(kij, P, T, x, y, errormsg, errormsg_len);
 }
 
 void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, double* S, double* x, double* y,
              char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.name_model;
-  const AdapterOps* a = fitting_adapter(is_pcp(m), errormsg, errormsg_len,
-                                        "Error in Enthalpix: hsxy_mp not available for specified model");
+  bool missing = false;
+  const AdapterOps* a = fitting_adapter(is_pcp(m), &AdapterOps::hsxy_mp, errormsg, errormsg_len,
+                                        "Error in Enthalpix: hsxy_mp not available for specified model", missing);
+  if (missing) {
+    // H and S cannot be brought to kJ/kg: not available, like the compositions.
+    *H = *S = NA;
+    std::fill_n(x, max_components, NA);
+    std::fill_n(y, max_components, NA);
+  }
   if (a == nullptr) return;
-  if (a->hsxy_mp == nullptr) return detail::library_missing(m, errormsg, errormsg_len);
   RealView X, Y;
   X.data = x;
   X.extent[0] = max_components;

@@ -16,6 +16,7 @@ using adapter_frame::AdapterOps;
 namespace {
 
 constexpr std::size_t kMsgLen = 256;
+constexpr std::size_t kMaxMsgLen = 8192;
 
 // Accepted model names (lower case) and their canonical forms.
 struct ModelForm {
@@ -65,7 +66,7 @@ void reset_components() {
   update_dropped();
 }
 
-bool reads(const char* msg, std::string_view text) { return common::ftrim(msg, kMsgLen) == text; }
+bool reads(const char* msg, std::size_t msg_len, std::string_view text) { return common::ftrim(msg, msg_len) == text; }
 
 // Names as n fields of 256 characters, one after the other.
 using NameFields = std::array<char, max_components * component_name_length>;
@@ -73,7 +74,9 @@ using NameFields = std::array<char, max_components * component_name_length>;
 }  // namespace
 
 std::string tolower(std::string_view text) {
-  return common::to_lower(text.substr(0, std::min<std::size_t>(common::rtrim(text).size(), 32)));
+  // The first 32 characters count; blanks that end them (a longer name with a gap
+  // at that place) are trailing blanks of the lower-cased copy.
+  return common::to_lower(common::rtrim(text.substr(0, std::min<std::size_t>(common::rtrim(text).size(), 32))));
 }
 
 void tolower(char* result, std::size_t result_len, const char* text, std::size_t text_len) {
@@ -115,8 +118,14 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   selection.sublibrary = requested;
 
   // 3. Store the caller's components.
-  char msg[kMsgLen];
-  common::fassign(msg, kMsgLen, adapter_frame::no_errors);
+  // The outcome is composed in a field at least as long as the caller's (up to a
+  // bound that holds 20 missing names of 256 characters), so that a long text is
+  // cut only where the caller's field ends.
+  static std::string msgbuf;
+  msgbuf.assign(std::clamp(errormsg_len, kMsgLen, kMaxMsgLen), ' ');
+  char* const msg = msgbuf.data();
+  const std::size_t msg_len = msgbuf.size();
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
   selection.usr_ncmp = selection.ncmps = n;
   for (int i = 0; i < n; ++i) {
     selection.usr_cmp[i] = std::string(component(i));
@@ -142,21 +151,21 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     set_modelname(std::string(adapter_frame::model_name(m)));
     selection.sublibrary = selection.modelname;
   } else {
-    common::fassign(msg, kMsgLen, "Error in Enthalpix: invalid model name " + selection.sublibrary);
+    common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name " + selection.sublibrary);
     selection.sublibrary = selection.modelname;
   }
 
   // 6. Name check.
-  if (reads(msg, adapter_frame::no_errors)) {
+  if (reads(msg, msg_len, adapter_frame::no_errors)) {
     const std::string checked = table ? std::string("Tabulon") : selection.modelname;
-    createobject(checked.data(), msg, checked.size(), kMsgLen);
+    createobject(checked.data(), msg, checked.size(), msg_len);
   }
 
   // 7. Translate the names into the model's.
-  if (reads(msg, adapter_frame::no_errors)) {
+  if (reads(msg, msg_len, adapter_frame::no_errors)) {
     common::fblank(lib_names.data(), lib_names.size());
     ex_to_libname(&nwork, work_names.data(), lib_names.data(), msg, component_name_length, component_name_length,
-                  kMsgLen);
+                  msg_len);
   }
 
   // 8. The adapter that will serve requests.
@@ -168,20 +177,20 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   }
 
   // 9. Hand the fluid to the adapter, then set up the generic transport model.
-  if (reads(msg, adapter_frame::no_errors)) {
+  if (reads(msg, msg_len, adapter_frame::no_errors)) {
     const Model alias = selection.alias_model;
     if (alias == Model::IF97) {
-      common::fassign(msg, kMsgLen, adapter_frame::same_fluid);
+      common::fassign(msg, msg_len, adapter_frame::same_fluid);
     } else if (detail::has_adapter(alias)) {
       const AdapterOps* a = adapter_frame::adapter_ops(alias);
       if (a == nullptr || a->setfluid == nullptr) {
-        detail::library_missing(alias, msg, kMsgLen);
+        detail::library_missing(alias, msg, msg_len);
       } else {
         std::array<double, max_components> fractions = work_cnc;
         // The simplified variant is marked by 111 added to the first fraction.
         if (alias == Model::sPCP_SAFT && nwork > 0) fractions[0] += 111.0;
         a->setfluid(selection.sublibrary.data(), &nwork, lib_names.data(), fractions.data(), msg,
-                    selection.sublibrary.size(), component_name_length, kMsgLen);
+                    selection.sublibrary.size(), component_name_length, msg_len);
       }
     }
     char tmsg[kMsgLen];
@@ -192,12 +201,12 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   }
 
   // 10. A failed selection keeps no components.
-  if (!reads(msg, adapter_frame::no_errors) && !reads(msg, adapter_frame::same_fluid)) {
+  if (!reads(msg, msg_len, adapter_frame::no_errors) && !reads(msg, msg_len, adapter_frame::same_fluid)) {
     reset_components();
   } else {
     update_dropped();
   }
-  common::fassign(errormsg, errormsg_len, common::ftrim(msg, kMsgLen));
+  common::fassign(errormsg, errormsg_len, common::ftrim(msg, msg_len));
 }
 
 void createobject(const char* modelname, char* errormsg, std::size_t modelname_len, std::size_t errormsg_len) {

@@ -249,18 +249,26 @@ std::string parse_unit(std::string_view entry, int max_n, Description& d) {
     std::string_view factor = e.substr(pos, end - pos);
     std::string name, exptext;
     bool in_exp = false;
+    std::size_t epos = 0;  // where the next exponent character is written
     for (char c : factor) {
       if (c == '^') {
+        // A further "^" writes the exponent text again from its first character
+        // on, over what the earlier one left ("^12^3" reads 32).
         in_exp = true;
-        exptext.clear();  // a further "^" starts the exponent text again
+        epos = 0;
       } else if (in_exp) {
-        exptext += c;
+        if (epos < exptext.size())
+          exptext[epos] = c;
+        else
+          exptext += c;
+        ++epos;
       } else {
         name += c;
       }
     }
+    // No exponent text (also a bare "^") is the first power.
     int exponent = 1;
-    if (in_exp && !read_int(exptext, exponent)) return "Error in Enthalpix: unable to convert unit: " + cell;
+    if (!exptext.empty() && !read_int(exptext, exponent)) return "Error in Enthalpix: unable to convert unit: " + cell;
     if (n >= max_factors || n >= max_n)
       return "Error in Enthalpix: more unit factors than the property's unit has: " + std::string(e);
     if (name == "C" || name == "F" || name == "R") name = std::string(1, kDeg) + name;

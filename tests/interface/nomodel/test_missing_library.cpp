@@ -50,7 +50,24 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   createobject("Cubix", msg, 5, sizeof msg);
   psat_k1(&k1, &T, &psat, msg, sizeof msg);
   EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
-  EXPECT_EQ(psat, 7.0);
+  EXPECT_EQ(psat, ENTHALPIX_NA);  // served, but not computable: not available
+  double a = 1, P = 1, x[2] = {5, 5}, y[2] = {5, 5};
+  xy_a_alfa(&a, &a, &a, &P, &T, x, y, msg, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
+  for (double v : {x[0], x[1], y[0], y[1]}) EXPECT_EQ(v, ENTHALPIX_NA);
+
+  // A model that does not serve the entry: only the message is written.
+  x[0] = 5;
+  xy_kij(&a, &P, &T, x, y, msg, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: xy_kij not available for specified model");
+  EXPECT_EQ(x[0], 5.0);
+  createobject("PCP-SAFT", msg, 8, sizeof msg);
+  double H = 1000, S = 10, X[20], Y[20];
+  hsxy_mp(&a, &a, &a, &H, &S, X, Y, msg, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libChainPolar not available.");
+  EXPECT_EQ(H, ENTHALPIX_NA);
+  EXPECT_EQ(S, ENTHALPIX_NA);
+  EXPECT_EQ(Y[19], ENTHALPIX_NA);
 }
 
 }  // namespace
