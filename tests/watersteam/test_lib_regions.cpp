@@ -251,6 +251,40 @@ TEST(RegionX, UnreachableStatesHaveNoRegion) {
   EXPECT_EQ(region_vh(100.0, -100.0, kEps).region, 6);
 }
 
+// Where the equations of two regions meet they differ slightly (h, s and u of regions 1 and 3
+// by some 1e-5 at 623.15 K): a state whose two given properties fall in that step is answered
+// on the boundary, not refused.
+TEST(RegionNoPT, StatesInTheStepBetweenRegionsAreAnswered) {
+  struct Case { char n1, n2; double p, T; };
+  const Case cases[] = {
+      {'v', 'u', 100.0, 623.15},       // region 1 on the boundary
+      {'s', 'u', 54.9540874, 623.15},  // region 1 on the boundary
+      {'v', 'h', 20.0, 623.151},       // region 3 next to it
+  };
+  auto prop = [](char name, const State& st) {
+    const Dep code = name == 'v' ? Dep::v : name == 'h' ? Dep::h : name == 's' ? Dep::s : Dep::u;
+    return evaluate(code, st.region, st.first, st.second, kEps);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.n1) + c.n2 + " at " + std::to_string(c.p) + " MPa");
+    const State ref = region_pt(c.p, c.T, kEps);
+    const double y1 = prop(c.n1, ref), y2 = prop(c.n2, ref);
+    State st;
+    ASSERT_TRUE(getregion(c.n1, y1, c.n2, y2, kEps, st));
+    EXPECT_TRUE(st.region == 1 || st.region == 3) << st.region;
+    EXPECT_NEAR(st.second, c.T, 0.01);
+    EXPECT_NEAR(prop(c.n1, st), y1, 1e-4 * std::fabs(y1));
+    EXPECT_NEAR(prop(c.n2, st), y2, 1e-4 * std::fabs(y2));
+  }
+  // Saturated liquid at 623.15 K given by (v, s): the isochore steps from the region-1 to the
+  // region-3 saturated liquid there.
+  const double vl = v4_xt(1e-6, 623.15, kEps), sl = s4_xt(1e-6, 623.15, kEps);
+  const State liq = region_vs(vl, sl, kEps);
+  EXPECT_TRUE(liq.region == 3 || liq.region == 4) << liq.region;
+  EXPECT_NEAR(liq.second, 623.15, 0.01);
+  EXPECT_NEAR(evaluate(Dep::s, liq.region, liq.first, liq.second, kEps), sl, 1e-4 * sl);
+}
+
 TEST(GetRegion, PairCodeIgnoresCaseAndOrder) {
   const State ref = region_ts(500.0, 6.0, kEps);
   for (auto [a, b] : {std::pair{'T', 'S'}, {'t', 's'}, {'s', 'T'}, {'S', 't'}}) {

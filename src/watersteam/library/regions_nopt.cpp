@@ -48,11 +48,25 @@ TLimits isoline_limits(double y, double eps, Fn y2, Fn y5, State (*finder)(doubl
 
 TLimits isentrope_limits(double s, double eps) { return isoline_limits(s, eps, s2_pt, s5_pt, region_ps); }
 
-// Whether a search result meets its target: the searches stop at a relative residual of eps,
-// or when their interval has closed; a result far beyond that found no root (the target lies
-// outside the values the searched function takes in its interval).
-bool settled(double value, double target) {
-  return std::fabs(value - target) <= 1e-6 * std::max(std::fabs(target), 1.0);
+// Whether the result z of a search of g(z) = target over [lo, hi], which ended on the
+// interval [a, b], is an answer. The searches stop at a relative residual of eps or when their
+// interval has closed. z answers when its residual meets the target, or when the interval
+// closed inside [lo, hi] across a small step of g over the target: such a step is where the
+// IF97 equations of neighbouring regions meet, since they differ slightly on their common
+// boundary (h, s and u by up to 5e-5 of their value along B23, the saturated-vapour volume
+// by 1e-4 at 623.15 K); a state given by two properties that fall in that step is answered on
+// the boundary. Anything else holds no root: an interval closed without a sign change, outside
+// the bracket, or across a larger jump.
+template <class G>
+bool answered(G g, double target, double z, double a, double b, double lo, double hi,
+              double eps) {
+  const double scale = std::max(std::fabs(target), 1.0);
+  const double gz = g(z);
+  if (std::fabs(gz - target) <= 1e-6 * scale) return true;
+  if (!(std::fabs(a) * eps > std::fabs(a - b))) return false;
+  if (!(std::min(a, b) >= lo && std::max(a, b) <= hi)) return false;
+  const double ga = g(a), gb = g(b);
+  return (ga - target) * (gb - target) <= 0.0 && std::fabs(ga - gb) <= 3e-4 * scale;
 }
 
 // Temperature at which f(T, fixed, eps) = target. A search that did not converge answers 0,
@@ -61,7 +75,9 @@ template <class F>
 double search_temperature(F f, double fixed, double target, TLimits lim, double eps) {
   double a = lim.lo, b = lim.hi;
   const double T = iter4(f, fixed, target, a, b, eps);
-  if (T == 0.0 || !settled(f(T, fixed, eps), target)) return 0.0;
+  if (T == 0.0 || !answered([&](double z) { return f(z, fixed, eps); }, target, T, a, b, lim.lo,
+                            lim.hi, eps))
+    return 0.0;
   return T;
 }
 
@@ -130,10 +146,12 @@ State region_vh(double v, double h, double eps) {
     else
       plo = 1.0;
   }
-  const double p = iter4(h_pv, v, h, plo, phi, eps);
+  double a = plo, b = phi;
+  const double p = iter4(h_pv, v, h, a, b, eps);
   // A search that did not converge places no state (it answers 0, or a pressure whose
   // enthalpy misses the target).
-  if (p == 0.0 || !settled(h_pv(p, v, eps), h)) return {};
+  if (p == 0.0 || !answered([&](double z) { return h_pv(z, v, eps); }, h, p, a, b, plo, phi, eps))
+    return {};
   return region_pv(p, v, eps);
 }
 
@@ -168,7 +186,9 @@ State region_vx(double v, double x, double eps) {
   const double T = iter3(v4_xt, x, v, a, b, eps);
   // A search that did not converge places no state (it answers 0, or a temperature whose
   // volume misses the target).
-  if (!(T >= t_trip() && T <= t_crit()) || !settled(v4_xt(x, T, eps), v)) return {};
+  if (!(T >= t_trip() && T <= t_crit()) ||
+      !answered([&](double z) { return v4_xt(x, z, eps); }, v, T, a, b, t_trip(), t_crit(), eps))
+    return {};
   return {4, x, T};
 }
 
