@@ -257,6 +257,17 @@ TEST(Evaluation, StatesWithoutRegion) {
     EXPECT_EQ(if97::evaluate(if97::Dep::t, region, 1.0, 300.0, 1e-8), NA);
 }
 
+TEST(Evaluation, TriplePointInDegreesCelsius) {
+  // 0.01 degrees Celsius is the triple point, the lowest temperature of the two-phase region,
+  // although 0.01 + 273.15 rounds to just below 273.16 K.
+  const Reply r = request("t", 0.01, "x", 0.0, "p,t,h,s.");
+  EXPECT_EQ(r.message, "No errors");
+  EXPECT_NEAR(r.out[0], 0.00611657, 1e-8);
+  EXPECT_NEAR(r.out[1], 0.01, 1e-12);
+  EXPECT_NEAR(r.out[2], if97::h1_pt(if97::p4_t(273.16), 273.16), 1e-9);
+  EXPECT_NEAR(r.out[3], 0.0, 1e-6);
+}
+
 TEST(Version, RecordAndBanner) {
   int v[4] = {0, 0, 0, 0};
   libwatersteam_getversion(v);

@@ -367,7 +367,9 @@ State region_tv(double T, double v, double eps) {
 }
 
 State region_tx(double T, double x) {
-  if (T >= t_trip() && T <= t_crit()) return {4, x, T};
+  // The triple point given as 0.01 degrees Celsius arrives as 273.15999999999997 K: a
+  // temperature within rounding of the triple point counts as the triple point.
+  if (T >= t_trip() - 1e-9 && T <= t_crit()) return {4, x, T};
   return {6, 0.0, 0.0};
 }
 
