@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,38 @@ TEST_F(DerivativeEntries, TooManyComponentsWouldOverlapAndAreRefused) {
   EXPECT_EQ(m.str(),
             "Error in Enthalpix: two-phase derivatives take at most 7 components.");
   for (double x : A) EXPECT_EQ(x, 5.0);
+}
+
+// IF97 has no request for a state with its coexisting phases: the entries built on
+// it say so, whatever message the caller passed in, and give no numbers (not the
+// caller's own converted, not differences of values that were never computed).
+TEST_F(DerivativeEntries, NoSaturatedPhaseSetIsAFailureNotSuccess) {
+  ASSERT_EQ(units("SI"), "No errors");
+  const std::string failure = "Error in Enthalpix: AllPropsSatExt method not available for this library...";
+  const double P = 1e6, T = 400.0;
+  std::vector<double> x(20, 0.5), y(20, 0.5);
+  double st[8], ph[10];
+  for (double& v : st) v = 1.0;
+  for (double& v : ph) v = 1.0;
+  Msg m;
+  std::memcpy(m.text, "No errors", 9);
+  em::allpropssatext("PT", &P, &T, &st[0], &st[1], &st[2], &st[3], &st[4], &st[5], &st[6], &st[7], view(x), view(y),
+                     &ph[0], &ph[1], &ph[2], &ph[3], &ph[4], &ph[5], &ph[6], &ph[7], &ph[8], &ph[9], m.text, 2, 80);
+  EXPECT_EQ(m.str(), failure);
+  for (double v : st) EXPECT_EQ(v, NA);
+  for (double v : ph) EXPECT_EQ(v, NA);
+
+  for (auto entry : {&em::mytwophasederiv, &em::twophasederiv}) {
+    std::vector<double> A(13, 5.0), B(3, 5.0);
+    Msg d;
+    std::memcpy(d.text, "No errors", 9);
+    entry("PT", &P, &T, view(A), view(B), d.text, 2, 80);
+    EXPECT_EQ(d.str(), failure);
+    // Written by a successful call: A(1), A(2), A(3), A(10), A(11), A(13), B(1) to B(3).
+    for (int i : {0, 1, 2, 9, 10, 12}) EXPECT_EQ(A[i], NA) << i;
+    for (int i : {3, 4, 5, 6, 7, 8, 11}) EXPECT_EQ(A[i], 5.0) << i;
+    for (double v : B) EXPECT_EQ(v, NA);
+  }
 }
 
 TEST_F(DerivativeEntries, SelectionIsTheCallersAgainAfterTheSteps) {

@@ -139,6 +139,7 @@ struct SatExt {
 
 SatExt sat_ext(const char* spec, std::size_t spec_len, double in1, double in2, char* msg, std::size_t msg_len) {
   SatExt st;
+  common::fassign(msg, msg_len, no_satext_message);  // what a model without the request leaves
   enthalpix_base::ex_allpropssatext(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
                                     st.x.data(), st.y.data(), &st.liq[0], &st.liq[1], &st.liq[2], &st.liq[3],
                                     &st.liq[4], &st.vap[0], &st.vap[1], &st.vap[2], &st.vap[3], &st.vap[4], msg,
@@ -173,6 +174,15 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
 
   const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
   const SatExt base = sat_ext(inputspec, inputspec_len, in.a, in.b, errormsg, errormsg_len);
+  if (!ok(errormsg, errormsg_len)) {
+    // Without the base state no difference means anything, and the later calls
+    // would bury the failure under their own "No errors": answer it now, with every
+    // element a successful call writes not available.
+    for (int i : {0, 1, 9, 10}) A.at(i) = NA;
+    B.at(0) = B.at(1) = NA;
+    for (int k = 0; k < n; ++k) A.at(2 + k) = B.at(2 + k) = A.at(12 + k) = NA;
+    return;
+  }
 
   const std::string_view pair = field(inputspec, inputspec_len).substr(0, 2);
   const bool pt = pair == "PT", ph = pair == "Ph";

@@ -50,6 +50,12 @@ inline bool exact_model_answer(const char* msg, std::size_t len) {
   return len >= marker.size() && std::string_view(msg, marker.size()) == marker;
 }
 
+// What a request for the state with its coexisting phases answers for a model that
+// has no such request: the dispatcher leaves the message as it came, so the entries
+// put this text in place before they ask (the serving adapter overwrites it).
+inline constexpr std::string_view no_satext_message =
+    "Error in Enthalpix: AllPropsSatExt method not available for this library...";
+
 // 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair, else 0.
 inline char phase_suffix(const char* spec, std::size_t spec_len) {
   if (spec == nullptr || spec_len < 6) return 0;

@@ -76,6 +76,11 @@ void full_state(const char* spec, std::size_t spec_len, const Inputs& in, double
                 double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda, double* D,
                 double* extra, char* msg, std::size_t msg_len) {
   for (int i = 0; i < 6; ++i) D[i] = NA;
+  // What neither the model nor the derivative module computes is not available
+  // (a failed request leaves the caller's variables otherwise as they came).
+  for (double* p : {P, T, v, d, h, s, u, q, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta,
+                    lambda})
+    *p = NA;
   enthalpix_base::allthermophys(spec, &in.a, &in.b, P, T, v, d, h, s, u, q, x, y, cv, &D[0], &D[1], &D[2], &D[3],
                                 &D[4], &D[5], eta, lambda, extra, msg, spec_len, msg_len);
   if (exact_model_answer(msg, msg_len)) {
@@ -296,6 +301,7 @@ void allpropssu2(const char* inputspec, const double* input1, const double* inpu
   std::array<double, enthalpix_base::max_components> x{}, y{};
   double v = NA, h = NA, q = NA, eta = NA, lambda = NA, extra = NA;
   double D[6] = {NA, NA, NA, NA, NA, NA};
+  for (double* p : {P, T, d, s, u, cv, c2, alpha, beta}) *p = NA;
   enthalpix_base::allthermophyssu2(inputspec, &in.a, &in.b, P, T, &v, d, &h, s, u, &q, x.data(), y.data(), cv, &D[0],
                                    &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, errormsg, inputspec_len,
                                    errormsg_len);
@@ -323,6 +329,7 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
   std::array<double, enthalpix_base::max_components> x{}, y{};
   double q = NA, extra = NA;
   double D[6] = {NA, NA, NA, NA, NA, NA};
+  for (double* p : {P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda}) *p = NA;
   enthalpix_base::allthermophys(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, &q, x.data(), y.data(), cv, &D[0],
                                 &D[1], &D[2], &D[3], &D[4], &D[5], eta, lambda, &extra, errormsg, inputspec_len,
                                 errormsg_len);

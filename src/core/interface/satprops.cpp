@@ -190,6 +190,11 @@ void allpropssatext(const char* inputspec, const double* input1, const double* i
   // shorter or strided.
   auto xs = gather(x, n);
   auto ys = gather(y, n);
+  // A model without this request writes nothing: its answer is the not-available
+  // message and value, never the caller's own numbers with the caller's message.
+  for (double* p : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
+    *p = NA;
+  common::fassign(errormsg, errormsg_len, no_satext_message);
   enthalpix_base::ex_allpropssatext(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, q, xs.data(), ys.data(), v_liq,
                                     d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap, errormsg,
                                     inputspec_len, errormsg_len);
