@@ -229,6 +229,42 @@ TEST_F(FakeGasDerivatives, FailedRequestLeavesNoCallerValueBehind) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], NA) << i;
 }
 
+// The fundamental derivative of a gas whose d2P/dT2 and dcv/dT are not zero (an
+// ideal gas leaves those two terms out): P = R T / v + A T^2 / v^2 with the
+// entropy s = c0 ln T + c1 T + R ln v - 2 A T / v that belongs to it, against
+// v^3 / (2 c^2) d2P/dv2 along the isentrope, found point by point.
+TEST(DerivativeFormulas, FundamentalDerivativeOfANonIdealGas) {
+  const double R = 287.0, A = 0.05, c0 = 700.0, c1 = 0.5;
+  auto pressure = [&](double T, double v) { return R * T / v + A * T * T / (v * v); };
+  auto entropy = [&](double T, double v) { return c0 * std::log(T) + c1 * T + R * std::log(v) - 2 * A * T / v; };
+  auto cvJ = [&](double T, double v) { return c0 + c1 * T - 2 * A * T / v; };
+  const double T = 300.0, v = 0.1;
+  const double D[6] = {R / v + 2 * A * T / (v * v),
+                       -R * T / (v * v) - 2 * A * T * T / (v * v * v),
+                       2 * A / (v * v),
+                       2 * R * T / (v * v * v) + 6 * A * T * T / (v * v * v * v),
+                       -R / (v * v) - 4 * A * T / (v * v * v),
+                       c1 - 2 * A / v};
+  // P along the isentrope through (T, v).
+  const double s0 = entropy(T, v);
+  auto P_s = [&](double vx) {
+    double Tx = T;
+    for (int i = 0; i < 50; ++i) Tx -= (entropy(Tx, vx) - s0) / (cvJ(Tx, vx) / Tx);
+    return pressure(Tx, vx);
+  };
+  const double h = v * 2e-4;
+  const double dPdv_s = (P_s(v + h) - P_s(v - h)) / (2 * h);
+  const double d2Pdv2_s = (P_s(v + h) - 2 * P_s(v) + P_s(v - h)) / (h * h);
+  const double c2 = -v * v * dPdv_s;
+  const double expected = v * v * v / (2 * c2) * d2Pdv2_s;
+
+  const double cv = cvJ(T, v) / 1000.0;
+  const double cp = ed::cp_1ph(T, cv, D[0], D[1]);
+  const double c = ed::c_1ph(cp, cv, v, D[1]);
+  EXPECT_NEAR(c * c, c2, 1e-6 * c2);
+  EXPECT_NEAR(ed::gamma_1ph(T, v, c, cv, D[0], D[2], D[3], D[4], D[5]), expected, 1e-5 * std::fabs(expected));
+}
+
 // Degenerate states and missing inputs give the not-available value, never a
 // division by zero or a square root of a negative number.
 TEST(DerivativeFormulas, DegenerateAndMissingInputs) {

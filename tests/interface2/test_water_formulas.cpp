@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/interface/derivative.hpp"
 #include "core/interface/derivative_formulas.hpp"
 #include "water_support.hpp"
 
@@ -119,6 +120,88 @@ TEST_F(WaterFormulas, SaturationLineFormulasAgainstDifferencesAlongTheLine) {
   EXPECT_LT(rel(ed::dxdp_s(x, V.s * 1000, L.s * 1000, dsdpV, dsdpL),
                 (x_at(P + hP, s, "s") - x_at(P - hP, s, "s")) / (2 * hP * 1e5)),
             1e-3);
+}
+
+// All six derivatives of the model at (T, v), one-sided towards +T and towards the
+// side of v given by the sign of hv. dcv/dT starts one step away from the
+// saturation line, where cv of the one-phase state exists.
+void six_derivatives(double T, double v, double hT, double hv, double D[6]) {
+  auto d1 = [](double f0, double f1, double f2, double h) { return (-3 * f0 + 4 * f1 - f2) / (2 * h); };
+  auto d2 = [](double f0, double f1, double f2, double f3, double h) {
+    return (2 * f0 - 5 * f1 + 4 * f2 - f3) / (h * h);
+  };
+  auto P = [](double Tx, double vx) { return P_Tv(Tx, vx) * 1e5; };
+  auto cv = [](double Tx, double vx) { return calc("cv", "Td", Tx, 1.0 / vx).value * 1e3; };
+  auto dPdv = [&](double Tx) { return d1(P(Tx, v), P(Tx, v + hv), P(Tx, v + 2 * hv), hv); };
+  D[0] = d1(P(T, v), P(T + hT, v), P(T + 2 * hT, v), hT);
+  D[1] = dPdv(T);
+  D[2] = d2(P(T, v), P(T + hT, v), P(T + 2 * hT, v), P(T + 3 * hT, v), hT);
+  D[3] = d2(P(T, v), P(T, v + hv), P(T, v + 2 * hv), P(T, v + 3 * hv), hv);
+  D[4] = d1(dPdv(T), dPdv(T + hT), dPdv(T + 2 * hT), hT);
+  D[5] = (-3 * cv(T + hT, v) + 5 * cv(T + 2 * hT, v) - 2 * cv(T + 3 * hT, v)) / hT;
+}
+
+// A two-phase state of water at 10 bar and quality 0.3: speed of sound, beta,
+// cv, zeta and the fundamental derivative of the two-phase formulas against
+// differences of the mixture's own volume and energy along the saturation line
+// (at constant entropy and at constant volume), and d2v/dP2, d2s/dP2 of each
+// saturated phase against second differences along the line.
+TEST_F(WaterFormulas, TwoPhaseQuantitiesAgainstDifferencesOfTheMixture) {
+  const double P = 10.0;
+  const double T = calc("T", "Pq", P, 0.0).value;
+  ed::SatPhase ph[2];
+  for (int k = 0; k < 2; ++k) {
+    ed::SatPhase& p = ph[k];
+    p.v = calc("v", "Pq", P, k).value;
+    p.s = calc("s", "Pq", P, k).value;
+    p.u = calc("u", "Pq", P, k).value;
+    p.cp = calc("cp", "Pq", P, k).value;
+    six_derivatives(T, p.v, 2e-2, k == 0 ? -p.v * 2e-5 : p.v * 1e-3, p.D);
+  }
+  const ed::SatPhase& L = ph[0];
+  const ed::SatPhase& V = ph[1];
+  const double x = 0.3;
+  const double v = L.v + x * (V.v - L.v), s = L.s + x * (V.s - L.s);
+  const ed::TwoPhase tp = ed::two_phase(P, T, v, x, L, V);
+
+  // The mixture at pressure Pn with the entropy, or the volume, of the state.
+  auto mix = [](double Pn, const char* fixed, double value, const char* wanted) {
+    const double a = calc(fixed, "Pq", Pn, 0.0).value, b = calc(fixed, "Pq", Pn, 1.0).value;
+    const double q = (value - a) / (b - a);
+    const double wa = calc(wanted, "Pq", Pn, 0.0).value, wb = calc(wanted, "Pq", Pn, 1.0).value;
+    return wa + q * (wb - wa);
+  };
+  const double h = 1e-3, h2 = 0.2;  // bar
+  const double dvdp_s = (mix(P + h, "s", s, "v") - mix(P - h, "s", s, "v")) / (2 * h * 1e5);
+  const double d2vdp2_s =
+      (mix(P + h2, "s", s, "v") - 2 * mix(P, "s", s, "v") + mix(P - h2, "s", s, "v")) / (h2 * h2 * 1e10);
+  const double dudp_v = (mix(P + h, "v", v, "u") - mix(P - h, "v", v, "u")) / (2 * h * 1e5) * 1000.0;
+  const double c2 = -v * v / dvdp_s;
+  const double beta = 1.0 / dudp_v;
+  EXPECT_LT(rel(tp.c, std::sqrt(c2)), 1e-5);
+  EXPECT_LT(rel(tp.beta, beta), 1e-5);
+  EXPECT_LT(rel(tp.cv, tp.S / beta / 1000.0), 1e-5);
+  EXPECT_LT(rel(tp.zeta, (P * 1e5 * beta - c2 / (v * v)) / tp.S), 1e-5);
+  EXPECT_LT(rel(tp.gamma, c2 * c2 / (2 * v * v * v) * d2vdp2_s), 1e-2);
+
+  const double T_K = T + 273.15, S = tp.S;
+  const double dvdpV = ed::dvdp(V.D[0], V.D[1], S), dvdpL = ed::dvdp(L.D[0], L.D[1], S);
+  const double dsdpV = ed::dsdp(T_K, V.cp * 1000, V.D[0], V.D[1], S);
+  const double dsdpL = ed::dsdp(T_K, L.cp * 1000, L.D[0], L.D[1], S);
+  const double S2 = ed::d2pdt2_sat(V.v, L.v, S, dsdpV, dsdpL, dvdpV, dvdpL);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "liquid" : "vapour");
+    const ed::SatPhase& p = ph[k];
+    auto second = [&](const char* name) {
+      return (calc(name, "Pq", P + h2, k).value - 2 * calc(name, "Pq", P, k).value +
+              calc(name, "Pq", P - h2, k).value) / (h2 * h2 * 1e10);
+    };
+    const double dvdp_k = ed::dvdp(p.D[0], p.D[1], S);
+    EXPECT_LT(rel(ed::d2vdp2(p.D[0], p.D[1], S, dvdp_k, p.D[2], p.D[3], p.D[4], S2), second("v")), 2e-3);
+    EXPECT_LT(rel(ed::d2sdp2(T_K, p.cp * 1000, p.D[0], p.D[1], S, dvdp_k, p.D[2], p.D[3], p.D[4], S2, p.D[5]),
+                  second("s") * 1000),
+              3e-2);
+  }
 }
 
 }  // namespace
