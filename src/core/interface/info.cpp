@@ -116,7 +116,11 @@ void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const Re
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
-  if (m == Model::None) return;
+  // Nothing selected: say so, so that a message left from an earlier call never reads as success.
+  if (m == Model::None) {
+    common::fassign(errormsg, errormsg_len, kModelUnknown);
+    return;
+  }
   common::fassign(errormsg, errormsg_len,
                   "Error in Enthalpix: phase envelope method for " + selection.modelname + "not available.");
 }

@@ -70,4 +70,35 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   EXPECT_EQ(Y[19], ENTHALPIX_NA);
 }
 
+// Without any selection the phase envelope is a failure, not an untouched "No errors".
+TEST(NoSelection, SaturationLineReportsTheMissingModel) {
+  char msg[80];
+  std::memcpy(msg, "No errors", 9);
+  std::memset(msg + 9, ' ', sizeof msg - 9);
+  static double T[5000], P[5000], X[20 * 5000], Y[20 * 5000];
+  T[0] = P[0] = 1.0;
+  auto desc = [](double* a, long long n1, long long n2) {
+    enthalpix_array d{};
+    d.base = reinterpret_cast<long long>(a);
+    d.elem_len = 8;
+    d.flags = 1;
+    d.rank = n2 > 0 ? 2 : 1;
+    d.extent1 = n1;
+    d.stride1 = 8;
+    d.lbound1 = 1;
+    if (n2 > 0) {
+      d.extent2 = n2;
+      d.stride2 = 8 * n1;
+      d.lbound2 = 1;
+    }
+    return d;
+  };
+  enthalpix_array t = desc(T, 5000, 0), p = desc(P, 5000, 0), x = desc(X, 20, 5000), y = desc(Y, 20, 5000);
+  int npnt = -1;
+  saturation_line(&npnt, &t, &p, &x, &y, msg, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown");
+  EXPECT_EQ(T[0], 1.0);
+  EXPECT_EQ(P[0], 1.0);
+}
+
 }  // namespace
