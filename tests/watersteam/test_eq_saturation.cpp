@@ -7,18 +7,13 @@
 
 #include "common/notavail.hpp"
 #include "watersteam/if97_equations.hpp"
+#include "watersteam/same_digits.hpp"
 
 using namespace if97;
 
 namespace {
 
-::testing::AssertionResult same_digits(double value, double published, int digits = 9) {
-  const double exponent = std::floor(std::log10(std::fabs(published)));
-  const double half_unit = 0.5 * std::pow(10.0, exponent - digits + 1);
-  if (std::fabs(value - published) <= half_unit * (1.0 + 1e-9)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "computed " << std::setprecision(12) << value << ", published "
-                                       << published << " (" << digits << " digits)";
-}
+using if97_test::same_digits;
 
 constexpr double kEps = 1e-8;
 
