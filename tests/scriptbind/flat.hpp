@@ -90,4 +90,22 @@ struct DataFolder {
   DataFolder() { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 0); }
 };
 
+// A descriptor as the suite fills it, for an array of doubles held in a vector;
+// strides in bytes, extent2 = 0 for a one-dimensional array.
+inline scriptbind_descriptor describe(std::vector<double>& a, long long extent1, long long stride1, long long extent2 = 0,
+                               long long stride2 = 0) {
+  scriptbind_descriptor d{};
+  d.base = reinterpret_cast<long long>(a.data());
+  d.elem_len = 8;
+  d.flags = 1;
+  d.rank = extent2 > 0 ? 2 : 1;
+  d.extent1 = extent1;
+  d.stride1 = stride1;
+  d.lbound1 = 1;
+  d.extent2 = extent2;
+  d.stride2 = stride2;
+  d.lbound2 = 1;
+  return d;
+}
+
 }  // namespace sbtest

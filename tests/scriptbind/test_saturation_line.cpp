@@ -17,22 +17,6 @@ DataFolder data_folder;
 
 constexpr double kGuard = 7.0;
 
-scriptbind_descriptor describe(std::vector<double>& a, long long extent1, long long stride1, long long extent2 = 0,
-                               long long stride2 = 0) {
-  scriptbind_descriptor d{};
-  d.base = reinterpret_cast<long long>(a.data());
-  d.elem_len = 8;
-  d.flags = 1;
-  d.rank = extent2 > 0 ? 2 : 1;
-  d.extent1 = extent1;
-  d.stride1 = stride1;
-  d.lbound1 = 1;
-  d.extent2 = extent2;
-  d.stride2 = stride2;
-  d.lbound2 = 1;
-  return d;
-}
-
 class FlatSaturationLine : public ::testing::Test {
  protected:
   void SetUp() override {
