@@ -195,6 +195,8 @@ class ScriptBind:
         if isinstance(components, (str, bytes)):
             components = [components]
         components = list(components)
+        if not components:
+            raise ValueError("at least one component is needed")
         if fractions is None:
             fractions = [1.0] * len(components) if len(components) == 1 else None
             if fractions is None:
@@ -410,9 +412,9 @@ class ScriptBind:
         y = (ctypes.c_double * (nc * npt))()
         n = self.saturationline(Descriptor.over(t, npt), Descriptor.over(p, npt),
                                 Descriptor.over(x, nc, 8, npt), Descriptor.over(y, nc, 8, npt))
-        return (list(t[:n]), list(p[:n]),
-                [list(x[i * nc:(i + 1) * nc]) for i in range(n)],
-                [list(y[i * nc:(i + 1) * nc]) for i in range(n)])
+        return ([_value(v) for v in t[:n]], [_value(v) for v in p[:n]],
+                [[_value(v) for v in x[i * nc:(i + 1) * nc]] for i in range(n)],
+                [[_value(v) for v in y[i * nc:(i + 1) * nc]] for i in range(n)])
 
     def isoline(self, isospec, isovalue, runspec, calcspec, runmin, runmax, npnt):
         """Property ``calcspec`` along ``isospec`` = ``isovalue`` at ``npnt`` values

@@ -107,6 +107,15 @@ class Errors(unittest.TestCase):
                 with self.assertRaises(EnthalpixError):
                     eh.allprops(spec, a, b)
 
+    def test_component_lists_the_package_refuses(self):
+        for components, fractions, text in (([], None, "at least one component"),
+                                            (["water", "ammonia"], None, "more than one component"),
+                                            (["water"], [0.5, 0.5], "one mole fraction per component")):
+            with self.subTest(components=components):
+                with self.assertRaises(ValueError) as cm:
+                    eh.setfluid("IF97", components, fractions)
+                self.assertIn(text, str(cm.exception))
+
     def test_unknown_property_name(self):
         with self.assertRaises(EnthalpixError) as cm:
             eh.calcprop("nosuchproperty", "PT", 1.0, 20.0)
