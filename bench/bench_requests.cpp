@@ -3,10 +3,19 @@
 // derived single quantity.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <string_view>
+
 #include "core/interface/base.hpp"
 #include "core/interface/requests.hpp"
 
 namespace {
+
+// A benchmark that measured a failing request would time the error path.
+void check(benchmark::State& state, const char* msg, std::size_t len) {
+  const std::string_view m(msg, len);
+  if (m.substr(0, 9) != "No errors") state.SkipWithError(std::string(m).c_str());
+}
 
 void select_water() {
   char msg[80];
@@ -20,6 +29,7 @@ void BM_calcprop_cp_region1(benchmark::State& state) {
   const double P = 30.0, T = 26.85;
   char msg[80];
   for (auto _ : state) benchmark::DoNotOptimize(enthalpix_main::calcprop("cp", "PT", &P, &T, msg, 2, 2, sizeof msg));
+  check(state, msg, sizeof msg);
 }
 BENCHMARK(BM_calcprop_cp_region1);
 
@@ -34,6 +44,7 @@ void BM_allprops_region2(benchmark::State& state) {
                              &v[21], &v[22], msg, 2, sizeof msg);
     benchmark::DoNotOptimize(v[9]);
   }
+  check(state, msg, sizeof msg);
 }
 BENCHMARK(BM_allprops_region2);
 
@@ -42,6 +53,7 @@ void BM_soundspeed_Ph(benchmark::State& state) {
   const double P = 50.0, h = 3000.0;
   char msg[80];
   for (auto _ : state) benchmark::DoNotOptimize(enthalpix_main::soundspeed("Ph", &P, &h, msg, 2, sizeof msg));
+  check(state, msg, sizeof msg);
 }
 BENCHMARK(BM_soundspeed_Ph);
 
