@@ -292,38 +292,23 @@ ListReader::Kind ListReader::next_item(std::string& text) {
   return k;
 }
 
-Got ListReader::read(int& v) {
+template <class T>
+Got ListReader::read_parsed(T& v, bool (*parse)(std::string_view, T&)) {
   std::string t;
   switch (next_item(t)) {
     case Kind::None: return Got::End;
     case Kind::Null: return Got::Null;
     case Kind::Quoted: return Got::Error;
-    case Kind::Plain: return parse_int(t, v) ? Got::Value : Got::Error;
+    case Kind::Plain: return parse(t, v) ? Got::Value : Got::Error;
   }
   return Got::Error;
 }
 
-Got ListReader::read(double& v) {
-  std::string t;
-  switch (next_item(t)) {
-    case Kind::None: return Got::End;
-    case Kind::Null: return Got::Null;
-    case Kind::Quoted: return Got::Error;
-    case Kind::Plain: return parse_real(t, v) ? Got::Value : Got::Error;
-  }
-  return Got::Error;
-}
+Got ListReader::read(int& v) { return read_parsed(v, parse_int); }
 
-Got ListReader::read(bool& v) {
-  std::string t;
-  switch (next_item(t)) {
-    case Kind::None: return Got::End;
-    case Kind::Null: return Got::Null;
-    case Kind::Quoted: return Got::Error;
-    case Kind::Plain: return parse_logical(t, v) ? Got::Value : Got::Error;
-  }
-  return Got::Error;
-}
+Got ListReader::read(double& v) { return read_parsed(v, parse_real); }
+
+Got ListReader::read(bool& v) { return read_parsed(v, parse_logical); }
 
 Got ListReader::read(std::string& v) {
   std::string t;

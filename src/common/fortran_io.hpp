@@ -91,6 +91,9 @@ class ListReader {
   Kind scan(std::string& text);  // one item at pos_ of line_, without repeat handling
   void skip_blanks();
   void after_value();            // consumes the separator after a value
+  // The next item read as a number or logical with `parse`; a quoted text is an error.
+  template <class T>
+  Got read_parsed(T& v, bool (*parse)(std::string_view, T&));
 
   Source source_;
   std::span<const std::string> records_;
