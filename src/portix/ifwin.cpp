@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "common/textfield.hpp"
@@ -22,14 +21,6 @@ struct State {
 State state;
 
 constexpr std::string_view kDummyFilePart = "/will_be_removed";
-
-// A listing name in its field: the name followed by NUL bytes.
-void put_entry_name(char* out, std::size_t len, std::string_view name) {
-  if (out == nullptr || len == 0) return;
-  std::size_t n = std::min(name.size(), len);
-  if (n > 0) std::memcpy(out, name.data(), n);
-  std::memset(out + n, '\0', len - n);
-}
 
 // Reads the open listing up to the next regular file with the stored extension.
 bool next_match(std::string& name) {
@@ -76,7 +67,7 @@ int findfirstfile(const char* pattern, char* filename, std::size_t pattern_len, 
   if (portix::opendir_c(state.folder.c_str()) == 0) return -1;
   std::string name;
   if (!next_match(name)) return -1;
-  put_entry_name(filename, filename_len, name);
+  portix::put_nul_filled(filename, filename_len, name);
   return 1;
 }
 
@@ -85,7 +76,7 @@ int findnextfile(const int* handle, char* filename, std::size_t filename_len) {
   common::fblank(filename, filename_len);
   std::string name;
   if (!next_match(name)) return 0;
-  put_entry_name(filename, filename_len, name);
+  portix::put_nul_filled(filename, filename_len, name);
   return 1;
 }
 

@@ -34,14 +34,6 @@ void put_terminated(char* out, std::size_t len, std::string_view s) {
   out[n] = '\0';
 }
 
-// Copies s, cut to the field, and fills the rest with NUL bytes.
-void put_nul_filled(char* out, std::size_t len, std::string_view s) {
-  if (out == nullptr || len == 0) return;
-  std::size_t n = std::min(s.size(), len);
-  if (n > 0) std::memcpy(out, s.data(), n);
-  std::memset(out + n, '\0', len - n);
-}
-
 enum class Source { Environment, File, None };
 
 // Reads the matching line of one configuration file. False when it cannot be opened.
@@ -90,6 +82,13 @@ Source lookup(std::string_view name, std::string& value) {
 }  // namespace
 
 // ---------------------------------------------------------------- unbounded forms
+
+void put_nul_filled(char* out, std::size_t len, std::string_view s) {
+  if (out == nullptr || len == 0) return;
+  std::size_t n = std::min(s.size(), len);
+  if (n > 0) std::memcpy(out, s.data(), n);
+  std::memset(out + n, '\0', len - n);
+}
 
 std::string config_value(std::string_view name) {
   std::string v;

@@ -59,5 +59,8 @@ std::string_view ext_of(std::string_view path);
 bool ext_matches(std::string_view name, std::string_view ext);
 // Next entry of the open directory; false when none is open or none is left.
 bool next_entry(std::string& name, int& type);
+// Writes s into the field, cut to it, and fills the rest with NUL bytes (the
+// form of a listing's file name).
+void put_nul_filled(char* out, std::size_t len, std::string_view s);
 
 }  // namespace portix
