@@ -21,7 +21,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +48,7 @@ struct Failure {
 [[noreturn]] void fail(const std::string& text) { throw Failure{text}; }
 
 std::string enciphered(std::string_view text) {
-  std::string s(text);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  std::string s(text.substr(0, sqlite::cipher_extent(text.data(), text.size())));
   sqlite::encrypt(s.data(), s.size());
   return s;
 }
