@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <utility>
 #include <vector>
 
 #include "common/fortran_io.hpp"
@@ -75,12 +74,8 @@ Derived dv;
 std::string_view t(std::string_view s) { return common::rtrim(s); }
 
 // Values of a record: the first item of a line, read in free form.
-bool value_at(std::string_view line, double& v) {
-  common::fio::ListReader r(line);
-  r.begin();
-  return r.read(v) == common::fio::Got::Value;
-}
-bool value_at(std::string_view line, int& v) {
+template <class Number>
+bool value_at(std::string_view line, Number& v) {
   common::fio::ListReader r(line);
   r.begin();
   return r.read(v) == common::fio::Got::Value;
@@ -89,11 +84,16 @@ bool value_at(std::string_view line, int& v) {
 // The record lines that carry the fifteen values, counted from 1.
 constexpr int value_lines[15] = {3, 5, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18, 19, 20, 21};
 
-// Stores value k (0..14, in record order) into the component.
-void store(Component& c, int k, double v) {
+// Reads value k (0..14, in record order: the surface-tension class, then the
+// constants) from the line into the component; untouched when unreadable.
+bool read_value(std::string_view line, Component& c, int k) {
+  if (k == 0) return value_at(line, c.fluidtype);
   double* slots[15] = {nullptr,    &c.mw_i,    &c.tc_i,   &c.pc_i,   &c.vc_i,   &c.tb_i,  &c.omega_i, &c.mu_i,
                        &c.kappa_i, &c.beta_i,  &c.cp0_a,  &c.cp0_b,  &c.cp0_c,  &c.cp0_d, &c.cp0_e};
+  double v = 0;
+  if (!value_at(line, v)) return false;
   *slots[k] = v;
+  return true;
 }
 
 std::string unreadable(std::string_view record, int line) {
@@ -101,17 +101,20 @@ std::string unreadable(std::string_view record, int line) {
          std::string(record);
 }
 
-// Checks what the formulas divide by or take roots of; empty when usable.
-std::string check_component(const Component& c, std::string_view record) {
-  if (c.fluidtype < 1 || c.fluidtype > 3)
-    return "Error in Enthalpix: surface-tension class of fluid " + std::string(record) + " is not 1, 2 or 3";
+// Checks what the formulas divide by or take roots of: true when usable, else
+// false with the reason in `message`.
+bool check_component(const Component& c, std::string_view record, std::string& message) {
+  if (c.fluidtype < 1 || c.fluidtype > 3) {
+    message = "Error in Enthalpix: surface-tension class of fluid " + std::string(record) + " is not 1, 2 or 3";
+    return false;
+  }
   const bool ok = c.mw_i > 0 && c.tc_i > 0 && c.pc_i > 0 && c.vc_i > 0 && c.tb_i > 0 && c.tb_i < c.tc_i &&
                   std::isfinite(c.mw_i) && std::isfinite(c.tc_i) && std::isfinite(c.pc_i) &&
                   std::isfinite(c.vc_i) && std::isfinite(c.omega_i) && std::isfinite(c.mu_i) &&
                   std::isfinite(c.kappa_i) && std::isfinite(c.beta_i) && std::isfinite(c.cp0_a) &&
                   std::isfinite(c.cp0_b) && std::isfinite(c.cp0_c) && std::isfinite(c.cp0_d);
-  if (!ok) return "Error in Enthalpix: invalid constants in fluid " + std::string(record);
-  return {};
+  if (!ok) message = "Error in Enthalpix: invalid constants in fluid " + std::string(record);
+  return ok;
 }
 
 // Database route: the record's lines through the fluid database reader.
@@ -125,22 +128,13 @@ bool read_from_db(std::string_view folder, std::string_view name, Component& c, 
     return false;
   }
   c.compname = std::string(t(lines.view(0).substr(0, 32)));
-  if (!value_at(lines.view(2), c.fluidtype)) {
-    message = unreadable(record, 3);
-    return false;
-  }
-  for (int k = 1; k < 15; ++k) {
-    double v = 0;
-    if (!value_at(lines.view(value_lines[k] - 1), v)) {
+  for (int k = 0; k < 15; ++k) {
+    if (!read_value(lines.view(value_lines[k] - 1), c, k)) {
       message = unreadable(record, value_lines[k]);
       return false;
     }
-    store(c, k, v);
   }
-  std::string error = check_component(c, record);
-  if (error.empty()) return true;
-  message = std::move(error);
-  return false;
+  return check_component(c, record, message);
 }
 
 // File route: the ".ext" file itself, value after value, blank lines passed over.
@@ -161,12 +155,7 @@ bool read_from_file(std::string_view folder, std::string_view name, Component& c
     while (!got && std::getline(in, line)) {
       ++lineno;
       if (common::trim(line).empty()) continue;
-      got = k == 0 ? value_at(line, c.fluidtype) : [&] {
-        double v = 0;
-        bool r = value_at(line, v);
-        if (r) store(c, k, v);
-        return r;
-      }();
+      got = read_value(line, c, k);
       if (!got) {
         message = unreadable(record, lineno);
         return false;
@@ -177,10 +166,7 @@ bool read_from_file(std::string_view folder, std::string_view name, Component& c
       return false;
     }
   }
-  std::string error = check_component(c, record);
-  if (error.empty()) return true;
-  message = std::move(error);
-  return false;
+  return check_component(c, record, message);
 }
 
 void clear_components(int n) {
@@ -295,6 +281,10 @@ void derive() {
     dv.sig_m[i] = sm[k];
   }
 }
+
+// The mixture's ideal-gas cp, J/(mol K), and its temperature derivative.
+double ideal_cp(double T) { return dv.cp[0] + T * (dv.cp[1] + T * (dv.cp[2] + T * dv.cp[3])); }
+double ideal_dcp_dT(double T) { return dv.cp[1] + T * (2.0 * dv.cp[2] + 3.0 * T * dv.cp[3]); }
 
 // (1 - exp(-a Y)) / Y and its derivative in Y, accurate also for small a Y.
 void dilute_term(double a, double Y, double& f, double& df) {
@@ -462,8 +452,8 @@ void transport_calcprop(double T, double v, double& eta, double& deta_dT, double
   deta_drho = deta_dY * dv.y_per_rho;
 
   // Thermal conductivity.
-  const double cp0 = dv.cp[0] + T * (dv.cp[1] + T * (dv.cp[2] + T * dv.cp[3]));
-  const double dcp0 = dv.cp[1] + T * (2.0 * dv.cp[2] + 3.0 * T * dv.cp[3]);
+  const double cp0 = ideal_cp(T);
+  const double dcp0 = ideal_dcp_dT(T);
   const double alpha = (cp0 - R) / R - 1.5;
   const double dalpha = dcp0 / R;
   const double Tr = T / m.tc;
@@ -504,14 +494,14 @@ void transport_calcprop(double T, double v, double& eta, double& deta_dT, double
 void calccv0(double T, double& cv0, char* msg, std::size_t msg_len) {
   cv0 = NA;
   if (!usable(T, msg, msg_len)) return;
-  cv0 = dv.cp[0] + T * (dv.cp[1] + T * (dv.cp[2] + T * dv.cp[3])) - R;
+  cv0 = ideal_cp(T) - R;
   common::fassign(msg, msg_len, no_errors);
 }
 
 void calccv0_t(double T, double& dcv0, char* msg, std::size_t msg_len) {
   dcv0 = NA;
   if (!usable(T, msg, msg_len)) return;
-  dcv0 = dv.cp[1] + T * (2.0 * dv.cp[2] + 3.0 * T * dv.cp[3]);
+  dcv0 = ideal_dcp_dT(T);
   common::fassign(msg, msg_len, no_errors);
 }
 
