@@ -95,18 +95,24 @@ TEST(DimNondim, UnknownSymbols) {
   setup_reference({"P", "v", "T", "M"}, {1e5, 0.001, 300.0, 1.0});
   struct Case {
     const char* routine;
-    double result;
+    double (*call)();
+    const char* message;
   };
-  clear_status();
-  EXPECT_EQ(scaling_value("m"), 0.0);
-  EXPECT_EQ(zenvir::state().status.subname, "scaling_value");
-  EXPECT_EQ(zenvir::state().status.message, " Unknown variable m");
-  clear_status();
-  EXPECT_EQ(dim_value("q", 3.0), 0.0);
-  EXPECT_EQ(zenvir::state().status.subname, "dim_value");
-  clear_status();
-  EXPECT_EQ(nondim_value("", 3.0), 0.0);
-  EXPECT_EQ(zenvir::state().status.subname, "nondim_value");
+  const Case cases[] = {
+      {"scaling_value", [] { return scaling_value("m"); }, " Unknown variable m"},
+      {"dim_value", [] { return dim_value("q", 3.0); }, " Unknown variable q"},
+      {"nondim_value", [] { return nondim_value("", 3.0); }, " Unknown variable  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    clear_status();
+    EXPECT_EQ(c.call(), 0.0);
+    const auto& s = zenvir::state().status;
+    EXPECT_TRUE(s.flag);
+    EXPECT_EQ(s.modname, "adim");
+    EXPECT_EQ(s.subname, c.routine);
+    EXPECT_EQ(s.message, c.message);
+  }
 }
 
 TEST(Zenvir, LogReplaceAppendAndReport) {

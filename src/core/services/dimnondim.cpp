@@ -58,6 +58,17 @@ int quantity(std::string_view symbol) {
 
 std::string first_char(std::string_view s) { return s.empty() ? std::string(" ") : std::string(1, s[0]); }
 
+// The scale of the symbol's quantity; null and an error recorded for `routine`
+// when the symbol is unknown.
+const double* scale_of(const char* routine, std::string_view symbol) {
+  const int q = quantity(symbol);
+  if (q < 0) {
+    record_error(routine, "Unknown variable " + first_char(symbol));
+    return nullptr;
+  }
+  return &st.scaling[q];
+}
+
 }  // namespace
 
 void setup_table() {
@@ -106,30 +117,18 @@ void setup_reference(const std::array<std::string_view, 4>& symbols, const std::
 }
 
 double scaling_value(std::string_view symbol) {
-  int q = quantity(symbol);
-  if (q < 0) {
-    record_error("scaling_value", "Unknown variable " + first_char(symbol));
-    return 0.0;
-  }
-  return st.scaling[q];
+  const double* s = scale_of("scaling_value", symbol);
+  return s ? *s : 0.0;
 }
 
 double dim_value(std::string_view symbol, double value) {
-  int q = quantity(symbol);
-  if (q < 0) {
-    record_error("dim_value", "Unknown variable " + first_char(symbol));
-    return 0.0;
-  }
-  return value * st.scaling[q];
+  const double* s = scale_of("dim_value", symbol);
+  return s ? value * *s : 0.0;
 }
 
 double nondim_value(std::string_view symbol, double value) {
-  int q = quantity(symbol);
-  if (q < 0) {
-    record_error("nondim_value", "Unknown variable " + first_char(symbol));
-    return 0.0;
-  }
-  return value / st.scaling[q];
+  const double* s = scale_of("nondim_value", symbol);
+  return s ? value / *s : 0.0;
 }
 
 }  // namespace dimnondim
