@@ -129,22 +129,6 @@ TEST(ZSolve, EndsThatAreRoots) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST(ZSolve, NotBracketed) {
-  char msg[100];
-  calls = 0;
-  EXPECT_EQ(zsolve(square_plus, 100.0, "PT", 1.0, 1, 0.0, 3.0, msg, sizeof msg), 0.0);
-  EXPECT_EQ(text(msg, sizeof msg), "Error Enthalpix Brent solver: root not bracketed...");
-  EXPECT_EQ(calls, 2);
-}
-
-TEST(ZSolve, InvalidOrder) {
-  char msg[80];
-  calls = 0;
-  EXPECT_EQ(zsolve(square_plus, 3.0, "PT", 1.0, 3, 0.0, 5.0, msg, sizeof msg), 0.0);
-  EXPECT_EQ(text(msg, sizeof msg), "Invalid order for function evaluation in ZFunction_EX");
-  EXPECT_EQ(calls, 0);
-}
-
 TEST(ZSolve, PassesPairAndMessageLengths) {
   char msg[200];
   zsolve(square_plus, 3.0, "PT_liq", 1.0, 1, 0.0, 5.0, msg, sizeof msg);
@@ -179,23 +163,41 @@ TEST(ZSolve, IterationLimit) {
   EXPECT_LT(x, 1e300);
 }
 
-TEST(ZSolve, FailedEvaluationEndsTheSearch) {
-  char msg[80];
-  // The upper end fails: no root, the model's message.
-  calls = 0;
-  EXPECT_EQ(zsolve(fails_above, 1.0, "PT", 0.0, 1, 0.0, 2.0, msg, sizeof msg), 0.0);
-  EXPECT_EQ(text(msg, sizeof msg), "Error in Model: outside the range");
-  EXPECT_EQ(calls, 2);
-  // The not-available value with "No errors" is a failure too; the -8888.8
-  // would otherwise have bracketed the target.
-  calls = 0;
-  EXPECT_EQ(zsolve(na_above, 1.0, "PT", 0.0, 1, 0.0, 2.0, msg, sizeof msg), 0.0);
-  EXPECT_EQ(text(msg, sizeof msg), "Error Enthalpix Brent solver: property not available...");
-  // Both ends evaluate, the first interior step fails: no root is reported.
-  calls = 0;
-  EXPECT_EQ(zsolve(fails_between, 1.7, "PT", 0.0, 1, 1.0, 2.0, msg, sizeof msg), 0.0);
-  EXPECT_EQ(text(msg, sizeof msg), "Error in Model: no value here");
-  EXPECT_EQ(calls, 3);
+// Each failure answers 0 with its message, after as many evaluations as the
+// failure lets happen. The 100-character field also shows the finder's
+// 80-character messages copied out blank-padded.
+TEST(ZSolve, FailuresAnswerZeroWithMessage) {
+  struct Case {
+    const char* what;
+    PropertyFunction* f;
+    double target, y;
+    int order;
+    double a, b;
+    const char* message;
+    int calls;
+  };
+  const Case cases[] = {
+      {"not bracketed", square_plus, 100.0, 1.0, 1, 0.0, 3.0, "Error Enthalpix Brent solver: root not bracketed...",
+       2},
+      {"invalid order", square_plus, 3.0, 1.0, 3, 0.0, 5.0, "Invalid order for function evaluation in ZFunction_EX",
+       0},
+      // The upper end fails: no root, the model's message.
+      {"upper end fails", fails_above, 1.0, 0.0, 1, 0.0, 2.0, "Error in Model: outside the range", 2},
+      // The not-available value with "No errors" is a failure too; the -8888.8
+      // would otherwise have bracketed the target.
+      {"not available with no errors", na_above, 1.0, 0.0, 1, 0.0, 2.0,
+       "Error Enthalpix Brent solver: property not available...", 2},
+      // Both ends evaluate, the first interior step fails: no root is reported.
+      {"interior step fails", fails_between, 1.7, 0.0, 1, 1.0, 2.0, "Error in Model: no value here", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char msg[100];
+    calls = 0;
+    EXPECT_EQ(zsolve(c.f, c.target, "PT", c.y, c.order, c.a, c.b, msg, sizeof msg), 0.0);
+    EXPECT_EQ(text(msg, sizeof msg), c.message);
+    EXPECT_EQ(calls, c.calls);
+  }
 }
 
 TEST(ZSolve, ResidualSwitches) {

@@ -23,6 +23,16 @@ constexpr std::string_view msg_not_available = "Error Enthalpix Brent solver: pr
 
 bool counts_as_success(int status) { return status == status_ok || status == status_ok_28; }
 
+// z - value; status 102 and result 0 when the property gave no usable value.
+double target_minus(double value, int& status, char* msg, std::size_t msg_len) {
+  if (!common::is_valid(value)) {
+    common::fassign(msg, msg_len, msg_not_available);
+    status = status_evaluation_failed;
+    return 0.0;
+  }
+  return sw.z - value;
+}
+
 // Brent's method on a residual g(x, status) over [a, b]. half_tol is the
 // absolute part of the convergence test. Writes its own messages into msg.
 template <class G>
@@ -125,12 +135,7 @@ double zfunction_ex(double x, PropertyFunction* f, int& status, char* msg, std::
     status = status_evaluation_failed;
     return 0.0;
   }
-  if (!common::is_valid(value)) {
-    common::fassign(msg, msg_len, msg_not_available);
-    status = status_evaluation_failed;
-    return 0.0;
-  }
-  return sw.z - value;
+  return target_minus(value, status, msg, msg_len);
 }
 
 double zfunction_xy(double x, XYFunction* f, int& status, char* msg, std::size_t msg_len) {
@@ -145,12 +150,7 @@ double zfunction_xy(double x, XYFunction* f, int& status, char* msg, std::size_t
     status = status_invalid_order;
     return 0.0;
   }
-  if (!common::is_valid(value)) {
-    common::fassign(msg, msg_len, msg_not_available);
-    status = status_evaluation_failed;
-    return 0.0;
-  }
-  return sw.z - value;
+  return target_minus(value, status, msg, msg_len);
 }
 
 double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double y, int order, double a, double b,
