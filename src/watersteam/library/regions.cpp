@@ -7,6 +7,7 @@
 
 #include "watersteam/if97_equations.hpp"
 #include "watersteam/library/if97_lib.hpp"
+#include "watersteam/library/props.hpp"
 
 namespace if97 {
 namespace {
@@ -25,10 +26,6 @@ Band band_of(double T) {
   return Band::none;
 }
 
-// Bracket ends of the saturated region-3 volumes at temperature T.
-double vsat_liquid_hi(double T) { return std::min(6e-05 * T - 0.03538, v_crit()); }
-double vsat_vapour_lo(double T) { return std::max(0.14675 - 0.000222 * T, v_crit()); }
-
 // Saturated region-3 volumes at T and saturation pressure ps. The searches narrow their
 // brackets; the ends they stop at are kept, since the (p, y) finders start from them.
 struct SatVolumes {
@@ -40,9 +37,9 @@ struct SatVolumes {
 SatVolumes saturated_volumes(double T, double ps, double eps) {
   SatVolumes s{};
   double a = v_min_r3();
-  s.liq_hi = vsat_liquid_hi(T);
+  s.liq_hi = v3sat_liquid_hi(T);
   s.v_liq = iter2(p3_vt, T, ps, a, s.liq_hi, eps);
-  s.vap_lo = vsat_vapour_lo(T);
+  s.vap_lo = v3sat_vapour_lo(T);
   double b = v_max_r3();
   s.v_vap = iter2(p3_vt, T, ps, s.vap_lo, b, eps);
   return s;
@@ -54,17 +51,6 @@ double lever(double y, double y_liq, double y_vap) {
   const double d = y_vap - y_liq;
   return d != 0.0 ? (y - y_liq) / d : 0.0;
 }
-
-double identity_v(double v, double) { return v; }
-
-// Property functions of one property in every region.
-struct Props {
-  Fn y1, y2, y3, y5;  // y3 takes (v, T)
-};
-constexpr Props kH{h1_pt, h2_pt, h3_vt, h5_pt};
-constexpr Props kS{s1_pt, s2_pt, s3_vt, s5_pt};
-constexpr Props kU{u1_pt, u2_pt, u3_vt, u5_pt};
-constexpr Props kV{v1_pt, v2_pt, identity_v, v5_pt};
 
 // (T, y) for y = h, s or u; `region7` adds the (T, h) rule of the first band.
 State region_ty(double T, double y, double eps, const Props& f, bool region7) {
@@ -310,11 +296,11 @@ State region_pt(double p, double T, double eps) {
       const double ps = p4_t(T);
       if (std::fabs(p - ps) < eps * p) return {4, 0.0, T};
       if (p > ps) {
-        double a = v_min_r3(), b = vsat_liquid_hi(T);
+        double a = v_min_r3(), b = v3sat_liquid_hi(T);
         return {3, iter2(p3_vt, T, p, a, b, eps), T};
       }
       if (p > pb23_t(T)) {
-        double a = vsat_vapour_lo(T), b = v_max_r3();
+        double a = v3sat_vapour_lo(T), b = v_max_r3();
         return {3, iter2(p3_vt, T, p, a, b, eps), T};
       }
       return {2, p, T};

@@ -10,11 +10,11 @@
 
 #include "watersteam/if97_equations.hpp"
 #include "watersteam/library/if97_lib.hpp"
+#include "watersteam/library/props.hpp"
 
 namespace if97 {
 namespace {
 
-using Fn = double (*)(double, double);
 using Finder = State (*)(double, double, double);
 
 bool in_box(double y, double lo, double hi) { return y >= lo && y <= hi; }
@@ -41,16 +41,6 @@ bool valid_pair(char a, char b) {
     if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
   return false;
 }
-
-// One property in every region: y1, y2, y5 of (p, T), y3 of (v, T).
-struct Props {
-  Fn y1, y2, y3, y5;
-};
-double identity_v(double v, double) { return v; }
-constexpr Props kV{v1_pt, v2_pt, identity_v, v5_pt};
-constexpr Props kH{h1_pt, h2_pt, h3_vt, h5_pt};
-constexpr Props kS{s1_pt, s2_pt, s3_vt, s5_pt};
-constexpr Props kU{u1_pt, u2_pt, u3_vt, u5_pt};
 
 // y of a placed state in regions 1, 2, 3 and 5; 0 in any other region.
 double value_at(const Props& f, const State& st) {
