@@ -228,6 +228,11 @@ double p4(double theta);     // saturation pressure of theta
 double beta4(double p);      // p^0.25
 double t4(double beta);      // saturation temperature of beta
 
+// Bracket ends of the saturated region-3 volumes at T above 623.15 K: the liquid volume
+// lies in [v_min_r3, v3sat_liquid_hi(T)], the vapour volume in [v3sat_vapour_lo(T), v_max_r3].
+double v3sat_liquid_hi(double T);
+double v3sat_vapour_lo(double T);
+
 // Mixture of quality x at the saturation temperature T; eps is the relative tolerance
 // of the region-3 volume searches above 623.15 K. cp4_xt and w4_xt give the saturated
 // phase's value for x <= 1e-6 or x >= 0.999999 and common::NA in between.

@@ -58,17 +58,20 @@ double t4_p(double p) {
   return t4(beta4(p));
 }
 
+double v3sat_liquid_hi(double T) { return std::min(6e-5 * T - 0.03538, v_crit()); }
+double v3sat_vapour_lo(double T) { return std::max(0.14675 - 2.22e-4 * T, v_crit()); }
+
 namespace {
 
 // Saturated region-3 volumes at T above 623.15 K and saturation pressure ps.
 double v3_liquid(double T, double ps, double eps) {
   double a = v_min_r3();
-  double b = std::min(6e-5 * T - 0.03538, v_crit());
+  double b = v3sat_liquid_hi(T);
   return iter2(p3_vt, T, ps, a, b, eps);
 }
 
 double v3_vapour(double T, double ps, double eps) {
-  double a = std::max(0.14675 - 2.22e-4 * T, v_crit());
+  double a = v3sat_vapour_lo(T);
   double b = v_max_r3();
   return iter2(p3_vt, T, ps, a, b, eps);
 }
