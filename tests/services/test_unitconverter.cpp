@@ -236,14 +236,16 @@ TEST(UnitConvert, SingleUnitLookupAgainWhole) {
   EXPECT_EQ(status, 0);
   EXPECT_NEAR(r[0], 1609.344 / 0.3048, 1e-9);
   // A unit unknown also whole keeps its status.
-  single_unit_cf("L", "mx", "m", r, status);
-  EXPECT_EQ(status, 3);
-  single_unit_cf("L", "m", "mx", r, status);
-  EXPECT_EQ(status, 4);
-  single_unit_cf("L", "qq", "mx", r, status);
-  EXPECT_EQ(status, 2);
-  single_unit_cf("Q", "m", "m", r, status);
-  EXPECT_EQ(status, 1);
+  struct Failure {
+    const char *group, *source, *target;
+    int status;
+  };
+  for (const Failure& f : {Failure{"L", "mx", "m", 3}, Failure{"L", "m", "mx", 4}, Failure{"L", "qq", "mx", 2},
+                           Failure{"Q", "m", "m", 1}}) {
+    SCOPED_TRACE(std::string(f.group) + " " + f.source + " " + f.target);
+    single_unit_cf(f.group, f.source, f.target, r, status);
+    EXPECT_EQ(status, f.status);
+  }
   // Offsets scale with the target's prefix only.
   single_unit_cf("T", degC, "kK", r, status);
   EXPECT_EQ(status, 0);

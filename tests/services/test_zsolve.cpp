@@ -119,14 +119,18 @@ TEST(ZSolve, KnownRoots) {
   }
 }
 
+// A root at either end is found by the two end evaluations, without iteration.
 TEST(ZSolve, EndsThatAreRoots) {
-  char msg[80];
-  calls = 0;
-  EXPECT_EQ(zsolve(square_plus, 2.0, "Ph", 1.0, 1, 1.0, 3.0, msg, sizeof msg), 1.0);
-  EXPECT_EQ(calls, 2);  // the two ends, no iteration
-  calls = 0;
-  EXPECT_EQ(zsolve(square_plus, 10.0, "Ph", 1.0, 1, 0.0, 3.0, msg, sizeof msg), 3.0);
-  EXPECT_EQ(calls, 2);
+  struct Case {
+    double target, a, b, root;
+  };
+  for (const Case& c : {Case{2.0, 1.0, 3.0, 1.0}, Case{10.0, 0.0, 3.0, 3.0}}) {
+    SCOPED_TRACE(c.root);
+    char msg[80];
+    calls = 0;
+    EXPECT_EQ(zsolve(square_plus, c.target, "Ph", 1.0, 1, c.a, c.b, msg, sizeof msg), c.root);
+    EXPECT_EQ(calls, 2);
+  }
 }
 
 TEST(ZSolve, PassesPairAndMessageLengths) {
