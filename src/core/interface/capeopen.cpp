@@ -53,24 +53,9 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
   }
 
   const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
-  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA, cv = NA, eta = NA, lambda = NA,
-         extra = NA;
-  std::array<double, enthalpix_base::max_components> x{}, y{};
-  double D[6] = {NA, NA, NA, NA, NA, NA};
-  double cp = NA, c = NA, alpha = NA, beta = NA, chi = NA, fi = NA, ksi = NA, psi = NA, zeta = NA, theta = NA,
-         kappa = NA, gamma = NA;
-  enthalpix_base::allthermophys(inputspec, &in.a, &in.b, &P, &T, &v, &d, &h, &s, &u, &q, x.data(), y.data(), &cv,
-                                &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, errormsg,
-                                inputspec_len, errormsg_len);
-  if (exact_model_answer(errormsg, errormsg_len)) {
-    common::fassign(errormsg, errormsg_len, "No errors");
-    chi = enthalpix_derivative::ex_chi(inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
-    fi = enthalpix_derivative::ex_fi(inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
-  } else {
-    enthalpix_derivative::allderivative(inputspec, &in.a, &in.b, &P, &T, &v, &d, &q, &cv, &D[0], &D[1], &D[2], &D[3],
-                                        &D[4], &D[5], &cp, &c, &alpha, &beta, &chi, &fi, &ksi, &psi, &zeta, &theta,
-                                        &kappa, &gamma, errormsg, inputspec_len, errormsg_len);
-  }
+  FullState st;
+  full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
+  const double T = st.T, v = st.v, h = st.h, s = st.s, cp = st.cp, theta = st.theta, kappa = st.kappa;
 
   const double T_K = unavailable(T) ? NA : T + 273.15;
   const double one_minus_thetaT = any_unavailable({theta, T_K}) ? NA : 1.0 - theta * T_K;

@@ -36,6 +36,22 @@ inline Inputs to_internal(const char* spec, std::size_t spec_len, double in1, do
   return {in1 * c1.factor + c1.offset, in2 * c2.factor + c2.offset};
 }
 
+// The complete result of the dispatcher and the derivative module at one state, in
+// internal units.
+struct FullState {
+  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA;
+  std::array<double, enthalpix_base::max_components> x{}, y{};
+  double cv = NA, cp = NA, c = NA, alpha = NA, beta = NA, chi = NA, fi = NA, ksi = NA, psi = NA, zeta = NA,
+         theta = NA, kappa = NA, gamma = NA, eta = NA, lambda = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  double extra = NA;
+};
+
+// The full state on internal inputs: the dispatcher's properties, then the derived
+// quantities (for a model answer without derivatives only chi and fi).
+void full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
+                std::size_t msg_len);
+
 // Output conversion with the pair of a symbol position; not-available values stay.
 inline double from_internal(int sym, double value) {
   if (unavailable(value)) return value;

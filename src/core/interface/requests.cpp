@@ -56,25 +56,14 @@ using namespace enthalpix_units;
 
 namespace {
 
-// The complete result of the dispatcher and the derivative module at one state, in
-// internal units.
-struct FullState {
-  double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA;
-  std::array<double, enthalpix_base::max_components> x{}, y{};
-  double cv = NA, cp = NA, c = NA, alpha = NA, beta = NA, chi = NA, fi = NA, ksi = NA, psi = NA, zeta = NA,
-         theta = NA, kappa = NA, gamma = NA, eta = NA, lambda = NA;
-  double D[6] = {NA, NA, NA, NA, NA, NA};
-  double extra = NA;
-};
-
 // Steps 2 and 3 of the full property set on internal inputs, into the given
 // variables (x and y the caller's 20-value arrays). Derivatives start out not
 // available, so a model that supplies none leaves them so.
-void full_state(const char* spec, std::size_t spec_len, const Inputs& in, double* P, double* T, double* v,
-                double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv, double* cp,
-                double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi, double* psi,
-                double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda, double* D,
-                double* extra, char* msg, std::size_t msg_len) {
+void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, double* P, double* T, double* v,
+                     double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                     double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
+                     double* psi, double* zeta, double* theta, double* kappa, double* gamma, double* eta,
+                     double* lambda, double* D, double* extra, char* msg, std::size_t msg_len) {
   for (int i = 0; i < 6; ++i) D[i] = NA;
   // What neither the model nor the derivative module computes is not available
   // (a failed request leaves the caller's variables otherwise as they came).
@@ -96,12 +85,16 @@ void full_state(const char* spec, std::size_t spec_len, const Inputs& in, double
                                       spec_len, msg_len);
 }
 
-void full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
-                std::size_t msg_len) {
-  full_state(spec, spec_len, in, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x.data(), st.y.data(),
-             &st.cv, &st.cp, &st.c, &st.alpha, &st.beta, &st.chi, &st.fi, &st.ksi, &st.psi, &st.zeta, &st.theta,
-             &st.kappa, &st.gamma, &st.eta, &st.lambda, st.D, &st.extra, msg, msg_len);
+}  // namespace
+
+void detail::full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
+                        std::size_t msg_len) {
+  full_state_into(spec, spec_len, in, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x.data(),
+                  st.y.data(), &st.cv, &st.cp, &st.c, &st.alpha, &st.beta, &st.chi, &st.fi, &st.ksi, &st.psi,
+                  &st.zeta, &st.theta, &st.kappa, &st.gamma, &st.eta, &st.lambda, st.D, &st.extra, msg, msg_len);
 }
+
+namespace {
 
 // Output names of calcprop in the order they are compared.
 struct OutputName {
@@ -289,8 +282,8 @@ void allprops(const char* inputspec, const double* input1, const double* input2,
   const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
   double D[6];
   double extra = NA;
-  full_state(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi, psi,
-             zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
+  full_state_into(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi,
+                  psi, zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
   alloutputconv(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, eta, lambda);
 }
 
