@@ -51,10 +51,10 @@ Ten ten_from(const Sat& l, const Sat& v) {
   t.h_vap = v.h;
   t.T_sat = v.T;
   const double T_K = unavailable(t.T_sat) ? NA : t.T_sat + 273.15;
-  const double cp_l = unavailable(cp_1ph(T_K, l.cv, l.D[0], l.D[1])) ? NA : 1000.0 * cp_1ph(T_K, l.cv, l.D[0], l.D[1]);
-  const double cp_v = unavailable(cp_1ph(T_K, v.cv, v.D[0], v.D[1])) ? NA : 1000.0 * cp_1ph(T_K, v.cv, v.D[0], v.D[1]);
-  const double slope = dpdt_sat(v.v, l.v, v.s, l.s);
-  const double S = unavailable(slope) ? NA : 1000.0 * slope;
+  auto J = [](double x) { return unavailable(x) ? NA : 1000.0 * x; };  // per kJ to per J
+  const double cp_l = J(cp_1ph(T_K, l.cv, l.D[0], l.D[1]));
+  const double cp_v = J(cp_1ph(T_K, v.cv, v.D[0], v.D[1]));
+  const double S = J(dpdt_sat(v.v, l.v, v.s, l.s));
   const double w_l = dvdp(l.D[0], l.D[1], S);
   const double w_v = dvdp(v.D[0], v.D[1], S);
   auto dd = [](double w, double vol) {
