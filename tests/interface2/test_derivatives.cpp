@@ -13,6 +13,7 @@
 #include "core/interface/requests.hpp"
 #include "core/interface/units.hpp"
 #include "fake_models.hpp"
+#include "water_support.hpp"
 
 namespace {
 
@@ -20,11 +21,7 @@ using common::NA;
 namespace ed = enthalpix_derivative;
 namespace em = enthalpix_main;
 
-std::string trimmed(const char* m, std::size_t n) {
-  std::string s(m, n);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using water::trimmed;
 
 struct All {
   double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma,
