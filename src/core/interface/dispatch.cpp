@@ -47,8 +47,6 @@ void spread(const double* model_values, double* caller_values) {
 
 namespace {
 
-constexpr std::string_view kModelUnknown = "Error in Enthalpix: model name unknown";
-
 // Private scratch of the all-properties procedures (kept between calls).
 struct AllPropsScratch {
   std::array<double, max_components> X{};
@@ -77,10 +75,8 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
 
   const Model m = selection.alias_model;
   if (!detail::has_adapter(m)) {
-    common::fassign(msg, msg_len, kModelUnknown);
-  } else if (const AdapterOps* a = adapter_frame::adapter_ops(m); a == nullptr || a->allprops == nullptr) {
-    detail::library_missing(m, msg, msg_len);
-  } else {
+    common::fassign(msg, msg_len, detail::model_unknown);
+  } else if (const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allprops, msg, msg_len)) {
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
     a->allprops(spec, in1, in2, sc.mask.data(), out, msg, spec_len, msg_len);
@@ -114,11 +110,8 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
     common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name");
     return 0.0;
   }
-  const AdapterOps* a = adapter_frame::adapter_ops(m);
-  if (a == nullptr || a->prop == nullptr) {
-    detail::library_missing(m, msg, msg_len);
-    return NA;
-  }
+  const AdapterOps* a = detail::adapter_with(m, &AdapterOps::prop, msg, msg_len);
+  if (a == nullptr) return NA;
   return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
 }
 
@@ -128,11 +121,8 @@ void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, c
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const Model m = selection.alias_model;
   if (m == Model::freeCubix || m == Model::Cubix || m == Model::RefProp) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->zflow_vu == nullptr) {
-      detail::library_missing(m, msg, msg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::zflow_vu, msg, msg_len);
+    if (a == nullptr) return;
     a->zflow_vu(P, T, v, h, s, u, cv, D1, D2, D3, D4, D5, D6, msg, msg_len);
     return;
   }
@@ -151,11 +141,8 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
   AllPropsScratch& sc = scratch_sat;
   const Model m = selection.alias_model;
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->allpropssatext == nullptr) {
-      detail::library_missing(m, msg, msg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropssatext, msg, msg_len);
+    if (a == nullptr) return;
     const int n = std::clamp(selection.usr_ncmp, 0, max_components);
     std::copy_n(x, n, sc.X.begin());
     std::copy_n(y, n, sc.Y.begin());
@@ -171,7 +158,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
     detail::spread(sc.X.data(), x);
     detail::spread(sc.Y.data(), y);
   } else if (m == Model::None) {
-    common::fassign(msg, msg_len, kModelUnknown);
+    common::fassign(msg, msg_len, detail::model_unknown);
   }
   // The other models have no saturation set: the message stays as passed.
 }
@@ -183,11 +170,8 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->allpropsallphases == nullptr) {
-      detail::library_missing(m, msg, msg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropsallphases, msg, msg_len);
+    if (a == nullptr) return;
     const int n = std::clamp(selection.usr_ncmp, 0, max_components);
     std::copy_n(x, n, sc.X.begin());
     std::copy_n(y, n, sc.Y.begin());
@@ -199,7 +183,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
     detail::spread(sc.X.data(), x);
     detail::spread(sc.Y.data(), y);
   } else if (m == Model::None) {
-    common::fassign(msg, msg_len, kModelUnknown);
+    common::fassign(msg, msg_len, detail::model_unknown);
   }
 }
 
@@ -207,14 +191,11 @@ void alltransprops_ex(const double* T, const double* d, double* eta, double* det
                       double* lambda, double* dlambda_dT, double* dlambda_drho, char* msg, std::size_t msg_len) {
   const Model m = selection.alias_model;
   if (m == Model::RefProp) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->alltransprops == nullptr) {
-      detail::library_missing(m, msg, msg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::alltransprops, msg, msg_len);
+    if (a == nullptr) return;
     a->alltransprops(T, d, eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho, msg, msg_len);
   } else if (m == Model::None) {
-    common::fassign(msg, msg_len, kModelUnknown);
+    common::fassign(msg, msg_len, detail::model_unknown);
   } else {
     common::fassign(msg, msg_len, "Error in Enthalpix: AllTransProps method not available for this library...");
   }
@@ -226,11 +207,8 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
                       std::size_t spec_len, std::size_t msg_len) {
   const Model m = selection.name_model;
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->capeopenderiv == nullptr) {
-      detail::library_missing(m, msg, msg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::capeopenderiv, msg, msg_len);
+    if (a == nullptr) return;
     a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);
     return;
   }

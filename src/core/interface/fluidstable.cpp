@@ -49,7 +49,7 @@ int find_row(std::string_view name) {
   return -1;
 }
 
-// Blanks all fields of a list and writes entry i.
+// Blanks all 1000 fields of a list.
 void blank_list(char* list, std::size_t field_len) {
   common::fblank(list, static_cast<std::size_t>(max_table_rows) * field_len);
 }

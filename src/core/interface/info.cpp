@@ -18,19 +18,14 @@ using adapter_frame::RealView;
 
 namespace {
 
-constexpr std::string_view kModelUnknown = "Error in Enthalpix: model name unknown";
-
 double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
   if (!detail::has_adapter(m)) {
-    common::fassign(errormsg, errormsg_len, kModelUnknown);
+    common::fassign(errormsg, errormsg_len, detail::model_unknown);
     return NA;
   }
-  const AdapterOps* a = adapter_frame::adapter_ops(m);
-  if (a == nullptr || a->getinfo == nullptr) {
-    detail::library_missing(m, errormsg, errormsg_len);
-    return NA;
-  }
+  const AdapterOps* a = detail::adapter_with(m, &AdapterOps::getinfo, errormsg, errormsg_len);
+  if (a == nullptr) return NA;
   return a->getinfo(key.data(), errormsg, key.size(), errormsg_len);
 }
 
@@ -53,12 +48,8 @@ const AdapterOps* fitting_adapter(bool served, Role role, char* errormsg, std::s
     common::fassign(errormsg, errormsg_len, refusal);
     return nullptr;
   }
-  const AdapterOps* a = adapter_frame::adapter_ops(selection.name_model);
-  if (a == nullptr || a->*role == nullptr) {
-    detail::library_missing(selection.name_model, errormsg, errormsg_len);
-    missing = true;
-    return nullptr;
-  }
+  const AdapterOps* a = detail::adapter_with(selection.name_model, role, errormsg, errormsg_len);
+  missing = a == nullptr;
   return a;
 }
 
@@ -79,7 +70,7 @@ double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) 
   const Model m = selection.alias_model;
   if (!is_pcp(m)) {
     if (m == Model::None) {
-      common::fassign(errormsg, errormsg_len, kModelUnknown);
+      common::fassign(errormsg, errormsg_len, detail::model_unknown);
       return NA;
     }
     return info("M_mol", errormsg, errormsg_len);
@@ -107,25 +98,22 @@ void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const Re
                        char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
   if (m == Model::Cubix || is_pcp(m)) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->phaseenvelope == nullptr) {
-      detail::library_missing(m, errormsg, errormsg_len);
-      return;
-    }
+    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::phaseenvelope, errormsg, errormsg_len);
+    if (a == nullptr) return;
     a->phaseenvelope(npnt, T, P, X, Y);
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
   // Nothing selected: say so, so that a message left from an earlier call never reads as success.
   if (m == Model::None) {
-    common::fassign(errormsg, errormsg_len, kModelUnknown);
+    common::fassign(errormsg, errormsg_len, detail::model_unknown);
     return;
   }
   common::fassign(errormsg, errormsg_len,
                   "Error in Enthalpix: phase envelope method for " + selection.modelname + "not available.");
 }
 
-bool isinit(const double* value) { return std::fabs(*value + 8888.8) < 0.1; }
+bool isinit(const double* value) { return std::fabs(*value - NA) < 0.1; }
 bool isnotinit(const double* value) { return !isinit(value); }
 
 void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {

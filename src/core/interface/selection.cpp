@@ -182,10 +182,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     if (alias == Model::IF97) {
       common::fassign(msg, msg_len, adapter_frame::same_fluid);
     } else if (detail::has_adapter(alias)) {
-      const AdapterOps* a = adapter_frame::adapter_ops(alias);
-      if (a == nullptr || a->setfluid == nullptr) {
-        detail::library_missing(alias, msg, msg_len);
-      } else {
+      if (const AdapterOps* a = detail::adapter_with(alias, &AdapterOps::setfluid, msg, msg_len)) {
         std::array<double, max_components> fractions = work_cnc;
         // The simplified variant is marked by 111 added to the first fraction.
         if (alias == Model::sPCP_SAFT && nwork > 0) fractions[0] += 111.0;
@@ -216,10 +213,7 @@ void createobject(const char* modelname, char* errormsg, std::size_t modelname_l
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
-  std::string m = "Error in Enthalpix: library ";
-  m += name;
-  m += " not available.";
-  common::fassign(errormsg, errormsg_len, m);
+  common::fassign(errormsg, errormsg_len, common::library_missing_message(name));
 }
 
 void releaseobjects() {
@@ -267,9 +261,9 @@ void exgetindex(const char* name, int* index, const int* length, std::size_t nam
   // A length beyond the field would read past it: no name then.
   if (static_cast<std::size_t>(len) > name_len || (len > 0 && name == nullptr)) return;
   const std::string_view n = common::rtrim(std::string_view(name ? name : "", static_cast<std::size_t>(len)));
-  for (int i = 0; i < 12; ++i) {
+  for (std::size_t i = 0; i < std::size(libraries); ++i) {
     if (libraries[i] == n) {
-      *index = i;
+      *index = static_cast<int>(i);
       return;
     }
   }

@@ -19,6 +19,7 @@ using enthalpix_base::selection;
 
 namespace {
 
+// calculate() with a property name given as a string literal.
 template <std::size_t N>
 double calc(const char* spec, const double* in1, const double* in2, const char (&name)[N], char* msg,
             std::size_t spec_len, std::size_t msg_len) {
@@ -39,12 +40,8 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
 
   auto fill_from = [&](double value) { work.fill(value); };
   auto call_adapter = [&](auto role) {
-    const AdapterOps* a = adapter_frame::adapter_ops(m);
-    if (a == nullptr || a->*role == nullptr) {
-      enthalpix_base::detail::library_missing(m, msg, msg_len);
-      return;
-    }
-    (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
+    if (const AdapterOps* a = enthalpix_base::detail::adapter_with(m, role, msg, msg_len))
+      (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
   };
 
   if (which == Vector::LnPhi) {
@@ -185,11 +182,7 @@ Generic generic(const char* spec, const double* in1, const double* in2, char* ms
   return g;
 }
 
-template <std::size_t N>
-double calc(const char* spec, const double* in1, const double* in2, const char (&name)[N], char* msg,
-            std::size_t spec_len, std::size_t msg_len) {
-  return enthalpix_base::calculate(spec, in1, in2, name, msg, spec_len, N - 1, msg_len);
-}
+using enthalpix_thermo::calc;
 
 // RefProp answers missing values with numbers at or below -9.99999.
 bool refprop_missing(double value) { return value + 9.99999 < 1e-6; }
