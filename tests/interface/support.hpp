@@ -11,21 +11,9 @@
 
 #include "core/adapters/frame.hpp"
 #include "core/interface/fluidstable.hpp"
+#include "fields.hpp"
 
 namespace support {
-
-// A fixed-length field of n characters, blank-padded.
-inline std::string field(std::string_view s, std::size_t n) {
-  std::string f(s.substr(0, std::min(s.size(), n)));
-  f.resize(n, ' ');
-  return f;
-}
-
-inline std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, n);
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 // n names side by side in fields of len characters.
 inline std::string names(const std::vector<std::string>& v, std::size_t len) {

@@ -7,15 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "../fields.hpp"
 #include "enthalpix/enthalpix.h"
 
 namespace {
 
-std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, n);
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using support::trimmed;
 
 std::string do_setunits(const char* set, const char* basis = "PerMass") {
   char msg[80];

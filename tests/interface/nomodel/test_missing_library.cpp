@@ -5,15 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "../fields.hpp"
 #include "enthalpix/enthalpix.h"
 
 namespace {
 
-std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, n);
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+using support::trimmed;
 
 TEST(MissingModelLibrary, IF97RequestsAnswerNotAvailable) {
   char msg[80];
