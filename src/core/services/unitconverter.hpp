@@ -34,7 +34,7 @@ extern const std::array<std::string_view, ngroups> symbolset;
 
 // Whole conversion of srcn source factors into tgtn target factors (counts are
 // limited to the extents of the spans). On status 0 `result` holds the pair; on
-// status 5 it is unchanged, and on any other status it is unchanged as well.
+// any other status it is unchanged.
 void unitconvert(int srcn, std::span<const std::string_view> srcgroup, std::span<const double> srcexp,
                  std::span<const std::string_view> srcunit, int tgtn, std::span<const std::string_view> tgtgroup,
                  std::span<const double> tgtexp, std::span<const std::string_view> tgtunit, Pair& result,
