@@ -26,15 +26,9 @@
 #include "core/interface/units.hpp"
 #include "scriptbind/lengths.hpp"
 
-extern "C" int getplatformid();
-
 using scriptbind::len;
 
 namespace {
-
-// The product's version record; its third word becomes the platform id whenever
-// version answers for the product.
-std::array<int, 4> product_version = {3, 2, 0, 354};
 
 constexpr std::string_view product_name = "Enthalpix";
 
@@ -45,8 +39,8 @@ constexpr std::string_view product_name = "Enthalpix";
 ENTHALPIX_EXPORT void version(const char* name, int* ver, char* errormsg, const int* len_name,
                               const int* len_msg) {
   if (common::fequal(common::ftrim(name, len(len_name)), product_name)) {
-    product_version[2] = getplatformid();
-    std::copy(product_version.begin(), product_version.end(), ver);
+    // The product's own record, with the platform id as its third word.
+    enthalpix_main::ex_getversion(product_name.data(), ver, product_name.size());
   } else {
     // The version of the model selected last, whatever the name asks for. This
     // build carries no version branch for the Critix model: it keeps the core's
