@@ -54,6 +54,18 @@ void blank_list(char* list, std::size_t field_len) {
   common::fblank(list, static_cast<std::size_t>(max_table_rows) * field_len);
 }
 
+// Lists the value_cell of every row that the model column does not mark "-" in
+// the fields of list; returns the count.
+int list_offered(int column, int value_cell, char* list, std::size_t field_len) {
+  int k = 0;
+  for (int r = 0; r < fluidstable.nfluids && k < max_table_rows; ++r) {
+    if (is_dash(fluidstable.cells[r][column])) continue;
+    common::fassign(list + k * field_len, field_len, fluidstable.cells[r][value_cell]);
+    ++k;
+  }
+  return k;
+}
+
 // The column of a lower-cased model name in the name lists, or -1.
 int list_column(std::string_view lower_model) {
   if (lower_model == "kova") return cell_kova;
@@ -209,13 +221,7 @@ void getfluidnames(const char* nametype, const char* modelname, int* nfluids, ch
     common::fassign(errormsg, errormsg_len, kInvalidModel);
     return;
   }
-  int k = 0;
-  for (int r = 0; r < fluidstable.nfluids && k < max_table_rows; ++r) {
-    if (is_dash(fluidstable.cells[r][column])) continue;
-    common::fassign(fluidnames + k * fluidnames_len, fluidnames_len, fluidstable.cells[r][name_cell]);
-    ++k;
-  }
-  *nfluids = k;
+  *nfluids = list_offered(column, name_cell, fluidnames, fluidnames_len);
 }
 
 void getcompset(const char* modelname, int* nfluids, char* names, char* errormsg, std::size_t modelname_len,
@@ -244,13 +250,7 @@ void getcompset(const char* modelname, int* nfluids, char* names, char* errormsg
     common::fassign(errormsg, errormsg_len, kInvalidModel);
     return;
   }
-  int k = 0;
-  for (int r = 0; r < fluidstable.nfluids && k < max_table_rows; ++r) {
-    if (is_dash(fluidstable.cells[r][column])) continue;
-    common::fassign(names + k * names_len, names_len, fluidstable.cells[r][column]);
-    ++k;
-  }
-  *nfluids = k;
+  *nfluids = list_offered(column, column, names, names_len);
 }
 
 void readfluidstable(char* errormsg, std::size_t errormsg_len) {

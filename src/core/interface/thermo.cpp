@@ -187,6 +187,19 @@ using enthalpix_thermo::calc;
 // RefProp answers missing values with numbers at or below -9.99999.
 bool refprop_missing(double value) { return value + 9.99999 < 1e-6; }
 
+// One transport property: from the model itself where it has its own (`own`), from
+// RefProp unless it answers the missing value, else from the generic model.
+template <std::size_t N>
+double one_property(bool own, const char (&name)[N], double Generic::*generic_value, const char* spec,
+                    const double* in1, const double* in2, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  if (own) return calc(spec, in1, in2, name, msg, spec_len, msg_len);
+  if (selection.alias_model == Model::RefProp) {
+    const double value = calc(spec, in1, in2, name, msg, spec_len, msg_len);
+    if (!refprop_missing(value)) return value;
+  }
+  return generic(spec, in1, in2, msg, spec_len, msg_len).*generic_value;
+}
+
 }  // namespace
 
 void ex_alltransprops(const char* spec, const double* in1, const double* in2, double* eta, double* deta_dT,
@@ -212,36 +225,22 @@ void ex_alltransprops(const char* spec, const double* in1, const double* in2, do
 double ex_viscosity(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                     std::size_t msg_len) {
   const Model m = selection.alias_model;
-  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon)
-    return calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
-  if (m == Model::RefProp) {
-    const double value = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
-    if (!refprop_missing(value)) return value;
-  }
-  return generic(spec, in1, in2, msg, spec_len, msg_len).eta;
+  const bool own = m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
+  return one_property(own, "eta", &Generic::eta, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_thermcond(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                     std::size_t msg_len) {
   const Model m = selection.alias_model;
-  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon)
-    return calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
-  if (m == Model::RefProp) {
-    const double value = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
-    if (!refprop_missing(value)) return value;
-  }
-  return generic(spec, in1, in2, msg, spec_len, msg_len).lambda;
+  const bool own = m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
+  return one_property(own, "lambda", &Generic::lambda, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
   const Model m = selection.alias_model;
-  if (m == Model::IF97 || m == Model::Sorbixa) return calc(spec, in1, in2, "sigma", msg, spec_len, msg_len);
-  if (m == Model::RefProp) {
-    const double value = calc(spec, in1, in2, "sigma", msg, spec_len, msg_len);
-    if (!refprop_missing(value)) return value;
-  }
-  return generic(spec, in1, in2, msg, spec_len, msg_len).sigma;
+  const bool own = m == Model::IF97 || m == Model::Sorbixa;
+  return one_property(own, "sigma", &Generic::sigma, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 }  // namespace enthalpix_transport
