@@ -25,8 +25,9 @@
 namespace if97 {
 
 // ---------------------------------------------------------------------------------
-// Validity limits and fixed points (K, MPa, m3/kg, kJ/kg, kJ/(kg K)).
+// The gas constant, validity limits and fixed points (K, MPa, m3/kg, kJ/kg, kJ/(kg K)).
 // ---------------------------------------------------------------------------------
+constexpr double r() { return 0.461526; }  // specific gas constant, kJ/(kg K)
 constexpr double t_min() { return 273.15; }
 constexpr double t_trip() { return 273.16; }
 constexpr double t_max_r1() { return 623.15; }
@@ -61,7 +62,6 @@ std::string tolower_if(std::string& text);
 // Region 1 (compressed liquid): Gibbs free energy gamma(pi, tau), pi = p/16.53 MPa,
 // tau = 1386 K/T.
 // ---------------------------------------------------------------------------------
-double r();  // specific gas constant, 0.461526 kJ/(kg K)
 double pi1(double p);
 double tau1(double T);
 

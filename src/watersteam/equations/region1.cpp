@@ -10,7 +10,7 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = 0.461526;  // kJ/(kg K)
+constexpr double R = r();  // kJ/(kg K)
 constexpr double kPstar = 16.53;
 constexpr double kTstar = 1386.0;
 
@@ -55,7 +55,6 @@ inline double k_r(double pi, double tau, const Bases& x) {
 
 }  // namespace
 
-double r() { return R; }
 double pi1(double p) { return p / kPstar; }
 double tau1(double T) { return kTstar / T; }
 

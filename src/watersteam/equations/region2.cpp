@@ -11,7 +11,7 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = 0.461526;  // kJ/(kg K)
+constexpr double R = r();  // kJ/(kg K)
 constexpr double kTstar = 540.0;
 
 using detail::dsum;
@@ -105,7 +105,7 @@ struct Physical {
   static double s(double p, double T) { return R * G::s(p, kTstar / T); }
   static double cp(double p, double T) { return R * G::cp(p, kTstar / T); }
   static double cv(double p, double T) { return R * G::cv(p, kTstar / T); }
-  static double w(double p, double T) { return std::sqrt(G::w(p, kTstar / T) * 0.461526 * T * 1000.0); }
+  static double w(double p, double T) { return std::sqrt(G::w(p, kTstar / T) * R * T * 1000.0); }
   static double k(double p, double T) { return G::k(p, kTstar / T); }
 };
 

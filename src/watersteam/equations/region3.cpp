@@ -9,7 +9,7 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = 0.461526;  // kJ/(kg K)
+constexpr double R = r();  // kJ/(kg K)
 constexpr double kRhoc = 322.0;
 constexpr double kTc = 647.096;
 
@@ -85,7 +85,7 @@ double s3_vt(double v, double T) { return R * s3(1.0 / (kRhoc * v), kTc / T); }
 double cp3_vt(double v, double T) { return R * cp3(1.0 / (kRhoc * v), kTc / T); }
 double cv3_vt(double v, double T) { return R * cv3(1.0 / (kRhoc * v), kTc / T); }
 double w3_vt(double v, double T) {
-  return std::sqrt(w3(1.0 / (kRhoc * v), kTc / T) * 0.461526 * T * 1000.0);
+  return std::sqrt(w3(1.0 / (kRhoc * v), kTc / T) * R * T * 1000.0);
 }
 double k3_vt(double v, double T) { return k3(1.0 / (kRhoc * v), kTc / T); }
 

@@ -11,7 +11,7 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = 0.461526;  // kJ/(kg K)
+constexpr double R = r();  // kJ/(kg K)
 const auto& n = coeffreg4.n;
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = 0.461526;  // kJ/(kg K)
+constexpr double R = r();  // kJ/(kg K)
 constexpr double kTstar = 1000.0;
 
 using detail::dsum;
@@ -92,7 +92,7 @@ double u5_pt(double p, double T) { return R * T * u5(p, kTstar / T); }
 double s5_pt(double p, double T) { return R * s5(p, kTstar / T); }
 double cp5_pt(double p, double T) { return R * cp5(p, kTstar / T); }
 double cv5_pt(double p, double T) { return R * cv5(p, kTstar / T); }
-double w5_pt(double p, double T) { return std::sqrt(w5(p, kTstar / T) * 0.461526 * T * 1000.0); }
+double w5_pt(double p, double T) { return std::sqrt(w5(p, kTstar / T) * R * T * 1000.0); }
 double k5_pt(double p, double T) { return k5(p, kTstar / T); }
 
 }  // namespace if97

@@ -142,7 +142,7 @@ enum class Y3 { h, s, u };
 
 bool newton_region3(Y3 kind, double y, double p, double v_lo, double v_hi, double t_lo,
                     double t_hi, double v0, double T0, double eps, double& v, double& T) {
-  constexpr double Tc = 647.096, R = 0.461526;
+  constexpr double Tc = t_crit(), R = r();
   const double d_lo = 1.0 / (322.0 * v_hi), d_hi = 1.0 / (322.0 * v_lo);
   const double t_lo_tau = Tc / t_hi, t_hi_tau = Tc / t_lo;
   double d = std::clamp(1.0 / (322.0 * v0), d_lo, d_hi);

@@ -54,7 +54,7 @@ constexpr double kCritOmega = 0.4678;
 constexpr double kCritA = 18.66;
 
 // Specific gas constant of IF97, kJ/(kg K).
-constexpr double kR = 0.461526;
+constexpr double kR = r();
 
 // Residual viscosity sum S_eta; powers of (delta - 1) and (tau - 1) are formed once.
 double s_eta(double delta, double tau) {

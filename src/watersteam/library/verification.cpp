@@ -22,7 +22,7 @@ namespace {
 using common::fio::fmt_e;
 using common::fio::fmt_f;
 
-constexpr double kR = 0.461526;
+constexpr double kR = r();
 
 // Collects one section and writes it to standard output in one piece.
 class Printout {
