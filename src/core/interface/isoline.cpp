@@ -60,17 +60,16 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   // other way round.
   bool run_first = false;
   set_pair(iso, run);
-  auto calc = [&](double runv, char* msg, std::size_t msg_len, const char* spec, const char* out,
-                  std::size_t out_len) {
+  auto calc = [&](double runv) {
     const double a = run_first ? runv : iso_v;
     const double b = run_first ? iso_v : runv;
-    return enthalpix_base::calculate(spec, &a, &b, out, msg, 2, out_len, msg_len);
+    return enthalpix_base::calculate(texts.inputspec, &a, &b, calcspec, errormsg, 2, calcspec_len, errormsg_len);
   };
-  calc(*runmin, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+  calc(*runmin);
   if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) {
     run_first = true;
     set_pair(run, iso);
-    calc(*runmin, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+    calc(*runmin);
     if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) return;
   }
 
@@ -97,7 +96,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   const double step = (*runmax - *runmin) / (n - 1);
   for (int i = 0; i < n; ++i) {
     runvalues[i] = *runmin + i * step;
-    calcvalues[i] = calc(runvalues[i], errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+    calcvalues[i] = calc(runvalues[i]);
   }
   int filled = n;
 
@@ -118,7 +117,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
         if (run == "P") r += off_P[k];
         else if (run == "T") r += off_T[k];
         runvalues[i + 1] = r;
-        calcvalues[i + 1] = calc(r, errormsg, errormsg_len, texts.inputspec, calcspec, calcspec_len);
+        calcvalues[i + 1] = calc(r);
         ++filled;
         break;
       }
