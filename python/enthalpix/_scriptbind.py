@@ -198,9 +198,9 @@ class ScriptBind:
         if not components:
             raise ValueError("at least one component is needed")
         if fractions is None:
-            fractions = [1.0] * len(components) if len(components) == 1 else None
-            if fractions is None:
+            if len(components) != 1:
                 raise ValueError("mole fractions are needed for more than one component")
+            fractions = [1.0]
         fractions = [float(f) for f in fractions]
         if len(fractions) != len(components):
             raise ValueError("one mole fraction per component is needed")
