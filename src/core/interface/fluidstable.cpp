@@ -49,9 +49,14 @@ int find_row(std::string_view name) {
   return -1;
 }
 
-// Blanks all 1000 fields of a list.
-void blank_list(char* list, std::size_t field_len) {
+// Starts a name list: no fluids, all 1000 fields blank, the table read. False,
+// with the reading's message written, when the table cannot be read.
+bool start_list(int* nfluids, char* list, std::size_t field_len, char* errormsg, std::size_t errormsg_len) {
+  *nfluids = 0;
   common::fblank(list, static_cast<std::size_t>(max_table_rows) * field_len);
+  const std::string msg = ensure_table(true);
+  common::fassign(errormsg, errormsg_len, msg);
+  return msg == adapter_frame::no_errors;
 }
 
 // Lists the value_cell of every row that the model column does not mark "-" in
@@ -175,15 +180,7 @@ void ex_to_libname(const int* n, const char* innames, char* outnames, char* erro
 void getfluidnames(const char* nametype, const char* modelname, int* nfluids, char* fluidnames, char* errormsg,
                    std::size_t nametype_len, std::size_t modelname_len, std::size_t fluidnames_len,
                    std::size_t errormsg_len) {
-  *nfluids = 0;
-  blank_list(fluidnames, fluidnames_len);
-  common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
-
-  std::string msg = ensure_table(true);
-  if (msg != adapter_frame::no_errors) {
-    common::fassign(errormsg, errormsg_len, msg);
-    return;
-  }
+  if (!start_list(nfluids, fluidnames, fluidnames_len, errormsg, errormsg_len)) return;
 
   const std::string type = tolower(common::ftrim(nametype, nametype_len));
   int name_cell;
@@ -226,15 +223,7 @@ void getfluidnames(const char* nametype, const char* modelname, int* nfluids, ch
 
 void getcompset(const char* modelname, int* nfluids, char* names, char* errormsg, std::size_t modelname_len,
                 std::size_t names_len, std::size_t errormsg_len) {
-  *nfluids = 0;
-  blank_list(names, names_len);
-  common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
-
-  std::string msg = ensure_table(true);
-  if (msg != adapter_frame::no_errors) {
-    common::fassign(errormsg, errormsg_len, msg);
-    return;
-  }
+  if (!start_list(nfluids, names, names_len, errormsg, errormsg_len)) return;
 
   const std::string model = tolower(common::ftrim(modelname, modelname_len));
   if (model == "if97") {
