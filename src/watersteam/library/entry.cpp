@@ -51,30 +51,25 @@ ENTHALPIX_EXPORT void if97_main(const char* name1, const double* value1, const c
   const std::string_view list(dependents != nullptr ? dependents : "",
                               dependents != nullptr ? dependents_len : 0);
 
-  // Validation decodes the list once; the evaluation reuses the codes.
-  std::string text = checknamesindependents(n1, n2);
-  if (text.empty()) text = checkvaluesindependents(n1, in1, n2, in2, tolerance);
-  std::array<Dep, kMaxCodes> codes;
-  std::size_t count = 0;
-  bool long_list = false;  // more items than `codes` holds: evaluated from the text instead
-  if (text.empty()) {
-    text = checkpropertiestocalculate(list);
-    if (text.empty()) {
-      for_each_item(list, [&](std::string_view item) {
-        if (count == codes.size()) {
-          long_list = true;
-          return false;
-        }
-        codes[count++] = dependent_code(item);
-        return true;
-      });
-    }
-  }
+  const std::string text = checkinput(n1, in1, n2, in2, tolerance, list);
   if (!text.empty()) {
     write_message(message, message_len, text);
     return;
   }
   write_message(message, message_len, "No errors");
+
+  // The list is decoded once; the evaluation reuses the codes.
+  std::array<Dep, kMaxCodes> codes;
+  std::size_t count = 0;
+  bool long_list = false;  // more items than `codes` holds: evaluated from the text instead
+  for_each_item(list, [&](std::string_view item) {
+    if (count == codes.size()) {
+      long_list = true;
+      return false;
+    }
+    codes[count++] = dependent_code(item);
+    return true;
+  });
   if (count == 0 || output == nullptr) return;
 
   State st;
