@@ -7,19 +7,19 @@
 
 #include "core/interface/state.hpp"
 #include "core/interface/units.hpp"
+#include "fields.hpp"
 
 namespace {
 
 using namespace enthalpix_units;
-
+using support::trimmed;
 
 std::string setunits_mm(const std::string& set, const std::string& basis, const std::string& props,
                         const std::string& unitlist, double mmol = 1.0) {
   char msg[120];
   setunits_mmol(set.data(), basis.data(), props.data(), unitlist.data(), &mmol, msg, set.size(), basis.size(),
                 props.size(), unitlist.size(), sizeof msg);
-  std::string m(msg, sizeof msg);
-  return m.substr(0, m.find_last_not_of(' ') + 1);
+  return trimmed(msg, sizeof msg);
 }
 
 Conv pair(std::string_view symbol) {
@@ -210,8 +210,7 @@ TEST(UnitSets, UnitTexts) {
     ASSERT_EQ(setunits_mm(c.set, c.basis, "", ""), "No errors");
     char result[16], msg[80];
     getunit(result, sizeof result, c.symbol, msg, std::strlen(c.symbol), sizeof msg);
-    std::string r(result, 16);
-    EXPECT_EQ(r.substr(0, r.find_last_not_of(' ') + 1), c.text) << c.symbol;
+    EXPECT_EQ(trimmed(result, sizeof result), c.text) << c.symbol;
   }
   char result[16], msg[80];
   getunit(result, sizeof result, "xyz", msg, 3, sizeof msg);
