@@ -55,9 +55,9 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
   const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
   FullState st;
   full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
-  const double T = st.T, v = st.v, h = st.h, s = st.s, cp = st.cp, theta = st.theta, kappa = st.kappa;
+  const double v = st.v, h = st.h, s = st.s, cp = st.cp, theta = st.theta, kappa = st.kappa;
 
-  const double T_K = unavailable(T) ? NA : T + 273.15;
+  const double T_K = enthalpix_derivative::kelvin(st.T);
   const double one_minus_thetaT = any_unavailable({theta, T_K}) ? NA : 1.0 - theta * T_K;
   dV.at(0) = prod(theta, v);
   dV.at(1) = unavailable(kappa) ? NA : prod(-kappa, v);

@@ -21,7 +21,6 @@ using common::NA;
 using enthalpix_base::Model;
 using enthalpix_base::selection;
 
-constexpr double kT0 = 273.15;
 constexpr std::size_t kPrivateLen = 80;
 
 bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_errors(msg, len); }
@@ -74,7 +73,7 @@ SatPhase sat_from_state(const State& st, double T_K) {
 // The saturated liquid (quality 0) and vapour (1) at T through the property-set
 // dispatch; the caller's message receives the dispatcher's.
 void sat_by_sets(double T, SatPhase& liq, SatPhase& vap, char* msg, std::size_t msg_len, bool reduced = false) {
-  const double T_K = T + kT0;
+  const double T_K = T + 273.15;
   State l = all_state("Tq", T, 0.0, msg, 2, msg_len, reduced);
   State v = all_state("Tq", T, 1.0, msg, 2, msg_len, reduced);
   liq = sat_from_state(l, T_K);
@@ -115,9 +114,6 @@ void not_available_for_model(char* msg, std::size_t msg_len, std::string_view wh
   m += " not available.";
   common::fassign(msg, msg_len, m);
 }
-
-double pa(double P) { return unavailable(P) ? NA : P * 100000.0; }
-double kelvin(double T) { return unavailable(T) ? NA : T + kT0; }
 
 }  // namespace
 

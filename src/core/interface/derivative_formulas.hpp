@@ -32,6 +32,11 @@ inline bool any_unavailable(std::initializer_list<double> xs) {
 // The value itself when it is a finite number, otherwise the not-available value.
 inline double finite_or_na(double x) { return std::isfinite(x) ? x : common::NA; }
 
+// Internal temperature (degrees Celsius) in kelvin and internal pressure (bar) in
+// pascal; the not-available value stays.
+inline double kelvin(double T) { return unavailable(T) ? common::NA : T + 273.15; }
+inline double pa(double P) { return unavailable(P) ? common::NA : P * 100000.0; }
+
 namespace detail {
 inline bool bad_den(double d) { return d == 0.0 || !std::isfinite(d); }
 }  // namespace detail

@@ -383,8 +383,8 @@ void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const
   *P = *T = *h = *s = NA;
   enthalpix_base::zflow_tmd_vu(P, T, &vInt, h, s, &uInt, &cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], errormsg,
                                errormsg_len);
-  const double T_K = unavailable(*T) ? NA : *T + 273.15;
-  const double P_Pa = unavailable(*P) ? NA : *P * 100000.0;
+  const double T_K = kelvin(*T);
+  const double P_Pa = pa(*P);
   const double cp = cp_1ph(T_K, cv, D[0], D[1]);
   const double c = c_1ph(cp, cv, vInt, D[1]);
   const double b = beta_1ph(cv, D[0]);

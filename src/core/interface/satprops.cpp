@@ -50,7 +50,7 @@ Ten ten_from(const Sat& l, const Sat& v) {
   t.h_liq = l.h;
   t.h_vap = v.h;
   t.T_sat = v.T;
-  const double T_K = unavailable(t.T_sat) ? NA : t.T_sat + 273.15;
+  const double T_K = kelvin(t.T_sat);
   auto J = [](double x) { return unavailable(x) ? NA : 1000.0 * x; };  // per kJ to per J
   const double cp_l = J(cp_1ph(T_K, l.cv, l.D[0], l.D[1]));
   const double cp_v = J(cp_1ph(T_K, v.cv, v.D[0], v.D[1]));
