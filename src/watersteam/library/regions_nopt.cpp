@@ -7,21 +7,20 @@
 
 #include "watersteam/if97_equations.hpp"
 #include "watersteam/library/if97_lib.hpp"
+#include "watersteam/library/props.hpp"
 
 namespace if97 {
 namespace {
 
-using Fn = double (*)(double, double);
-
-// Value of a property at a placed state; 0 when the state has no region.
-double value_at(const State& st, Fn y1, Fn y2, Fn y3, double (*y4)(double, double, double), Fn y5,
-                double eps) {
+// Value of a property at a placed state, y4 the two-phase mixture's; 0 when the state has no
+// region.
+double value_at(const State& st, const Props& f, double (*y4)(double, double, double), double eps) {
   switch (st.region) {
-    case 1: return y1(st.first, st.second);
-    case 2: return y2(st.first, st.second);
-    case 3: return y3(st.first, st.second);
+    case 1: return f.y1(st.first, st.second);
+    case 2: return f.y2(st.first, st.second);
+    case 3: return f.y3(st.first, st.second);
     case 4: return y4(st.first, st.second, eps);
-    case 5: return y5(st.first, st.second);
+    case 5: return f.y5(st.first, st.second);
     default: return 0.0;
   }
 }
@@ -31,13 +30,13 @@ struct TLimits {
   double lo, hi;
 };
 
-TLimits isoline_limits(double y, double eps, Fn y2, Fn y5, State (*finder)(double, double, double)) {
+TLimits isoline_limits(double y, double eps, const Props& f, State (*finder)(double, double, double)) {
   TLimits t{};
-  if (y <= y2(p_max(), t_max_r2()))
+  if (y <= f.y2(p_max(), t_max_r2()))
     t.hi = finder(p_max(), y, eps).second;
-  else if (y <= y2(p_max_r5(), t_max_r2()))
+  else if (y <= f.y2(p_max_r5(), t_max_r2()))
     t.hi = t_max_r2();
-  else if (y > y5(p_max_r5(), t_max()))
+  else if (y > f.y5(p_max_r5(), t_max()))
     t.hi = t_max();
   else
     t.hi = finder(p_max_r5(), y, eps).second;
@@ -46,7 +45,7 @@ TLimits isoline_limits(double y, double eps, Fn y2, Fn y5, State (*finder)(doubl
   return t;
 }
 
-TLimits isentrope_limits(double s, double eps) { return isoline_limits(s, eps, s2_pt, s5_pt, region_ps); }
+TLimits isentrope_limits(double s, double eps) { return isoline_limits(s, eps, kS, region_ps); }
 
 // Whether the result z of a search of g(z) = target over [lo, hi], which ended on the
 // interval [a, b], is an answer. The searches stop at a relative residual of eps or when their
@@ -86,21 +85,11 @@ constexpr int kSecantSteps = 100;
 
 }  // namespace
 
-double h_pv(double p, double v, double eps) {
-  return value_at(region_pv(p, v, eps), h1_pt, h2_pt, h3_vt, h4_xt, h5_pt, eps);
-}
-double s_tv(double T, double v, double eps) {
-  return value_at(region_tv(T, v, eps), s1_pt, s2_pt, s3_vt, s4_xt, s5_pt, eps);
-}
-double u_tv(double T, double v, double eps) {
-  return value_at(region_tv(T, v, eps), u1_pt, u2_pt, u3_vt, u4_xt, u5_pt, eps);
-}
-double h_ts(double T, double s, double eps) {
-  return value_at(region_ts(T, s, eps), h1_pt, h2_pt, h3_vt, h4_xt, h5_pt, eps);
-}
-double u_ts(double T, double s, double eps) {
-  return value_at(region_ts(T, s, eps), u1_pt, u2_pt, u3_vt, u4_xt, u5_pt, eps);
-}
+double h_pv(double p, double v, double eps) { return value_at(region_pv(p, v, eps), kH, h4_xt, eps); }
+double s_tv(double T, double v, double eps) { return value_at(region_tv(T, v, eps), kS, s4_xt, eps); }
+double u_tv(double T, double v, double eps) { return value_at(region_tv(T, v, eps), kU, u4_xt, eps); }
+double h_ts(double T, double s, double eps) { return value_at(region_ts(T, s, eps), kH, h4_xt, eps); }
+double u_ts(double T, double s, double eps) { return value_at(region_ts(T, s, eps), kU, u4_xt, eps); }
 
 State region_vs(double v, double s, double eps) {
   const double T = search_temperature(s_tv, v, s, isentrope_limits(s, eps), eps);
@@ -108,7 +97,7 @@ State region_vs(double v, double s, double eps) {
 }
 
 State region_vu(double v, double u, double eps) {
-  const TLimits lim = isoline_limits(u, eps, u2_pt, u5_pt, region_pu);
+  const TLimits lim = isoline_limits(u, eps, kU, region_pu);
   const double T = search_temperature(u_tv, v, u, lim, eps);
   return region_tv(T, v, eps);
 }
