@@ -38,8 +38,6 @@ Model normalised_model(std::string_view name) {
   return Model::None;
 }
 
-std::string cut(std::string_view s, std::size_t n) { return std::string(common::rtrim(s.substr(0, std::min(n, s.size())))); }
-
 void set_modelname(std::string name) {
   selection.modelname = std::move(name);
   selection.name_model = adapter_frame::model_from_name(selection.modelname);
@@ -101,7 +99,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
 
   // 1. Table request?
   const bool table = tolower(name.substr(0, std::min<std::size_t>(4, name.size()))) == "tbl_";
-  const std::string requested = cut(table ? name.substr(std::min<std::size_t>(4, name.size())) : name,
+  const std::string requested = cut_text(table ? name.substr(std::min<std::size_t>(4, name.size())) : name,
                                     model_name_length);
 
   // 2. Same fluid: nothing changed and the caller's message reads "No errors".
@@ -171,7 +169,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   // 8. The adapter that will serve requests.
   if (table) {
     set_modelalias("Tabulon");
-    set_modelname(cut("TbL_" + selection.sublibrary, model_name_length));
+    set_modelname(cut_text("TbL_" + selection.sublibrary, model_name_length));
   } else {
     set_modelalias(selection.modelname);
   }
@@ -209,7 +207,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
 void createobject(const char* modelname, char* errormsg, std::size_t modelname_len, std::size_t errormsg_len) {
   const std::string_view name = common::ftrim(modelname, modelname_len);
   if (adapter_frame::model_from_name(name) != Model::None) {
-    set_modelname(cut(name, model_name_length));
+    set_modelname(cut_text(name, model_name_length));
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
 
 namespace enthalpix_base {
@@ -18,6 +19,9 @@ inline constexpr int max_components = adapter_frame::max_components;
 inline constexpr std::size_t model_name_length = 20;   // model names are kept in 20 characters
 inline constexpr std::size_t component_name_length = 256;
 inline constexpr double drop_fraction = 1e-12;  // fractions at or below are dropped from mixtures
+
+// A text as the state keeps it: its first n characters, trailing blanks dropped.
+inline std::string cut_text(std::string_view s, std::size_t n) { return std::string(common::rtrim(s.substr(0, n))); }
 
 // The fluid selection. Texts are held without trailing blanks, already cut to their
 // field lengths (model names 20, component names 256 characters).

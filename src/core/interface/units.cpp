@@ -360,8 +360,6 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
   return std::string(adapter_frame::no_errors);
 }
 
-std::string cut256(std::string_view s) { return std::string(common::rtrim(s.substr(0, std::min<std::size_t>(256, s.size())))); }
-
 }  // namespace
 
 int symbol_index(std::string_view symbol) {
@@ -379,10 +377,10 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
                                       common::ftrim(properties, properties_len), common::ftrim(unitlist, unitlist_len),
                                       *mmol);
   if (msg == adapter_frame::no_errors) {
-    units.ex_unitset = cut256(us);
-    units.ex_massormole = cut256(common::ftrim(massormole, massormole_len));
-    units.ex_propsymbol = cut256(common::ftrim(properties, properties_len));
-    units.ex_propunit = cut256(common::ftrim(unitlist, unitlist_len));
+    units.ex_unitset = enthalpix_base::cut_text(us, 256);
+    units.ex_massormole = enthalpix_base::cut_text(common::ftrim(massormole, massormole_len), 256);
+    units.ex_propsymbol = enthalpix_base::cut_text(common::ftrim(properties, properties_len), 256);
+    units.ex_propunit = enthalpix_base::cut_text(common::ftrim(unitlist, unitlist_len), 256);
   }
   common::fassign(errormsg, errormsg_len, msg);
 }
