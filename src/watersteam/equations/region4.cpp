@@ -11,7 +11,6 @@ namespace if97 {
 
 namespace {
 
-constexpr double R = r();  // kJ/(kg K)
 const auto& n = coeffreg4.n;
 
 }  // namespace
@@ -112,8 +111,7 @@ double cp4_xt(double x, double T, double eps) {
   const double ps = p4_t(T);
   if (ps == common::NA) return common::NA;
   if (T <= t_max_r1()) return x <= 1e-6 ? cp1_pt(ps, T) : cp2_pt(ps, T);
-  const double v = v4_xt(x, T, eps);
-  return cp3(delta3(v), tau3(T)) * R;
+  return cp3_vt(v4_xt(x, T, eps), T);
 }
 
 double w4_xt(double x, double T, double eps) {
