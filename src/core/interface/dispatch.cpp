@@ -56,6 +56,19 @@ struct AllPropsScratch {
 };
 AllPropsScratch scratch_all, scratch_su2, scratch_vu, scratch_sat, scratch_phases;
 
+// The caller's compositions into the scratch, where the adapter reads and writes them.
+void take_compositions(AllPropsScratch& sc, const double* x, const double* y) {
+  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+  std::copy_n(x, n, sc.X.begin());
+  std::copy_n(y, n, sc.Y.begin());
+}
+
+// The model's compositions back over the caller's components.
+void give_compositions(const AllPropsScratch& sc, double* x, double* y) {
+  detail::spread(sc.X.data(), x);
+  detail::spread(sc.Y.data(), y);
+}
+
 void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, const double* in1, const double* in2,
                   double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
                   double* y, double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
@@ -69,9 +82,7 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
     sc.mask.fill(1);
   }
   *extra = NA;
-  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
-  std::copy_n(x, n, sc.X.begin());
-  std::copy_n(y, n, sc.Y.begin());
+  take_compositions(sc, x, y);
 
   const Model m = selection.alias_model;
   if (!detail::has_adapter(m)) {
@@ -81,8 +92,7 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
     a->allprops(spec, in1, in2, sc.mask.data(), out, msg, spec_len, msg_len);
   }
-  detail::spread(sc.X.data(), x);
-  detail::spread(sc.Y.data(), y);
+  give_compositions(sc, x, y);
 }
 
 }  // namespace
@@ -143,9 +153,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropssatext, msg, msg_len);
     if (a == nullptr) return;
-    const int n = std::clamp(selection.usr_ncmp, 0, max_components);
-    std::copy_n(x, n, sc.X.begin());
-    std::copy_n(y, n, sc.Y.begin());
+    take_compositions(sc, x, y);
     double liq[5] = {*v_liq, *d_liq, *h_liq, *s_liq, *u_liq};
     double vap[5] = {*v_vap, *d_vap, *h_vap, *s_vap, *u_vap};
     double cv = NA, eta = NA, lambda = NA, extra = NA, D[6];
@@ -155,8 +163,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
     a->allpropssatext(spec, in1, in2, out, liq, vap, msg, spec_len, msg_len);
     *v_liq = liq[0], *d_liq = liq[1], *h_liq = liq[2], *s_liq = liq[3], *u_liq = liq[4];
     *v_vap = vap[0], *d_vap = vap[1], *h_vap = vap[2], *s_vap = vap[3], *u_vap = vap[4];
-    detail::spread(sc.X.data(), x);
-    detail::spread(sc.Y.data(), y);
+    give_compositions(sc, x, y);
   } else if (m == Model::None) {
     common::fassign(msg, msg_len, detail::model_unknown);
   }
@@ -172,16 +179,13 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropsallphases, msg, msg_len);
     if (a == nullptr) return;
-    const int n = std::clamp(selection.usr_ncmp, 0, max_components);
-    std::copy_n(x, n, sc.X.begin());
-    std::copy_n(y, n, sc.Y.begin());
+    take_compositions(sc, x, y);
     double extra = NA;
     const int selector = 3;
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, &extra};
     a->allpropsallphases(spec, &selector, in1, in2, out, msg, spec_len, msg_len);
-    detail::spread(sc.X.data(), x);
-    detail::spread(sc.Y.data(), y);
+    give_compositions(sc, x, y);
   } else if (m == Model::None) {
     common::fassign(msg, msg_len, detail::model_unknown);
   }
