@@ -13,6 +13,9 @@
 #ifdef SCRIPTBIND_HAS_WATERSTEAM_OBJ
 #include "watersteam/if97_library.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
+#include "chainpolar/pcp_saft.hpp"
+#endif
 
 namespace {
 
@@ -47,6 +50,10 @@ const Entry table[] = {
     {"if97_sub", address_of(&if97_sub)},
     {"libwatersteam_getversion", address_of(&libwatersteam_getversion)},
     {"uninit_if97", address_of(&uninit_if97)},
+#endif
+#ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
+    // libChainPolar (PCP-SAFT).
+    {"uninit_pcp_saft", address_of(&uninit_pcp_saft)},
 #endif
 };
 
