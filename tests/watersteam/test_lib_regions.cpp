@@ -181,17 +181,41 @@ TEST(RegionTY, SaturatedValuesAndB23) {
     expect_state(region_ts(T, s2_pt(pb, T), kEps), 2, pb, T, 1e-7);
     EXPECT_EQ(region_tv(T, v2_pt(pb, T), kEps).region, 2);
   }
-  // (T, h): region 7 in the liquid band up to 1400 kJ/kg, a two-phase state above.
-  expect_state(region_th(300.0, 500.0, kEps), 7, 0.0, 300.0);
+  // (T, h) in the liquid band: a wet state between h' and h''; compressed liquid above h'
+  // where the isotherm reaches it (h rises with pressure below about 250 degrees Celsius).
+  const double ps300 = p4_t(300.0), hl = h1_pt(ps300, 300.0), hv = h2_pt(ps300, 300.0);
+  expect_state(region_th(300.0, 500.0, kEps), 4, (500.0 - hl) / (hv - hl), 300.0);
   EXPECT_EQ(region_th(300.0, 2000.0, kEps).region, 4);
+  const State liquid = region_th(300.0, h1_pt(80.0, 300.0), kEps);
+  EXPECT_EQ(liquid.region, 1);
+  EXPECT_NEAR(liquid.first, 80.0, 1e-4);
   // A temperature outside every band has no region but keeps T.
   expect_state(region_ts(2300.0, 9.0, kEps), 6, 0.0, 2300.0);
 }
 
 TEST(RegionPY, BoundaryCases) {
-  // y equal to y2(p, 1073.15 K): region 5.
-  EXPECT_EQ(region_ph(5.0, h2_pt(5.0, 1073.15), kEps).region, 5);
-  EXPECT_EQ(region_ps(5.0, s2_pt(5.0, 1073.15), kEps).region, 5);
+  // On the 1073.15 K isotherm: y equal to y2(p, 1073.15 K) is the boundary state of region 2
+  // (the backward equations give its temperature within millikelvin); y in the small step up
+  // to region 5's value there is answered on the boundary; above 10 MPa region 5 does not
+  // exist. Beyond the step the region-5 equation is searched.
+  for (double p : {5.0, 22.0, 100.0}) {
+    SCOPED_TRACE(p);
+    const State ph = region_ph(p, h2_pt(p, 1073.15), kEps);
+    EXPECT_EQ(ph.region, 2);
+    EXPECT_NEAR(ph.second, 1073.15, 0.01);
+    const State pu = region_pu(p, u2_pt(p, 1073.15), kEps);
+    EXPECT_EQ(pu.region, 2);
+    EXPECT_NEAR(pu.second, 1073.15, 1e-6);
+    const State pv = region_pv(p, v2_pt(p, 1073.15), kEps);
+    EXPECT_EQ(pv.region, 2);
+    EXPECT_NEAR(pv.second, 1073.15, 1e-6);
+  }
+  ASSERT_GT(h5_pt(5.0, 1073.15), h2_pt(5.0, 1073.15));
+  expect_state(region_ph(5.0, 0.5 * (h2_pt(5.0, 1073.15) + h5_pt(5.0, 1073.15)), kEps), 2, 5.0,
+               1073.15);
+  const State r5 = region_ph(5.0, h5_pt(5.0, 1200.0), kEps);
+  EXPECT_EQ(r5.region, 5);
+  EXPECT_NEAR(r5.second, 1200.0, 1e-5);
   // At p_min_r3 the split uses the region-1 and region-2 equations; just above it the
   // region-3 saturated volumes. Either way a mid-dome entropy is two-phase at Ts(p).
   for (double p : {p_min_r3(), 16.6, p_crit()}) {
@@ -218,7 +242,9 @@ TEST(RegionPY, BoundaryCases) {
 }
 
 TEST(RegionX, QualityPairs) {
-  expect_state(region_tx(273.15, 0.5), 6, 0.0, 0.0);
+  // The saturation line starts at 273.15 K.
+  expect_state(region_tx(273.15, 0.5), 4, 0.5, 273.15);
+  expect_state(region_tx(273.14, 0.5), 6, 0.0, 0.0);
   expect_state(region_tx(273.16, 0.5), 4, 0.5, 273.16);
   expect_state(region_px(p_crit(), 0.5), 4, 0.5, t4_p(p_crit()));
   expect_state(region_px(23.0, 0.5), 6, 0.0, 0.0);

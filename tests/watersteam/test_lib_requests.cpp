@@ -242,17 +242,6 @@ TEST(Evaluation, SaturationLineTransport) {
 }
 
 TEST(Evaluation, StatesWithoutRegion) {
-  // (T, x) at 273.15 K passes the checks but lies in no region: every element -8888.8,
-  // the temperature included, and the message still "No errors".
-  Reply r = request("t", 0, "x", 0.5, "p,t,v,x.");
-  EXPECT_EQ(r.message, "No errors");
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(r.out[k], NA);
-  EXPECT_EQ(r.out[4], kUnset);
-  // (T, h) in the liquid band below 1400 kJ/kg: no answer.
-  r = request("t", 26.85, "h", 500, "p,t.");
-  EXPECT_EQ(r.message, "No errors");
-  EXPECT_EQ(r.out[0], NA);
-  EXPECT_EQ(r.out[1], NA);
   for (int region : {0, 6, 7})
     EXPECT_EQ(if97::evaluate(if97::Dep::t, region, 1.0, 300.0, 1e-8), NA);
 }

@@ -19,6 +19,8 @@ constexpr std::size_t kMessageLen = 80;
 // Decoded codes kept for the evaluation; the adapter's 80-character list holds at most 40.
 constexpr std::size_t kMaxCodes = 64;
 
+constexpr std::string_view kNotPlaced = "The state could not be placed in a region of IF97";
+
 void write_message(char* message, std::size_t len, std::string_view text) {
   if (message == nullptr) return;
   common::fassign(message, std::min(len, kMessageLen), text);
@@ -73,7 +75,10 @@ ENTHALPIX_EXPORT void if97_main(const char* name1, const double* value1, const c
   if (count == 0 || output == nullptr) return;
 
   State st;
-  getregion(n1, in1, n2, in2, tolerance, st);
+  place_state(n1, in1, n2, in2, tolerance, st);
+  // Values inside the ranges that still fit no region of IF97 get the not-available value for
+  // every listed property, and a message that says so.
+  if (st.region < 1 || st.region > 5) write_message(message, message_len, kNotPlaced);
   if (long_list)
     calculate(st.region, st.first, st.second, tolerance, list, output);
   else

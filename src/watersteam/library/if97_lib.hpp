@@ -22,6 +22,13 @@ struct State {
 // A pair outside the eighteen leaves `out` untouched and returns false.
 bool getregion(char name1, double value1, char name2, double value2, double eps, State& out);
 
+// getregion, then a check that the placed state gives back both given values; a state that
+// no finder placed, or placed off its given values, is solved for directly in each region
+// (solve_direct). Returns false only for a pair outside the eighteen. The state may still be
+// unplaced (region outside 1 to 5) when the given values fit no region.
+bool place_state(char name1, double value1, char name2, double value2, double eps, State& out);
+bool solve_direct(char name1, double value1, char name2, double value2, double eps, State& out);
+
 State region_pt(double p, double T, double eps);
 State region_pv(double p, double v, double eps);
 State region_ph(double p, double h, double eps);

@@ -52,12 +52,44 @@ double lever(double y, double y_liq, double y_vap) {
   return d != 0.0 ? (y - y_liq) / d : 0.0;
 }
 
-// (T, y) for y = h, s or u; `region7` adds the (T, h) rule of the first band.
-State region_ty(double T, double y, double eps, const Props& f, bool region7) {
+// Along a liquid isotherm below 623.15 K, h, s and u need not fall with pressure: h rises with
+// it below about 250 degrees Celsius, s and u rise near the density maximum. A value above the
+// saturated liquid's is then met both by a wet state and by compressed liquid; the liquid is
+// the state such a value names in practice, and it is answered. Finds the liquid's pressure p
+// in (ps, p_max] where y1(p, T) = y, if the isotherm reaches y; y1 rises at most once to an
+// interior maximum.
+bool liquid_above_saturation(Fn y1, double T, double ps, double y, double yl, double eps,
+                             double& p) {
+  const double span = p_max() - ps, probe = 1e-6 * span;
+  double p_top = p_max(), y_top = y1(p_max(), T);
+  if (y1(ps + probe, T) > yl && y1(p_max() - probe, T) > y_top) {
+    // Rises from the saturated liquid and falls again before p_max: golden-section search
+    // for the maximum.
+    constexpr double g = 0.6180339887498949;
+    double a = ps, b = p_max();
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double yc = y1(c, T), yd = y1(d, T);
+    for (int k = 0; k < 60 && (b - a) > 1e-12 * b; ++k) {
+      if (yc > yd) {
+        b = d; d = c; yd = yc; c = b - g * (b - a); yc = y1(c, T);
+      } else {
+        a = c; c = d; yc = yd; d = a + g * (b - a); yd = y1(d, T);
+      }
+    }
+    p_top = yc > yd ? c : d;
+    y_top = std::max(yc, yd);
+  }
+  if (!(y_top >= y)) return false;
+  double a = ps, b = p_top;
+  p = iter2(y1, T, y, a, b, eps);
+  return p > ps && p <= p_max();
+}
+
+// (T, y) for y = h, s or u (and v in the bands where its rules are the same).
+State region_ty(double T, double y, double eps, const Props& f) {
   State st{6, 0.0, T};
   switch (band_of(T)) {
     case Band::A: {
-      if (region7 && y <= 1400.0) return {7, 0.0, T};
       const double ps = p4_t(T);
       const double yl = f.y1(ps, T), yv = f.y2(ps, T);
       if (y < yl) {
@@ -68,6 +100,9 @@ State region_ty(double T, double y, double eps, const Props& f, bool region7) {
         double a = p_min(), b = ps;
         return {2, iter2(f.y2, T, y, a, b, eps), T};
       }
+      double p_liquid;
+      if (y > yl && liquid_above_saturation(f.y1, T, ps, y, yl, eps, p_liquid))
+        return {1, p_liquid, T};
       return {4, lever(y, yl, yv), T};
     }
     case Band::B: {
@@ -239,9 +274,21 @@ double region1_temperature(const PyMember& m, double p, double y, double t_lo, d
 }
 
 // (p, y) for y = h, s or u.
+// On the 1073.15 K isotherm the equations of regions 2 and 5 differ by a few parts in a
+// million. A value above region 2's there but not above region 5's lies in that step and is
+// answered by the boundary state, which (p, T) places in region 2; region 5 exists only up to
+// 10 MPa, so above that pressure the boundary state is all there is. A value equal to region
+// 2's is found by the region-2 rules at 1073.15 K.
+bool on_r25_boundary(double p, double y, double y2_top, const Props& f) {
+  if (!(y > y2_top) || !(p >= p_min() && p <= p_max())) return false;
+  return p > p_max_r5() || y <= f.y5(p, t_max_r2());
+}
+
 State region_py(double p, double y, double eps, const PyMember& m) {
   const Props& f = m.f;
-  if (y >= f.y2(p, t_max_r2())) {
+  const double y2_top = f.y2(p, t_max_r2());
+  if (on_r25_boundary(p, y, y2_top, f)) return {2, p, t_max_r2()};
+  if (y > y2_top) {
     double a = t_max_r2(), b = t_max();
     return {5, p, iter1(f.y5, p, y, a, b, eps)};
   }
@@ -250,14 +297,15 @@ State region_py(double p, double y, double eps, const PyMember& m) {
     const double yl = f.y1(p, Ts);
     if (y < yl) return {1, p, region1_temperature(m, p, y, t_min(), Ts, eps)};
     const double yv = f.y2(p, Ts);
-    if (y > yv) return {2, p, m.rule2(p, y, Ts, eps)};
+    if (y > yv) return {2, p, std::min(m.rule2(p, y, Ts, eps), t_max_r2())};
     return {4, lever(y, yl, yv), Ts};
   }
   if (!(p > p_min_r3())) return {};
-  if (y < f.y1(p, t_max_r1())) return {1, p, region1_temperature(m, p, y, t_min(), t_max_r1(), eps)};
+  // The 623.15 K boundary state itself belongs to region 1, as (p, T) places it.
+  if (y <= f.y1(p, t_max_r1())) return {1, p, region1_temperature(m, p, y, t_min(), t_max_r1(), eps)};
   if (p <= p_crit()) {
     const double Tb = tb23_p(p);
-    if (y > f.y2(p, Tb)) return {2, p, m.rule2(p, y, Tb, eps)};
+    if (y > f.y2(p, Tb)) return {2, p, std::min(m.rule2(p, y, Tb, eps), t_max_r2())};
     const double Ts = t4_p(p);
     const SatVolumes sv = saturated_volumes(Ts, p, eps);
     const double yl = f.y3(sv.v_liq, Ts), yv = f.y3(sv.v_vap, Ts);
@@ -269,7 +317,7 @@ State region_py(double p, double y, double eps, const PyMember& m) {
   }
   if (p <= p_max()) {
     const double Tb = tb23_p(p);
-    if (y >= f.y2(p, Tb)) return {2, p, m.rule2(p, y, Tb, eps)};
+    if (y >= f.y2(p, Tb)) return {2, p, std::min(m.rule2(p, y, Tb, eps), t_max_r2())};
     if (y < f.y3(v_crit(), t_crit()))
       return region3_py(m.kind, f.y3, y, p, v_min_r3(), v_crit(), t_max_r1(), m.t_upper_liquid,
                         0.5 * (v_min_r3() + v_crit()), 0.5 * (t_max_r1() + m.t_upper_liquid), eps);
@@ -320,16 +368,16 @@ State region_pt(double p, double T, double eps) {
   return {6, 0.0, T};
 }
 
-State region_ts(double T, double s, double eps) { return region_ty(T, s, eps, kS, false); }
-State region_tu(double T, double u, double eps) { return region_ty(T, u, eps, kU, false); }
-State region_th(double T, double h, double eps) { return region_ty(T, h, eps, kH, true); }
+State region_ts(double T, double s, double eps) { return region_ty(T, s, eps, kS); }
+State region_tu(double T, double u, double eps) { return region_ty(T, u, eps, kU); }
+State region_th(double T, double h, double eps) { return region_ty(T, h, eps, kH); }
 
 State region_tv(double T, double v, double eps) {
   switch (band_of(T)) {
     case Band::A:
     case Band::D:
     case Band::E:
-      return region_ty(T, v, eps, kV, false);
+      return region_ty(T, v, eps, kV);
     case Band::B: {
       const double pb = pb23_t(T);
       if (v >= v2_pt(pb, T)) {
@@ -353,9 +401,8 @@ State region_tv(double T, double v, double eps) {
 }
 
 State region_tx(double T, double x) {
-  // The triple point given as 0.01 degrees Celsius arrives as 273.15999999999997 K: a
-  // temperature within rounding of the triple point counts as the triple point.
-  if (T >= t_trip() - 1e-9 && T <= t_crit()) return {4, x, T};
+  // IF97's saturation line starts at 273.15 K, the lower end of the temperature range.
+  if (T >= t_min() && T <= t_crit()) return {4, x, T};
   return {6, 0.0, 0.0};
 }
 
@@ -370,7 +417,9 @@ State region_pu(double p, double u, double eps) {
 }
 
 State region_pv(double p, double v, double eps) {
-  if (v >= v2_pt(p, t_max_r2())) {
+  const double v2_top = v2_pt(p, t_max_r2());
+  if (on_r25_boundary(p, v, v2_top, kV)) return {2, p, t_max_r2()};
+  if (v > v2_top) {
     double a = t_max_r2(), b = t_max();
     return {5, p, iter1(v5_pt, p, v, a, b, eps)};
   }
@@ -388,7 +437,7 @@ State region_pv(double p, double v, double eps) {
     return {4, lever(v, vl, vv), Ts};
   }
   if (!(p > p_min_r3())) return {};
-  if (v < v1_pt(p, t_max_r1())) {
+  if (v <= v1_pt(p, t_max_r1())) {
     double a = t_min(), b = t_max_r1();
     return {1, p, iter1(v1_pt, p, v, a, b, eps)};
   }
@@ -423,6 +472,9 @@ State region_pv(double p, double v, double eps) {
 }
 
 State region_px(double p, double x) {
+  // Up to the saturation pressure at 623.15 K the saturated phases are those of regions 1 and
+  // 2; the backward saturation temperature there may land a hair above 623.15 K.
+  if (p >= p_min() && p <= p_min_r3()) return {4, x, std::min(t4_p(p), t_max_r1())};
   if (p >= p_min() && p <= p_crit()) return {4, x, t4_p(p)};
   return {6, 0.0, 0.0};
 }

@@ -1,0 +1,279 @@
+// Placement of a request's state: the region finders, then a check that the placed state
+// gives back the two given values, and where it does not (or where no finder placed the
+// state) a direct solution of the two equations in each region.
+//
+// The finders answer almost every state with bracketed searches. A few states escape them:
+// properties that are not monotonic along the searched line (enthalpy along a liquid
+// isotherm, the volume of cold liquid near its density maximum), targets near zero (the
+// entropy and energies of the triple-point liquid), and states on a region boundary where the
+// equations of two regions differ slightly. The direct solution is a Newton iteration on the
+// region's own natural variables, started from the finder's answer and from a few states
+// spread over the region, and it is accepted only inside that region.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "watersteam/if97_equations.hpp"
+#include "watersteam/library/if97_lib.hpp"
+#include "watersteam/library/props.hpp"
+
+namespace if97 {
+namespace {
+
+constexpr double NA = common::NA;
+
+// A given property: its name (lower case) and value in the library's units.
+struct Given {
+  char name;
+  double value;
+};
+
+// The given property at natural variables (z, T) of a region: z is p in regions 1, 2 and 5,
+// v in region 3 and x in region 4.
+double property_at(char name, int region, double z, double T, double eps) {
+  switch (name) {
+    case 'p':
+      if (region == 3) return p3_vt(z, T);
+      if (region == 4) return p4_t(T);
+      return z;
+    case 't': return T;
+    case 'x': return region == 4 ? z : region == 1 ? 0.0 : region == 3 ? NA : 1.0;
+    case 'v': return volume(region, z, T, eps);
+    case 'h': return enthalpy(region, z, T, eps);
+    case 's': return entropy(region, z, T, eps);
+    case 'u': return internalenergy(region, z, T, eps);
+    default: return NA;
+  }
+}
+
+// The scale of a residual: relative for values far from zero, absolute near zero (the
+// entropy and the energies vanish at the triple-point liquid).
+double scale_of(const Given& g) {
+  switch (g.name) {
+    case 'h': case 'u': return std::max(std::fabs(g.value), 1.0);
+    case 's': return std::max(std::fabs(g.value), 1e-2);
+    case 'x': return 1.0;
+    default: return std::fabs(g.value);
+  }
+}
+
+double residual(const Given& g, int region, double z, double T, double eps) {
+  const double y = property_at(g.name, region, z, T, eps);
+  if (y == NA || !std::isfinite(y)) return HUGE_VAL;
+  return (y - g.value) / scale_of(g);
+}
+
+// The box of a region's natural variables.
+struct Box {
+  double z_lo, z_hi, t_lo, t_hi;
+  bool log_z;  // Newton steps in ln z (pressure spans five decades)
+};
+
+Box box_of(int region) {
+  switch (region) {
+    case 1: return {p_min(), p_max(), t_min(), t_max_r1(), true};
+    case 2: return {p_min(), p_max(), t_min(), t_max_r2(), true};
+    case 3: return {v_min_r3() * 0.99, v_max_r3() * 1.05, t_max_r1(), t_max_r3(), false};
+    case 4: return {0.0, 1.0, t_min(), t_crit(), false};
+    default: return {p_min(), p_max_r5(), t_max_r2(), t_max(), true};
+  }
+}
+
+// Whether natural variables found by the direct solution lie in their region. A state on a
+// boundary within a hair belongs to both sides.
+bool inside(int region, double z, double T, double eps) {
+  constexpr double hair = 1e-9;
+  switch (region) {
+    case 1: {
+      if (!(z >= p_min() && z <= p_max() && T >= t_min() && T <= t_max_r1())) return false;
+      const double ps = p4_t(T);
+      return z >= ps * (1.0 - hair);
+    }
+    case 2: {
+      if (!(z >= p_min() && z <= p_max() * (1.0 + hair) && T >= t_min() && T <= t_max_r2()))
+        return false;
+      if (T <= t_max_r1()) return z <= p4_t(T) * (1.0 + hair);
+      if (T <= t_max_r3()) return z <= pb23_t(T) * (1.0 + hair);
+      return true;
+    }
+    case 3: {
+      if (!(T >= t_max_r1() && T <= t_max_r3())) return false;
+      const double p = p3_vt(z, T);
+      if (!(p <= p_max() * (1.0 + hair) && p >= pb23_t(T) * (1.0 - hair))) return false;
+      if (T > t_crit()) return true;
+      // Below the critical temperature the region-3 state must lie off the two-phase dome.
+      const double ps = p4_t(T);
+      const State st = region_pt(p, T, eps);
+      return st.region == 3 || std::fabs(p - ps) <= 1e-6 * ps;
+    }
+    case 4: return z >= 0.0 && z <= 1.0 && T >= t_min() && T <= t_crit();
+    case 5:
+      return z >= p_min() && z <= p_max_r5() * (1.0 + hair) && T >= t_max_r2() && T <= t_max();
+    default: return false;
+  }
+}
+
+// Newton iteration for the two given properties in one region from (z, T). Returns true with
+// the solution in z, T when both residuals vanish to 1e-10 inside the region's box.
+bool newton(const Given& a, const Given& b, int region, double& z, double& T, double eps,
+            double t_hi = 0.0) {
+  Box box = box_of(region);
+  if (t_hi > 0.0) box.t_hi = t_hi;
+  auto to_w = [&](double zz) { return box.log_z ? std::log(zz) : zz; };
+  auto from_w = [&](double w) { return box.log_z ? std::exp(w) : w; };
+  const double w_lo = to_w(box.z_lo), w_hi = to_w(box.z_hi);
+  double w = std::clamp(to_w(z), w_lo, w_hi);
+  T = std::clamp(T, box.t_lo, box.t_hi);
+  constexpr double kDone = 1e-10;
+  for (int it = 0; it < 40; ++it) {
+    const double zz = from_w(w);
+    const double ra = residual(a, region, zz, T, eps), rb = residual(b, region, zz, T, eps);
+    if (!std::isfinite(ra) || !std::isfinite(rb)) return false;
+    if (std::fabs(ra) < kDone && std::fabs(rb) < kDone) {
+      z = zz;
+      return true;
+    }
+    // Forward differences, stepped into the box.
+    double hw = box.log_z ? 1e-7 : 1e-7 * std::max(std::fabs(w), 1e-6);
+    if (w + hw > w_hi) hw = -hw;
+    double hT = 1e-7 * T;
+    if (T + hT > box.t_hi) hT = -hT;
+    const double zw = from_w(w + hw);
+    const double a_w = (residual(a, region, zw, T, eps) - ra) / hw;
+    const double b_w = (residual(b, region, zw, T, eps) - rb) / hw;
+    const double a_t = (residual(a, region, zz, T + hT, eps) - ra) / hT;
+    const double b_t = (residual(b, region, zz, T + hT, eps) - rb) / hT;
+    const double det = a_w * b_t - a_t * b_w;
+    if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
+    double dw = (-ra * b_t + rb * a_t) / det;
+    double dT = (-rb * a_w + ra * b_w) / det;
+    // Damped steps: at most a tenth of the box per iteration.
+    const double lim_w = 0.1 * (w_hi - w_lo), lim_t = 0.1 * (box.t_hi - box.t_lo);
+    const double f = std::max({1.0, std::fabs(dw) / lim_w, std::fabs(dT) / lim_t});
+    dw /= f;
+    dT /= f;
+    const double w_new = std::clamp(w + dw, w_lo, w_hi);
+    const double t_new = std::clamp(T + dT, box.t_lo, box.t_hi);
+    if (w_new == w && t_new == T) return false;
+    w = w_new;
+    T = t_new;
+  }
+  return false;
+}
+
+// Start points spread over each region, (z, T).
+struct Start {
+  double z, T;
+};
+constexpr Start kStarts1[] = {{0.1, 280.0}, {50.0, 280.0}, {1.0, 350.0}, {50.0, 400.0},
+                              {10.0, 500.0}, {80.0, 550.0}, {20.0, 610.0}, {90.0, 620.0}};
+constexpr Start kStarts2[] = {{0.001, 300.0}, {0.01, 400.0}, {0.1, 500.0}, {1.0, 600.0},
+                              {5.0, 700.0}, {20.0, 800.0}, {60.0, 900.0}, {90.0, 1050.0}};
+constexpr Start kStarts3[] = {{0.0016, 640.0}, {0.0025, 660.0}, {0.004, 650.0}, {0.006, 700.0},
+                              {0.0018, 750.0}, {0.003, 800.0}, {0.0016, 850.0}};
+constexpr Start kStarts4[] = {{0.5, 280.0}, {0.5, 400.0}, {0.5, 550.0}, {0.5, 640.0}};
+constexpr Start kStarts5[] = {{0.01, 1200.0}, {1.0, 1500.0}, {5.0, 2000.0}};
+
+template <std::size_t N>
+bool solve_in(const Given& a, const Given& b, int region, const Start (&starts)[N], double eps,
+              State& out) {
+  for (const Start& s0 : starts) {
+    double z = s0.z, T = s0.T;
+    // A given natural variable is its own best start.
+    for (const Given& g : {a, b}) {
+      if (g.name == 't') T = g.value;
+      if (g.name == 'p' && region != 3 && region != 4) z = g.value;
+      if (g.name == 'x' && region == 4) z = g.value;
+    }
+    if (newton(a, b, region, z, T, eps) && inside(region, z, T, eps)) {
+      out = {region, z, T};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The larger scaled residual of the two given values at a placed state; infinite when the
+// state has no region.
+double worst_residual(const Given& a, const Given& b, const State& st, double eps) {
+  if (st.region < 1 || st.region > 5) return HUGE_VAL;
+  const double ra = std::fabs(residual(a, st.region, st.first, st.second, eps));
+  const double rb = std::fabs(residual(b, st.region, st.first, st.second, eps));
+  return std::isfinite(ra) && std::isfinite(rb) ? std::max(ra, rb) : HUGE_VAL;
+}
+
+// Just above 623.15 K (regions 3 and 4) and 1073.15 K (region 5) the given values may also be
+// met at the boundary temperature by the equations below it, since the two sets of equations
+// differ slightly there. The state is then answered from below, as (p, T) and (T, x) place the
+// boundary state.
+void prefer_lower_region(const Given& a, const Given& b, State& st, double eps) {
+  auto try_region = [&](int region, double z, double t_edge) {
+    double T = t_edge;
+    if (newton(a, b, region, z, T, eps, t_edge) && inside(region, z, T, eps)) {
+      st = {region, z, T};
+      return true;
+    }
+    return false;
+  };
+  const double T = st.second;
+  if (st.region == 3 && T - t_max_r1() < 0.1) {
+    if (!try_region(1, p3_vt(st.first, T), t_max_r1())) try_region(4, 0.5, t_max_r1());
+  } else if (st.region == 4 && T > t_max_r1() && T - t_max_r1() < 0.1) {
+    try_region(4, st.first, t_max_r1());
+  } else if (st.region == 5 && T - t_max_r2() < 0.1) {
+    try_region(2, st.first, t_max_r2());
+  }
+}
+
+}  // namespace
+
+bool solve_direct(char name1, double value1, char name2, double value2, double eps, State& out) {
+  const Given a{tolowerchar(name1), value1}, b{tolowerchar(name2), value2};
+  const bool with_x = a.name == 'x' || b.name == 'x';
+  if (!with_x) {
+    if (solve_in(a, b, 1, kStarts1, eps, out)) return true;
+    if (solve_in(a, b, 2, kStarts2, eps, out)) return true;
+    if (solve_in(a, b, 3, kStarts3, eps, out)) return true;
+    if (solve_in(a, b, 5, kStarts5, eps, out)) return true;
+  }
+  return solve_in(a, b, 4, kStarts4, eps, out);
+}
+
+bool place_state(char name1, double value1, char name2, double value2, double eps, State& out) {
+  if (!getregion(name1, value1, name2, value2, eps, out)) return false;
+  const char a = tolowerchar(name1), b = tolowerchar(name2);
+  auto is = [&](char x, char y) { return (a == x && b == y) || (a == y && b == x); };
+  // (p, T), (p, x) and (T, x) place their state directly. In region 2, (p, h) and (p, s) take
+  // the temperature from the backward equations, which agree with the basic equation to some
+  // tens of millikelvin: their state is not compared with the given values.
+  if (is('p', 't') || is('p', 'x') || is('t', 'x')) return true;
+  if (out.region == 2 && (is('p', 'h') || is('p', 's'))) return true;
+  const Given ga{a, value1}, gb{b, value2};
+  // The searches stop at a residual of eps in the searched property. With the pressure and h,
+  // s or u given that fixes the state well; other pairs can be poorly fixed by that residual
+  // (s and u of a liquid hardly depend on pressure, h and u of a dilute vapour neither, v of
+  // cold liquid hardly on temperature), and their state is refined to the last digits.
+  const bool well_fixed = is('p', 'h') || is('p', 's') || is('p', 'u');
+  const double r = worst_residual(ga, gb, out, eps);
+  if (r <= (well_fixed ? 1e-7 : 1e-10)) {
+    prefer_lower_region(ga, gb, out, eps);
+    return true;
+  }
+  if (out.region >= 1 && out.region <= 5) {
+    double z = out.first, T = out.second;
+    if (newton(ga, gb, out.region, z, T, eps) && inside(out.region, z, T, eps)) {
+      out = {out.region, z, T};
+      prefer_lower_region(ga, gb, out, eps);
+      return true;
+    }
+    if (r <= 1e-7) return true;
+  }
+  // Placed off its given values, or not at all: the regions in turn. A state that fits none
+  // keeps the finder's answer (a state in the small step between two regions' equations is
+  // answered on their boundary).
+  State alt;
+  if (solve_direct(name1, value1, name2, value2, eps, alt)) out = alt;
+  return true;
+}
+
+}  // namespace if97
