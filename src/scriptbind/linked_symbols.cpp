@@ -16,6 +16,9 @@
 #ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
 #include "chainpolar/pcp_saft.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_CRITIX_OBJ
+#include "critix/critix_library.hpp"
+#endif
 
 namespace {
 
@@ -54,6 +57,14 @@ const Entry table[] = {
 #ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
     // libChainPolar (PCP-SAFT).
     {"uninit_pcp_saft", address_of(&uninit_pcp_saft)},
+#endif
+#ifdef SCRIPTBIND_HAS_CRITIX_OBJ
+    // libCritix.
+    {"critix_sub", address_of(&critix_sub)},
+    {"cr_setfluid", address_of(&cr_setfluid)},
+    {"cr_fluidinfo", address_of(&cr_fluidinfo)},
+    {"cr_tmdprop", address_of(&cr_tmdprop)},
+    {"uninit_critix", address_of(&uninit_critix)},
 #endif
 };
 

@@ -1,0 +1,217 @@
+#include "core/adapters/critix_ex.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+
+namespace critix_ex {
+
+using adapter_frame::NA;
+
+namespace {
+
+using SubFn = void();
+using SetFluidFn = void(const char* fluid, char* message, std::size_t fluid_len, std::size_t message_len);
+using FluidInfoFn = void(double* mmol, double* tc, double* pc, double* tmin, double* tmax);
+using TmdPropFn = void(const char* pair, const double* x, const double* y, double* T, double* P, double* v,
+                       double* u, double* h, double* s, double* q, double* cv, double* dPdT, double* dPdv,
+                       double* d2PdT2, double* d2Pdv2, double* d2PdvdT, double* dcvdT, char* message,
+                       std::size_t pair_len, std::size_t message_len);
+
+constexpr const char* kLibrary = "libCritix";
+const common::Proc<SubFn> critix_sub("critix_sub", kLibrary);
+const common::Proc<SetFluidFn> cr_setfluid("cr_setfluid", kLibrary);
+const common::Proc<FluidInfoFn> cr_fluidinfo("cr_fluidinfo", kLibrary);
+const common::Proc<TmdPropFn> cr_tmdprop("cr_tmdprop", kLibrary);
+
+constexpr std::string_view kModel = "Critix";
+constexpr std::size_t kNameLen = adapter_frame::name_length;
+// The library's messages: its own texts, or the not-available text that repeats the pair.
+constexpr std::size_t kMsgLen = 256;
+
+struct State {
+  std::string fluidname = "undefined";
+};
+State state;
+
+// The outputs of cr_tmdprop in the library's order.
+struct Tmd {
+  double T, P, v, u, h, s, q, cv, D[6];
+};
+
+// Calls the library's state procedure. Returns the library's message; `reached` is
+// false when the library is not loaded.
+std::string tmdprop(const char* spec, std::size_t spec_len, double in1, double in2, Tmd& o, bool& reached) {
+  TmdPropFn* fn = cr_tmdprop.get();
+  reached = fn != nullptr;
+  if (!reached) return cr_tmdprop.missing_message();
+  char m[kMsgLen];
+  common::fassign(m, kMsgLen, adapter_frame::no_errors);
+  fn(spec, &in1, &in2, &o.T, &o.P, &o.v, &o.u, &o.h, &o.s, &o.q, &o.cv, &o.D[0], &o.D[1], &o.D[2], &o.D[3],
+     &o.D[4], &o.D[5], m, spec_len, kMsgLen);
+  return std::string(common::ftrim(m, kMsgLen));
+}
+
+constexpr std::string_view kNoConvergence = "no convergence...";
+
+}  // namespace
+
+void critix_ex_sub() {
+  if (SubFn* fn = critix_sub.get()) fn();
+}
+
+void critix_getversion(int* version) {
+  version[0] = 2;
+  version[1] = 0;
+  version[2] = 0;
+  version[3] = 0;
+}
+
+void critix_setfluid(const char* name, char* msg, std::size_t name_len, std::size_t msg_len) {
+  state.fluidname = std::string(common::ftrim(name, name_len));
+  SetFluidFn* fn = cr_setfluid.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, cr_setfluid.missing_message());
+    return;
+  }
+  // The library takes the name as a field of 256 characters.
+  std::array<char, kNameLen> field;
+  common::fassign(field.data(), field.size(), std::string_view(name, std::min(name_len, kNameLen)));
+  char m[kMsgLen];
+  common::fassign(m, kMsgLen, adapter_frame::no_errors);
+  fn(field.data(), m, field.size(), kMsgLen);
+  common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+}
+
+bool critix_issamefluid(const char* name, std::size_t name_len) {
+  return common::fequal(common::ftrim(name, name_len), state.fluidname);
+}
+
+void critix_getfluid(int* n, char* names, double* fractions, std::size_t names_len) {
+  *n = 1;
+  for (int i = 0; i < adapter_frame::max_components; ++i) {
+    common::fassign(names + i * names_len, names_len, i == 0 ? std::string_view(state.fluidname) : "?");
+    fractions[i] = (i == 0) ? 1.0 : 0.0;
+  }
+}
+
+double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  const std::string_view k = common::ftrim(key, key_len);
+  int which = -1;
+  static constexpr std::string_view keys[] = {"M_mol", "T_crit", "P_crit", "T_min", "T_max"};
+  for (int i = 0; i < 5; ++i)
+    if (keys[i] == k) which = i;
+  if (which < 0) {
+    common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
+    return 0.0;
+  }
+  FluidInfoFn* fn = cr_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, cr_fluidinfo.missing_message());
+    return NA;
+  }
+  double values[5];
+  fn(&values[0], &values[1], &values[2], &values[3], &values[4]);
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  return values[which];
+}
+
+void critix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                     double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
+                     double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
+                     double* dCvdT, double* eta, double* lambda, char* msg, std::size_t spec_len,
+                     std::size_t msg_len) {
+  constexpr int n = adapter_frame::max_components;
+  std::fill_n(x, n, NA);
+  std::fill_n(y, n, NA);
+  std::fill_n(lnphi, n, NA);
+  *eta = NA;
+  *lambda = NA;
+  Tmd o{};
+  bool reached = false;
+  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o, reached);
+  common::fassign(msg, msg_len, m);
+  double* const outs[] = {P, T, v, d, h, s, u, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dCvdT};
+  // A failure that ended the library's request leaves nothing meaningful behind (its
+  // outputs would still hold the inputs in Pa and K): nothing but -8888.8 goes out.
+  if (m != adapter_frame::no_errors && m != kNoConvergence) {
+    for (double* p : outs) *p = NA;
+    return;
+  }
+  *P = o.P;
+  *T = o.T;
+  *v = o.v;
+  *d = 1.0 / o.v;
+  *h = o.h;
+  *s = o.s;
+  *u = o.u;
+  *q = o.q;
+  *cv = o.cv;
+  *dPdT = o.D[0];
+  *dPdv = o.D[1];
+  *d2PdT2 = o.D[2];
+  *d2Pdv2 = o.D[3];
+  *d2PdTdv = o.D[4];
+  *dCvdT = o.D[5];
+}
+
+double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                   std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  Tmd o{};
+  bool reached = false;
+  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o, reached);
+  if (m != adapter_frame::no_errors) {
+    common::fassign(msg, msg_len, m);
+    return NA;
+  }
+  const std::string_view name = common::ftrim(outname, outname_len);
+  struct Out {
+    std::string_view name;
+    double value;
+  };
+  const Out outs[] = {
+      {"P", o.P},         {"T", o.T},          {"v", o.v},           {"d", 1.0 / o.v},     {"h", o.h},
+      {"s", o.s},         {"u", o.u},          {"q", o.q},           {"cv", o.cv},         {"dP_dT", o.D[0]},
+      {"dP_dv", o.D[1]},  {"d2P_dT2", o.D[2]}, {"d2P_dv2", o.D[3]},  {"d2P_dTdv", o.D[4]}, {"dCv_dT", o.D[5]},
+  };
+  for (const Out& out : outs)
+    if (out.name == name) return out.value;
+  common::fassign(msg, msg_len,
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
+                                                      std::string_view(spec, spec_len)));
+  return NA;
+}
+
+namespace {
+
+void setfluid_thunk(const char* /*sublibrary*/, const int* /*n*/, const char* names, const double* /*fractions*/,
+                    char* msg, std::size_t /*sublibrary_len*/, std::size_t names_len, std::size_t msg_len) {
+  // The first component names the fluid.
+  critix_setfluid(names, msg, names_len, msg_len);
+}
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  critix_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
+                  o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "Critix",
+    .banner = critix_ex_sub,
+    .getversion = critix_getversion,
+    .setfluid = setfluid_thunk,
+    .getfluid = critix_getfluid,
+    .getinfo = critix_getinfo,
+    .allprops = allprops_thunk,
+    .prop = critix_prop,
+};
+
+}  // namespace critix_ex

@@ -1,0 +1,49 @@
+#pragma once
+// Adapter of the model "Critix": the scaling-law model of one pure fluid near its
+// critical point, through libCritix. The library reads the fluid's parameter file,
+// checks the input pair and takes and gives the core's internal units itself, so the
+// adapter forwards the set-up, calls the library's state procedure for every request
+// and sorts the answers into the core's argument lists; what the model does not give
+// (compositions, fugacity coefficients, transport properties) is -8888.8.
+#include <cstddef>
+
+#include "core/adapters/frame.hpp"
+
+namespace critix_ex {
+
+// Banner of libCritix (one line on standard output).
+void critix_ex_sub();
+
+// The adapter's own constant (2, 0, 0, 0); the library is not asked.
+void critix_getversion(int* version);
+
+// Keeps the name (a field of name_len characters) and loads its parameter file. The
+// message is the library's: "No errors" or its set-up failure text.
+void critix_setfluid(const char* name, char* msg, std::size_t name_len, std::size_t msg_len);
+
+// Is name the fluid set up last (trailing blanks ignored)?
+bool critix_issamefluid(const char* name, std::size_t name_len);
+
+// Count 1, the fluid's name and "?" in the 19 further fields, fractions 1 and 0.
+void critix_getfluid(int* n, char* names, double* fractions, std::size_t names_len);
+
+// "M_mol", "T_crit", "P_crit", "T_min", "T_max" of the fluid loaded.
+double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
+
+// The full property set at one state; x, y and lnphi have room for 20 values. After a
+// library failure every output is -8888.8; after "no convergence..." the computed
+// values stay beside the message.
+void critix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                     double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
+                     double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
+                     double* dCvdT, double* eta, double* lambda, char* msg, std::size_t spec_len,
+                     std::size_t msg_len);
+
+// One named output at the state.
+double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                   std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
+
+// The frame's role table of this adapter.
+extern const adapter_frame::AdapterOps ops;
+
+}  // namespace critix_ex
