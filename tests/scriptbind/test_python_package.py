@@ -168,5 +168,24 @@ class Package(unittest.TestCase):
         self.assertAlmostEqual(other.temperature("Pq", 1.0, 0.0), 99.6059186, places=6)
 
 
+class CritixWater(unittest.TestCase):
+    """The near-critical model of water through the package: one state of the model
+    (r = 0.02, theta = 0.5 of water.cr), computed independently from the same file."""
+
+    def test_one_state(self):
+        eh.setfluid("Critix", ["water"])
+        eh.setunits("SI", "PerMass")
+        st = eh.allprops("Tv", 655.8988312, 1.0 / 388.3100761)
+        for key, want in (("P", 24912118.08), ("h", 2031290.098), ("s", 4313.107927),
+                          ("cv", 3734.402248), ("cp", 48446.93813)):
+            self.assertLessEqual(abs(st[key] - want), 1e-8 * abs(want), key)
+        self.assertIsNone(st["eta"])
+        self.assertEqual(tuple(eh.version("Critix")), (-9, -9, -9, -9))
+        with self.assertRaises(EnthalpixError) as e:
+            eh.pressure("Pd", 2.2e7, 300.0)
+        self.assertIn("Critix error: calculation as function of Pd not available.", str(e.exception))
+
+
 if __name__ == "__main__":
     unittest.main()
+
