@@ -10,6 +10,12 @@ Every call that the suite answers with a message other than "No errors" raises
 EnthalpixError carrying that message. A value that the suite marks as not
 available (-8888.8) alongside "No errors" comes back as None, never as a number.
 
+IFC67 gives the 1967 IFC water and steam routines of the same library:
+
+    from enthalpix import IFC67
+    w = IFC67()
+    w.properties("pt", 10.0, 200.0, ["H", "S", "V"])   # bar, C -> dict
+
 The suite keeps one process-wide state (model, fluid, units, reference state);
 every ScriptBind object over the same library shares it, and calls must not run
 concurrently.
@@ -22,5 +28,6 @@ from ._scriptbind import (
     ScriptBind,
     find_library,
 )
+from ._ifc67 import IFC67
 
-__all__ = ["NA", "Descriptor", "EnthalpixError", "ScriptBind", "find_library"]
+__all__ = ["NA", "Descriptor", "EnthalpixError", "IFC67", "ScriptBind", "find_library"]

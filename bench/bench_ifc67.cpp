@@ -1,0 +1,60 @@
+// IFC-67 water and steam: the property driver at (p, T) and the sub-region
+// equations alone. Every benchmark cycles through 64 states, so that no
+// evaluation cache answers.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "enthalpix/ifc67.h"
+
+namespace {
+
+struct State {
+  double a, b;
+};
+
+// 64 states of one sub-region: P (bar) or v (m3/kg), then T (C).
+std::array<State, 64> states(double a0, double a1, double t0, double t1) {
+  std::array<State, 64> s{};
+  for (int i = 0; i < 64; ++i) {
+    const double f = (i % 8) / 7.0, g = (i / 8) / 7.0;
+    s[i] = {a0 + f * (a1 - a0), t0 + g * (t1 - t0)};
+  }
+  return s;
+}
+
+const auto kLiquid = states(100.0, 900.0, 10.0, 300.0); // sub-region 1
+const auto kSteam = states(0.05, 150.0, 360.0, 780.0);  // sub-region 2
+const auto kNear = states(0.0016, 0.008, 380.0, 580.0); // sub-region 3 (v, T)
+
+void driver(benchmark::State& st, const std::array<State, 64>& s) {
+  double r[1];
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const State& x = s[i++ & 63];
+    pwsftn(pwsrpt, &x.a, &x.b, "H.", r, 2);
+    benchmark::DoNotOptimize(r[0]);
+  }
+}
+
+void equation(benchmark::State& st, pws_function f, const std::array<State, 64>& s) {
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const State& x = s[i++ & 63];
+    benchmark::DoNotOptimize(f(&x.a, &x.b));
+  }
+}
+
+void BM_pwsftn_pt_h_subregion1(benchmark::State& st) { driver(st, kLiquid); }
+void BM_pwsftn_pt_h_subregion2(benchmark::State& st) { driver(st, kSteam); }
+void BM_pws_d1(benchmark::State& st) { equation(st, pws_d1, kLiquid); }
+void BM_pws_d2(benchmark::State& st) { equation(st, pws_d2, kSteam); }
+void BM_pws_a3(benchmark::State& st) { equation(st, pws_a3, kNear); }
+
+}  // namespace
+
+BENCHMARK(BM_pwsftn_pt_h_subregion1);
+BENCHMARK(BM_pwsftn_pt_h_subregion2);
+BENCHMARK(BM_pws_d1);
+BENCHMARK(BM_pws_d2);
+BENCHMARK(BM_pws_a3);
