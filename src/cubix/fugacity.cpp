@@ -1,0 +1,156 @@
+// Fugacity coefficients of a pure component and of the mixture, with the mixture's
+// pressure, temperature and mole-number derivatives.
+#include <cmath>
+
+#include "cubix/cubix_eos.hpp"
+
+using cubix::cx;
+using cubix::R;
+using cx_fluid_module::nc;
+
+namespace cx_fugacity {
+
+namespace {
+constexpr double c1 = 2.4142135623731, c2 = 0.4142135623731, k2s2 = 2.8284271247462;
+
+// ln phi_i of the mixture at a known root; needs calc_abmix(x, T) just before.
+void lnfimix_at(const double* x, double am, double bm, double T, double P, double v, double* lnphi, int& err) {
+  const int n = cx.fluid.n;
+  double abar[nc], bbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
+  const double h = P * (v - bm) / (R * T);
+  if (h <= 0) {
+    err = 129;
+    return;
+  }
+  const double m = (v + c1 * bm) / (v - c2 * bm);
+  if (m <= 0) {
+    err = 130;
+    return;
+  }
+  const double Z = P * v / (R * T), L = std::log(m), lnh = std::log(h);
+  const double f = am / (k2s2 * bm * R * T);
+  for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * (abar[i] / am - bbar[i] / bm) * L;
+}
+
+}  // namespace
+
+void calc_lnfi_ptv(double a, double b, double P, double T, double v, double& lnphi, int& err) {
+  if (v - b < 0) {
+    err = 109;
+    return;
+  }
+  const double f = (v + c1 * b) / (v - c2 * b);
+  if (f < 0) {
+    err = 132;
+    return;
+  }
+  const double Z = P * v / (R * T);
+  lnphi = Z - 1 - std::log(P * (v - b) / (R * T)) - a / (k2s2 * b * R * T) * std::log(f);
+}
+
+void calc_lnfimix_ptv(const double* x, double am, double bm, double T, double P, double v, double* lnphi,
+                      int& err) {
+  lnfimix_at(x, am, bm, T, P, v, lnphi, err);
+}
+
+double calc_lnfi(int i, double P, double T, int phase, double& v, int& err) {
+  double a = 0, b = 0;
+  cx_ab_module::calc_ab(i, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase, v, err);
+  if (err == 155) return 0;
+  double lnphi = 0;
+  const int before = err;
+  calc_lnfi_ptv(a, b, P, T, v, lnphi, err);
+  if (err != before) return 0;
+  return lnphi;
+}
+
+void calc_lnfimix(const double* x, double T, double P, int phase, double* lnphi, int& err) {
+  double am = 0, bm = 0, v = 0;
+  cx_ab_module::calc_abmix(x, T, am, bm);
+  cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
+  if (err == 155) return;
+  lnfimix_at(x, am, bm, T, P, v, lnphi, err);
+}
+
+void calc_fimix(const double* x, double P, double T, int phase, double* phi, int& err) {
+  double lnphi[nc];
+  for (int i = 0; i < cx.fluid.n; ++i) lnphi[i] = 0;
+  calc_lnfimix(x, T, P, phase, lnphi, err);
+  if (err == 155 || err == 129 || err == 130) return;
+  for (int i = 0; i < cx.fluid.n; ++i) phi[i] = std::exp(lnphi[i]);
+}
+
+void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
+  const int n = cx.fluid.n;
+  double am = 0, bm = 0, v = 0;
+  cx_ab_module::calc_abmix(x, T, am, bm);
+  cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
+  if (err == 155) return;
+  double abar[nc], bbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
+  const double vp = 1 / cx_calc_p::calc_dp_dv(am, bm, T, v);
+  const double rt = R * T;
+  for (int i = 0; i < n; ++i)
+    dlnphi[i] = (P * vp + v) / (bm * rt) * bbar[i] - 1 / P - vp / (v - bm) +
+                am * vp / (rt * (v + c1 * bm) * (v - c2 * bm)) * (abar[i] / am - bbar[i] / bm);
+}
+
+void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
+  const int n = cx.fluid.n;
+  double a = 0, b = 0, v = 0;
+  cx_ab_module::calc_abmix(x, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase, v, err);
+  if (err == 155) return;
+  cx_ab_module::calc_dabmix_dt(n, x, T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
+  const double a1 = cx.cx_hsumix[0], b1 = cx.cx_hsumix[1];
+  double abar[nc], bbar[nc], dabar[nc], dbbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
+  cx_ab_module::calc_d2abmix_dndt(n, x, T, b, bbar, b1, dabar, dbbar);
+  const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
+  const double L = std::log((v + c1 * b) / (v - c2 * b));
+  const double prod = (v + c1 * b) * (v - c2 * b);
+  const double g = a / (b * rt);
+  for (int i = 0; i < n; ++i) {
+    const double e = abar[i] / a - bbar[i] / b;
+    double d = 1 / T - (vt - b1) / (v - b);
+    d += (ZT * bbar[i] + (dbbar[i] - b1 * bbar[i] / b) * (Z - 1)) / b;
+    d -= g * e * (b1 * v - vt * b) / prod;
+    d -= L / k2s2 * g *
+         (2 * b1 * bbar[i] / (b * b) - e / T - (bbar[i] * a1 + abar[i] * b1) / (a * b) + dabar[i] / a -
+          dbbar[i] / b);
+    dlnphi[i] = d;
+  }
+}
+
+void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
+  const int n = cx.fluid.n;
+  double a = 0, b = 0, v = 0;
+  cx_ab_module::calc_abmix(x, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase, v, err);
+  if (err == 155) return;
+  double abar[nc], bbar[nc], A2[nc * nc], B2[nc * nc], dpdn[nc], vbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
+  cx_ab_module::calc_d2abmix_dn2(n, x, T, b, bbar, A2, B2);
+  cx_calc_p::calc_dp_dn(x, a, b, T, v, dpdn);
+  const double dpdv = cx_calc_p::calc_dp_dv(a, b, T, v);
+  for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
+  const double rt = R * T, Z = P * v / rt;
+  const double L = std::log((v + c1 * b) / (v - c2 * b));
+  const double prod = (v + c1 * b) * (v - c2 * b);
+  const double g = a / (b * rt);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double Aij = A2[i + j * n], Bij = B2[i + j * n];
+      const double ei = abar[i] / a - bbar[i] / b, ej = abar[j] / a - bbar[j] / b;
+      double d = 1 + (bbar[j] - vbar[j]) / (v - b);
+      d += ((Z - 1) * (Bij - bbar[i] * bbar[j] / b) + bbar[i] * (P * vbar[j] / rt - 1)) / b;
+      d -= g * ei * (bbar[j] * v - vbar[j] * b) / prod;
+      d -= L / k2s2 * g * ((Aij - abar[i] * abar[j] / a) / a - (Bij - bbar[i] * bbar[j] / b) / b + ei * ej);
+      dlnphi[i + j * n] = d;
+    }
+}
+
+}  // namespace cx_fugacity

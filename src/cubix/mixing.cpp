@@ -1,0 +1,538 @@
+// Wong-Sandler mixing: cross term, excess-Gibbs models, the Q and D sums and the
+// mixture a and b with their temperature and mole-number derivatives.
+#include <cmath>
+
+#include "common/notavail.hpp"
+#include "cubix/cubix_eos.hpp"
+
+using cubix::cx;
+using cubix::R;
+using cx_fluid_module::nc;
+
+// ---------------------------------------------------------------------------------
+namespace cx_crossover_module {
+
+void calc_cij(const double* a, const double* b, double T, double* c) {
+  const int n = cx.fluid.n;
+  const double rt = R * T;
+  double p[nc];
+  for (int i = 0; i < n; ++i) p[i] = b[i] - a[i] / rt;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) c[i + j * n] = (1 - cx.fluid.k_ij[i][j]) * 0.5 * (p[i] + p[j]);
+}
+
+void calc_dcij_dt(const double* a, const double* da, double T, double* dc) {
+  const int n = cx.fluid.n;
+  const double f = 1 / (2 * R * T);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double s = a[i] + a[j], s1 = da[i] + da[j];
+      dc[i + j * n] = (1 - cx.fluid.k_ij[i][j]) * f * (s / T - s1);
+    }
+}
+
+void calc_d2cij_dt2(const double* a, const double* da, const double* d2a, double T, double* d2c) {
+  const int n = cx.fluid.n;
+  const double f = 1 / (2 * R * T);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double s = a[i] + a[j], s1 = da[i] + da[j], s2 = d2a[i] + d2a[j];
+      d2c[i + j * n] = (1 - cx.fluid.k_ij[i][j]) * f * (-s2 + 2 * s1 / T - 2 * s / (T * T));
+    }
+}
+
+void calc_d3cij_dt3(const double* a, const double* da, const double* d2a, const double* d3a, double T,
+                    double* d3c) {
+  const int n = cx.fluid.n;
+  const double f = 1 / (2 * R * T);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double s = a[i] + a[j], s1 = da[i] + da[j], s2 = d2a[i] + d2a[j], s3 = d3a[i] + d3a[j];
+      d3c[i + j * n] =
+          (1 - cx.fluid.k_ij[i][j]) * f * (-s3 + 3 * s2 / T - 6 * s1 / (T * T) + 6 * s / (T * T * T));
+    }
+}
+
+}  // namespace cx_crossover_module
+
+// ---------------------------------------------------------------------------------
+namespace cx_ge_lngamma_module {
+namespace {
+
+// NRTL: G_ki = exp(-alpha_ki tau_ki), S_i = sum_k x_k G_ki, eps_i = sum_k x_k G_ki tau_ki / S_i.
+struct Nrtl {
+  int n;
+  double G[nc][nc];  // G[k][i] = G_ki
+  double S[nc], eps[nc];
+  explicit Nrtl(const double* x) : n(cx.fluid.n) {
+    const auto& f = cx.fluid;
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < n; ++i) G[k][i] = std::exp(-f.alfa[k][i] * f.tau[k][i]);
+    for (int i = 0; i < n; ++i) {
+      double s = 0, c = 0;
+      for (int k = 0; k < n; ++k) {
+        s += x[k] * G[k][i];
+        c += x[k] * G[k][i] * f.tau[k][i];
+      }
+      S[i] = s;
+      eps[i] = c / s;
+    }
+  }
+  double t(int a, int b) const { return cx.fluid.tau[a][b]; }
+};
+
+// UNIQUAC with the coordination number 10. The interaction factors are taken at
+// the pair's parameter temperature tbin with R = 1.98721 (energies in cal/mol),
+// so that gE/RT, like the NRTL form, does not depend on the state temperature.
+struct Uniquac {
+  int n;
+  double X = 0, Rs = 0, Qs = 0;
+  double phi[nc], th[nc], tau[nc][nc], S[nc];
+  explicit Uniquac(const double* x) : n(cx.fluid.n) {
+    const auto& f = cx.fluid;
+    for (int i = 0; i < n; ++i) {
+      X += x[i];
+      Rs += f.r_uq[i] * x[i];
+      Qs += f.q_uq[i] * x[i];
+    }
+    for (int i = 0; i < n; ++i) {
+      phi[i] = f.r_uq[i] * x[i] / Rs;
+      th[i] = f.q_uq[i] * x[i] / Qs;
+    }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        if (i == j) {
+          tau[j][i] = 1;
+          continue;
+        }
+        const double T = f.tbin[j][i];
+        const double uji = f.u_0ij[j][i] + f.u_tij[j][i] * (T - 298.15);
+        const double uii = f.u_0ij[i][i] + f.u_tij[i][i] * (T - 298.15);
+        tau[j][i] = std::exp(-(uji - uii) / (1.98721 * T));
+      }
+    for (int i = 0; i < n; ++i) {
+      double s = 0;
+      for (int k = 0; k < n; ++k) s += th[k] * tau[k][i];
+      S[i] = s;
+    }
+  }
+  double L(const double* x, int i) const { return x[i] == 0 ? 0 : std::log(phi[i] * X / x[i]); }
+  double M(int i) const { return th[i] == 0 ? 0 : std::log(phi[i] / th[i]); }
+  double lnS(int i) const { return S[i] == 0 ? 0 : std::log(S[i]); }
+};
+
+}  // namespace
+
+void calc_gert(const double* x, double& gert) {
+  const auto& f = cx.fluid;
+  switch (f.modelcode) {
+    case 4: {
+      const Nrtl m(x);
+      double g = 0;
+      for (int i = 0; i < m.n; ++i) g += x[i] * m.eps[i];
+      gert = g;
+      return;
+    }
+    case 5: {
+      const double a12 = f.tau[0][1], a21 = f.tau[1][0];
+      const double x1 = x[0], x2 = f.n > 1 ? x[1] : 0;
+      const double s = a12 * x1 + a21 * x2;
+      gert = s == 0 ? 0 : a12 * a21 * x1 * x2 / s;  // zero parameters: ideal solution
+      return;
+    }
+    case 6: {
+      const Uniquac m(x);
+      double g = 0;
+      for (int i = 0; i < m.n; ++i)
+        g += x[i] * m.L(x, i) - 5 * f.q_uq[i] * x[i] * m.M(i) - f.q_uq[i] * x[i] * m.lnS(i);
+      gert = g;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void calc_lngamma(const double* x, double* lngamma) {
+  const auto& f = cx.fluid;
+  switch (f.modelcode) {
+    case 4: {
+      const Nrtl m(x);
+      for (int i = 0; i < m.n; ++i) {
+        double s = m.eps[i];
+        for (int j = 0; j < m.n; ++j) s += x[j] * m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
+        lngamma[i] = s;
+      }
+      return;
+    }
+    case 5: {
+      const double a12 = f.tau[0][1], a21 = f.tau[1][0];
+      const double x1 = x[0], x2 = f.n > 1 ? x[1] : 0;
+      const double s = a12 * x1 + a21 * x2;
+      const double g1 = s == 0 ? 0 : a12 * (a21 * x2 / s) * (a21 * x2 / s);
+      const double g2 = s == 0 ? 0 : a21 * (a12 * x1 / s) * (a12 * x1 / s);
+      lngamma[0] = g1;
+      if (f.n > 1) lngamma[1] = g2;
+      return;
+    }
+    case 6: {
+      const Uniquac m(x);
+      for (int i = 0; i < m.n; ++i) {
+        const double L = m.L(x, i), M = m.M(i), q = f.q_uq[i];
+        const double comb = L + 1 - std::exp(L) - 5 * q * (1 - std::exp(M) + M);
+        double res = 0;
+        if (x[i] != 0) {
+          double sum = 0;
+          for (int j = 0; j < m.n; ++j)
+            if (m.S[j] != 0) sum += m.th[j] * m.tau[i][j] / m.S[j];
+          res = q * (1 - m.lnS(i) - sum);
+        }
+        lngamma[i] = comb + res;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void calc_dlngamma(const double* x, double* dlngamma) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  switch (f.modelcode) {
+    case 4: {
+      const Nrtl m(x);
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          double v = m.G[j][i] / m.S[i] * (m.t(j, i) - m.eps[i]) + m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
+          for (int k = 0; k < n; ++k)
+            v -= x[k] * m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
+          dlngamma[i + j * n] = v;
+        }
+      return;
+    }
+    case 5:
+      for (int k = 0; k < n * n; ++k) dlngamma[k] = common::NA;
+      return;
+    case 6: {
+      // d ln gamma_i/d n_j of both parts, with d Phi_k/d n_j = (r_k delta_kj - Phi_k r_j)/sum r x
+      // and d theta_k/d n_j = (q_k delta_kj - theta_k q_j)/sum q x.
+      const Uniquac m(x);
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const double ri = f.r_uq[i], qi = f.q_uq[i], rj = f.r_uq[j], qj = f.q_uq[j];
+          const double eL = ri * m.X / m.Rs, eM = ri * m.Qs / (qi * m.Rs);
+          const double comb = (1 / m.X - rj / m.Rs) * (1 - eL) - 5 * qi * (qj / m.Qs - rj / m.Rs) * (1 - eM);
+          double sum = 1 - m.tau[j][i] / m.S[i] - m.tau[i][j] / m.S[j];
+          for (int l = 0; l < n; ++l) sum += m.th[l] * m.tau[i][l] * m.tau[j][l] / (m.S[l] * m.S[l]);
+          dlngamma[i + j * n] = comb + qi * qj / m.Qs * sum;
+        }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void calc_d2lngamma(const double* x, double* d2lngamma) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  switch (f.modelcode) {
+    case 4: {
+      const Nrtl m(x);
+      for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < n; ++i) {
+            double v = -m.G[j][i] * m.G[k][i] / (m.S[i] * m.S[i]) * (m.t(j, i) + m.t(k, i) - 2 * m.eps[i]) -
+                       m.G[i][j] * m.G[k][j] / (m.S[j] * m.S[j]) * (m.t(i, j) + m.t(k, j) - 2 * m.eps[j]) -
+                       m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
+            for (int l = 0; l < n; ++l)
+              v += 2 * x[l] * m.G[i][l] * m.G[j][l] * m.G[k][l] / (m.S[l] * m.S[l] * m.S[l]) *
+                   (m.t(i, l) + m.t(j, l) + m.t(k, l) - 3 * m.eps[l]);
+            d2lngamma[i + j * n + k * n * n] = v;
+          }
+      return;
+    }
+    case 5:
+    case 6:
+      for (int k = 0; k < n * n * n; ++k) d2lngamma[k] = common::NA;
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace cx_ge_lngamma_module
+
+// ---------------------------------------------------------------------------------
+namespace cx_qd_ws_module {
+
+void calc_qd(const double* x, const double* a, const double* b, double gert, double T, double& q, double& d) {
+  const int n = cx.fluid.n;
+  double c[nc * nc];
+  cx_crossover_module::calc_cij(a, b, T, c);
+  double qs = 0, ds = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
+    ds += x[i] * a[i] / (b[i] * R * T);
+  }
+  q = qs;
+  d = ds + gert / C;
+}
+
+void calc_dqd_dt(int n, const double* x, const double* a, const double* b, const double* da, double T,
+                 double& dq, double& dd) {
+  double c[nc * nc];
+  cx_crossover_module::calc_dcij_dt(a, da, T, c);
+  double qs = 0, ds = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
+    ds += x[i] / b[i] * (da[i] - a[i] / T);
+  }
+  dq = qs;
+  dd = ds / (R * T);
+}
+
+void calc_d2qd_dt2(int n, const double* x, const double* a, const double* b, const double* da,
+                   const double* d2a, double T, double& d2q, double& d2d) {
+  double c[nc * nc];
+  cx_crossover_module::calc_d2cij_dt2(a, da, d2a, T, c);
+  double qs = 0, ds = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
+    ds += x[i] / b[i] * (a[i] / (T * T) - da[i] / T + d2a[i] / 2);
+  }
+  d2q = qs;
+  d2d = 2 / (R * T) * ds;
+}
+
+void calc_d3qd_dt3(int n, const double* x, const double* a, const double* b, const double* da,
+                   const double* d2a, const double* d3a, double T, double& d3q, double& d3d) {
+  double c[nc * nc];
+  cx_crossover_module::calc_d3cij_dt3(a, da, d2a, d3a, T, c);
+  double qs = 0, ds = 0;
+  const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
+    ds += x[i] * (T3 * d3a[i] - 3 * T2 * d2a[i] + 6 * T * da[i] - 6 * a[i]) / (T4 * R * b[i]);
+  }
+  d3q = qs;
+  d3d = ds;
+}
+
+void calc_dqd_dz(const double* x, const double* a, const double* b, const double* lngamma, double T, double* dq,
+                 double* dd) {
+  const int n = cx.fluid.n;
+  double c[nc * nc];
+  cx_crossover_module::calc_cij(a, b, T, c);
+  for (int j = 0; j < n; ++j) dq[j] = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  for (int i = 0; i < n; ++i) dd[i] = a[i] / (b[i] * R * T) + lngamma[i] / C;
+}
+
+void calc_d2qd_dz2(const double* a, const double* b, const double* dlngamma, double T, double* d2q,
+                   double* d2d) {
+  const int n = cx.fluid.n;
+  cx_crossover_module::calc_cij(a, b, T, d2q);
+  for (int k = 0; k < n * n; ++k) {
+    d2q[k] *= 2;
+    d2d[k] = dlngamma[k] / C;
+  }
+}
+
+void calc_d3d_dz3(const double* d2lngamma, double* d3d) {
+  const int n = cx.fluid.n;
+  for (int k = 0; k < n * n * n; ++k) d3d[k] = d2lngamma[k] / C;
+}
+
+void calc_d2qd_dzdt(int n, const double* x, const double* a, const double* b, const double* da, double T,
+                    double* dq, double* dd) {
+  double c[nc * nc];
+  cx_crossover_module::calc_dcij_dt(a, da, T, c);
+  for (int j = 0; j < n; ++j) dq[j] = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  for (int i = 0; i < n; ++i) dd[i] = (da[i] - a[i] / T) / (R * T * b[i]);
+}
+
+}  // namespace cx_qd_ws_module
+
+// ---------------------------------------------------------------------------------
+namespace cx_ab_module {
+
+namespace {
+// 0.457235 R^2 and 0.077796 R with R = 8.314, as the products are used.
+constexpr double kA = 31.60527018206;
+constexpr double kB = 0.6467959440000001;
+}  // namespace
+
+void calc_ab(int i, double T, double& a, double& b) {
+  const auto& f = cx.fluid;
+  b = kB * f.tc[i] / f.pc[i];
+  double alpha = 0;
+  cx_alpha_module::calc_alpha(i, T, alpha);
+  cx.ab.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
+  a = cx.ab.ac[i] * alpha;
+}
+
+void calc_da_dt(int i, double T, double& da) {
+  double d = 0;
+  cx_alpha_module::calc_dalpha_dt(i, T, d);
+  da = cx.ab.ac[i] * d;
+}
+
+void calc_d2a_dt2(int i, double T, double& d2a) {
+  double d = 0;
+  cx_alpha_module::calc_d2alpha_dt2(i, T, d);
+  d2a = cx.ab.ac[i] * d;
+}
+
+void calc_d3a_dt3(int i, double T, double& d3a) {
+  double d = 0;
+  cx_alpha_module::calc_d3alpha_dt3(i, T, d);
+  d3a = cx.ab.ac[i] * d;
+}
+
+void calc_abmix(const double* x, double T, double& am, double& bm) {
+  const auto& f = cx.fluid;
+  auto& c = cx.ab;
+  for (int i = 0; i < f.n; ++i) {
+    c.bb[i] = kB * f.tc[i] / f.pc[i];
+    double alpha = 0;
+    cx_alpha_module::calc_alpha(i, T, alpha);
+    c.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
+    c.aa[i] = c.ac[i] * alpha;
+  }
+  cx_ge_lngamma_module::calc_gert(x, c.ge_rt);
+  cx_qd_ws_module::calc_qd(x, c.aa, c.bb, c.ge_rt, T, c.q, c.d);
+  c.one_d = 1 / (1 - c.d);
+  bm = c.q * c.one_d;
+  am = 8.314 * T * c.d * bm;
+}
+
+void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) {
+  auto& c = cx.ab;
+  for (int i = 0; i < n; ++i) {
+    double d = 0;
+    cx_alpha_module::calc_dalpha_dt(i, T, d);
+    c.daa_dt[i] = c.ac[i] * d;
+  }
+  cx_qd_ws_module::calc_dqd_dt(n, x, c.aa, c.bb, c.daa_dt, T, c.dq_dt, c.dd_dt);
+  const double u = c.one_d, bm = c.q * u;
+  dbm = u * (c.dq_dt + bm * c.dd_dt);
+  dam = R * (c.d * bm + T * c.dd_dt * bm + T * c.d * dbm);
+}
+
+void calc_d2abmix_dt2(int n, const double* x, double T, double& d2am, double& d2bm) {
+  auto& c = cx.ab;
+  for (int i = 0; i < n; ++i) {
+    double d = 0;
+    cx_alpha_module::calc_d2alpha_dt2(i, T, d);
+    c.d2aa_dt2[i] = c.ac[i] * d;
+  }
+  cx_qd_ws_module::calc_d2qd_dt2(n, x, c.aa, c.bb, c.daa_dt, c.d2aa_dt2, T, c.d2q_dt2, c.d2d_dt2);
+  const double u = c.one_d, Q = c.q, D = c.d, Q1 = c.dq_dt, D1 = c.dd_dt, Q2 = c.d2q_dt2, D2 = c.d2d_dt2;
+  const double F = T * D * Q, F1 = D * Q + T * D1 * Q + T * D * Q1;
+  const double F2 = 2 * D1 * Q + 2 * D * Q1 + T * (D2 * Q + 2 * D1 * Q1 + D * Q2);
+  c.num1 = 2 * F * D1 * D1;
+  c.num2 = F2;
+  c.num3 = 2 * F1 * D1 + F * D2;
+  c.num4 = 2 * Q * D1 * D1;
+  c.num5 = 2 * Q1 * D1 + Q * D2;
+  d2bm = u * (Q2 + u * c.num5 + u * u * c.num4);
+  d2am = R * u * (c.num2 + u * c.num3 + u * u * c.num1);
+}
+
+void calc_d3abmix_dt3(int n, const double* x, double T, double& d3am, double& d3bm) {
+  const auto& c = cx.ab;
+  double d3aa[nc];
+  for (int i = 0; i < n; ++i) {
+    double d = 0;
+    cx_alpha_module::calc_d3alpha_dt3(i, T, d);
+    d3aa[i] = c.ac[i] * d;
+  }
+  double Q3 = 0, D3 = 0;
+  cx_qd_ws_module::calc_d3qd_dt3(n, x, c.aa, c.bb, c.daa_dt, c.d2aa_dt2, d3aa, T, Q3, D3);
+  const double u = c.one_d, Q = c.q, D = c.d, Q1 = c.dq_dt, D1 = c.dd_dt, Q2 = c.d2q_dt2, D2 = c.d2d_dt2;
+  const double F = T * D * Q, F1 = D * Q + T * D1 * Q + T * D * Q1;
+  const double F2 = c.num2;
+  const double F3 = 3 * D2 * Q + 6 * D1 * Q1 + 3 * D * Q2 + T * (D3 * Q + 3 * D2 * Q1 + 3 * D1 * Q2 + D * Q3);
+  d3bm = u * (Q3 + u * (3 * Q2 * D1 + 3 * Q1 * D2 + Q * D3) + u * u * (6 * Q1 * D1 * D1 + 6 * Q * D1 * D2) +
+              6 * u * u * u * Q * D1 * D1 * D1);
+  d3am = R * u *
+         (F3 + u * (3 * F2 * D1 + 3 * F1 * D2 + F * D3) + u * u * (6 * F1 * D1 * D1 + 6 * F * D1 * D2) +
+          6 * u * u * u * F * D1 * D1 * D1);
+}
+
+void calc_dabmix_dn(const double* x, double T, double bm, double* abar, double* bbar) {
+  const int n = cx.fluid.n;
+  auto& c = cx.ab;
+  double lng[nc];
+  cx_ge_lngamma_module::calc_lngamma(x, lng);
+  cx_qd_ws_module::calc_dqd_dz(x, c.aa, c.bb, lng, T, c.dq_dn, c.dd_dn);
+  for (int i = 0; i < n; ++i) {
+    bbar[i] = c.one_d * (c.dq_dn[i] - bm * (1 - c.dd_dn[i]));
+    abar[i] = R * T * (c.d * bbar[i] + bm * c.dd_dn[i]);
+  }
+}
+
+void calc_d2abmix_dn2(int n, const double* x, double T, double bm, const double* bbar, double* d2a,
+                      double* d2b) {
+  const auto& c = cx.ab;
+  double dlng[nc * nc], qij[nc * nc], dij[nc * nc];
+  cx_ge_lngamma_module::calc_dlngamma(x, dlng);
+  cx_qd_ws_module::calc_d2qd_dz2(c.aa, c.bb, dlng, T, qij, dij);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = i + j * n;
+      d2b[k] = c.one_d * (qij[k] + bm * dij[k] - bbar[i] * (1 - c.dd_dn[j]) - bbar[j] * (1 - c.dd_dn[i]));
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = i + j * n;
+      d2a[k] = R * T * (bm * dij[k] + bbar[i] * c.dd_dn[j] + bbar[j] * c.dd_dn[i] + c.d * d2b[k]);
+    }
+}
+
+void calc_d2abmix_dndt(int n, const double* x, double T, double bm, const double* bbar, double dbm_dt,
+                       double* dabar, double* dbbar) {
+  const auto& c = cx.ab;
+  double dq[nc], dd[nc];
+  cx_qd_ws_module::calc_d2qd_dzdt(n, x, c.aa, c.bb, c.daa_dt, T, dq, dd);
+  const double u = c.one_d, Q = c.q, D = c.d, Q1 = c.dq_dt, D1 = c.dd_dt;
+  for (int i = 0; i < n; ++i) {
+    const double om = 1 - c.dd_dn[i];
+    dbbar[i] = u * (dq[i] + u * (D1 * c.dq_dn[i] + Q * dd[i] - Q1 * om) - 2 * u * u * Q * D1 * om);
+    dabar[i] = R * (D * bbar[i] + bm * c.dd_dn[i] +
+                    T * (D1 * bbar[i] + D * dbbar[i] + dbm_dt * c.dd_dn[i] + bm * dd[i]));
+  }
+}
+
+// Third mole-number derivatives of n b_m and (1/n) n^2 a_m, from
+// (n b)(n - n D) = n^2 Q (whose third derivatives vanish) and n^2 a = R T (n D)(n b).
+void calc_d3abmix_dn3(int n, const double* x, double T, double bm, const double* bbar, const double* d2b,
+                      double* d3a, double* d3b) {
+  const auto& c = cx.ab;
+  double dlng[nc * nc], qij[nc * nc], dij[nc * nc];
+  static thread_local double d2lng[nc * nc * nc], dijk[nc * nc * nc];
+  cx_ge_lngamma_module::calc_dlngamma(x, dlng);
+  cx_qd_ws_module::calc_d2qd_dz2(c.aa, c.bb, dlng, T, qij, dij);
+  cx_ge_lngamma_module::calc_d2lngamma(x, d2lng);
+  cx_qd_ws_module::calc_d3d_dz3(d2lng, dijk);
+  const double* Dn = c.dd_dn;
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int m = i + j * n + k * n * n;
+        const double Bij = d2b[i + j * n], Bik = d2b[i + k * n], Bjk = d2b[j + k * n];
+        const double Dij = dij[i + j * n], Dik = dij[i + k * n], Djk = dij[j + k * n];
+        d3b[m] = -c.one_d * (Bij * (1 - Dn[k]) + Bik * (1 - Dn[j]) + Bjk * (1 - Dn[i]) - bbar[i] * Djk -
+                             bbar[j] * Dik - bbar[k] * Dij - bm * dijk[m]);
+        d3a[m] = R * T *
+                 (bm * dijk[m] + bbar[k] * Dij + bbar[j] * Dik + bbar[i] * Djk + Dn[i] * Bjk + Dn[j] * Bik +
+                  Dn[k] * Bij + c.d * d3b[m]);
+      }
+}
+
+}  // namespace cx_ab_module
