@@ -41,7 +41,7 @@ inline void load(std::initializer_list<std::string_view> names, std::initializer
     f.cp0b[i] = c.cp_b;
     f.cp0c[i] = c.cp_c;
     f.cp0d[i] = c.cp_d;
-    f.tmin[i] = 0.3 * c.tc_k;
+    f.tmin[i] = 0.4 * c.tc_k;
     f.tmax[i] = 3 * c.tc_k;
     f.mlb[i] = 12.428 * c.omega + 10.085;
     f.mub[i] = 1.2444 * c.omega + 3.3568;
