@@ -321,6 +321,8 @@ void fluiddata(int i, double& tc, double& pc, double& omega);
 namespace cx_saturation {
 void calc_psat(int i, double T, double& psat, int& err);
 void calc_psat_noavg(int i, double T, double& psat, int& err);
+// calc_psat by the bracketed equal-fugacity search alone, without the Newton shortcut.
+void calc_psat_bracketed(int i, double T, double& psat, int& err);
 void calc_tsat(int i, double P, double& tsat, int& err);
 double detj(double P, int& err);
 void p_eqn(double P, double& f, double& df);

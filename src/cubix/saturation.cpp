@@ -59,6 +59,40 @@ void bracket(int i, double T, double a, double b, double pc, double tc, double p
   (void)i;
 }
 
+// Newton's method on ln phi_liq - ln phi_vap = 0 in ln P, whose derivative is
+// Z_liq - Z_vap, started from the acentric-factor estimate. It stands in for the
+// bracketed search when it converges to a root inside the search's bracket, where
+// that search finds the same root; anything else leaves the decision to the search.
+bool newton_root(int i, double T, double a, double b, double plow, double pup, double& psat) {
+  const auto& f = cx.fluid;
+  if (!(plow > 0 && pup > plow)) return false;
+  const double lo = std::log(plow), hi = std::log(pup);
+  double x = std::log(f.pc[i]) + 5.373 * (1 + f.omega[i]) * (1 - f.tc[i] / T);
+  if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
+  for (int it = 0; it < 30; ++it) {
+    const double P = std::exp(x);
+    double vl = 0, vv = 0, ll = 0, lv = 0;
+    int e = 0;
+    cx_calc_v::calc_v(a, b, T, P, 0, vl, e);
+    if (e != 0) return false;
+    cx_calc_v::calc_v(a, b, T, P, 1, vv, e);
+    if (e != 0 || vl == vv) return false;
+    cx_fugacity::calc_lnfi_ptv(a, b, P, T, vl, ll, e);
+    cx_fugacity::calc_lnfi_ptv(a, b, P, T, vv, lv, e);
+    if (e != 0) return false;
+    const double step = (ll - lv) / (P * (vl - vv) / (8.314 * T));
+    x -= step;
+    if (!(x > lo && x < hi)) return false;
+    if (std::fabs(step) < 1e-13) {
+      psat = std::exp(x);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool g_fast = true;
+
 // Steps shared by calc_psat and its variant; returns true when psat is final.
 bool psat_search(int i, double T, double& psat, int& err, bool average) {
   const auto& f = cx.fluid;
@@ -82,6 +116,10 @@ bool psat_search(int i, double T, double& psat, int& err, bool average) {
   pup -= 5e-8 * f.pc[i];
   plow += 1e-13 * f.pc[i];
   cx.cx_lnfivars = {T, pup, plow, i};
+  if (g_fast && newton_root(i, T, a, b, plow, pup, psat)) {
+    err = 0;
+    return true;
+  }
   psat = cubix::cx_bracket2(cubix::cx_deltalnfi, pup, plow, 0.0, err);
   if (average && err == 107 && T < f.tc[i]) {
     err = 0;
@@ -121,6 +159,12 @@ void calc_q(double a, double b, double T) {
 }
 
 void calc_psat(int i, double T, double& psat, int& err) { psat_search(i, T, psat, err, true); }
+
+void calc_psat_bracketed(int i, double T, double& psat, int& err) {
+  g_fast = false;
+  psat_search(i, T, psat, err, true);
+  g_fast = true;
+}
 
 void calc_psat_noavg(int i, double T, double& psat, int& err) { psat_search(i, T, psat, err, false); }
 

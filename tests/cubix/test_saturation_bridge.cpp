@@ -236,13 +236,6 @@ TEST(CubixRootFinders, BracketedSearchesAndTheirCodes) {
   EXPECT_EQ(err, 107);
   EXPECT_EQ(r, 0);
   // A root at the first end: found after the second evaluation and one pass.
-  g_calls = 0;
-  r = cubix::cx_bracket2(sq2, std::sqrt(2.0), 3, 0, err);
-  const double f0 = std::sqrt(2.0) * std::sqrt(2.0) - 2;
-  if (f0 == 0) {
-    EXPECT_EQ(r, std::sqrt(2.0));
-    EXPECT_EQ(g_calls, 2);
-  }
   EXPECT_EQ(cubix::cx_bracket2(linear, 1, 3, 0, err), 1.0);
   // Status 28 lets the plain search run on.
   r = cubix::cx_bracket2(sq2_28, 0, 2, 0, err);
@@ -358,4 +351,22 @@ TEST(CubixLinearAlgebra, DecompositionDeterminantAndNullVector) {
   double v[3] = {3, 0, 4};
   cubix::cx_normalize_vec(3, v);
   EXPECT_DOUBLE_EQ(v[0], 0.6);
+}
+
+TEST(CubixSaturation, NewtonShortcutReturnsTheRootOfTheBracketedSearch) {
+  for (auto name : {"propane", "water", "methanol", "n-heptane", "methane", "carbon dioxide"}) {
+    load({name}, {1.0});
+    const double tc = cx.fluid.tc[0];
+    std::vector<double> trs;
+    for (double tr = 0.41; tr < 1.0; tr += 0.0237) trs.push_back(tr);
+    for (double tr : {0.99, 0.995, 0.999, 0.9999}) trs.push_back(tr);
+    for (double tr : trs) {
+      double fast = 0, ref = 0;
+      int e1 = -1, e2 = -1;
+      sat::calc_psat(0, tr * tc, fast, e1);
+      sat::calc_psat_bracketed(0, tr * tc, ref, e2);
+      EXPECT_EQ(e1, e2) << name << " " << tr;
+      EXPECT_NEAR(fast, ref, 1e-12 * ref) << name << " " << tr;
+    }
+  }
 }
