@@ -82,7 +82,27 @@ TEST(CubixVolume, NewtonEdges) {
   EXPECT_EQ(err, 106);
   EXPECT_EQ(calls, 50);
   // A polish that lands at or below the co-volume is no root: 106, not success.
+  // (With R T = 1 and P = 1, a and b are A and B; three roots, the liquid start
+  // B gives a first Newton step below zero.)
+  double v = 0;
+  cx_calc_v::calc_v(0.001, 0.00085571502795169689, 1 / 8.314, 1.0, 0, v, err);
+  EXPECT_EQ(err, 106);
+  EXPECT_LT(v, 0.00085571502795169689);
+  cx_calc_v::calc_v(0.001, 0.00085571502795169689, 1 / 8.314, 1.0, 1, v, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_GT(v, 0.00085571502795169689);
+  // The unused safeguarded solver finds the same roots.
   load({"propane"}, {1.0});
+  for (auto [T, p, ph] : {std::tuple{300.0, 1e5, 1}, {300.0, 2e6, 0}, {500.0, 1e7, 1}}) {
+    double aa, bb, v1 = 0, v2 = 0;
+    int e1 = -1, e2 = -1;
+    ab::calc_ab(0, T, aa, bb);
+    cx_calc_v::calc_v(aa, bb, T, p, ph, v1, e1);
+    cx_calc_v::calc_v_nr(aa, bb, T, p, ph, v2, e2);
+    EXPECT_EQ(e2, 0);
+    EXPECT_NEAR(v2, v1, 1e-7 * v1);
+  }
+  EXPECT_DOUBLE_EQ(cx_calc_v::d2fz(0.5, 0.1), 6 * 0.5 + 2 * (0.1 - 1));
   double a, b;
   ab::calc_ab(0, 300, a, b);
   cx.cx_aabb[0] = a * 1e5 / std::pow(8.314 * 300, 2);

@@ -111,6 +111,20 @@ TEST(CubixSaturation, StatusCodes) {
   EXPECT_NEAR(lnphi_gap(0, cx.fluid.tmin[0], p1), 0, 1e-9);
 }
 
+TEST(CubixSaturation, TemperatureSearchEndingBelowZeroIsAFailure) {
+  // tmin so low that its saturation pressure is below the search's lower bracket
+  // end: the bracketed search in T finds no sign change and Newton's method from
+  // tmin runs below 0 K. That is reported as 106, never as a saturation temperature.
+  load({"water"}, {1.0});
+  cx.fluid.tmin[0] = 0.3 * cx.fluid.tc[0];
+  double ps = 0, ts = 0;
+  int err = -1;
+  sat::calc_psat(0, 0.45 * cx.fluid.tc[0], ps, err);
+  ASSERT_EQ(err, 0);
+  sat::calc_tsat(0, ps, ts, err);
+  EXPECT_EQ(err, 106);
+}
+
 TEST(CubixSaturation, ResidualsAndDerivative) {
   load({"propane"}, {1.0});
   cx.cx_lnfivars = {300, 0, 0, 0};
