@@ -1,0 +1,153 @@
+// The entry of libKova: the substance table, the property driver, the real-fluid entry, the
+// information entry, the version and the banner, and their C exports.
+#include <array>
+#include <cstdio>
+
+#include "common/export.hpp"
+#include "common/fortran_io.hpp"
+#include "common/notavail.hpp"
+#include "kova/kova.hpp"
+
+namespace kova {
+
+namespace {
+
+constexpr int kFirstCode = 10;
+constexpr int kLastCode = 45;
+
+constexpr RoutineSet kWater{wh2oyy, ph2oyy, gh2oyy, sh2oyy, lh2oyy, vh2oyy, ch2oyy};
+constexpr RoutineSet kAmmonia{wnh3yy, pnh3yy, gnh3yy, snh3yy, lnh3yy, vnh3yy, cnh3yy};
+
+// Routine sets by substance code, from code 10; a null entry is a code the library does
+// not serve.
+constexpr std::array<const RoutineSet*, kLastCode - kFirstCode + 1> make_table() {
+  std::array<const RoutineSet*, kLastCode - kFirstCode + 1> t{};
+  t[10 - kFirstCode] = &kWater;
+  t[11 - kFirstCode] = &kAmmonia;
+  return t;
+}
+constexpr auto kTable = make_table();
+
+// The molar gas constant of the library, J/(mol K).
+constexpr double kMolarR = 8.31451;
+
+}  // namespace
+
+const RoutineSet* substance(int code) {
+  if (code < kFirstCode || code > kLastCode) return nullptr;
+  return kTable[code - kFirstCode];
+}
+
+void proxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, double& cv,
+            double& lnphi, double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2,
+            double& d2PdTdv, double& dcvdT, int pair, PRout prout, SRout srout, LRout lrout,
+            VRout vrout, WRout wrout, CRout crout, int& err) {
+  Critzz& c = blocks.critzz;
+  Limszz& l = blocks.limszz;
+  wrout(c.R, c.Tc, c.pc, c.vc, l.Tmin, l.Tmax, l.vmin);
+  switch (pair) {
+    case 1: tpzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
+    case 2: tvzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
+    case 3: tszz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
+    case 4: vpzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
+    case 5:
+    case 6:
+    case 7: vqzz(T, P, v, u, h, s, x, pair - 4, prout, srout, lrout, vrout, err); break;
+    case 8:
+    case 9:
+    case 10: pqzz(T, P, v, u, h, s, x, pair - 7, prout, srout, lrout, vrout, err); break;
+    case 11: pxzz(T, P, v, u, h, s, x, prout, srout, vrout, lrout, err); break;
+    case 12: txzz(T, P, v, u, h, s, x, prout, srout, vrout, lrout, err); break;
+    case 13: hszz(T, P, v, u, h, s, x, prout, srout, vrout, lrout, err); break;
+    case 15: vxzz(T, P, v, u, h, s, x, prout, srout, vrout, lrout, err); break;
+    case 30:
+      tpezz(T, P, v, u, h, s, prout, srout, lrout, vrout, err);
+      x = blocks.unstzz;
+      break;
+    case 31:
+    case 32:
+    case 33:
+      pqezz(T, P, v, u, h, s, pair - 30, prout, srout, lrout, vrout, err);
+      x = blocks.unstzz;
+      break;
+    default: err = 21; return;
+  }
+  if (err == 0 || err == 28)
+    crout(T, P, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, err);
+}
+
+void propzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, double& cv,
+            double& lnphi, double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2,
+            double& d2PdTdv, double& dcvdT, int pair, int code, int& err) {
+  const RoutineSet* r = substance(code);
+  if (r == nullptr) {
+    err = 51;
+    return;
+  }
+  proxzz(T, P, v, u, h, s, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, pair, r->p,
+         r->s, r->l, r->v, r->w, r->c, err);
+}
+
+void kova_info(int code, double /*w*/, double& M, double& Tc, double& Pc, double& Tmin,
+               double& Tmax, int& err) {
+  const RoutineSet* r = substance(code);
+  if (r == nullptr) {
+    // No constants routine has run: there is no gas constant for a molar mass.
+    M = common::NA;
+    err = 50;
+    return;
+  }
+  err = 0;
+  double R, vc, vmin;
+  r->w(R, Tc, Pc, vc, Tmin, Tmax, vmin);
+  M = kMolarR / R;
+}
+
+void getversion(int* version) {
+  version[0] = 3;
+  version[1] = 0;
+  version[2] = 1;
+  version[3] = 20;
+}
+
+void kova_sub() {
+  common::fio::ListWriter w;
+  w << "****** Hello from the Kova        ******";
+  std::puts(w.str().c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace kova
+
+ENTHALPIX_EXPORT void propzz(double* T, double* P, double* v, double* u, double* h, double* s,
+                             double* x, double* cv, double* lnphi, double* dPdT, double* dPdv,
+                             double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
+                             const int* pair, const int* code, int* err) {
+  if (err == nullptr) return;
+  if (!T || !P || !v || !u || !h || !s || !x || !cv || !lnphi || !dPdT || !dPdv || !d2PdT2 ||
+      !d2Pdv2 || !d2PdTdv || !dcvdT || !pair || !code) {
+    *err = 21;
+    return;
+  }
+  kova::propzz(*T, *P, *v, *u, *h, *s, *x, *cv, *lnphi, *dPdT, *dPdv, *d2PdT2, *d2Pdv2, *d2PdTdv,
+               *dcvdT, *pair, *code, *err);
+}
+
+ENTHALPIX_EXPORT void kova_info(const int* code, const double* w, double* M, double* Tc,
+                                double* Pc, double* Tmin, double* Tmax, int* err) {
+  if (err == nullptr) return;
+  if (!code || !M || !Tc || !Pc || !Tmin || !Tmax) {
+    *err = 50;
+    return;
+  }
+  kova::kova_info(*code, w != nullptr ? *w : 0.0, *M, *Tc, *Pc, *Tmin, *Tmax, *err);
+}
+
+ENTHALPIX_EXPORT void libkova_getversion(int* version) {
+  if (version != nullptr) kova::getversion(version);
+}
+
+ENTHALPIX_EXPORT void kova_sub() { kova::kova_sub(); }
+
+// Release hook: the library holds nothing to release.
+ENTHALPIX_EXPORT void uninit_kova() {}

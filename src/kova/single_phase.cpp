@@ -1,0 +1,357 @@
+// States from (T, P), (T, v), (T, s) and (P, v). On the liquid branch the equation of state's
+// caloric values are shifted so that at the saturated-liquid volume they equal the
+// Clapeyron-consistent values of the saturated pair.
+#include <algorithm>
+#include <cmath>
+
+#include "kova/kova.hpp"
+#include "kova/solvers.hpp"
+
+namespace kova {
+
+void tpzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (T < l.Tmin) {
+    err = 2;
+    return;
+  }
+  if (T > l.Tmax) {
+    err = 3;
+    return;
+  }
+  if (P <= 0.0) {
+    err = 7;
+    return;
+  }
+  int kind = 0;
+  double vb = 0.0;
+  if (T >= c.Tc) {
+    x = 1.0;
+    v = c.R * T / P;
+  } else {
+    double ps, dps;
+    srout(T, ps, dps);
+    if (P > ps) {
+      double vl0;
+      lrout(T, vl0);
+      if (vl0 < l.vmin) {
+        err = 1;
+        return;
+      }
+      x = 0.0;
+      vb = std::min(c.vc, 1.02 * vl0);
+      v = vl0;
+      kind = 2;
+    } else {
+      double vg0;
+      vrout(T, vg0);
+      const double a = T / c.Tc > 0.95 ? 0.9 : 0.95;
+      vb = std::max(c.vc, a * vg0);
+      x = 1.0;
+      const double videal = c.R * T / P;
+      v = vb > videal ? 1.02 * vb : videal;
+      kind = 1;
+    }
+  }
+  tp1zz(T, P, v, u, h, s, prout, kind, vb, err);
+  if (err != 0) return;
+  if (kind == 2 && v > l.vmin && T / c.Tc <= 0.997) {
+    SatPair sp;
+    err = satpair(T, sp, prout, srout, lrout, vrout);
+    if (err != 0) return;
+    shift_liquid(T, sp, prout, u, h, s);
+  }
+  err = 0;
+}
+
+void tvzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (T < l.Tmin) {
+    err = 2;
+    return;
+  }
+  if (T > l.Tmax) {
+    err = 3;
+    return;
+  }
+  auto one_phase = [&] {
+    if (v < l.vmin) {
+      err = 1;
+      return;
+    }
+    prout(T, P, v, u, h, s);
+    x = 1.0;
+    err = 0;
+  };
+  if (T >= c.Tc) return one_phase();
+  double ps, dps, vg0;
+  srout(T, ps, dps);
+  vrout(T, vg0);
+  // Clearly superheated vapour needs no saturated pair.
+  if (v > (1.05 + 0.2 * ps / c.pc) * vg0) return one_phase();
+  SatPair sp;
+  err = satpair(T, sp, prout, srout, lrout, vrout);
+  if (err != 0) return;
+  if (v > sp.vg) return one_phase();
+  if (v >= sp.vl) {
+    P = sp.psat;
+    x = (v - sp.vl) / (sp.vg - sp.vl);
+    u = (1.0 - x) * sp.ul + x * sp.ug;
+    h = (1.0 - x) * sp.hl + x * sp.hg;
+    s = (1.0 - x) * sp.sl + x * sp.sg;
+    err = 0;
+    return;
+  }
+  if (v < l.vmin) {
+    err = 1;
+    return;
+  }
+  double P1, u1, h1, s1;
+  prout(T, P1, sp.vl, u1, h1, s1);
+  prout(T, P, v, u, h, s);
+  h += sp.hl - h1;
+  s += sp.sl - s1;
+  u = h - P * v;
+  x = 0.0;
+  err = 0;
+}
+
+void entropy_search(double T, double s, double& v, double& P, double& u, double& h, PRout prout,
+                    const LiquidShift* shift, double vL, double sL, bool bracketed, double vU,
+                    double sU, double F, int& err) {
+  double Pprev = 0.0;
+  for (int k = 0;; ++k) {
+    double sk;
+    prout(T, P, v, u, h, sk);
+    if (shift != nullptr) {
+      u += shift->du;
+      h += shift->dh;
+      sk += shift->ds;
+    }
+    if (k > 0 && std::fabs(P - Pprev) < 1e-5 * P) {
+      err = 0;
+      return;
+    }
+    Pprev = P;
+    if (k > 40) {
+      err = 4;
+      return;
+    }
+    if (sk > s) {
+      vU = v;
+      sU = sk;
+      bracketed = true;
+    } else {
+      vL = v;
+      sL = sk;
+      if (!bracketed) {
+        F *= F;
+        v *= F;
+        continue;
+      }
+    }
+    const double w = vU - vL;
+    double vN;
+    if (w > 0.2 * vL) {
+      vN = vL * std::exp((s - sL) * std::log(vU / vL) / (sU - sL));
+    } else {
+      if (w < 0.01 * vL) {
+        const double vT = v + (s - sk) * w / (sU - sL);
+        if (vL < vT && vT < vU) {
+          v = vT;
+          continue;
+        }
+      }
+      vN = vL + (s - sL) * w / (sU - sL);
+    }
+    const double d = 0.2 * w;
+    if (vN - vL < d)
+      v = vN + d;
+    else if (vU - vN < d)
+      v = vN - d;
+    else
+      v = vN;
+  }
+}
+
+void tszz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (T < l.Tmin) {
+    err = 2;
+    return;
+  }
+  if (T > l.Tmax) {
+    err = 3;
+    return;
+  }
+  if (T >= c.Tc) {
+    double s0;
+    prout(T, P, l.vmin, u, h, s0);
+    x = 1.0;
+    const double F = std::max(2.0, std::exp((s - s0) / c.R));
+    v = l.vmin * F;
+    entropy_search(T, s, v, P, u, h, prout, nullptr, l.vmin, s0, false, 0.0, 0.0, F, err);
+    return;
+  }
+  SatPair sp;
+  err = satpair(T, sp, prout, srout, lrout, vrout);
+  if (err != 0) return;
+  if (s > sp.sg) {
+    x = 1.0;
+    const double F = std::max(2.0, std::exp((s - sp.sg) / c.R));
+    v = sp.vg * F;
+    entropy_search(T, s, v, P, u, h, prout, nullptr, sp.vg, sp.sg, false, 0.0, 0.0, F, err);
+    return;
+  }
+  if (s >= sp.sl) {
+    P = sp.psat;
+    x = (s - sp.sl) / (sp.sg - sp.sl);
+    v = (1.0 - x) * sp.vl + x * sp.vg;
+    u = (1.0 - x) * sp.ul + x * sp.ug;
+    h = (1.0 - x) * sp.hl + x * sp.hg;
+    err = 0;
+    return;
+  }
+  // Compressed liquid, bracketed between vmin and the saturated liquid.
+  const LiquidShift sh = liquid_shift(T, sp, prout);
+  double P0, u0, h0, s0;
+  prout(T, P0, l.vmin, u0, h0, s0);
+  const double smin = s0 + sh.ds;
+  if (smin > s) {
+    err = 2;
+    return;
+  }
+  x = 0.0;
+  v = l.vmin + (sp.vl - l.vmin) * (s - smin) / (sp.sl - smin);
+  entropy_search(T, s, v, P, u, h, prout, &sh, l.vmin, smin, true, sp.vl, sp.sl, 1.0, err);
+}
+
+namespace {
+
+// The temperature search of the (P, v) solver: tvzz at (T, v) until its pressure meets P.
+void vp_temperature_search(double& T, double P, double& v, double& u, double& h, double& s,
+                           double& x, PRout prout, SRout srout, LRout lrout, VRout vrout,
+                           bool haveL, double TL, double PL, bool haveU, double TU, double PU,
+                           int& err) {
+  const Limszz& l = blocks.limszz;
+  for (int k = 0;; ++k) {
+    double PT = P;
+    tvzz(T, PT, v, u, h, s, x, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    if (std::fabs(PT - P) < 1e-6 * P) {
+      err = 0;
+      return;
+    }
+    if (k >= 41) {
+      err = 4;
+      return;
+    }
+    if (PT > P) {
+      TU = T;
+      PU = PT;
+      haveU = true;
+      if (!haveL) {
+        if (T == l.Tmin) {
+          err = 2;
+          return;
+        }
+        T = std::max(l.Tmin, 0.8 * T);
+        continue;
+      }
+    } else {
+      TL = T;
+      PL = PT;
+      haveL = true;
+      if (!haveU) {
+        if (T == l.Tmax) {
+          err = 3;
+          return;
+        }
+        T = std::min(l.Tmax, 1.2 * T);
+        continue;
+      }
+    }
+    if (std::fabs(PT - P) < 0.01 * P) {
+      const double TN = T - (PT - P) * (TU - TL) / (PU - PL);
+      if (TL < TN && TN < TU) {
+        T = TN;
+        continue;
+      }
+    }
+    const double TF = TL + (P - PL) * (TU - TL) / (PU - PL);
+    const double d = 0.2 * (TU - TL);
+    if (TF - TL < d)
+      T = TF + d;
+    else if (TU - TF < d)
+      T = TF - d;
+    else
+      T = TF;
+  }
+}
+
+}  // namespace
+
+void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (P <= 0.0) {
+    err = 7;
+    return;
+  }
+  auto supercritical_path = [&] {
+    if (v < l.vmin) {
+      err = 1;
+      return;
+    }
+    T = std::clamp(P * v / c.R, l.Tmin, l.Tmax);
+    vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, false, 0.0, 0.0, false,
+                          0.0, 0.0, err);
+  };
+  if (P >= c.pc) return supercritical_path();
+
+  double Ts, dp, Pg = P;
+  tseszz(Ts);
+  int serr;
+  satzz(Ts, Pg, dp, 2, srout, serr);
+  auto vapour_branch = [&](double Tsat) {
+    double P0, u0, h0, s0;
+    prout(Tsat, P0, v, u0, h0, s0);
+    const double Tid = P * v / c.R;
+    T = std::min(l.Tmax, Tsat > Tid ? 1.2 * Tsat : Tid);
+    vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, true, Tsat, P0, false,
+                          0.0, 0.0, err);
+  };
+  if (serr == 2 || (serr == 4 && Ts == l.Tmin)) {
+    // Below the saturation pressure at Tmin: a vapour at every admissible temperature.
+    return vapour_branch(l.Tmin);
+  }
+  SatPair sp;
+  if (serr != 0 || Ts > c.Tc || Ts < l.Tmin || Ts > l.Tmax ||
+      satpair(Ts, sp, prout, srout, lrout, vrout) != 0)
+    return supercritical_path();
+  P = sp.psat;
+  if (v > sp.vg) return vapour_branch(Ts);
+  if (v >= sp.vl) {
+    T = Ts;
+    tvzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err);
+    return;
+  }
+  if (v < l.vmin) {
+    err = 1;
+    return;
+  }
+  double P0, u0, h0, s0;
+  prout(Ts, P0, v, u0, h0, s0);
+  T = (l.Tmin + Ts) / 2.0;
+  vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, false, 0.0, 0.0, true, Ts,
+                        P0, err);
+}
+
+}  // namespace kova

@@ -1,0 +1,56 @@
+#pragma once
+// Pieces that several state solvers share.
+#include "kova/kova.hpp"
+
+namespace kova {
+
+// Offsets that carry the equation of state's caloric values on the liquid branch onto the
+// saturated pair's Clapeyron values at the saturated-liquid volume.
+struct LiquidShift {
+  double du, dh, ds;
+};
+
+inline LiquidShift liquid_shift(double T, const SatPair& sp, PRout prout) {
+  double P1, u1, h1, s1;
+  prout(T, P1, sp.vl, u1, h1, s1);
+  return {sp.ul - u1, sp.hl - h1, sp.sl - s1};
+}
+
+inline void shift_liquid(double T, const SatPair& sp, PRout prout, double& u, double& h, double& s) {
+  const LiquidShift d = liquid_shift(T, sp, prout);
+  u += d.du;
+  h += d.dh;
+  s += d.ds;
+}
+
+// The isotherm entropy search: the volume at which the entropy at T is s, ending when the
+// pressure stops changing. (vL, sL) is the known lower point; (vU, sU) the upper one when
+// bracketed; F the expansion factor before the bracket. Writes v, P, u, h.
+void entropy_search(double T, double s, double& v, double& P, double& u, double& h, PRout prout,
+                    const LiquidShift* shift, double vL, double sL, bool bracketed, double vU,
+                    double sU, double F, int& err);
+
+// The selected one of u, h, s (kind 1, 2, 3).
+inline double& selected(int kind, double& u, double& h, double& s) {
+  return kind == 1 ? u : (kind == 2 ? h : s);
+}
+
+// Convergence tolerance of a temperature search on the selected property.
+inline double caloric_tolerance(int kind, double T) {
+  return kind == 3 ? 1e-5 * blocks.critzz.R : 1e-5 * blocks.critzz.R * T;
+}
+
+// Lever rule over a saturated pair.
+inline void lever(const SatPair& sp, double x, double& v, double& u, double& h, double& s) {
+  v = (1.0 - x) * sp.vl + x * sp.vg;
+  u = (1.0 - x) * sp.ul + x * sp.ug;
+  h = (1.0 - x) * sp.hl + x * sp.hg;
+  s = (1.0 - x) * sp.sl + x * sp.sg;
+}
+
+// The state at P at the lowest admissible temperature (Tmin on the liquid root, else at vmin
+// through the (P, v) solver): the low end of the constant-pressure searches.
+void low_end(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+             PRout prout, SRout srout, LRout lrout, VRout vrout, int& err);
+
+}  // namespace kova

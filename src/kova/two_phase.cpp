@@ -1,0 +1,447 @@
+// States from pairs with the vapour fraction, from v or P with u, h or s, and from (h, s):
+// searches that may cross the saturation dome, built on the saturated pair.
+#include <algorithm>
+#include <cmath>
+
+#include "kova/kova.hpp"
+#include "kova/solvers.hpp"
+
+namespace kova {
+
+void low_end(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+             PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  T = l.Tmin;
+  int kind = 0;
+  double vb = 0.0;
+  if (l.Tmin < c.Tc) {
+    lrout(l.Tmin, v);
+    vb = 1.02 * v;
+    kind = 2;
+  } else {
+    v = c.R * l.Tmin / P;
+  }
+  tp1zz(l.Tmin, P, v, u, h, s, prout, kind, vb, err);
+  if (err == 0) return;
+  v = l.vmin;
+  vpzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err);
+}
+
+void txzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, VRout vrout, LRout lrout, int& err) {
+  const Limszz& l = blocks.limszz;
+  if (x < 0.0 || x > 1.0) {
+    err = 6;
+    return;
+  }
+  if (T > blocks.critzz.Tc) {
+    err = 9;
+    return;
+  }
+  if (T < l.Tmin) {
+    err = 2;
+    return;
+  }
+  if (T > l.Tmax) {
+    err = 3;
+    return;
+  }
+  SatPair sp;
+  err = satpair(T, sp, prout, srout, lrout, vrout);
+  if (err != 0) return;
+  P = sp.psat;
+  lever(sp, x, v, u, h, s);
+}
+
+void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, VRout vrout, LRout lrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (x < 0.0 || x > 1.0) {
+    err = 6;
+    return;
+  }
+  if (P > c.pc) {
+    err = 9;
+    return;
+  }
+  double dp;
+  tseszz(T);
+  satzz(T, P, dp, 2, srout, err);
+  if (err != 0) return;
+  if (T > c.Tc) {
+    err = 9;
+    return;
+  }
+  if (T < l.Tmin) {
+    err = 2;
+    return;
+  }
+  if (T > l.Tmax) {
+    err = 3;
+    return;
+  }
+  SatPair sp;
+  err = satpair(T, sp, prout, srout, lrout, vrout);
+  if (err != 0) return;
+  P = sp.psat;
+  lever(sp, x, v, u, h, s);
+}
+
+void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+          PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Limszz& l = blocks.limszz;
+  if (kind < 1 || kind > 3) {
+    err = 24;
+    return;
+  }
+  const double Y = selected(kind, u, h, s);
+  double su, sh, ss, sx, sP;
+  double TLo = l.Tmin, THi = l.Tmax;
+  tvzz(TLo, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+  if (err != 0) return;
+  double yLo = selected(kind, su, sh, ss);
+  tvzz(THi, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+  if (err != 0) return;
+  double yHi = selected(kind, su, sh, ss);
+  if (yLo > Y) {
+    err = 2;
+    return;
+  }
+  if (Y > yHi) {
+    err = 3;
+    return;
+  }
+  double sigma = (THi - TLo) / (yHi - yLo);
+  double Tr = TLo, yr = yLo, Pprev = 0.0;
+  for (int k = 0;; ++k) {
+    const double Tn = Tr + sigma * (Y - yr);
+    if (Tn > THi) {
+      T = (Tr + THi) / 2.0;
+    } else if (Tn < TLo) {
+      T = (Tr + TLo) / 2.0;
+    } else {
+      const double d = 0.2 * (THi - TLo);
+      if (0.001 * Tn > d) {
+        T = Tn - TLo < d ? Tn + d : Tn;
+        if (THi - T < d) T -= d;
+      } else {
+        T = Tn;
+      }
+    }
+    tvzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    const double y = selected(kind, su, sh, ss);
+    if (std::fabs(Y - y) < caloric_tolerance(kind, T) && std::fabs(P - Pprev) < 1e-5 * P) {
+      if (kind != 1) u = su;
+      if (kind != 2) h = sh;
+      if (kind != 3) s = ss;
+      err = 0;
+      return;
+    }
+    if (k > 40) {
+      err = 4;
+      return;
+    }
+    if (std::fabs(y - yLo) > std::fabs(yHi - y))
+      sigma = (THi - T) / (yHi - y);
+    else
+      sigma = (T - TLo) / (y - yLo);
+    Pprev = P;
+    if (y > Y) {
+      THi = T;
+      yHi = y;
+    } else {
+      TLo = T;
+      yLo = y;
+    }
+    Tr = T;
+    yr = y;
+  }
+}
+
+void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+          PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  if (kind < 1 || kind > 3) {
+    err = 24;
+    return;
+  }
+  if (P <= 0.0) {
+    err = 7;
+    return;
+  }
+  const double Y = selected(kind, u, h, s);
+  double TLo, yLo, THi, yHi;
+  double su, sh, ss, sv, sx;
+  // The low end: the state at (Tmin, P) on its liquid root, else at vmin.
+  auto lower_end = [&]() -> bool {
+    double Tl, Pl = P;
+    low_end(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    if (err != 0) return false;
+    TLo = Tl;
+    yLo = selected(kind, su, sh, ss);
+    return true;
+  };
+  auto upper_end = [&]() -> bool {
+    double Tu = l.Tmax, Pu = P;
+    tpzz(Tu, Pu, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    if (err != 0) return false;
+    THi = Tu;
+    yHi = selected(kind, su, sh, ss);
+    return true;
+  };
+  if (P < c.pc) {
+    double Tsat, dp;
+    tseszz(Tsat);
+    satzz(Tsat, P, dp, 2, srout, err);
+    if (err != 0) return;
+    if (Tsat > c.Tc) {
+      err = 9;
+      return;
+    }
+    if (Tsat < l.Tmin) {
+      err = 2;
+      return;
+    }
+    if (Tsat > l.Tmax) {
+      err = 3;
+      return;
+    }
+    SatPair sp;
+    err = satpair(Tsat, sp, prout, srout, lrout, vrout);
+    if (err != 0) return;
+    P = sp.psat;
+    double yl, yg;
+    switch (kind) {
+      case 1: yl = sp.ul; yg = sp.ug; break;
+      case 2: yl = sp.hl; yg = sp.hg; break;
+      default: yl = sp.sl; yg = sp.sg; break;
+    }
+    if (yl <= Y && Y <= yg) {
+      T = Tsat;
+      x = (Y - yl) / (yg - yl);
+      double vv, uu, hh, ssx;
+      lever(sp, x, vv, uu, hh, ssx);
+      v = vv;
+      if (kind != 1) u = uu;
+      if (kind != 2) h = hh;
+      if (kind != 3) s = ssx;
+      err = 0;
+      return;
+    }
+    if (Y > yg) {
+      TLo = Tsat;
+      yLo = yg;
+      x = 1.0;
+      if (!upper_end()) return;
+    } else {
+      if (sp.vl < l.vmin) {
+        err = 1;
+        return;
+      }
+      if (!lower_end()) return;
+      x = 0.0;
+      THi = Tsat;
+      yHi = yl;
+    }
+  } else {
+    if (!lower_end()) return;
+    if (!upper_end()) return;
+  }
+  // Regula falsi on T between the ends.
+  if (yLo > Y) {
+    err = 2;
+    return;
+  }
+  if (Y > yHi) {
+    err = 3;
+    return;
+  }
+  T = TLo + (Y - yLo) * (THi - TLo) / (yHi - yLo);
+  for (int k = 0;; ++k) {
+    tpzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    const double y = selected(kind, su, sh, ss);
+    const bool converged = (kind == 3 && std::fabs(v - c.vc) / c.vc < 0.01)
+                               ? std::fabs(Y - y) < 0.001 * std::fabs(Y)
+                               : std::fabs(Y - y) < caloric_tolerance(kind, T);
+    if (converged) {
+      if (kind != 1) u = su;
+      if (kind != 2) h = sh;
+      if (kind != 3) s = ss;
+      if (P > c.pc) x = T > c.Tc ? 1.0 : 0.0;
+      err = 0;
+      return;
+    }
+    if (k > 40) {
+      err = 4;
+      return;
+    }
+    if (y > Y) {
+      THi = T;
+      yHi = y;
+    } else {
+      TLo = T;
+      yLo = y;
+    }
+    double Tn = T + (Y - y) * (THi - TLo) / (yHi - yLo);
+    if (TLo <= Tn && Tn <= THi) {
+      T = Tn;
+    } else {
+      Tn = TLo + (Y - yLo) * (THi - TLo) / (yHi - yLo);
+      const double d = 0.2 * (THi - TLo);
+      if (Tn - TLo < d)
+        T = Tn + d;
+      else if (THi - Tn < d)
+        T = Tn - d;
+      else
+        T = Tn;
+    }
+  }
+}
+
+void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, VRout vrout, LRout lrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  T = l.Tmin;
+  double TLo = l.Tmin, fLo = 0.0, THi = c.Tc, fHi = c.vc;
+  // The search assumes the mixture volume falls as T rises. Near x = 0 it rises instead
+  // (from the liquid volume at Tmin up to vc): then the bracket is oriented the other way.
+  bool rising = false;
+  for (int k = 0;; ++k) {
+    if (x < 0.0 || x > 1.0) {
+      err = 6;
+      return;
+    }
+    if (T > c.Tc) {
+      err = 9;
+      return;
+    }
+    if (T < l.Tmin) {
+      err = 2;
+      return;
+    }
+    if (T > l.Tmax) {
+      err = 3;
+      return;
+    }
+    SatPair sp;
+    err = satpair(T, sp, prout, srout, lrout, vrout);
+    if (err != 0) return;
+    P = sp.psat;
+    double vm;
+    lever(sp, x, vm, u, h, s);
+    if (k == 0) rising = vm < c.vc;
+    if (std::fabs(vm - v) < 0.001 * v) {
+      err = 0;
+      return;
+    }
+    if (k > 100) {
+      err = 4;
+      return;
+    }
+    if (rising ? v >= vm : v <= vm) {
+      TLo = T;
+      fLo = vm;
+      if (T == l.Tmax) {
+        err = 3;
+        return;
+      }
+    } else {
+      THi = T;
+      fHi = vm;
+      if (T == l.Tmin) {
+        err = 2;
+        return;
+      }
+    }
+    if (std::fabs(vm - v) < 0.01 * v) {
+      const double Tn = T - (vm - v) * (THi - TLo) / (fHi - fLo);
+      if (TLo < Tn && Tn < THi) {
+        T = Tn;
+        continue;
+      }
+    }
+    const double Tn = TLo + (v - fLo) * (THi - TLo) / (fHi - fLo);
+    const double d = 0.2 * (THi - TLo);
+    if (Tn - TLo < d)
+      T = Tn + d;
+    else if (THi - Tn < d)
+      T = Tn - d;
+    else
+      T = Tn;
+  }
+}
+
+void hszz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, VRout vrout, LRout lrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  // Lower start: the saturated vapour just above Tmin.
+  double PL = 0.0, hL = 0.0;
+  const double T1 = l.Tmin + 0.01;
+  if (T1 <= c.Tc && T1 <= l.Tmax) {
+    SatPair sp;
+    if (satpair(T1, sp, prout, srout, lrout, vrout) == 0) {
+      PL = sp.psat;
+      hL = sp.hg;
+    } else {
+      double dp;
+      srout(T1, PL, dp);
+    }
+  }
+  // Upper start: the isentrope at Tmax. Its failures are not returned; a stage that fails
+  // before it has a pressure leaves the critical pressure and the lower start's enthalpy
+  // raised by R Tmax.
+  double PU = c.pc, hU = hL + c.R * l.Tmax;
+  {
+    double Tu = l.Tmax, vu, uu, su = s, xu;
+    int eu;
+    tszz(Tu, PU, vu, uu, hU, su, xu, prout, srout, lrout, vrout, eu);
+  }
+  const double Pfloor = PL + 0.01;
+  P = Pfloor;
+  for (int k = 0;; ++k) {
+    double hk = h;
+    pqzz(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err);
+    if (err != 0 && err != 4) return;
+    if (std::fabs(hk - h) < 1e-5 * std::fabs(h)) return;
+    if (k > 100) {
+      err = 4;
+      return;
+    }
+    if (hk < h) {
+      PL = P;
+      hL = hk;
+      if (T == l.Tmin) {
+        err = 2;
+        return;
+      }
+    } else {
+      PU = P;
+      hU = hk;
+      if (T == l.Tmax) {
+        err = 3;
+        return;
+      }
+    }
+    if (std::fabs(hk - h) < 0.01 * std::fabs(h) && l.Tmin + 0.01 < T && T < l.Tmax) {
+      P -= (hk - h) * (PU - PL) / (hU - hL);
+    } else {
+      double PN = PL + 0.5 * (h - hL) * (PU - PL) / (hU - hL);
+      const double d = 0.2 * (PU - PL);
+      if (PN - PL < d)
+        PN += d;
+      else if (PU - PN < d)
+        PN -= d;
+      if (PN < 0.0) PN = Pfloor;
+      P = std::min(PN, PU);
+    }
+  }
+}
+
+}  // namespace kova
