@@ -61,7 +61,7 @@ void tpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     SatPair sp;
     err = satpair(T, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
-    shift_liquid(T, sp, prout, u, h, s);
+    shift_liquid(T, sp, prout, P, v, u, h, s);
   }
   err = 0;
 }
@@ -128,9 +128,9 @@ void entropy_search(double T, double s, double& v, double& P, double& u, double&
     double sk;
     prout(T, P, v, u, h, sk);
     if (shift != nullptr) {
-      u += shift->du;
       h += shift->dh;
       sk += shift->ds;
+      u = h - P * v;
     }
     if (k > 0 && std::fabs(P - Pprev) < 1e-5 * P) {
       err = 0;

@@ -16,11 +16,14 @@ inline LiquidShift liquid_shift(double T, const SatPair& sp, PRout prout) {
   return {sp.ul - u1, sp.hl - h1, sp.sl - s1};
 }
 
-inline void shift_liquid(double T, const SatPair& sp, PRout prout, double& u, double& h, double& s) {
+// Shifts a liquid state (P, v, u, h, s) of the equation of state. The internal energy is formed
+// from the shifted enthalpy, u = h - P v, so that h = u + P v holds for every state returned.
+inline void shift_liquid(double T, const SatPair& sp, PRout prout, double P, double v, double& u,
+                         double& h, double& s) {
   const LiquidShift d = liquid_shift(T, sp, prout);
-  u += d.du;
   h += d.dh;
   s += d.ds;
+  u = h - P * v;
 }
 
 // The isotherm entropy search: the volume at which the entropy at T is s, ending when the

@@ -2,6 +2,7 @@
 // searches that may cross the saturation dome, built on the saturated pair.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kova/kova.hpp"
 #include "kova/solvers.hpp"
@@ -161,6 +162,12 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
 }
 
+namespace {
+void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+                     int kind, double Y, double TLo, double yLo, double THi, double yHi,
+                     PRout prout, SRout srout, LRout lrout, VRout vrout, int& err);
+}  // namespace
+
 void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
           PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
   const Critzz& c = blocks.critzz;
@@ -197,6 +204,19 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     double Tsat, dp;
     tseszz(Tsat);
     satzz(Tsat, P, dp, 2, srout, err);
+    if (err == 2 || (err == 4 && Tsat == l.Tmin)) {
+      // Below the saturation pressure at Tmin: a vapour at every admissible temperature,
+      // searched between Tmin and Tmax like a superheated vapour.
+      double Tl = l.Tmin, Pl = P;
+      tpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+      if (err != 0) return;
+      TLo = Tl;
+      yLo = selected(kind, su, sh, ss);
+      x = 1.0;
+      if (!upper_end()) return;
+      return pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, TLo, yLo, THi, yHi, prout, srout, lrout,
+                             vrout, err);
+    }
     if (err != 0) return;
     if (Tsat > c.Tc) {
       err = 9;
@@ -251,7 +271,18 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     if (!lower_end()) return;
     if (!upper_end()) return;
   }
-  // Regula falsi on T between the ends.
+  pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, TLo, yLo, THi, yHi, prout, srout, lrout, vrout,
+                  err);
+}
+
+namespace {
+
+// Regula falsi on T between the ends (TLo, yLo) and (THi, yHi) of a constant-pressure search.
+void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+                     int kind, double Y, double TLo, double yLo, double THi, double yHi,
+                     PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
+  double su, sh, ss;
   if (yLo > Y) {
     err = 2;
     return;
@@ -277,6 +308,10 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       return;
     }
     if (k > 40) {
+      // The last iterate's other two properties go with the failure, as an estimate.
+      if (kind != 1) u = su;
+      if (kind != 2) h = sh;
+      if (kind != 3) s = ss;
       err = 4;
       return;
     }
@@ -302,6 +337,8 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     }
   }
 }
+
+}  // namespace
 
 void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
           SRout srout, VRout vrout, LRout lrout, int& err) {
@@ -395,19 +432,40 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     }
   }
   // Upper start: the isentrope at Tmax. Its failures are not returned; a stage that fails
-  // before it has a pressure leaves the critical pressure and the lower start's enthalpy
-  // raised by R Tmax.
+  // before it has a pressure leaves the critical pressure. A liquid's entropy lies below the
+  // entropy at (Tmax, vmin): then the isentrope leaves the admissible range before Tmax, the
+  // stage ends below vmin, and its pressure bounds the search without an enthalpy to
+  // interpolate with.
   double PU = c.pc, hU = hL + c.R * l.Tmax;
+  bool upper_known = false;
   {
-    double Tu = l.Tmax, vu, uu, su = s, xu;
+    double Tu = l.Tmax, vu = 0.0, uu, su = s, xu;
     int eu;
     tszz(Tu, PU, vu, uu, hU, su, xu, prout, srout, lrout, vrout, eu);
+    upper_known = eu == 0 && vu >= l.vmin && std::isfinite(PU) && std::isfinite(hU);
+    if (!upper_known) {
+      // No admissible state lies above the pressure at (Tmax, vmin).
+      double uu2, hh2, ss2;
+      prout(l.Tmax, PU, l.vmin, uu2, hh2, ss2);
+    }
   }
   const double Pfloor = PL + 0.01;
   P = Pfloor;
   for (int k = 0;; ++k) {
-    double hk = h;
+    double hk = std::numeric_limits<double>::quiet_NaN();
     pqzz(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err);
+    if ((err == 2 || err == 3 || (err == 4 && !std::isfinite(hk))) && k > 0 && P > PL) {
+      // No state of this entropy between Tmin (or vmin) and Tmax at this pressure: the
+      // isentrope left the admissible range below it, so it bounds the search from above.
+      PU = P;
+      upper_known = false;
+      P = 0.5 * (PL + PU);
+      if (k > 100) {
+        err = 4;
+        return;
+      }
+      continue;
+    }
     if (err != 0 && err != 4) return;
     if (std::fabs(hk - h) < 1e-5 * std::fabs(h)) return;
     if (k > 100) {
@@ -424,13 +482,22 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     } else {
       PU = P;
       hU = hk;
+      upper_known = true;
       if (T == l.Tmax) {
         err = 3;
         return;
       }
     }
-    if (std::fabs(hk - h) < 0.01 * std::fabs(h) && l.Tmin + 0.01 < T && T < l.Tmax) {
-      P -= (hk - h) * (PU - PL) / (hU - hL);
+    if (!upper_known) {
+      P = 0.5 * (PL + PU);
+      continue;
+    }
+    const double Ps = P - (hk - h) * (PU - PL) / (hU - hL);
+    // The secant step near the target is taken only inside the bracket: outside it (even
+    // below zero, where the inner solve would refuse the pressure) it is no estimate at all.
+    if (std::fabs(hk - h) < 0.01 * std::fabs(h) && l.Tmin + 0.01 < T && T < l.Tmax && Ps > PL &&
+        Ps < PU) {
+      P = Ps;
     } else {
       double PN = PL + 0.5 * (h - hL) * (PU - PL) / (hU - hL);
       const double d = 0.2 * (PU - PL);
