@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "kova/kova.hpp"
@@ -100,4 +102,267 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
       }
     }
   }
+}
+
+namespace {
+
+// A two-phase state's answer from any pair: the lever-rule state of the saturated pair, err 28
+// and zero derivatives.
+void expect_two_phase(const State& st, const State& ref, double Ttol, double Ptol,
+                      const std::string& what) {
+  EXPECT_NEAR(st.T, ref.T, Ttol) << what;
+  EXPECT_NEAR(st.P, ref.P, Ptol * ref.P) << what;
+  EXPECT_NEAR(st.x, ref.x, 1e-3) << what;
+  EXPECT_NEAR(st.v, ref.v, 2e-3 * ref.v) << what;
+  EXPECT_NEAR(st.h, ref.h, 1e-3 * std::fabs(ref.h)) << what;
+  for (double d : {st.cv, st.lnphi, st.dPdT, st.dPdv, st.d2PdT2, st.d2Pdv2, st.d2PdTdv, st.dcvdT})
+    EXPECT_EQ(d, 0.0) << what;
+}
+
+}  // namespace
+
+TEST(KovaSolvers, TwoPhaseStatesFromEveryPair) {
+  struct Case {
+    int code;
+    double T, x;
+  } cases[] = {{10, 373.15, 0.3}, {10, 550.0, 0.8}, {11, 300.0, 0.6}, {11, 220.0, 0.05}};
+  const Pair more[] = {{11, "Px", &State::P, &State::x}, {15, "vx", &State::v, &State::x}};
+  for (const Case& c : cases) {
+    State ref;
+    ref.T = c.T;
+    ref.x = c.x;
+    ASSERT_EQ(propzz(ref, 12, c.code), 28);
+    double ps, dps;
+    (c.code == 10 ? kova::sh2oyy : kova::snh3yy)(c.T, ps, dps);
+    EXPECT_EQ(ref.P, ps);  // the correlation's pressure, not a root of the equation
+    const std::string base = std::to_string(c.code) + " T=" + std::to_string(c.T);
+    for (const Pair& p : kPairs) {
+      if (p.code == 13) continue;  // (h, s) answers with the inner (P, s) solve: checked below
+      State st;
+      st.*p.a = ref.*p.a;
+      st.*p.b = ref.*p.b;
+      EXPECT_EQ(propzz(st, p.code, c.code), 28) << base << " " << p.name;
+      expect_two_phase(st, ref, 1e-3, 1e-5, base + " " + p.name);
+    }
+    for (const Pair& p : more) {
+      State st;
+      st.*p.a = ref.*p.a;
+      st.*p.b = ref.*p.b;
+      EXPECT_EQ(propzz(st, p.code, c.code), 28) << base << " " << p.name;
+      // (v, x) converges to 0.1 % in volume only.
+      expect_two_phase(st, ref, 0.05, p.code == 15 ? 2e-3 : 1e-5, base + " " + p.name);
+    }
+    State hs;
+    hs.h = ref.h;
+    hs.s = ref.s;
+    EXPECT_EQ(propzz(hs, 13, c.code), 28) << base << " hs";
+    EXPECT_NEAR(hs.T, ref.T, 0.05) << base << " hs";
+    EXPECT_NEAR(hs.x, ref.x, 1e-3) << base << " hs";
+  }
+}
+
+// The saturated liquid and vapour (x = 0 and 1) are single-phase answers with derivatives, from
+// the vapour-fraction pairs and from (T, v) at their volumes.
+TEST(KovaSolvers, SaturatedPhasesCarryDerivatives) {
+  for (int code : {10, 11}) {
+    const double T = code == 10 ? 400.0 : 250.0;
+    for (double x : {0.0, 1.0}) {
+      const State sat = at_tx(T, x, code);
+      EXPECT_GT(sat.cv, 0.0);
+      EXPECT_LT(sat.dPdv, 0.0);
+      State px;
+      px.P = sat.P;
+      px.x = x;
+      EXPECT_EQ(propzz(px, 11, code), 0) << code << " x=" << x;
+      EXPECT_NEAR(px.T, T, 1e-4);
+      EXPECT_NEAR(px.P, sat.P, 1e-6 * sat.P);  // replaced by psat at the temperature found
+      EXPECT_NEAR(px.h, sat.h, 1e-5 * std::fabs(sat.h) + 1.0);
+      State tv;
+      tv.T = T;
+      tv.v = sat.v;
+      // The ends of the dome belong to the two-phase branch: P = psat and x exactly 0 or 1.
+      EXPECT_EQ(propzz(tv, 2, code), 0);
+      EXPECT_EQ(tv.x, x);
+      EXPECT_EQ(tv.P, sat.P);
+      EXPECT_EQ(tv.h, sat.h);
+    }
+  }
+}
+
+// Pairs 30 to 33: the saturated liquid at T carried to P by h = hl + vl (P - psat), x = 0.
+TEST(KovaSolvers, CompressedLiquidOnTheSaturatedLiquidModel) {
+  for (int code : {10, 11}) {
+    const double T = code == 10 ? 350.0 : 250.0, P = 2e6;
+    const State sat = at_tx(T, 0.0, code);
+    State st;
+    st.T = T;
+    st.P = P;
+    st.x = 0.7;
+    ASSERT_EQ(propzz(st, 30, code), 0);
+    EXPECT_EQ(st.x, 0.0);
+    EXPECT_EQ(st.v, sat.v);
+    EXPECT_EQ(st.u, sat.u);
+    EXPECT_EQ(st.s, sat.s);
+    EXPECT_DOUBLE_EQ(st.h, sat.h + sat.v * (P - sat.P));
+    EXPECT_GT(st.cv, 0.0);
+    for (int pair : {31, 32, 33}) {
+      State q;
+      q.P = P;
+      q.u = st.u;
+      q.h = st.h;
+      q.s = st.s;
+      q.x = 0.5;
+      EXPECT_EQ(propzz(q, pair, code), 0) << code << " " << pair;
+      EXPECT_NEAR(q.T, T, 0.01) << code << " " << pair;
+      EXPECT_EQ(q.x, 0.0);
+      EXPECT_NEAR(q.h, st.h, 1e-4 * std::fabs(st.h)) << code << " " << pair;
+    }
+    // Below the saturation pressure: err 10, the saturated liquid's h, no derivatives.
+    State below;
+    below.T = T;
+    below.P = sat.P - 1.0;
+    below.cv = 42.0;
+    EXPECT_EQ(propzz(below, 30, code), 10);
+    EXPECT_EQ(below.h, sat.h);
+    EXPECT_EQ(below.x, 0.0);
+    EXPECT_EQ(below.cv, 42.0);
+  }
+}
+
+// (v, x) at x = 0: the mixture volume rises with T from the liquid volume at Tmin up to vc, and
+// the search orients its bracket that way (saturated liquids from "vq" and "dq").
+TEST(KovaSolvers, SaturatedLiquidFromVolumeAndFraction) {
+  for (int code : {10, 11}) {
+    const double water[] = {300.0, 373.15, 600.0}, ammonia[] = {220.0, 300.0, 380.0};
+    for (double T : code == 10 ? water : ammonia) {
+      const State sat = at_tx(T, 0.0, code);
+      State st;
+      st.v = sat.v;
+      st.x = 0.0;
+      ASSERT_EQ(propzz(st, 15, code), 0) << code << " " << T;
+      EXPECT_EQ(st.v, sat.v);
+      // Converged to 0.1 % in volume: the state found belongs to the mixture volume there.
+      const State found = at_tx(st.T, 0.0, code);
+      EXPECT_LT(std::fabs(found.v - sat.v), 1e-3 * sat.v) << code << " " << T;
+      EXPECT_NEAR(st.h, found.h, 1e-9 * std::fabs(found.h) + 1e-6);
+      EXPECT_NEAR(st.P, found.P, 1e-9 * found.P);
+    }
+    // A volume below the liquid's at Tmin has no saturated liquid.
+    State low;
+    low.v = code == 10 ? 0.00099 : 0.00135;
+    low.x = 0.0;
+    EXPECT_EQ(propzz(low, 15, code), 2);
+  }
+}
+
+TEST(KovaSolvers, ErrorCodes) {
+  struct Case {
+    const char* what;
+    int code, pair;
+    double T, P, v, x;
+    int err;
+  } cases[] = {
+      {"T below Tmin", 10, 1, 250.0, 1e5, 0, 0, 2},
+      {"T above Tmax", 10, 1, 1100.0, 1e5, 0, 0, 3},
+      {"T above Tmax, ammonia", 11, 2, 700.0, 0, 0.1, 0, 3},
+      {"P zero", 10, 1, 300.0, 0.0, 0, 0, 7},
+      {"P negative with v", 10, 4, 0, -1.0, 1.0, 0, 7},
+      {"v below vmin", 10, 2, 300.0, 0, 0.0009, 0, 1},
+      {"v below vmin above pc", 10, 4, 0, 3e7, 0.0009, 0, 1},
+      {"x above 1", 10, 12, 300.0, 0, 0, 1.5, 6},
+      {"x just below 0", 10, 12, 300.0, 0, 0, -1e-12, 6},
+      {"x just above 1", 11, 11, 0, 1e6, 0, 1 + 1e-12, 6},
+      {"saturation above Tc", 10, 12, 650.0, 0, 0, 0.5, 9},
+      {"saturation above pc", 10, 11, 0, 2.3e7, 0, 0.5, 9},
+      {"saturation search reaches Tc", 10, 11, 0, 2.20885e7, 0, 0.5, 27},
+      {"no pressure check in (P, x)", 10, 11, 0, -1.0, 0, 0.5, 4},
+      {"compressed liquid below psat", 10, 30, 350.0, 1e3, 0, 0, 10},
+      {"compressed liquid above Tc", 10, 30, 650.0, 3e7, 0, 0, 9},
+      {"compressed liquid above pc", 11, 32, 0, 1.2e7, 0, 0, 9},
+      {"pair 14", 10, 14, 300.0, 1e5, 0, 0, 21},
+      {"pair 20", 11, 20, 300.0, 1e5, 0, 0, 21},
+      {"pair 0", 10, 0, 300.0, 1e5, 0, 0, 21},
+      {"code 12", 12, 1, 300.0, 1e5, 0, 0, 51},
+      {"code 36", 36, 1, 300.0, 1e5, 0, 0, 51},
+      {"code 0", 0, 1, 300.0, 1e5, 0, 0, 51},
+      {"code 46", 46, 1, 300.0, 1e5, 0, 0, 51},
+  };
+  for (const Case& c : cases) {
+    State st;
+    st.T = c.T;
+    st.P = c.P;
+    st.v = c.v;
+    st.x = c.x;
+    st.cv = 7.0;
+    EXPECT_EQ(propzz(st, c.pair, c.code), c.err) << c.what;
+    EXPECT_EQ(st.cv, 7.0) << c.what << ": a failure leaves the derivative slots";
+  }
+  // The kind selectors outside 1 to 3, which no pair reaches.
+  double T = 400, P = 0, v = 0.01, u = 0, h = 2e6, s = 0, x = 0;
+  int err;
+  kova::blocks.critzz = {461.51, 647.286, 22089000.0, 1 / 317.0};
+  kova::blocks.limszz = {273.0, 1073.15, 0.00099};
+  kova::pqzz(T, P, v, u, h, s, x, 4, kova::ph2oyy, kova::sh2oyy, kova::lh2oyy, kova::vh2oyy, err);
+  EXPECT_EQ(err, 24) << "the kind is checked before the pressure";
+  kova::vqzz(T, P, v, u, h, s, x, 0, kova::ph2oyy, kova::sh2oyy, kova::lh2oyy, kova::vh2oyy, err);
+  EXPECT_EQ(err, 24);
+  P = 1e6;
+  kova::pqezz(T, P, v, u, h, s, 4, kova::ph2oyy, kova::sh2oyy, kova::lh2oyy, kova::vh2oyy, err);
+  EXPECT_EQ(err, 26);
+  P = 3e7;
+  kova::pqezz(T, P, v, u, h, s, 4, kova::ph2oyy, kova::sh2oyy, kova::lh2oyy, kova::vh2oyy, err);
+  EXPECT_EQ(err, 9);
+}
+
+TEST(KovaSolvers, UnknownSubstanceTouchesNoSlot) {
+  State st;
+  st.T = 1;
+  st.P = 2;
+  st.v = 3;
+  st.h = 4;
+  st.cv = 5;
+  st.dcvdT = 6;
+  for (int code : {12, 36}) {
+    State copy = st;
+    EXPECT_EQ(propzz(copy, 1, code), 51);
+    EXPECT_EQ(std::memcmp(&copy, &st, sizeof st), 0) << code;
+  }
+}
+
+TEST(KovaSolvers, BlocksHoldTheSubstanceAfterARejectedPair) {
+  State st = at_tp(300.0, 1e6, 11);
+  State before = st;
+  EXPECT_EQ(propzz(st, 14, 10), 21);
+  EXPECT_EQ(std::memcmp(&before, &st, sizeof st), 0);
+  EXPECT_EQ(kova::blocks.critzz.Tc, 647.286);
+  EXPECT_EQ(kova::blocks.critzz.pc, 22089000.0);
+  EXPECT_EQ(kova::blocks.limszz.Tmin, 273.0);
+  EXPECT_EQ(kova::blocks.limszz.vmin, 0.00099);
+  EXPECT_EQ(propzz(st, 20, 11), 21);
+  EXPECT_EQ(kova::blocks.critzz.R, 488.20981);
+}
+
+// (T, P): x = 1 at and above Tc whatever the pressure; below Tc 0 or 1 by the saturation
+// pressure, never between. The liquid's caloric values are shifted onto the saturated pair up to
+// 0.997 Tc and left as the equation gives them above.
+TEST(KovaSolvers, TemperaturePressurePhases) {
+  EXPECT_EQ(at_tp(647.286, 5e7, 10).x, 1.0);
+  EXPECT_EQ(at_tp(700.0, 1e5, 10).x, 1.0);
+  EXPECT_EQ(at_tp(300.0, 1e7, 10).x, 0.0);
+  EXPECT_EQ(at_tp(300.0, 1e3, 10).x, 1.0);
+  // Shifted: at the saturated-liquid volume the liquid's h and s are the pair's.
+  const State sat = at_tx(300.0, 0.0, 10);
+  double P1, u1, h1, s1, P2, u2, h2, s2;
+  const State liq = at_tp(300.0, 1e7, 10);
+  kova::ph2oyy(300.0, P1, sat.v, u1, h1, s1);
+  kova::ph2oyy(300.0, P2, liq.v, u2, h2, s2);
+  EXPECT_NEAR(liq.h - h2, sat.h - h1, 1e-6);
+  EXPECT_NEAR(liq.s - s2, sat.s - s1, 1e-9);
+  EXPECT_NEAR(liq.u, liq.h - liq.P * liq.v, 1e-6);
+  // Unshifted above 0.997 Tc.
+  const double T = 0.998 * 647.286;
+  const State near = at_tp(T, 2.5e7, 10);
+  kova::ph2oyy(T, P1, near.v, u1, h1, s1);
+  EXPECT_EQ(near.h, h1);
+  EXPECT_EQ(near.s, s1);
 }
