@@ -236,6 +236,7 @@ void cnh3yy(double T, double /*P*/, double v, double x, double& cv, double& lnph
   lnphi = common::NA;
 }
 
+double pnh3_pressure(double T, double v) { return ammonia_pressure(T, v); }
 double p_t_nh3(double T) { return ammonia_pressure(T, blocks.num_deriv.v); }
 double p_v_nh3(double v) { return ammonia_pressure(blocks.num_deriv.T, v); }
 double u_t_nh3(double T) { return ammonia_energy(T, blocks.num_deriv.v); }

@@ -15,8 +15,9 @@ namespace {
 constexpr int kFirstCode = 10;
 constexpr int kLastCode = 45;
 
-constexpr RoutineSet kWater{wh2oyy, ph2oyy, gh2oyy, sh2oyy, lh2oyy, vh2oyy, ch2oyy};
-constexpr RoutineSet kAmmonia{wnh3yy, pnh3yy, gnh3yy, snh3yy, lnh3yy, vnh3yy, cnh3yy};
+constexpr RoutineSet kWater{wh2oyy, ph2oyy, gh2oyy, sh2oyy, lh2oyy, vh2oyy, ch2oyy, ph2o_pressure};
+constexpr RoutineSet kAmmonia{wnh3yy, pnh3yy, gnh3yy, snh3yy, lnh3yy, vnh3yy, cnh3yy,
+                                pnh3_pressure};
 
 // Routine sets by substance code, from code 10; a null entry is a code the library does
 // not serve.
@@ -84,6 +85,7 @@ void propzz(double& T, double& P, double& v, double& u, double& h, double& s, do
     err = 51;
     return;
   }
+  blocks.fast = {r->p, r->pressure};
   proxzz(T, P, v, u, h, s, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, pair, r->p,
          r->s, r->l, r->v, r->w, r->c, err);
 }

@@ -33,6 +33,9 @@ using CRout = void (*)(double T, double P, double v, double x, double& cv, doubl
                        double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2,
                        double& d2PdTdv, double& dcvdT, int& err);
 
+// The pressure alone at (T, v): what the P-v-T routine gives as P, without the caloric values.
+using PPRout = double (*)(double T, double v);
+
 struct RoutineSet {
   WRout w;
   PRout p;
@@ -41,6 +44,7 @@ struct RoutineSet {
   LRout l;
   VRout v;
   CRout c;
+  PPRout pressure;  // the pressure alone, for the volume searches
 };
 
 // The routine set of a substance code, or null for a code the library does not serve.
@@ -60,11 +64,19 @@ struct NumDeriv {
 // The library's one module state: the constants of the substance of the current call,
 // the vapour fraction the driver gives compressed-liquid results (never written, 0) and
 // the state whose derivatives are being taken.
+// The volume searches evaluate the pressure alone where the current substance has such a
+// routine (`pressure` belongs to `full`, the P-v-T routine of the set), and the caloric values
+// once at the root.
+struct PressureOnly {
+  PRout full = nullptr;
+  PPRout pressure = nullptr;
+};
 struct Blocks {
   Critzz critzz{};
   Limszz limszz{};
   const double unstzz = 0.0;
   NumDeriv num_deriv{};
+  PressureOnly fast{};
 };
 extern Blocks blocks;
 
@@ -185,6 +197,7 @@ void ch2oyy_ridders(double T, double P, double v, double x, double& cv, double& 
                     double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv, double& dcvdT,
                     int& ierr);
 void qh2oyy(double T, double rho, double& tau, double& Q, double& dQdtau, double& dQdrho);
+double ph2o_pressure(double T, double v);
 // Older names of the same evaluations, kept for callers that use them.
 inline constexpr auto& ph2oyy_old = ph2oyy;
 inline constexpr auto& qh2oyy_old = qh2oyy;
@@ -219,6 +232,7 @@ void wnh3yy(double& R, double& Tc, double& pc, double& vc, double& Tmin, double&
 void pnh3yy(double T, double& P, double v, double& u, double& h, double& s);
 void gnh3yy(double T, double& cv0, double& u0, double& s0);
 void qnh3yy(double T, double rho, double& tau, double& Q, double& dQdtau, double& dQdrho);
+double pnh3_pressure(double T, double v);
 void snh3yy(double T, double& ps, double& dpsdt);
 void lnh3yy(double T, double& vl);
 void vnh3yy(double T, double& vv);

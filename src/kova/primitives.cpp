@@ -18,27 +18,30 @@ void tp1zz(double T, double P, double& v, double& u, double& h, double& s, PRout
   // (vA, PA): newest volume with a pressure above the target; (vB, PB): at or below it.
   double vA = 0.0, PA = 0.0, vB = 0.0, PB = 0.0;
   bool haveA = false, haveB = false;
+  // The pressure alone while searching, the caloric values of the last volume at the end.
+  const PPRout pressure = blocks.fast.full == prout ? blocks.fast.pressure : nullptr;
+  auto finish = [&](int code) {
+    if (pressure != nullptr) {
+      double Pk;
+      prout(T, Pk, v, u, h, s);
+    }
+    err = code;
+  };
   for (int k = 0;; ++k) {
     double Pk;
-    prout(T, Pk, v, u, h, s);
-    if (std::fabs(Pk - P) < 1e-5 * P) {
-      err = 0;
-      return;
-    }
-    if (k > 40) {
-      err = 4;
-      return;
-    }
+    if (pressure != nullptr)
+      Pk = pressure(T, v);
+    else
+      prout(T, Pk, v, u, h, s);
+    if (std::fabs(Pk - P) < 1e-5 * P) return finish(0);
+    if (k > 40) return finish(4);
     if (Pk > P) {
       vA = v;
       PA = Pk;
       haveA = true;
       if (!haveB) {
         if (kind == 2) {
-          if (v >= vb) {
-            err = 22;
-            return;
-          }
+          if (v >= vb) return finish(22);
           const double r = std::fabs(v - vb) / vb;
           const double g = r < 0.01 ? 1.0 + r : f;
           f = g * g;
@@ -55,15 +58,9 @@ void tp1zz(double T, double P, double& v, double& u, double& h, double& s, PRout
       PB = Pk;
       haveB = true;
       if (!haveA) {
-        if (v == vmin) {
-          err = 1;
-          return;
-        }
+        if (v == vmin) return finish(1);
         if (kind == 1) {
-          if (vb >= v) {
-            err = 23;
-            return;
-          }
+          if (vb >= v) return finish(23);
           const double r = std::fabs(v - vb) / vb;
           if (r < 0.2) f = r < 0.1 ? 1.0 + 0.1 * r : 1.01;
           const double vn = std::max(vmin, v / f);

@@ -86,10 +86,49 @@ void water_q(double T, double rho, double& tau, double& Q, double& Qt, double& Q
   }
 }
 
+// The pressure alone, for the searches: the same Q and dQ/drho, with the columns that share
+// rho_a = 1000 evaluated on one set of powers of (rho - 1000) and the temperature multipliers
+// c t^(j-2) nested.
 double water_pressure(double T, double v) {
   const double rho = 1.0 / v;
-  double tau, Q, Qt, Qr;
-  water_q(T, rho, tau, Q, Qt, Qr);
+  const double tau = 1000.0 / T;
+  const double x = kE * rho;
+  const double e = x < 70.0 ? std::exp(-x) : 0.0;
+  double t = tau - kTauA;
+  if (std::fabs(t) < 2.5e-8) t = 0.0;
+  const double c = tau - kTauC;
+  // Column 1 on (rho - 634), column 2 on (rho - 1000) with eight rows, columns 3 to 7 on
+  // (rho - 1000) with four.
+  auto column8 = [&](const double* a, double d, double& p, double& dp) {
+    p = a[7];
+    dp = 0.0;
+    for (int i = 6; i >= 0; --i) {
+      dp = dp * d + p;
+      p = p * d + a[i];
+    }
+    const double ex = a[8] + a[9] * rho;
+    p += e * ex;
+    dp += e * (a[9] - kE * ex);
+  };
+  double d0 = rho - 634.0;
+  if (std::fabs(d0) < 634e-8) d0 = 0.0;
+  double d = rho - 1000.0;
+  if (std::fabs(d) < 1000e-8) d = 0.0;
+  const double d2 = d * d, d3 = d2 * d;
+  double p0, dp0, p1, dp1;
+  column8(A[0], d0, p0, dp0);
+  column8(A[1], d, p1, dp1);
+  double sp = 0.0, sdp = 0.0;  // sum over columns 3 to 7 of t^(j-3) P(j), nested in t
+  for (int j = 6; j >= 2; --j) {
+    const double* a = A[j];
+    const double ex = a[8] + a[9] * rho;
+    const double p = a[0] + a[1] * d + a[2] * d2 + a[3] * d3 + e * ex;
+    const double dp = a[1] + 2.0 * a[2] * d + 3.0 * a[3] * d2 + e * (a[9] - kE * ex);
+    sp = sp * t + p;
+    sdp = sdp * t + dp;
+  }
+  const double Q = p0 + c * (p1 + t * sp);
+  const double Qr = dp0 + c * (dp1 + t * sdp);
   return rho * kR * T * (1.0 + rho * Q + rho * rho * Qr);
 }
 
@@ -272,6 +311,7 @@ void ch2oyy(double T, double /*P*/, double v, double x, double& cv, double& lnph
   lnphi = common::NA;
 }
 
+double ph2o_pressure(double T, double v) { return water_pressure(T, v); }
 double p_t_h2o(double T) { return water_pressure(T, blocks.num_deriv.v); }
 double p_v_h2o(double v) { return water_pressure(blocks.num_deriv.T, v); }
 double u_t_h2o(double T) { return water_energy(T, blocks.num_deriv.v); }
