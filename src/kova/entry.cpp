@@ -6,6 +6,7 @@
 #include "common/export.hpp"
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
+#include "kova/exports.hpp"
 #include "kova/kova.hpp"
 
 namespace kova {

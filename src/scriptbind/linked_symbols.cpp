@@ -19,6 +19,9 @@
 #ifdef SCRIPTBIND_HAS_CRITIX_OBJ
 #include "critix/critix_library.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_KOVA_OBJ
+#include "kova/exports.hpp"
+#endif
 
 namespace {
 
@@ -65,6 +68,14 @@ const Entry table[] = {
     {"cr_fluidinfo", address_of(&cr_fluidinfo)},
     {"cr_tmdprop", address_of(&cr_tmdprop)},
     {"uninit_critix", address_of(&uninit_critix)},
+#endif
+#ifdef SCRIPTBIND_HAS_KOVA_OBJ
+    // libKova.
+    {"propzz", address_of(&propzz)},
+    {"kova_info", address_of(&kova_info)},
+    {"kova_sub", address_of(&kova_sub)},
+    {"libkova_getversion", address_of(&libkova_getversion)},
+    {"uninit_kova", address_of(&uninit_kova)},
 #endif
 };
 

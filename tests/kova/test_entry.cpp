@@ -4,16 +4,8 @@
 
 #include <string>
 
+#include "kova/exports.hpp"
 #include "kova/kova.hpp"
-
-extern "C" {
-void propzz(double*, double*, double*, double*, double*, double*, double*, double*, double*,
-            double*, double*, double*, double*, double*, double*, const int*, const int*, int*);
-void kova_info(const int*, const double*, double*, double*, double*, double*, double*, int*);
-void libkova_getversion(int*);
-void kova_sub();
-void uninit_kova();
-}
 
 TEST(KovaEntry, RealFluidThroughTheCExport) {
   double s[15] = {373.15, 0, 0, 0, 0, 0, 1.0};
