@@ -3,6 +3,7 @@
 // kJ/kg, kJ/(kg K)) and the model's (Pa, K, kg/m3, J/kg, J/(kg K)).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -173,5 +174,10 @@ ENTHALPIX_EXPORT void cr_tmdprop(const char* pair, const double* x, const double
   *P = Pa / 1e5;
   *T = K - 273.15;
   checkresult(spec, *x, *y, *P, rho, *T, *u, *q, msg);
+  // A state without numbers (the model's own coordinates outside its domain, or a
+  // fluid whose parameters give none) is no state: never "No errors" beside it. At the
+  // critical point itself only cv and the derivatives diverge.
+  for (const double value : {*T, *P, *v, *u, *h, *s})
+    if (!std::isfinite(value)) msg = no_convergence;
   common::fassign(message, message_len, msg);
 }

@@ -206,3 +206,24 @@ TEST_F(Entry, TheNewtonStartAgreesWithTheBracketingSolvers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Entry, AbsurdInputsEndWithAMessageOrAState) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const double values[] = {nan, inf, -inf, -1.0, 0.0, 1e-300, 1e300, 5.0, 900.0};
+  for (const char* pair : {"PT", "Tv", "Pv", "vu", "Pq", "Tq", "rt"}) {
+    for (double x : values) {
+      for (double y : values) {
+        SCOPED_TRACE(testing::Message() << pair << " " << x << " " << y);
+        const State st = tmdprop(pair, x, y);
+        if (st.msg != "No errors") continue;
+        // "No errors" only with a state.
+        EXPECT_TRUE(std::isfinite(st.T) && std::isfinite(st.P) && std::isfinite(st.v) && std::isfinite(st.h) &&
+                    std::isfinite(st.s) && std::isfinite(st.u));
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -142,21 +144,10 @@ void critix_allprops(const char* spec, const double* in1, const double* in2, dou
     for (double* p : outs) *p = NA;
     return;
   }
-  *P = o.P;
-  *T = o.T;
-  *v = o.v;
-  *d = 1.0 / o.v;
-  *h = o.h;
-  *s = o.s;
-  *u = o.u;
-  *q = o.q;
-  *cv = o.cv;
-  *dPdT = o.D[0];
-  *dPdv = o.D[1];
-  *d2PdT2 = o.D[2];
-  *d2Pdv2 = o.D[3];
-  *d2PdTdv = o.D[4];
-  *dCvdT = o.D[5];
+  const double values[] = {o.P, o.T, o.v, 1.0 / o.v, o.h, o.s, o.u, o.q, o.cv,
+                           o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5]};
+  // A value that is not a number (cv at the critical point itself, for one) is not available.
+  for (std::size_t i = 0; i < std::size(outs); ++i) *outs[i] = std::isfinite(values[i]) ? values[i] : NA;
 }
 
 double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
@@ -180,7 +171,7 @@ double critix_prop(const char* spec, const double* in1, const double* in2, const
       {"dP_dv", o.D[1]},  {"d2P_dT2", o.D[2]}, {"d2P_dv2", o.D[3]},  {"d2P_dTdv", o.D[4]}, {"dCv_dT", o.D[5]},
   };
   for (const Out& out : outs)
-    if (out.name == name) return out.value;
+    if (out.name == name) return std::isfinite(out.value) ? out.value : NA;
   common::fassign(msg, msg_len,
                   adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
                                                       std::string_view(spec, spec_len)));

@@ -147,6 +147,23 @@ TEST(CritixAdapter, FailuresLeaveNothingBehind) {
   }
 }
 
+TEST(CritixAdapter, TheCriticalPointItself) {
+  ASSERT_EQ(setfluid("water"), "No errors");
+  // The model's own coordinates at r = 0: T, P and density are the critical values;
+  // cv diverges and is not available.
+  const Set st = allprops("rt", 0.0, 0.3);
+  EXPECT_EQ(st.msg, "No errors");
+  EXPECT_NEAR(st.T, 373.917, 1e-12);
+  EXPECT_NEAR(st.P, 220.46, 1e-12);
+  EXPECT_NEAR(st.d, 322.778, 1e-12);
+  EXPECT_EQ(st.cv, NA);
+  // Outside the model's domain there is no state at all.
+  const Set out = allprops("rt", -0.1, 0.3);
+  EXPECT_EQ(out.msg, "no convergence...");
+  EXPECT_EQ(out.P, NA);
+  EXPECT_EQ(out.h, NA);
+}
+
 TEST(CritixAdapter, ASecondSetUpReadsTheFileAgain) {
   ASSERT_EQ(setfluid("water"), "No errors");
   const char* data = std::getenv("ENTHALPIX_DATA");
