@@ -209,8 +209,18 @@ bool newton_fast(NewtonPair pair, double x, double y, double& theta_out, double&
       ok = leading_order_start(tau, m, true, theta, r);
       break;
     }
-    case NewtonPair::rhou:
-      return false;
+    case NewtonPair::rhou: {
+      // T from the energy relative to the critical point's, u_c = (Pc/rhoc)(p1 - mu1): the
+      // density dependence of the background, (du/drho)_T = -p1 Pc/rho^2, and a typical
+      // cv of the near-critical region (the Newton iteration does the rest).
+      constexpr double cv_typical = 3500.0;  // J/(kg K)
+      const double uc = (p.pc / p.rhoc) * (p.p1 - p.mu1);
+      const double T0 = p.tc + (y - uc - p.p1 * p.pc * (1.0 / x - 1.0 / p.rhoc)) / cv_typical;
+      if (!(T0 > 0)) return false;
+      const double tau = 1.0 - p.tc / T0;
+      ok = leading_order_start(tau, x / p.rhoc - 1.0 - p.p11 * tau, false, theta, r);
+      break;
+    }
   }
   if (!ok) return false;
 

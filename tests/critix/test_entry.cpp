@@ -183,7 +183,8 @@ TEST_F(Entry, TheNewtonStartAgreesWithTheBracketingSolvers) {
       NewtonPair pair;
       double x, y;
     };
-    const Pair pairs[] = {{NewtonPair::Trho, T, rho}, {NewtonPair::Prho, P, rho}, {NewtonPair::PT, P, T}};
+    const Pair pairs[] = {
+        {NewtonPair::Trho, T, rho}, {NewtonPair::Prho, P, rho}, {NewtonPair::PT, P, T}, {NewtonPair::rhou, rho, u}};
     for (const Pair& p : pairs) {
       double th_n = 0, r_n = 0;
       if (!critix::newton_fast(p.pair, p.x, p.y, th_n, r_n)) continue;
@@ -193,6 +194,7 @@ TEST_F(Entry, TheNewtonStartAgreesWithTheBracketingSolvers) {
       if (p.pair == NewtonPair::Trho) critix::calc_theta_r_brent_trho2(T, rho, th_b, r_b, msg);
       if (p.pair == NewtonPair::Prho) critix::calc_theta_r_brent_prho2(P, rho, th_b, r_b, msg);
       if (p.pair == NewtonPair::PT) critix::calc_theta_r_brent_pt2(P, T, th_b, r_b, msg);
+      if (p.pair == NewtonPair::rhou) critix::calc_theta_r_brent_rhoe(rho, u, th_b, r_b);
       ASSERT_EQ(msg, "No errors");
       double Pn, rhon, Tn, Pb, rhob, Tb;
       critix::calc_var(th_n, r_n, Pn, rhon, Tn, u, h, s, cv, dc, a1, a2, a3, a4, a5);
@@ -202,7 +204,7 @@ TEST_F(Entry, TheNewtonStartAgreesWithTheBracketingSolvers) {
       EXPECT_TRUE(crtest::close(rhon, rhob, 1e-9)) << static_cast<int>(p.pair);
     }
   }
-  EXPECT_GT(taken, 30);
+  EXPECT_GT(taken, 45);
 }
 
 }  // namespace
