@@ -8,18 +8,6 @@
 
 namespace kova {
 
-namespace {
-
-// The range checks of a temperature where saturation is needed.
-int saturation_range(double T) {
-  if (T > blocks.critzz.Tc) return 9;
-  if (T < blocks.limszz.Tmin) return 2;
-  if (T > blocks.limszz.Tmax) return 3;
-  return 0;
-}
-
-}  // namespace
-
 void tpezz(double& T, double& P, double& v, double& u, double& h, double& s, PRout prout,
            SRout srout, LRout lrout, VRout vrout, int& err) {
   err = saturation_range(T);
@@ -109,13 +97,7 @@ void pqezz(double& T, double& P, double& v, double& u, double& h, double& s, int
     }
     if (!taken) {
       const double Tn = TLo + (Y - yLo) * (THi - TLo) / (yHi - yLo);
-      const double d = 0.2 * (THi - TLo);
-      if (Tn - TLo < d)
-        T = Tn + d;
-      else if (THi - Tn < d)
-        T = Tn - d;
-      else
-        T = Tn;
+      T = off_ends(Tn, TLo, THi);
     }
     err = saturation_range(T);
     if (err != 0) return;

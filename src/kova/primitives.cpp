@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kova/kova.hpp"
+#include "kova/solvers.hpp"
 
 namespace kova {
 
@@ -82,14 +83,7 @@ void tp1zz(double T, double P, double& v, double& u, double& h, double& s, PRout
         continue;
       }
     }
-    const double vF = vA + (PA - P) * w / (PA - PB);
-    const double d = 0.2 * w;
-    if (vF - vA < d)
-      v = vF + d;
-    else if (vB - vF < d)
-      v = vF - d;
-    else
-      v = vF;
+    v = off_ends(vA + (PA - P) * w / (PA - PB), vA, vB);
   }
 }
 

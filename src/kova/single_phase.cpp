@@ -168,13 +168,7 @@ void entropy_search(double T, double s, double& v, double& P, double& u, double&
       }
       vN = vL + (s - sL) * w / (sU - sL);
     }
-    const double d = 0.2 * w;
-    if (vN - vL < d)
-      v = vN + d;
-    else if (vU - vN < d)
-      v = vN - d;
-    else
-      v = vN;
+    v = off_ends(vN, vL, vU);
   }
 }
 
@@ -285,13 +279,7 @@ void vp_temperature_search(double& T, double P, double& v, double& u, double& h,
       }
     }
     const double TF = TL + (P - PL) * (TU - TL) / (PU - PL);
-    const double d = 0.2 * (TU - TL);
-    if (TF - TL < d)
-      T = TF + d;
-    else if (TU - TF < d)
-      T = TF - d;
-    else
-      T = TF;
+    T = off_ends(TF, TL, TU);
   }
 }
 

@@ -4,6 +4,24 @@
 
 namespace kova {
 
+// A regula-falsi point x between the bracket ends lo and hi, moved a fifth of the bracket away
+// from an end it lies within a fifth of, so that both ends keep moving.
+inline double off_ends(double x, double lo, double hi) {
+  const double d = 0.2 * (hi - lo);
+  if (x - lo < d) return x + d;
+  if (hi - x < d) return x - d;
+  return x;
+}
+
+// The range checks of a temperature at which saturation is needed: 9 above Tc, 2 below Tmin,
+// 3 above Tmax, else 0.
+inline int saturation_range(double T) {
+  if (T > blocks.critzz.Tc) return 9;
+  if (T < blocks.limszz.Tmin) return 2;
+  if (T > blocks.limszz.Tmax) return 3;
+  return 0;
+}
+
 // Offsets that carry the equation of state's caloric values on the liquid branch onto the
 // saturated pair's Clapeyron values at the saturated-liquid volume.
 struct LiquidShift {

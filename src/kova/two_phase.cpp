@@ -31,23 +31,12 @@ void low_end(double& T, double& P, double& v, double& u, double& h, double& s, d
 
 void txzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
           SRout srout, VRout vrout, LRout lrout, int& err) {
-  const Limszz& l = blocks.limszz;
   if (x < 0.0 || x > 1.0) {
     err = 6;
     return;
   }
-  if (T > blocks.critzz.Tc) {
-    err = 9;
-    return;
-  }
-  if (T < l.Tmin) {
-    err = 2;
-    return;
-  }
-  if (T > l.Tmax) {
-    err = 3;
-    return;
-  }
+  err = saturation_range(T);
+  if (err != 0) return;
   SatPair sp;
   err = satpair(T, sp, prout, srout, lrout, vrout);
   if (err != 0) return;
@@ -58,7 +47,6 @@ void txzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
           SRout srout, VRout vrout, LRout lrout, int& err) {
   const Critzz& c = blocks.critzz;
-  const Limszz& l = blocks.limszz;
   if (x < 0.0 || x > 1.0) {
     err = 6;
     return;
@@ -71,18 +59,8 @@ void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   tseszz(T);
   satzz(T, P, dp, 2, srout, err);
   if (err != 0) return;
-  if (T > c.Tc) {
-    err = 9;
-    return;
-  }
-  if (T < l.Tmin) {
-    err = 2;
-    return;
-  }
-  if (T > l.Tmax) {
-    err = 3;
-    return;
-  }
+  err = saturation_range(T);
+  if (err != 0) return;
   SatPair sp;
   err = satpair(T, sp, prout, srout, lrout, vrout);
   if (err != 0) return;
@@ -218,18 +196,8 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
                              vrout, err);
     }
     if (err != 0) return;
-    if (Tsat > c.Tc) {
-      err = 9;
-      return;
-    }
-    if (Tsat < l.Tmin) {
-      err = 2;
-      return;
-    }
-    if (Tsat > l.Tmax) {
-      err = 3;
-      return;
-    }
+    err = saturation_range(Tsat);
+    if (err != 0) return;
     SatPair sp;
     err = satpair(Tsat, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
@@ -327,13 +295,7 @@ void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, doub
       T = Tn;
     } else {
       Tn = TLo + (Y - yLo) * (THi - TLo) / (yHi - yLo);
-      const double d = 0.2 * (THi - TLo);
-      if (Tn - TLo < d)
-        T = Tn + d;
-      else if (THi - Tn < d)
-        T = Tn - d;
-      else
-        T = Tn;
+      T = off_ends(Tn, TLo, THi);
     }
   }
 }
@@ -354,18 +316,8 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       err = 6;
       return;
     }
-    if (T > c.Tc) {
-      err = 9;
-      return;
-    }
-    if (T < l.Tmin) {
-      err = 2;
-      return;
-    }
-    if (T > l.Tmax) {
-      err = 3;
-      return;
-    }
+    err = saturation_range(T);
+    if (err != 0) return;
     SatPair sp;
     err = satpair(T, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
@@ -404,13 +356,7 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       }
     }
     const double Tn = TLo + (v - fLo) * (THi - TLo) / (fHi - fLo);
-    const double d = 0.2 * (THi - TLo);
-    if (Tn - TLo < d)
-      T = Tn + d;
-    else if (THi - Tn < d)
-      T = Tn - d;
-    else
-      T = Tn;
+    T = off_ends(Tn, TLo, THi);
   }
 }
 
@@ -500,11 +446,7 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       P = Ps;
     } else {
       double PN = PL + 0.5 * (h - hL) * (PU - PL) / (hU - hL);
-      const double d = 0.2 * (PU - PL);
-      if (PN - PL < d)
-        PN += d;
-      else if (PU - PN < d)
-        PN -= d;
+      PN = off_ends(PN, PL, PU);
       if (PN < 0.0) PN = Pfloor;
       P = std::min(PN, PU);
     }
