@@ -242,52 +242,53 @@ QJet qh2o_jet(double T, double rho, bool guards) {
   double t = tau - kTauA;
   if (guards && std::fabs(t) < 2.5e-8) t = 0.0;
   const double c = tau - kTauC;
-  double tp[6];  // t^0 .. t^5
-  tp[0] = 1.0;
-  for (int k = 1; k < 6; ++k) tp[k] = tp[k - 1] * t;
-  auto pw = [&](int k) { return k < 0 ? 0.0 : tp[k]; };
-  QJet q{};
+  // Per column the density polynomial and its first three density derivatives.
+  double p[7][4];
   for (int j = 0; j < 7; ++j) {
     double d = rho - rho_a(j);
     if (guards && std::fabs(d) < 1e-8 * rho_a(j)) d = 0.0;
     const double* a = A[j];
-    const int n = rows_of(j);
-    // The density polynomial and its first three derivatives.
     double p0 = 0.0, p1 = 0.0, p2 = 0.0, p3 = 0.0;
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = rows_of(j) - 1; i >= 0; --i) {
       p3 = p3 * d + 3.0 * p2;
       p2 = p2 * d + 2.0 * p1;
       p1 = p1 * d + p0;
       p0 = p0 * d + a[i];
     }
     const double ex = a[8] + a[9] * rho, b = a[9];
-    p0 += e * ex;
-    p1 += e * (b - kE * ex);
-    p2 += e * (-2.0 * kE * b + kE * kE * ex);
-    p3 += e * (3.0 * kE * kE * b - kE * kE * kE * ex);
-    // The temperature multiplier and its first three tau derivatives.
-    double L0, L1, L2, L3;
-    if (j == 0) {
-      L0 = 1.0;
-      L1 = L2 = L3 = 0.0;
-    } else {
-      const int m = j - 1;
-      L0 = c * pw(m);
-      L1 = pw(m) + m * c * pw(m - 1);
-      L2 = 2.0 * m * pw(m - 1) + m * (m - 1) * c * pw(m - 2);
-      L3 = 3.0 * m * (m - 1) * pw(m - 2) + m * (m - 1) * (m - 2) * c * pw(m - 3);
-    }
-    q.q += L0 * p0;
-    q.r += L0 * p1;
-    q.rr += L0 * p2;
-    q.rrr += L0 * p3;
-    q.t += L1 * p0;
-    q.rt += L1 * p1;
-    q.rrt += L1 * p2;
-    q.tt += L2 * p0;
-    q.rtt += L2 * p1;
-    q.ttt += L3 * p0;
+    p[j][0] = p0 + e * ex;
+    p[j][1] = p1 + e * (b - kE * ex);
+    p[j][2] = p2 + e * (-2.0 * kE * b + kE * kE * ex);
+    p[j][3] = p3 + e * (3.0 * kE * kE * b - kE * kE * kE * ex);
   }
+  // Q = P(1) + c S(t), S the sum over columns 2 to 7 of t^(j-2) P(j). As t and c both move with
+  // tau at unit rate, the tau derivatives of c S are S + c S', 2 S' + c S'' and 3 S'' + c S'''.
+  // S[k][n]: the n-th t derivative of S over the k-th density derivative of the columns.
+  double S[4][4];
+  for (int k = 0; k < 4; ++k) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int j = 6; j >= 1; --j) {
+      s3 = s3 * t + 3.0 * s2;
+      s2 = s2 * t + 2.0 * s1;
+      s1 = s1 * t + s0;
+      s0 = s0 * t + p[j][k];
+    }
+    S[k][0] = s0;
+    S[k][1] = s1;
+    S[k][2] = s2;
+    S[k][3] = s3;
+  }
+  QJet q{};
+  q.q = p[0][0] + c * S[0][0];
+  q.r = p[0][1] + c * S[1][0];
+  q.rr = p[0][2] + c * S[2][0];
+  q.rrr = p[0][3] + c * S[3][0];
+  q.t = S[0][0] + c * S[0][1];
+  q.rt = S[1][0] + c * S[1][1];
+  q.rrt = S[2][0] + c * S[2][1];
+  q.tt = 2.0 * S[0][1] + c * S[0][2];
+  q.rtt = 2.0 * S[1][1] + c * S[1][2];
+  q.ttt = 3.0 * S[0][2] + c * S[0][3];
   return q;
 }
 
