@@ -45,12 +45,11 @@ struct Tmd {
   double T, P, v, u, h, s, q, cv, D[6];
 };
 
-// Calls the library's state procedure. Returns the library's message; `reached` is
-// false when the library is not loaded.
-std::string tmdprop(const char* spec, std::size_t spec_len, double in1, double in2, Tmd& o, bool& reached) {
+// Calls the library's state procedure and returns its message (the library-missing
+// message when it is not loaded).
+std::string tmdprop(const char* spec, std::size_t spec_len, double in1, double in2, Tmd& o) {
   TmdPropFn* fn = cr_tmdprop.get();
-  reached = fn != nullptr;
-  if (!reached) return cr_tmdprop.missing_message();
+  if (fn == nullptr) return cr_tmdprop.missing_message();
   char m[kMsgLen];
   common::fassign(m, kMsgLen, adapter_frame::no_errors);
   fn(spec, &in1, &in2, &o.T, &o.P, &o.v, &o.u, &o.h, &o.s, &o.q, &o.cv, &o.D[0], &o.D[1], &o.D[2], &o.D[3],
@@ -134,8 +133,7 @@ void critix_allprops(const char* spec, const double* in1, const double* in2, dou
   *eta = NA;
   *lambda = NA;
   Tmd o{};
-  bool reached = false;
-  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o, reached);
+  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o);
   common::fassign(msg, msg_len, m);
   double* const outs[] = {P, T, v, d, h, s, u, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dCvdT};
   // A failure that ended the library's request leaves nothing meaningful behind (its
@@ -154,8 +152,7 @@ double critix_prop(const char* spec, const double* in1, const double* in2, const
                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   Tmd o{};
-  bool reached = false;
-  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o, reached);
+  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o);
   if (m != adapter_frame::no_errors) {
     common::fassign(msg, msg_len, m);
     return NA;

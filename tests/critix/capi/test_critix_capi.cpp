@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -106,6 +107,30 @@ TEST(CritixCapiInfo, VersionAndInformation) {
   ASSERT_EQ(do_setunits("SI"), "No errors");
   EXPECT_NEAR(tcrit(msg, sizeof msg), 647.067, 1e-9);
   EXPECT_NEAR(getinfo("P_crit", msg, 6, sizeof msg), 220.46, 1e-12);  // bar, as the model gives it
+  EXPECT_NEAR(getinfo("M_mol", msg, 5, sizeof msg), 0.018015268, 1e-15);
+  EXPECT_NEAR(getinfo("T_crit", msg, 6, sizeof msg), 373.917, 1e-12);
+  EXPECT_EQ(getinfo("T_min", msg, 5, sizeof msg), 0.0);
+  EXPECT_EQ(getinfo("T_max", msg, 5, sizeof msg), 1000.0);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+}
+
+TEST(CritixCapiInfo, SingleOutputsTheModelHasAndHasNot) {
+  ASSERT_EQ(select_critix_water(), "No errors");
+  ASSERT_EQ(do_setunits("SI"), "No errors");
+  const double T = kT, v = 1 / kRho;
+  char msg[120];
+  EXPECT_NEAR(calcprop("d", "Tv", &T, &v, msg, 1, 2, sizeof msg), kRho, 1e-9 * kRho);
+  // The model gives no transport properties.
+  EXPECT_EQ(calcprop("eta", "Tv", &T, &v, msg, 3, 2, sizeof msg), -8888.8);
+}
+
+TEST(CritixCapiInfo, ASecondSelectionReadsTheFileAgain) {
+  ASSERT_EQ(select_critix_water(), "No errors");
+  // The same selection again, with the data folder moved away: the file is opened anew.
+  const std::string data = std::getenv("ENTHALPIX_DATA") ? std::getenv("ENTHALPIX_DATA") : "";
+  setenv("ENTHALPIX_DATA", "/nonexistent-critix-folder", 1);
+  EXPECT_EQ(select_critix_water(), "Critix error: fluid water not available...");
+  setenv("ENTHALPIX_DATA", data.c_str(), 1);
 }
 
 }  // namespace
