@@ -37,6 +37,35 @@ void driver(benchmark::State& st, const std::array<State, 64>& s) {
   }
 }
 
+// pwsftn with the pressure-enthalpy (or -entropy) finder for "T.", at the
+// enthalpies (entropies) of the (p, T) states.
+void inverse(benchmark::State& st, pws_finder finder, pws_function prop, const std::array<State, 64>& s) {
+  std::array<State, 64> given{};
+  for (int i = 0; i < 64; ++i) given[i] = {s[i].a, prop(&s[i].a, &s[i].b)};
+  double r[1];
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const State& x = given[i++ & 63];
+    pwsftn(finder, &x.a, &x.b, "T.", r, 2);
+    benchmark::DoNotOptimize(r[0]);
+  }
+}
+
+// Sub-region 3 states given by (p, h): pressures and enthalpies of (v, T) states.
+double near_h(const double* v, const double* t) { return pws_d3(v, t); }
+
+void BM_pwsftn_ph_t_subregion3(benchmark::State& st) {
+  std::array<State, 64> given{};
+  for (int i = 0; i < 64; ++i) given[i] = {pws_a3(&kNear[i].a, &kNear[i].b), near_h(&kNear[i].a, &kNear[i].b)};
+  double r[1];
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const State& x = given[i++ & 63];
+    pwsftn(pwsrph, &x.a, &x.b, "T.", r, 2);
+    benchmark::DoNotOptimize(r[0]);
+  }
+}
+
 void equation(benchmark::State& st, pws_function f, const std::array<State, 64>& s) {
   std::size_t i = 0;
   for (auto _ : st) {
@@ -47,6 +76,10 @@ void equation(benchmark::State& st, pws_function f, const std::array<State, 64>&
 
 void BM_pwsftn_pt_h_subregion1(benchmark::State& st) { driver(st, kLiquid); }
 void BM_pwsftn_pt_h_subregion2(benchmark::State& st) { driver(st, kSteam); }
+void BM_pwsftn_ph_t_subregion1(benchmark::State& st) { inverse(st, pwsrph, pws_d1, kLiquid); }
+void BM_pwsftn_ph_t_subregion2(benchmark::State& st) { inverse(st, pwsrph, pws_d2, kSteam); }
+void BM_pwsftn_ps_t_subregion1(benchmark::State& st) { inverse(st, pwsrps, pws_e1, kLiquid); }
+void BM_pwsftn_ps_t_subregion2(benchmark::State& st) { inverse(st, pwsrps, pws_e2, kSteam); }
 void BM_pws_d1(benchmark::State& st) { equation(st, pws_d1, kLiquid); }
 void BM_pws_d2(benchmark::State& st) { equation(st, pws_d2, kSteam); }
 void BM_pws_a3(benchmark::State& st) { equation(st, pws_a3, kNear); }
@@ -55,6 +88,11 @@ void BM_pws_a3(benchmark::State& st) { equation(st, pws_a3, kNear); }
 
 BENCHMARK(BM_pwsftn_pt_h_subregion1);
 BENCHMARK(BM_pwsftn_pt_h_subregion2);
+BENCHMARK(BM_pwsftn_ph_t_subregion1);
+BENCHMARK(BM_pwsftn_ph_t_subregion2);
+BENCHMARK(BM_pwsftn_ph_t_subregion3);
+BENCHMARK(BM_pwsftn_ps_t_subregion1);
+BENCHMARK(BM_pwsftn_ps_t_subregion2);
 BENCHMARK(BM_pws_d1);
 BENCHMARK(BM_pws_d2);
 BENCHMARK(BM_pws_a3);

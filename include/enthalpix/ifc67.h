@@ -97,6 +97,27 @@ void pwsftn(pws_finder finder, const double* x1, const double* x2, const char* n
 int pwsrpt(double* p, double* t, const double* tol);
 int pwsrpx(double* p, double* x, const double* tol);
 int pwsrtx(double* t, double* x, const double* tol);
+int pwsrts(double* t, double* s, const double* tol);
+int pwsrtv(double* t, double* v, const double* tol);
+int pwsrth(double* t, double* h, const double* tol);
+int pwsrtu(double* t, double* u, const double* tol);
+int pwsrph(double* p, double* h, const double* tol);
+int pwsrps(double* p, double* s, const double* tol);
+int pwsrpv(double* p, double* v, const double* tol);
+int pwsrpu(double* p, double* u, const double* tol);
+int pwsrsx(double* s, double* x, const double* tol);
+int pwsrvh(double* v, double* h, const double* tol);
+int pwsrvs(double* v, double* s, const double* tol);
+int pwsrvu(double* v, double* u, const double* tol);
+int pwsrhs(double* h, double* s, const double* tol);
+int pwsrus(double* u, double* s, const double* tol);
+
+/* Caloric properties at (P, v) and at (T, s), every region and the two-phase region included. */
+double pws_hp(const double* p, const double* v, const double* tol);
+double pws_sp(const double* p, const double* v, const double* tol);
+double pws_up(const double* p, const double* v, const double* tol);
+double pws_ht(const double* t, const double* s, const double* tol);
+double pws_ut(const double* t, const double* s, const double* tol);
 
 #ifdef __cplusplus
 }

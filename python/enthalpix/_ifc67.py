@@ -33,7 +33,10 @@ class IFC67:
     """
 
     #: Input pairs and the region finder that takes each.
-    FINDERS = {"pt": "pwsrpt", "px": "pwsrpx", "tx": "pwsrtx"}
+    FINDERS = {"pt": "pwsrpt", "px": "pwsrpx", "tx": "pwsrtx", "ts": "pwsrts", "tv": "pwsrtv",
+               "ph": "pwsrph", "ps": "pwsrps", "sx": "pwsrsx", "pv": "pwsrpv", "pu": "pwsrpu",
+               "vh": "pwsrvh", "vs": "pwsrvs", "vu": "pwsrvu", "th": "pwsrth", "tu": "pwsrtu",
+               "hs": "pwsrhs", "us": "pwsrus"}
 
     def __init__(self, library=None):
         path = library if library is not None else find_library()
@@ -49,8 +52,9 @@ class IFC67:
         self._errors = _ErrorBlock.in_dll(self._lib, "pwserr")
 
     def properties(self, pair, x1, x2, names):
-        """The named properties of the state given by an input pair ("pt", "px"
-        or "tx", in either case) and its two values, as a dict keyed by name.
+        """The named properties of the state given by an input pair (a key of
+        FINDERS such as "pt", "ph" or "hs", in either case; the values in the
+        order of the pair's letters) and its two values, as a dict keyed by name.
 
         A property the driver leaves unset (an unknown name, or every name when
         the state lies outside what the pair's finder accepts) is None.

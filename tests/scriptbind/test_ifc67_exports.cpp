@@ -21,7 +21,10 @@ TEST(ScriptBindIfc67, EveryRoutineAndBlockIsExported) {
                          "pws_tp", "comt1",  "pws_c1", "pws_d1", "pws_e1", "pws_f1", "pws_h1", "comt2",
                          "pws_c2", "pws_d2", "pws_e2", "pws_f2", "pws_h2", "comt3",  "pws_a3", "pws_d3",
                          "pws_e3", "pws_f3", "pws_h3", "cp3e",   "pws_i1", "pws_i2", "pws_i3", "pws_id",
-                         "pws_it", "pws_ci", "pws_cj", "pwsftn", "pwsrpt", "pwsrpx", "pwsrtx"};
+                         "pws_it", "pws_ci", "pws_cj", "pwsftn", "pwsrpt", "pwsrpx", "pwsrtx", "pwsrts",
+                         "pwsrtv", "pwsrth", "pwsrtu", "pwsrph", "pwsrps", "pwsrpv", "pwsrpu", "pwsrsx",
+                         "pwsrvh", "pwsrvs", "pwsrvu", "pwsrhs", "pwsrus", "pws_hp", "pws_sp", "pws_up",
+                         "pws_ht", "pws_ut"};
   for (const char* n : names) EXPECT_NE(dlsym(library(), n), nullptr) << n;
   // The internal blocks and helpers stay hidden.
   for (const char* n : {"pws_t1", "pws_s1", "pws_t3", "evaluate1", "report"}) EXPECT_EQ(dlsym(library(), n), nullptr) << n;

@@ -40,9 +40,28 @@ class Properties(unittest.TestCase):
         self.assertEqual(w.properties("tx", 400.0, 0.5, ["P", "T"]), {"P": None, "T": None})
         self.assertEqual(w.properties("pt", 10.0, 20.0, ["T", "Q"]), {"T": 20.0, "Q": None})
 
+    def test_every_pair_gives_back_its_state(self):
+        # Steam at 10 bar and 250 C, given by each pair in turn.
+        st = w.properties("pt", 10.0, 250.0, ["P", "T", "V", "H", "S", "X"])
+        u = st["H"] - 100.0 * st["P"] * st["V"]
+        given = {"pt": (st["P"], st["T"]), "ts": (st["T"], st["S"]), "tv": (st["T"], st["V"]),
+                 "ph": (st["P"], st["H"]), "ps": (st["P"], st["S"]), "pv": (st["P"], st["V"]),
+                 "pu": (st["P"], u), "vh": (st["V"], st["H"]), "vs": (st["V"], st["S"]),
+                 "vu": (st["V"], u), "th": (st["T"], st["H"]), "tu": (st["T"], u),
+                 "hs": (st["H"], st["S"]), "us": (u, st["S"])}
+        self.assertEqual(set(given) | {"px", "tx", "sx"}, set(IFC67.FINDERS))
+        for pair, (a, b) in given.items():
+            r = w.properties(pair, a, b, ["P", "T"])
+            self.assertAlmostEqual(r["P"], 10.0, delta=1e-5, msg=pair)
+            self.assertAlmostEqual(r["T"], 250.0, delta=1e-4, msg=pair)
+        sat = w.properties("tx", 150.0, 0.4, ["S"])
+        r = w.properties("sx", sat["S"], 0.4, ["T", "X"])
+        self.assertAlmostEqual(r["T"], 150.0, delta=1e-4)
+        self.assertEqual(r["X"], 0.4)
+
     def test_bad_requests(self):
         with self.assertRaises(ValueError):
-            w.properties("ph", 10.0, 2000.0, ["T"])
+            w.properties("hx", 10.0, 2000.0, ["T"])
         for bad in ["", "PRESS", "P,T", "P."]:
             with self.assertRaises(ValueError):
                 w.properties("pt", 10.0, 20.0, [bad])

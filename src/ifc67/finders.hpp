@@ -1,0 +1,67 @@
+#pragma once
+// Helpers shared by the region finders: the iteration routines called by value,
+// the boundary line L, and the saturated volumes of the sub-region 3 equation.
+#include <algorithm>
+#include <cmath>
+
+#include "enthalpix/ifc67.h"
+#include "ifc67/ifc67.hpp"
+
+namespace ifc67 {
+
+inline double i1(pws_function f, double x, double y, double a, double b, double tol) {
+  return pws_i1(f, &x, &y, &a, &b, &tol);
+}
+inline double i2(pws_function f, double x, double y, double a, double b, double tol) {
+  return pws_i2(f, &x, &y, &a, &b, &tol);
+}
+inline double i3(pws_function3 f, double x, double y, double a, double b, double tol) {
+  return pws_i3(f, &x, &y, &a, &b, &tol);
+}
+// The (v, T) with f(v, T) = y1 and g(v, T) = y2; v in `v`, T in `t`.
+inline void id(pws_function f, double y1, pws_function g, double y2, double va, double vb, double ta, double tb,
+               double tol, double& v, double& t) {
+  pws_id(f, &y1, g, &y2, &va, &vb, &ta, &tb, &tol);
+  v = va;
+  t = ta;
+}
+
+// Saturation temperature by the bracket search.
+inline double ts_of(double p) { return pws_it(&p); }
+
+// Pressure of the boundary line L at T, bar.
+inline double boundary_pressure(double t) {
+  const double th = (t + kT0) / kTc;
+  return kPc * (kL0 + kL1 * th + kL2 * th * th);
+}
+
+// Temperature of the boundary line L at p (the larger root), C.
+inline double boundary_temperature(double p) {
+  const double be = p / kPc;
+  const double th = (-kL1 + std::sqrt(kL1 * kL1 - 4.0 * kL2 * (kL0 - be))) / (2.0 * kL2);
+  return kTc * th - kT0;
+}
+
+// Saturated liquid and vapour volumes of the sub-region 3 equation at T for the pressure p.
+inline double liquid_volume3(double t, double p, double tol) {
+  return i2(pws_a3, t, p, std::min(6.0e-5 * t - 0.01899, 0.00317), 0.00174, tol);
+}
+inline double vapour_volume3(double t, double p, double tol) {
+  return i2(pws_a3, t, p, std::max(0.08611 - 0.000222 * t, 0.00317), kV3max, tol);
+}
+
+// Relative deviation of V from v in parts per ten thousand of their mean.
+inline double deviation(double big_v, double v) { return 20000.0 * (big_v - v) / (big_v + v); }
+
+// Start pressures of the finders with a given volume (which: 0 enthalpy, 1
+// entropy, 2 internal energy; f the property at pressure and volume).
+void volume_start_pressures(int which, pws_function3 f, double v, double y, double tol, double& pl, double& pu);
+
+// Start temperatures of the finders with a given entropy: with enthalpy, or with
+// internal energy (`energy`).
+void entropy_start_temperatures(bool energy, double s, double& t1, double& t2);
+
+// A record of a finder's own on the error channel: the text with its values.
+void finder_record(const char* text, const char* const* labels, const double* values, int n, bool scaled);
+
+}  // namespace ifc67
