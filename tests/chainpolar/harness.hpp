@@ -75,6 +75,7 @@ struct Row {
   std::function<V(Base&)> lower, higher;
   double tol = 1e-7;
   double step = 1e-3;  // relative in T and rho, absolute in x
+  bool zero_result = false;  // the result is zero by design
   State state = {};
 };
 
@@ -97,6 +98,9 @@ inline void check_row(const Row& r) {
   double scale = 0;
   for (double v : hi) scale = std::max(scale, std::abs(v));
   ASSERT_TRUE(std::isfinite(scale));
+  if (!r.zero_result) {
+    EXPECT_GT(scale, 0) << "a row whose result is all zero checks nothing";
+  }
   for (int k = 0; k < vars; ++k) {
     // Five-point central difference: f' = (8 (f(+h) - f(-h)) - (f(+2h) - f(-2h))) / 12h.
     auto shifted = [&](double m) {

@@ -170,8 +170,9 @@ TEST(AssocFD, SiteFractions) {
     // their absolute tolerance of 1e-12 lies below the rounding of such values, so those
     // iterations end at the sweep limit with the flag set while their values are right.
     const std::string name = r.name;
-    if (name.rfind("d3xnhb_drho3", 0) != 0 && name.rfind("d4xnhb_drho4", 0) != 0)
+    if (name.rfind("d3xnhb_drho3", 0) != 0 && name.rfind("d4xnhb_drho4", 0) != 0) {
       EXPECT_EQ(flag_seen, 0) << r.name << " did not converge";
+    }
   }
 }
 

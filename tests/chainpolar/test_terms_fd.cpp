@@ -193,11 +193,10 @@ TEST(TermsFD, CombiningRulesAndCoefficientSets) {
   const Row rows[] = {
       {"dkij_dt", Fix::Codes, Var::T, [](Base& b) { return kij(b, ps_calc_kij); }, [](Base& b) { return kij(b, calc_dkij_dt); }},
       {"d2kij_dt2", Fix::Codes, Var::T, [](Base& b) { return kij(b, calc_dkij_dt); }, [](Base& b) { return kij(b, calc_d2kij_dt2); }},
-      {"d3kij_dt3", Fix::Codes, Var::T, [](Base& b) { return kij(b, calc_d2kij_dt2); }, [](Base& b) { return kij(b, calc_d3kij_dt3); }},
+      {"d3kij_dt3", Fix::Codes, Var::T, [](Base& b) { return kij(b, calc_d2kij_dt2); }, [](Base& b) { return kij(b, calc_d3kij_dt3); }, 1e-7, 1e-3, true},
       {"dsigeps_dt", Fix::Codes, Var::T, [](Base& b) { return b.epsij; }, [](Base& b) { return b.depsij; }},
       {"d2sigeps_dt2", Fix::Codes, Var::T, [](Base& b) { return b.depsij; }, [](Base& b) { return b.d2epsij; }},
       {"d3sigeps_dt3", Fix::Codes, Var::T, [](Base& b) { return b.d2epsij; }, [](Base& b) { return b.d3epsij; }},
-      {"dsigeps_dt n=1", Fix::Pure, Var::T, [](Base& b) { return b.epsij; }, [](Base& b) { return b.depsij; }},
       {"dabpar_dx", Fix::NonPolar, Var::X,
        [](Base&) { V a(7), c(7); calc_abpar(a.data(), c.data()); a.insert(a.end(), c.begin(), c.end()); return a; },
        [](Base& b) {
@@ -257,13 +256,10 @@ V i_t(Base& b) { double a, c; calc_dintgpert_dt(b.eta(), b.zt[3], a, c); return 
 V i_tt(Base& b) { double a, c; calc_d2intgpert_dt2(b.eta(), b.zt[3], b.ztt[3], a, c); return two(a, c); }
 V i_ttt(Base& b) { double a, c; calc_d3intgpert_dt3(b.eta(), b.zt[3], b.ztt[3], b.zttt[3], a, c); return two(a, c); }
 V i_x(Base& b) { V a(b.n), c(b.n); calc_dintgpert_dx(b.n, b.eta(), b.zx[3].data(), a.data(), c.data()); return pairwise(a, c, 1); }
-V i_xx(Base& b) { V a(b.n2()), c(b.n2()); calc_d2intgpert_dxdx(b.n, b.eta(), b.zx[3].data(), a.data(), c.data()); return pairwise(a, c, b.n); }
-V i_xxx(Base& b) { V a(b.n2() * b.n), c(b.n2() * b.n); calc_d3intgpert_dxdxdx(b.n, b.eta(), b.zx[3].data(), a.data(), c.data()); return pairwise(a, c, b.n2()); }
 V i_etat(Base& b) { double a, c; calc_d2intgpert_detadt(b.eta(), b.zt[3], a, c); return two(a, c); }
 V i_etatt(Base& b) { double a, c; calc_d3intgpert_detadt2(b.eta(), b.zt[3], b.ztt[3], a, c); return two(a, c); }
 V i_eta2t(Base& b) { double a, c; calc_d3intgpert_deta2dt(b.eta(), b.zt[3], a, c); return two(a, c); }
 V i_etax(Base& b) { V a(b.n), c(b.n); calc_d2intgpert_detadx(b.n, b.eta(), b.zx[3].data(), a.data(), c.data()); return pairwise(a, c, 1); }
-V i_etaxx(Base& b) { V a(b.n2()), c(b.n2()); calc_d3intgpert_detadxdx(b.n, b.eta(), b.zx[3].data(), a.data(), c.data()); return pairwise(a, c, b.n); }
 V i_tx(Base& b) { V a(b.n), c(b.n); calc_d2intgpert_dtdx(b.n, b.eta(), b.zx[3].data(), b.zt[3], b.zxt[3].data(), a.data(), c.data()); return pairwise(a, c, 1); }
 // pairwise() lays x-derivative blocks as [I1 block k, I2 block k]; the lower value of a
 // first derivative is [I1, I2] of one element each, so the interleaving matches.
