@@ -26,8 +26,11 @@ inline void id(pws_function f, double y1, pws_function g, double y2, double va, 
   t = ta;
 }
 
-// Saturation temperature by the bracket search.
-inline double ts_of(double p) { return pws_it(&p); }
+// Saturation temperature at p as pws_it gives it (the same residual test, |ps(T)
+// - p| < |p| 1e-12), by Newton steps from the series start of pws_tp; the bracket
+// search of pws_it where they do not meet the test (and for pressures off the
+// line, which pws_it reports).
+double ts_of(double p);
 
 // Pressure of the boundary line L at T, bar.
 inline double boundary_pressure(double t) {

@@ -56,6 +56,10 @@ void warn_iterations(std::string_view routine);
 // 374.15 C reports error code 2 and gives 0.0 without touching *slope.
 double saturation_pressure(double t, double* slope);
 
+// Start temperature of the saturation-temperature iteration at p below 221.2 bar
+// (at most 374.15 C).
+double saturation_start(double p);
+
 // The saturation-temperature iteration of pws_tp; *corrections receives the
 // number of corrections made.
 double saturation_temperature(double p, int* corrections);

@@ -7,9 +7,25 @@
 
 #include "common/export.hpp"
 #include "ifc67/ifc67.hpp"
+#include "ifc67/finders.hpp"
 #include "ifc67/subregions.hpp"
 
 namespace ifc67 {
+
+double ts_of(double p) {
+  if (p >= kPmin && p < kPc) {
+    const double res_tol = std::fabs(p) * 1.0e-12;
+    double t = saturation_start(p);
+    for (int k = 0; k < 8; ++k) {
+      double slope = 0.0;
+      const double r = saturation_pressure(t, &slope) - p;
+      if (std::fabs(r) < res_tol) return t;
+      t -= r / slope;
+      if (!(t >= kTmin && t <= kTcC)) break;
+    }
+  }
+  return pws_it(&p);
+}
 
 double volume3_at(double t, double p, double a, double b, double tol) {
   auto f = [t](double v) {

@@ -32,6 +32,25 @@ double saturation_pressure(double t, double* slope) {
   return ps;
 }
 
+double saturation_start(double p) {
+  // Chebyshev series of Tc/T over the mapped logarithm of the pressure.
+  static constexpr double a[12] = {1.52264682686,     -0.682309517937,   0.164114951723,
+                                   -0.00202321648831, -0.00192391110748, -0.000574549418696,
+                                   6.84115542402e-05, 3.36500068426e-05, -1.23422483951e-05,
+                                   1.48265501702e-06, -1.02116445578e-06, -4.09080904092e-06};
+  const double w = std::pow(std::log(243.3196 / p), 0.4);
+  const double z = (w - 1.48047125) / (-1.089944006);
+  double c0 = 1.0, c1 = z;
+  double s = a[0] * c0 + a[1] * c1;
+  for (int n = 2; n < 12; ++n) {
+    const double c2 = 2.0 * z * c1 - c0;
+    s += a[n] * c2;
+    c0 = c1;
+    c1 = c2;
+  }
+  return std::min(kTc / s - kT0, kTcC);
+}
+
 double saturation_temperature(double p, int* corrections) {
   int made = 0;
   double result;
@@ -44,22 +63,7 @@ double saturation_temperature(double p, int* corrections) {
     if (p == kPc) {
       t = kTcC;
     } else {
-      // Chebyshev series of Tc/T over the mapped logarithm of the pressure.
-      static constexpr double a[12] = {1.52264682686,     -0.682309517937,   0.164114951723,
-                                       -0.00202321648831, -0.00192391110748, -0.000574549418696,
-                                       6.84115542402e-05, 3.36500068426e-05, -1.23422483951e-05,
-                                       1.48265501702e-06, -1.02116445578e-06, -4.09080904092e-06};
-      const double w = std::pow(std::log(243.3196 / p), 0.4);
-      const double z = (w - 1.48047125) / (-1.089944006);
-      double c0 = 1.0, c1 = z;
-      double s = a[0] * c0 + a[1] * c1;
-      for (int n = 2; n < 12; ++n) {
-        const double c2 = 2.0 * z * c1 - c0;
-        s += a[n] * c2;
-        c0 = c1;
-        c1 = c2;
-      }
-      t = std::min(kTc / s - kT0, kTcC);
+      t = saturation_start(p);
     }
     double slope = 0.0;
     double ps = saturation_pressure(t, &slope);

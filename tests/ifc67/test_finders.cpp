@@ -515,3 +515,19 @@ TEST(Ifc67RoundTrip, EveryFinderGivesBackItsState) {
   }
   EXPECT_GT(checked, 1500);
 }
+
+TEST(Ifc67FinderSaturation, NewtonStepsGiveTheBracketSearchsTemperature) {
+  // The pressure finders take the saturation temperature by Newton steps; it must
+  // be pws_it's to within their common residual test.
+  int newton = 0;
+  for (double p = 0.006112444; p <= 221.2; p *= 1.07) {
+    const double a = ifc67::ts_of(p), b = pws_it(&p);
+    EXPECT_NEAR(a, b, 1e-9 * b + 1e-11) << p;
+    EXPECT_LT(std::fabs(pws_pt(&a) - p), p * 1e-12) << p;
+    newton += a != b;
+  }
+  EXPECT_GT(newton, 0);
+  // At the ends of the line the bracket search itself answers.
+  for (double p : {221.2, 0.006112444}) EXPECT_EQ(ifc67::ts_of(p), pws_it(&p)) << p;
+  EXPECT_EQ(pwserr.count, 0);
+}
