@@ -339,3 +339,31 @@ namespace cubix {
 double cx_deltapsat(double T, int& err);
 double cx_deltalnfi(double P, int& err);
 }  // namespace cubix
+
+// Property sets at a state point and the single-phase state solvers. A solver takes
+// (T, P, v, u, h, s), reads its pair and writes the rest; it returns 0 or a status.
+namespace cx_tmdstate {
+using Solver1ph = int (*)(double&, double&, double&, double&, double&, double&);
+
+void calc_allprimprops(double T, double P, int phase, double& v, double& h, double& s, double& u, int& status);
+void calc_allprimpropsmix(double T, double P, const double* x, int phase, double& v, double& h, double& s,
+                          double& u, int& status);
+void calc_allsecprops(int i, double T, double P, double v, double a, double b, double& cv, double& dpdt,
+                      double& dpdv, double& d2pdt2, double& d2pdv2, double& d2pdvdt, double& dcvdt, int& status);
+void calc_allsecpropsmix(double T, double P, double v, double a, double b, double& cv, double& dpdt, double& dpdv,
+                         double& d2pdt2, double& d2pdv2, double& d2pdvdt, double& dcvdt, int& status);
+
+double cx_delta_1ph(Solver1ph f, int& status, double* rec, int k);
+double cx_brent_root_1ph(Solver1ph f, double x1, double x2, int& status, double* rec, const int* idx);
+int tp_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int tv_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int vp_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int vu_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int vh_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int vs_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int pu_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int ph_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int ps_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int ts_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+int hs_1ph(double& T, double& P, double& v, double& u, double& h, double& s);
+}  // namespace cx_tmdstate
