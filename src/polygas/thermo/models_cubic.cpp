@@ -9,17 +9,23 @@ namespace {
 namespace ish = ideal_specific_heat;
 using gas_properties::gas;
 
-// The model's critical volume (SI): Newton on g(v) = 0 from the ideal-gas volume R tc / pc.
-// Converged when |g| < tol (Pa), or when |g| <= 1e-12 pc: terms near 1e7 Pa carry a
-// rounding noise above the absolute tolerance. After 100 evaluations one more step is
-// taken and the failure text is left in the status text.
+// The model's critical volume (SI): Newton on g(v) = 0 from the ideal-gas volume R tc / pc,
+// converged when |g| < tol (Pa). At most 100 evaluations; then one more step is taken and
+// the failure text is left in the status text. Terms near 1e7 Pa carry a rounding noise
+// above the absolute tolerance, so a search that ends in that noise, having met
+// |g| <= 1e-12 pc on the way, takes the best volume it met instead of failing.
 bool critical_volume(const std::function<double(double)>& g, const std::function<double(double)>& dg, double tol,
                      const char* failure, double& v) {
   v = gas.rgas * gas.tc / gas.pc;
   double gv = g(v);
+  double best_v = v, best_g = std::fabs(gv);
   int evaluations = 1;
-  while (!(std::fabs(gv) < tol || std::fabs(gv) <= 1e-12 * gas.pc)) {
+  while (!(std::fabs(gv) < tol)) {
     if (evaluations >= 100) {
+      if (best_g <= 1e-12 * gas.pc) {
+        v = best_v;
+        break;
+      }
       v -= gv / dg(v);
       ish::state.errmsg = failure;
       return false;
@@ -27,6 +33,10 @@ bool critical_volume(const std::function<double(double)>& g, const std::function
     v -= gv / dg(v);
     gv = g(v);
     ++evaluations;
+    if (std::fabs(gv) < best_g) {
+      best_g = std::fabs(gv);
+      best_v = v;
+    }
   }
   return ish::ok();
 }
