@@ -33,11 +33,12 @@ double kdet(int& e, std::span<const double> a) {
     const int row_pivot = static_cast<int>(a[col(j)]);
     const int col_pivot = static_cast<int>(a[col(n + 1) + (j - 1)]);
     if (row_pivot > j || col_pivot > j) p = -p;
-    if (std::fabs(p) >= big) {
+    while (std::fabs(p) >= big) {
       p *= small;
       ++c;
       scaled = true;
-    } else if (p != 0.0 && std::fabs(p) <= small) {
+    }
+    while (p != 0.0 && std::fabs(p) <= small) {
       p *= big;
       --c;
       scaled = true;
@@ -48,9 +49,12 @@ double kdet(int& e, std::span<const double> a) {
   const double l = std::log10(std::fabs(p)) + 64.0 * c * log10_2;
   e = static_cast<int>(std::floor(l)) + 1;
   double m = std::pow(10.0, l - e);
-  if (m <= 0.1) {  // rounding at an exact power of ten
+  if (m <= 0.1) {  // rounding next to an exact power of ten
     m *= 10.0;
     --e;
+  } else if (m > 1.0) {
+    m /= 10.0;
+    ++e;
   }
   return p < 0.0 ? -m : m;
 }

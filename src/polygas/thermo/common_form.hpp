@@ -28,6 +28,22 @@ inline double p(double T, double v) {
   return r;
 }
 
+// p and dp/dv from one evaluation of q and f (the volume solver's step).
+template <class M>
+inline double p_dpdv(double T, double v, double& dpdv) {
+  Terms<M> t;
+  M::q(T, t.q);
+  M::fd(v, t.f);
+  const double vb = v - M::b();
+  double r = M::rgas() * T / vb;
+  dpdv = -M::rgas() * T / (vb * vb);
+  for (int k = 0; k < M::K; ++k) {
+    r += t.q[k][0] * t.f[k][1];
+    dpdv += t.q[k][0] * t.f[k][2];
+  }
+  return r;
+}
+
 template <class M>
 inline Vec2 dp(double T, double v) {
   Terms<M> t;
@@ -130,6 +146,9 @@ inline Vec2 dcv(double T, double v) {
 // Defines the property routines of a model namespace from its traits type.
 #define POLYGAS_COMMON_FORM(sfx, M)                                                              \
   double p__t_v__##sfx(double T, double v) { return polygas_models::common_form::p<M>(T, v); }   \
+  double p_dpdv__t_v__##sfx(double T, double v, double& dpdv) {                                  \
+    return polygas_models::common_form::p_dpdv<M>(T, v, dpdv);                                   \
+  }                                                                                              \
   Vec2 dp__dt_dv__##sfx(double T, double v) { return polygas_models::common_form::dp<M>(T, v); } \
   Mat2 d2p__dt2_dv2__##sfx(double T, double v) { return polygas_models::common_form::d2p<M>(T, v); } \
   double e__t_v__##sfx(double T, double v) { return polygas_models::common_form::e<M>(T, v); }   \

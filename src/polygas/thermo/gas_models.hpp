@@ -23,6 +23,8 @@ using lin_algebra::Mat2;             // (1,1) d2/dT2, (2,1) d2/dvdT, (1,2) d2/dT
   using polygas_models::Vec2;                                      \
   using polygas_models::Mat2;                                      \
   double p__t_v__##sfx(double T, double v);                        \
+  /* p, with dp/dv from the same evaluation */                     \
+  double p_dpdv__t_v__##sfx(double T, double v, double& dpdv);     \
   Vec2 dp__dt_dv__##sfx(double T, double v);                       \
   Mat2 d2p__dt2_dv2__##sfx(double T, double v);                    \
   double e__t_v__##sfx(double T, double v);                        \

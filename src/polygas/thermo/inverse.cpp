@@ -133,8 +133,10 @@ double v__p_t(double p, double T, std::optional<double> v_start) {
   const char* failure = "ERROR: in v__P_T";
   if (!model_selected(failure)) return common::NA;
   const double v0 = v_start ? *v_start : T / p;
+  // The residual's evaluation also gives the derivative for the step that follows it.
+  double dpdv = 0.0;
   return newton_1d(
-      v0, state.vmin, [&](double v) { return p__t_v(T, v) - p; }, [&](double v) { return dp__dt_dv(T, v)[1]; },
+      v0, state.vmin, [&](double v) { return p_dpdv__t_v(T, v, dpdv) - p; }, [&](double) { return dpdv; },
       failure);
 }
 

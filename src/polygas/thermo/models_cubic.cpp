@@ -71,8 +71,9 @@ inline void q_inverse_sqrt_t(double a, double T, double (&q)[1][4]) {
 
 // q = c_a g^2, g = 1 + fw (1 - sqrt(zc T)).
 inline void q_soave(double c_a, double fw, double zc, double T, double (&q)[1][4]) {
-  const double r = std::sqrt(zc / T);
-  const double g = 1.0 + fw * (1.0 - std::sqrt(zc * T));
+  const double sq = std::sqrt(zc * T);
+  const double r = sq / T;  // sqrt(zc / T)
+  const double g = 1.0 + fw * (1.0 - sq);
   const double k = zc * fw + g * r;
   q[0][0] = c_a * g * g;
   q[0][1] = -fw * c_a * r * g;

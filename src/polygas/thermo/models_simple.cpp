@@ -17,6 +17,10 @@ using polygas_models::Vec2;
 struct IdealForm {
   double Zr;
   double p(double T, double v) const { return Zr * T / v; }
+  double p_dpdv(double T, double v, double& dpdv) const {
+    dpdv = -Zr * T / (v * v);
+    return Zr * T / v;
+  }
   Vec2 dp(double T, double v) const { return {Zr / v, -Zr * T / (v * v)}; }
   Mat2 d2p(double T, double v) const { return {0.0, -Zr / (v * v), -Zr / (v * v), 2.0 * Zr * T / (v * v * v)}; }
   double e(double T) const { return ish::phi__t(T) + gas.e_0; }
@@ -31,6 +35,9 @@ struct IdealForm {
 
 #define POLYGAS_IDEAL_FORM(sfx, ZR)                                                 \
   double p__t_v__##sfx(double T, double v) { return IdealForm{ZR}.p(T, v); }        \
+  double p_dpdv__t_v__##sfx(double T, double v, double& dpdv) {                     \
+    return IdealForm{ZR}.p_dpdv(T, v, dpdv);                                        \
+  }                                                                                 \
   Vec2 dp__dt_dv__##sfx(double T, double v) { return IdealForm{ZR}.dp(T, v); }      \
   Mat2 d2p__dt2_dv2__##sfx(double T, double v) { return IdealForm{ZR}.d2p(T, v); }  \
   double e__t_v__##sfx(double T, double) { return IdealForm{ZR}.e(T); }            \
@@ -115,6 +122,11 @@ namespace van_der_waals_gas {
 State state;
 
 double p__t_v__vdwg(double T, double v) { return state.rgas * T / (v - state.b) - state.a / (v * v); }
+
+double p_dpdv__t_v__vdwg(double T, double v, double& dpdv) {
+  dpdv = dp__dt_dv__vdwg(T, v)[1];
+  return p__t_v__vdwg(T, v);
+}
 
 Vec2 dp__dt_dv__vdwg(double T, double v) {
   const double vb = v - state.b;

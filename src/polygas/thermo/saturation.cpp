@@ -40,6 +40,16 @@ bool saturation_applies() {
 bool model_critical_point(double& tc, double& vc, double& pc) {
   if (state.gas_type < 2 || state.gas_type > 7) return false;
   double T = 1.0 / gas.z_ref, v = 1.0;
+  {
+    // Models built on the reduced critical point meet it to rounding: keep it exact.
+    const double pv = dp__dt_dv(T, v)[1], pvv = d2p__dt2_dv2(T, v).a22;
+    if (std::fabs(pv) <= 1e-9 && std::fabs(pvv) <= 1e-8 && std::fabs(p__t_v(T, v) - 1.0) <= 1e-9) {
+      tc = T;
+      vc = 1.0;
+      pc = 1.0;
+      return true;
+    }
+  }
   for (int it = 0; it < 60; ++it) {
     const double pv = dp__dt_dv(T, v)[1];
     const Mat2 m = d2p__dt2_dv2(T, v);

@@ -39,6 +39,11 @@ Vec2 de__dt_dv(double T, double v) { POLYGAS_SELECT(de__dt_dv, (Vec2{0.0, 0.0}),
 Mat2 d2e__dt2_dv2(double T, double v) { POLYGAS_SELECT(d2e__dt2_dv2, Mat2{}, T, v) }
 Vec2 dcv__dt_dv(double T, double v) { POLYGAS_SELECT(dcv__dt_dv, (Vec2{0.0, 0.0}), T, v) }
 
+double p_dpdv__t_v(double T, double v, double& dpdv) {
+  dpdv = 0.0;
+  POLYGAS_SELECT(p_dpdv__t_v, 0.0, T, v, dpdv)
+}
+
 #undef POLYGAS_SELECT
 
 double h__t_v(double T, double v) { return e__t_v(T, v) + p__t_v(T, v) * v; }

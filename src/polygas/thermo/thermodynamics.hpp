@@ -52,6 +52,8 @@ Vec2 de__dt_dv(double T, double v);
 Mat2 d2e__dt2_dv2(double T, double v);
 Vec2 dcv__dt_dv(double T, double v);
 double h__t_v(double T, double v);
+// p with dp/dv from one model evaluation (the volume solver's inner step).
+double p_dpdv__t_v(double T, double v, double& dpdv);
 double cp__t_v(double T, double v);
 Vec2 ds__dt_dv(double T, double v);
 
