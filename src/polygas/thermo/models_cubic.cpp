@@ -1,6 +1,5 @@
 // Clausius II, Redlich-Kwong, Soave-Redlich-Kwong and Peng-Robinson.
 #include <cmath>
-#include <functional>
 
 #include "polygas/thermo/common_form.hpp"
 
@@ -9,20 +8,35 @@ namespace {
 namespace ish = ideal_specific_heat;
 using gas_properties::gas;
 
-// The model's critical volume (SI): Newton on g(v) = 0 from the ideal-gas volume R tc / pc,
-// converged when |g| < tol (Pa). At most 100 evaluations; then one more step is taken and
-// the failure text is left in the status text. Terms near 1e7 Pa carry a rounding noise
-// above the absolute tolerance, so a search that ends in that noise, having met
-// |g| <= 1e-12 pc on the way, takes the best volume it met instead of failing.
-bool critical_volume(const std::function<double(double)>& g, const std::function<double(double)>& dg, double tol,
-                     const char* failure, double& v) {
-  v = gas.rgas * gas.tc / gas.pc;
+// The attraction denominators of the cubic models and their derivatives in v.
+struct Denominator {
+  double (*w)(double v, double b);
+  double (*dw)(double v, double b);
+};
+constexpr Denominator rk_denominator{[](double v, double b) { return v * (v + b); },
+                                     [](double v, double b) { return 2.0 * v + b; }};
+constexpr Denominator pr_denominator{[](double v, double b) { return v * v + 2.0 * b * v - b * b; },
+                                     [](double v, double b) { return 2.0 * (v + b); }};
+
+// The model's critical volume (SI): Newton on g(v) = R tc/(v - b) - pc - a1/w(v) = 0 from
+// the ideal-gas volume R tc / pc, converged when |g| < tol (Pa). At most 100 evaluations;
+// then one more step is taken and the failure text is left in the status text. Terms near
+// 1e7 Pa carry a rounding noise above the absolute tolerance, so a search that ends in that
+// noise, having met |g| <= 1e-12 pc on the way, takes the best volume it met instead.
+bool critical_volume(double a1, double b, Denominator d, double tol, const char* failure, double& v) {
+  const double RT = gas.rgas * gas.tc, pc = gas.pc;
+  auto g = [&](double x) { return RT / (x - b) - pc - a1 / d.w(x, b); };
+  auto dg = [&](double x) {
+    const double w = d.w(x, b);
+    return -RT / ((x - b) * (x - b)) + a1 * d.dw(x, b) / (w * w);
+  };
+  v = RT / pc;
   double gv = g(v);
   double best_v = v, best_g = std::fabs(gv);
   int evaluations = 1;
   while (!(std::fabs(gv) < tol)) {
     if (evaluations >= 100) {
-      if (best_g <= 1e-12 * gas.pc) {
+      if (best_g <= 1e-12 * pc) {
         v = best_v;
         break;
       }
@@ -51,6 +65,31 @@ double adopt_critical_volume(double vc) {
   gas.z_ref = Z;
   gas.c_ref = std::sqrt(gas.pc * gas.vc);
   return Z;
+}
+
+// Constants of the Soave-form models: a = omega_a (R tc)^2 / pc, b = omega_b R tc / pc,
+// fw = m0 + m1 omega + m2 omega^2.
+struct SoaveConstants {
+  double omega_a, omega_b, m0, m1, m2;
+};
+
+// Set-up of Soave-Redlich-Kwong and Peng-Robinson (same state layout): the SI constants, the
+// model's critical volume, then the constants reduced by it.
+template <class St>
+void soave_setup(St& st, SoaveConstants k, Denominator d, double tol, const char* failure) {
+  const double R = gas.rgas, tc = gas.tc, pc = gas.pc, w = gas.omega;
+  st.rgas = R;
+  st.c_a = k.omega_a * (R * tc) * (R * tc) / pc;
+  st.fw = k.m0 + k.m1 * w + k.m2 * w * w;
+  st.b = k.omega_b * R * tc / pc;
+  const double a1 = st.c_a * (1.0 + st.fw * (1.0 - std::sqrt(tc / tc)));
+  const double b = st.b;
+  double vc = 0.0;
+  if (!critical_volume(a1, b, d, tol, failure, vc)) return;
+  st.zc = adopt_critical_volume(vc);
+  st.rgas = 1.0;
+  st.b = b / vc;
+  st.c_a = st.c_a / (vc * pc * vc);
 }
 
 // q and f of the cubic models.
@@ -178,13 +217,7 @@ void init_rkg() {
   const double a1 = state.a / std::sqrt(tc);
   const double b = state.b;
   double vc = 0.0;
-  if (!critical_volume([&](double v) { return R * tc / (v - b) - pc - a1 / (v * (v + b)); },
-                       [&](double v) {
-                         const double w = v * (v + b);
-                         return -R * tc / ((v - b) * (v - b)) + a1 * (2.0 * v + b) / (w * w);
-                       },
-                       1e-10, " ERROR:  v__P_T__RKG. STOP", vc))
-    return;
+  if (!critical_volume(a1, b, rk_denominator, 1e-10, " ERROR:  v__P_T__RKG. STOP", vc)) return;
   adopt_critical_volume(vc);
   state.rgas = 1.0;
   state.b = b / vc;
@@ -216,25 +249,8 @@ void init_srkg() {
                         "In init_SRKG, module soave_redlich_kwong_gas.";
     return;
   }
-  const double R = gas.rgas, tc = gas.tc, pc = gas.pc, w = gas.omega;
-  state.rgas = R;
-  state.c_a = 0.4274802335403413 * (R * tc) * (R * tc) / pc;
-  state.fw = 0.48 + 1.574 * w - 0.176 * w * w;
-  state.b = 0.08664034996495773 * R * tc / pc;
-  const double a1 = state.c_a * (1.0 + state.fw * (1.0 - std::sqrt(tc / tc)));
-  const double b = state.b;
-  double vc = 0.0;
-  if (!critical_volume([&](double v) { return R * tc / (v - b) - pc - a1 / (v * (v + b)); },
-                       [&](double v) {
-                         const double ww = v * (v + b);
-                         return -R * tc / ((v - b) * (v - b)) + a1 * (2.0 * v + b) / (ww * ww);
-                       },
-                       1e-14, " ERROR:  v__P_T__SRKG. STOP", vc))
-    return;
-  state.zc = adopt_critical_volume(vc);
-  state.rgas = 1.0;
-  state.b = b / vc;
-  state.c_a = state.c_a / (vc * pc * vc);
+  soave_setup(state, {0.4274802335403413, 0.08664034996495773, 0.48, 1.574, -0.176}, rk_denominator, 1e-14,
+              " ERROR:  v__P_T__SRKG. STOP");
 }
 
 }  // namespace soave_redlich_kwong_gas
@@ -262,25 +278,8 @@ void init_prg() {
                         "In init_PRG, module peng_robinson_gas.";
     return;
   }
-  const double R = gas.rgas, tc = gas.tc, pc = gas.pc, w = gas.omega;
-  state.rgas = R;
-  state.c_a = 0.45724 * (R * tc) * (R * tc) / pc;
-  state.fw = 0.37464 + 1.54226 * w - 0.26992 * w * w;
-  state.b = 0.0778 * R * tc / pc;
-  const double a1 = state.c_a * (1.0 + state.fw * (1.0 - std::sqrt(tc / tc)));
-  const double b = state.b;
-  double vc = 0.0;
-  if (!critical_volume([&](double v) { return R * tc / (v - b) - pc - a1 / (v * v + 2.0 * b * v - b * b); },
-                       [&](double v) {
-                         const double ww = v * v + 2.0 * b * v - b * b;
-                         return -R * tc / ((v - b) * (v - b)) + 2.0 * a1 * (v + b) / (ww * ww);
-                       },
-                       1e-10, " ERROR:  v__P_T__PRG. STOP", vc))
-    return;
-  state.zc = adopt_critical_volume(vc);
-  state.rgas = 1.0;
-  state.b = b / vc;
-  state.c_a = state.c_a / (vc * pc * vc);
+  soave_setup(state, {0.45724, 0.0778, 0.37464, 1.54226, -0.26992}, pr_denominator, 1e-10,
+              " ERROR:  v__P_T__PRG. STOP");
 }
 
 }  // namespace peng_robinson_gas
