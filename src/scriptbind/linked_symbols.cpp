@@ -22,6 +22,10 @@
 #ifdef SCRIPTBIND_HAS_KOVA_OBJ
 #include "kova/exports.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_REFPROP_OBJ
+#include "refprop/refprop.hpp"
+#include "refprop/routines.hpp"
+#endif
 
 namespace {
 
@@ -76,6 +80,39 @@ const Entry table[] = {
     {"kova_sub", address_of(&kova_sub)},
     {"libkova_getversion", address_of(&libkova_getversion)},
     {"uninit_kova", address_of(&uninit_kova)},
+#endif
+#ifdef SCRIPTBIND_HAS_REFPROP_OBJ
+    // The REFPROP routines, forwarded to the user's library bound at run time.
+    {"SETUP", address_of(&SETUP)},
+    {"WMOL", address_of(&WMOL)},
+    {"CRITP", address_of(&CRITP)},
+    {"LIMITS", address_of(&LIMITS)},
+    {"TPFLSH", address_of(&TPFLSH)},
+    {"PDFLSH", address_of(&PDFLSH)},
+    {"PHFLSH", address_of(&PHFLSH)},
+    {"PSFLSH", address_of(&PSFLSH)},
+    {"PQFLSH", address_of(&PQFLSH)},
+    {"PEFLSH", address_of(&PEFLSH)},
+    {"TDFLSH", address_of(&TDFLSH)},
+    {"THFLSH", address_of(&THFLSH)},
+    {"TSFLSH", address_of(&TSFLSH)},
+    {"TQFLSH", address_of(&TQFLSH)},
+    {"TEFLSH", address_of(&TEFLSH)},
+    {"DHFLSH", address_of(&DHFLSH)},
+    {"DSFLSH", address_of(&DSFLSH)},
+    {"DEFLSH", address_of(&DEFLSH)},
+    {"HSFLSH", address_of(&HSFLSH)},
+    {"ABFL1", address_of(&ABFL1)},
+    {"THERM", address_of(&THERM)},
+    {"TRNPRP", address_of(&TRNPRP)},
+    {"SURFT", address_of(&SURFT)},
+    {"FGCTY", address_of(&FGCTY)},
+    // The REFPROP bridge.
+    {"refprop_sub", address_of(&refprop::refprop_sub)},
+    {"rp_getversion", address_of(&refprop::rp_getversion)},
+    {"sec_thermoprop", address_of(&refprop::sec_thermoprop)},
+    {"sec_transprop", address_of(&refprop::sec_transprop)},
+    {"uninit_refprop", address_of(&refprop::uninit_refprop)},
 #endif
 };
 
