@@ -91,18 +91,25 @@ void propzz(double& T, double& P, double& v, double& u, double& h, double& s, do
          r->s, r->l, r->v, r->w, r->c, err);
 }
 
-void kova_info(int code, double /*w*/, double& M, double& Tc, double& Pc, double& Tmin,
-               double& Tmax, int& err) {
-  const RoutineSet* r = substance(code);
-  if (r == nullptr) {
+void kova_info(int code, double w, double& M, double& Tc, double& Pc, double& Tmin, double& Tmax,
+               int& err) {
+  double R, vc, vmin;
+  if (code == 1) {
+    wairyy(R, Tc, Pc, vc, Tmin, Tmax, vmin);
+    err = 0;
+  } else if (code == 2) {
+    // Moist air has no critical point.
+    wmayy(w, R, Tc, Pc, Tmin, Tmax);
+    err = 54;
+  } else if (const RoutineSet* r = substance(code); r != nullptr) {
+    r->w(R, Tc, Pc, vc, Tmin, Tmax, vmin);
+    err = 0;
+  } else {
     // No constants routine has run: there is no gas constant for a molar mass.
     M = common::NA;
     err = 50;
     return;
   }
-  err = 0;
-  double R, vc, vmin;
-  r->w(R, Tc, Pc, vc, Tmin, Tmax, vmin);
   M = kMolarR / R;
 }
 
@@ -144,6 +151,26 @@ ENTHALPIX_EXPORT void kova_info(const int* code, const double* w, double* M, dou
     return;
   }
   kova::kova_info(*code, w != nullptr ? *w : 0.0, *M, *Tc, *Pc, *Tmin, *Tmax, *err);
+}
+
+ENTHALPIX_EXPORT void progzz(double* T, double* P, double* v, double* u, double* h, double* s,
+                             double* cv, const int* pair, const int* code, int* err) {
+  if (err == nullptr) return;
+  if (!T || !P || !v || !u || !h || !s || !cv || !pair || !code) {
+    *err = 60;
+    return;
+  }
+  kova::progzz(*T, *P, *v, *u, *h, *s, *cv, *pair, *code, *err);
+}
+
+ENTHALPIX_EXPORT void maprzz(double* T, double* P, double* v, double* u, double* h, double* s,
+                             double* w, double* wl, double* phi, const int* mode, int* err) {
+  if (err == nullptr) return;
+  if (!T || !P || !v || !u || !h || !s || !w || !wl || !phi || !mode) {
+    *err = 53;
+    return;
+  }
+  kova::maprzz(*T, *P, *v, *u, *h, *s, *w, *wl, *phi, *mode, *err);
 }
 
 ENTHALPIX_EXPORT void libkova_getversion(int* version) {

@@ -250,4 +250,43 @@ double dp_dv_nh3(double v);
 double dp_dt_2_nh3(double v);
 double cv_t_nh3(double T);
 
+// ---- Air and moist air -------------------------------------------------------------------------
+
+void wairyy(double& R, double& Tc, double& pc, double& vc, double& Tmin, double& Tmax, double& vmin);
+void gairyy(double T, double& cv, double& u, double& s);
+void gxn2yy(double T, double& cv, double& u, double& s);
+void gxo2yy(double T, double& cv, double& u, double& s);
+void gxaryy(double T, double& cv, double& u, double& s);
+void cairyy(double T, double P, double v, double x, double& cv, double& lnphi, double& dPdT,
+            double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv, double& dcvdT, int& err);
+// Ideal-gas states of the gas whose ideal-gas routine is grout, R and the limits from the blocks.
+void tpigzz(double& T, double& P, double& v, double& u, double& h, double& s, GRout grout, int& err);
+void tvigzz(double& T, double& P, double& v, double& u, double& h, double& s, GRout grout, int& err);
+void tsigzz(double& T, double& P, double& v, double& u, double& h, double& s, GRout grout, int& err);
+void pvigzz(double& T, double& P, double& v, double& u, double& h, double& s, GRout grout, int& err);
+// kind1: 1 v given, 2 P given; kind2: 1 u, 2 h, 3 s given.
+void qqigzz(double& T, double& P, double& v, double& u, double& h, double& s, int kind1, int kind2,
+            GRout grout, int& err);
+void wmayy(double w, double& R, double& Tc, double& pc, double& Tmin, double& Tmax);
+// Moist air per kilogram of dry air, modes 1 to 5: (T, P, w), (T, P, phi), (T, s, w), (P, h, w),
+// (P, s, w).
+void mtpwzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
+            double& wl, double& phi, int& err);
+void mtpyzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
+            double& wl, double& phi, int& err);
+void mtswzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
+            double& wl, double& phi, int& err);
+void mphwzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
+            double& wl, double& phi, int& err);
+void mpswzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
+            double& wl, double& phi, int& err);
+// Liquid water at (T, P), and at P with s (kind 2) or h (other kinds).
+void pwtpzz(double T, double P, double& v, double& u, double& h, double& s);
+void pilwzz(double& T, double P, double& v, double& u, double& h, double& s, int kind, int& err);
+// The ideal-gas air entry (code 5) and the moist-air entry.
+void progzz(double& T, double& P, double& v, double& u, double& h, double& s, double& cv, int pair,
+            int code, int& err);
+void maprzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w, double& wl,
+            double& phi, int mode, int& err);
+
 }  // namespace kova

@@ -76,6 +76,8 @@ const Entry table[] = {
 #ifdef SCRIPTBIND_HAS_KOVA_OBJ
     // libKova.
     {"propzz", address_of(&propzz)},
+    {"progzz", address_of(&progzz)},
+    {"maprzz", address_of(&maprzz)},
     {"kova_info", address_of(&kova_info)},
     {"kova_sub", address_of(&kova_sub)},
     {"libkova_getversion", address_of(&libkova_getversion)},

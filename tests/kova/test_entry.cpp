@@ -31,6 +31,8 @@ TEST(KovaEntry, Information) {
   } cases[] = {
       {10, 0, 8.31451 / 461.51, 647.286, 22089000.0, 273.0, 1073.15},
       {11, 0, 8.31451 / 488.20981, 406.8, 11627000.0, 200.0, 673.15},
+      {1, 0, 8.31451 / 287.0686, 132.5, 3770000.0, 50.0, 1600.0},
+      {2, 54, 8.31451 / (287.0686 / 1.01 + (1 - 1 / 1.01) * 461.51), -8888.8, -8888.8, 240.0, 600.0},
   };
   for (const Case& c : cases) {
     double w = 0.01, M, Tc, Pc, Tmin, Tmax;
@@ -69,11 +71,12 @@ TEST(KovaEntry, VersionAndBanner) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " ****** Hello from the Kova        ******\n");
 }
 
-// The shared library shows its five C procedures and nothing else of the library.
+// The shared library shows its seven C procedures and nothing else of the library.
 TEST(KovaEntry, SharedLibraryExports) {
   void* lib = dlopen(ENTHALPIX_BUILD_DIR "/lib/libKova.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name : {"propzz", "kova_info", "kova_sub", "libkova_getversion", "uninit_kova"})
+  for (const char* name : {"propzz", "progzz", "maprzz", "kova_info", "kova_sub", "libkova_getversion",
+                           "uninit_kova"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   for (const char* name : {"proxzz", "getversion", "tpzz", "ph2oyy", "dfridr", "critzz", "blocks"})
     EXPECT_EQ(dlsym(lib, name), nullptr) << name;
