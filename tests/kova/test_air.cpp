@@ -32,7 +32,8 @@ struct Moist {
 }  // namespace
 
 // Dry air is the mass-weighted mixture of its three gases; its heat capacity meets the published
-// ideal-gas values of air (cp 1.005 kJ/(kg K) at 300 K, 1.142 at 1000 K, cv = cp - R).
+// ideal-gas values of air (cp 1.005 kJ/(kg K) at 300 K, 1.142 at 1000 K, cv = cp - R; Cengel and
+// Boles, Thermodynamics, Table A-2).
 TEST(KovaAir, IdealGasFunctions) {
   for (double T : {60.0, 300.0, 1000.0, 1600.0}) {
     double c[4], u[4], s[4];
