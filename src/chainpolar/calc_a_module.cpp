@@ -1,0 +1,236 @@
+// Residual Helmholtz energy and compressibility factor of the PCP-SAFT fluid:
+// preparation of the building blocks from the term procedures and assembly.
+#include "chainpolar/calc_a_module.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos_base_simp.hpp"
+
+namespace calc_a_module {
+
+using fluid_module::store;
+
+namespace {
+
+// pi as the dispersion term takes it (eleven decimals).
+constexpr double kPi = 3.14159265359;
+
+// Scratch of a preparation (strengths and polar integrals), sized for n at the
+// first call that needs it and reused: no allocation per call after that.
+struct Scratch {
+  std::vector<double> buf;
+  double* delta = nullptr;
+  double* ddelta = nullptr;
+  double* j2 = nullptr;
+  double* j3 = nullptr;
+  double* dj2 = nullptr;
+  double* dj3 = nullptr;
+  void size(int n) {
+    const std::size_t nd = static_cast<std::size_t>(n) * n * fluid_module::kMaxSite * fluid_module::kMaxSite;
+    const std::size_t n2 = 3 * static_cast<std::size_t>(n) * n, n3 = n2 * n;
+    const std::size_t need = 2 * nd + 2 * n2 + 2 * n3;
+    if (buf.size() < need) buf.assign(need, 0.0);
+    delta = buf.data();
+    ddelta = delta + nd;
+    j2 = ddelta + nd;
+    dj2 = j2 + n2;
+    j3 = dj2 + n2;
+    dj3 = j3 + n3;
+  }
+};
+Scratch scratch;
+
+bool assoc_on(int icomp) { return icomp > 0 ? store.is_assoc_cmp[icomp - 1] : store.is_assoc; }
+bool polar_on(int icomp) { return icomp > 0 ? store.is_polar_cmp[icomp - 1] : store.is_polar; }
+
+// The Pade polar term of one type and its density derivative; A2 = 0 takes the limit A2 + A3.
+double pade(double a2, double a3) { return a2 == 0 ? a2 + a3 : a2 / (1 - a3 / a2); }
+double pade_rho(double a2, double a3, double a2r, double a3r) {
+  if (a2 == 0) return a2r + a3r;
+  const double q = 1 / (1 - a3 / a2);
+  return q * (a2r - q * (a3 * a2r / a2 - a3r));
+}
+
+// Common steps of both preparations: mmean, diameters, moments, contact values,
+// C1, combining rules and mixing sums. Returns the diameters in d and the energies in eps.
+void prep_common(int n, const double* x, int icomp, double T, double rho, double* d, double* eps, double* sig,
+                 double* epsij, double& z0, double& z1, double& z2, double& z3, double* g, double& C1,
+                 double& m2es3, double& m2e2s3) {
+  using namespace eos_base;
+  set_mmean(n, x, icomp);
+  calc_d(n, icomp, T, d);
+  if (!store.is_simp) {
+    calc_zeta(n, x, icomp, rho, d, 0, z0);
+    calc_zeta(n, x, icomp, rho, d, 1, z1);
+    calc_zeta(n, x, icomp, rho, d, 2, z2);
+  }
+  calc_zeta(n, x, icomp, rho, d, 3, z3);
+  if (store.is_simp) eos_base_simp::calc_g_simp(z3, g[0]);
+  else calc_gij(n, icomp, d, z2, z3, g);
+  calc_c1(z3, C1);
+  calc_sigeps(n, icomp, T, eps, sig, epsij);
+  calc_pertterm(n, x, icomp, T, sig, epsij, m2es3, m2e2s3);
+}
+
+// Index of the contact value that serves component i (the single value with is_simp).
+int gdiag(int n, int i) { return store.is_simp ? 0 : i + n * i; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ a
+
+void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij;
+  prep_common(n, x, 0, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3, b.g.data(),
+              b.C1, b.m2es3, b.m2e2s3);
+  calc_intgpert(b.zeta3, b.I1, b.I2);
+  if (store.is_assoc || store.is_polar) scratch.size(n);
+  if (store.is_assoc) {
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.delta);
+    calc_xnhb(n, x, 0, rho, scratch.delta, b.X.data(), flag);
+  }
+  if (store.is_polar) {
+    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
+    calc_a2a3(n, x, 0, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
+  }
+}
+
+void calc_a_base(int n, const double* x, double rho, const ABlocks& b, double& a) {
+  const double eta = b.zeta3;
+  double a_hs;
+  if (store.is_simp || n == 1) {
+    eos_base_simp::calc_a_hs_simp(eta, a_hs);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    a_hs = (3 * z1 * z2 / u + z2 * z2 * z2 / (eta * u * u) + (z2 * z2 * z2 / (eta * eta) - z0) * std::log(u)) / z0;
+  }
+  double s_chain = 0;
+  if (n == 1) {
+    s_chain = (store.mseg[0] - 1) * std::log(b.g[0]);
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    s_chain = std::log(b.g[0]) * w;
+  } else {
+    for (int i = 0; i < n; ++i) s_chain += x[i] * (store.mseg[i] - 1) * std::log(b.g[i + n * i]);
+  }
+  const double a_disp = -kPi * rho * (2 * b.I1 * b.m2es3 + store.mmean * b.C1 * b.I2 * b.m2e2s3);
+  double a_assoc = 0;
+  if (store.is_assoc)
+    for (int i = 0; i < n; ++i) {
+      double si = 0;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const double X = b.X[i + n * s];
+        si += store.nhb_no(i, s) * (std::log(X) + (1 - X) / 2);
+      }
+      a_assoc += x[i] * si;
+    }
+  double a_polar = 0;
+  if (store.is_polar)
+    for (int k = store.s - 1; k < store.e; ++k) a_polar += pade(b.A2[k], b.A3[k]);
+  a = store.mmean * a_hs - s_chain + a_disp + a_assoc + a_polar;
+}
+
+void calc_a(int n, const double* x, double T, double rho, double& a) {
+  ABlocks b;
+  int flag = 0;
+  calc_a_prep(n, x, T, rho, b, flag);
+  calc_a_base(n, x, rho, b, a);
+}
+
+// ------------------------------------------------------------------ Z
+
+void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij;
+  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
+              b.g.data(), b.C1, b.m2es3, b.m2e2s3);
+  if (store.is_simp) eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
+  else calc_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, b.dg.data());
+  calc_dc1_deta(b.zeta3, b.C1, b.dC1);
+  double I1;
+  calc_intgpert(b.zeta3, I1, b.I2);
+  calc_dintgpert_deta(b.zeta3, b.detaI1, b.detaI2);
+  const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
+  if (assoc || polar) scratch.size(n);
+  if (assoc) {
+    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.delta);
+    // The strengths take the plain contact-value derivative dg/drho.
+    Pairs gr{};
+    const int np = store.is_simp ? 1 : n * n;
+    for (int e = 0; e < np; ++e) gr[e] = b.dg[e] / rho;
+    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.ddelta);
+    calc_xnhb(n, x, icomp, rho, scratch.delta, b.X.data(), flag);
+    calc_dxnhb_drho(n, x, icomp, rho, scratch.delta, scratch.ddelta, b.X.data(), b.dX.data(), flag);
+  }
+  if (polar) {
+    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
+    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.dj2, scratch.dj3);
+    calc_a2a3(n, x, icomp, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
+    calc_da2a3_drho(n, x, icomp, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_RHO.data(),
+                    b.A3_RHO.data());
+  }
+}
+
+void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b, double& Z) {
+  const double eta = b.zeta3;
+  double z_hs;
+  if (store.is_simp || n == 1 || icomp > 0) {
+    eos_base_simp::calc_z_hs_simp(eta, z_hs);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    z_hs = eta / u + 3 * z1 * z2 / (z0 * u * u) + (3 - eta) * z2 * z2 * z2 / (z0 * u * u * u);
+  }
+  // The single component of the call: 0 for n = 1, icomp - 1 for icomp > 0, -1 for the mixture.
+  const int one = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+  double s_chain = 0;
+  if (one >= 0) {
+    const int gi = gdiag(n, one);
+    s_chain = (store.mseg[one] - 1) * b.dg[gi] / b.g[gi];
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    s_chain = b.dg[0] / b.g[0] * w;
+  } else {
+    for (int i = 0; i < n; ++i) s_chain += x[i] * (store.mseg[i] - 1) * b.dg[i + n * i] / b.g[i + n * i];
+  }
+  const double z_disp =
+      -kPi * rho * (2 * b.m2es3 * b.detaI1 + store.mmean * b.m2e2s3 * (b.C1 * b.detaI2 + b.dC1 * eta * b.I2));
+  double z_assoc = 0;
+  if (assoc_on(icomp)) {
+    auto site_sum = [&](int i) {
+      double si = 0;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const double X = b.X[i + n * s];
+        si += store.nhb_no(i, s) * (1 / X - 0.5) * b.dX[i + n * s];
+      }
+      return si;
+    };
+    if (one >= 0) {
+      z_assoc = rho * site_sum(one);
+    } else {
+      for (int i = 0; i < n; ++i) z_assoc += x[i] * site_sum(i);
+      z_assoc *= rho;
+    }
+  }
+  double z_polar = 0;
+  if (polar_on(icomp)) {
+    for (int k = store.s - 1; k < store.e; ++k) z_polar += pade_rho(b.A2[k], b.A3[k], b.A2_RHO[k], b.A3_RHO[k]);
+    z_polar *= rho;
+  }
+  Z = 1 + store.mmean * z_hs - s_chain + z_disp + z_assoc + z_polar;
+}
+
+void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) {
+  ZBlocks b;
+  int flag = 0;
+  calc_z_prep(n, x, icomp, T, rho, b, flag);
+  calc_z_base(n, x, icomp, rho, b, Z);
+}
+
+}  // namespace calc_a_module

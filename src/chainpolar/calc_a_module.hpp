@@ -1,0 +1,65 @@
+#pragma once
+// The residual Helmholtz energy a = A_res/(N k T) and the compressibility factor
+// Z = P/(rho k T) of the fluid in the PCP-SAFT store, assembled from the
+// contribution terms (hard chain, dispersion, association, polar).
+//
+// Each quantity has three routines: the main routine (n, x, [icomp,] T, rho,
+// result); a preparation `_prep` that computes the quantity's building blocks
+// with the term procedures in a fixed order (and sets mmean and the dispersion
+// coefficient sets in the store); and an assembly `_base` that forms the
+// quantity from blocks handed to it (no T; it reads mmean from the store, so the
+// caller runs set_mmean for the same composition and icomp first). The main
+// routine gives exactly prep followed by base.
+//
+// Blocks are held in one struct per quantity, members in the order of the
+// assembly's inputs; arrays use the extent n of the call (g(i,j) at i + n j,
+// X(i,a) at i + n a), polar arrays one value per interaction type (0 dipole-
+// dipole, 1 quadrupole-quadrupole, 2 dipole-quadrupole). Density-derivative
+// forms: dg rho-scaled (rho dg/drho), dC1 and detaI1, detaI2 derivatives in
+// eta, dX, A2_RHO, A3_RHO plain.
+//
+// icomp: 0 the mixture, k >= 1 component k alone (only Z takes it). n = 1 is
+// the pure path (one-fluid hard-sphere form). The site-fraction flag of a
+// preparation is 1 when an iteration stopped unconverged (left as passed when
+// association is off); the main routines discard it.
+//
+// Polar term of a type whose A2 is 0 (no component of that type present, or a
+// component evaluated alone without that moment): the Pade form A2/(1 - A3/A2)
+// is 0/0 there; its limit A2 + A3 (and the same derivative of A2 + A3) is used.
+#include <array>
+
+#include "chainpolar/fluid_module.hpp"
+
+namespace calc_a_module {
+
+using Pairs = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxComp>;
+using Sites = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxSite>;
+using Types = std::array<double, 3>;
+
+// Building blocks of a.
+struct ABlocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
+  Pairs g{};
+  double C1 = 0, m2es3 = 0, m2e2s3 = 0, I1 = 0, I2 = 0;
+  Sites X{};
+  Types A2{}, A3{};
+};
+
+void calc_a(int n, const double* x, double T, double rho, double& a);
+void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag);
+void calc_a_base(int n, const double* x, double rho, const ABlocks& b, double& a);
+
+// Building blocks of Z (m2es3, m2e2s3 before the C1 blocks, as the assembly reads them).
+struct ZBlocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
+  Pairs g{}, dg{};
+  double m2es3 = 0, m2e2s3 = 0, C1 = 0, dC1 = 0, I2 = 0, detaI1 = 0, detaI2 = 0;
+  Sites X{}, dX{};
+  Types A2{}, A3{}, A2_RHO{}, A3_RHO{};
+};
+
+void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z);
+void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag);
+void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b, double& Z);
+
+}  // namespace calc_a_module

@@ -1,0 +1,138 @@
+// Residual Helmholtz energy a and compressibility factor Z: the identity
+// Z - 1 = rho da/drho over every fixture, main routine against preparation plus
+// assembly, the low-density limit, one component evaluated alone (icomp) against
+// the pure fluid, and the polar term of a type that the component lacks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/harness.hpp"
+
+namespace {
+
+using namespace chainpolar_test;
+using namespace calc_a_module;
+
+double a_of(int n, const V& x, double T, double rho) {
+  double a = 0;
+  calc_a(n, x.data(), T, rho, a);
+  return a;
+}
+double z_of(int n, const V& x, int icomp, double T, double rho) {
+  double Z = 0;
+  calc_z(n, x.data(), icomp, T, rho, Z);
+  return Z;
+}
+
+const Fix kAll[] = {Fix::NonPolar, Fix::Simp,  Fix::Assoc, Fix::Dipolar,  Fix::Quadrupolar,
+                    Fix::Both,     Fix::Codes, Fix::Pure,  Fix::PureAssoc};
+
+TEST(AZ, ZMinusOneIsRhoTimesDensityDerivativeOfA) {
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (const State& st : states)
+    for (Fix f : kAll) {
+      Row r{"Z-1 = rho da/drho", f, Var::Rho,
+            [](Base& b) { return V{a_of(b.n, b.x, b.T, b.rho)}; },
+            [](Base& b) { return V{(z_of(b.n, b.x, 0, b.T, b.rho) - 1) / b.rho}; }};
+      r.state = st;
+      // The site fractions converge to an absolute tolerance.
+      if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+      SCOPED_TRACE(static_cast<int>(f));
+      check_row(r);
+    }
+}
+
+TEST(AZ, MainEqualsPreparationAndAssembly) {
+  const V x3 = {0.2, 0.3, 0.5};
+  for (Fix f : kAll) {
+    SCOPED_TRACE(static_cast<int>(f));
+    const int n = load(f);
+    const V x = n == 1 ? V{1.0} : x3;
+    const double T = 330, rho = 0.006;
+    double a1 = 0, a2 = 0;
+    calc_a(n, x.data(), T, rho, a1);
+    ABlocks ab;
+    int flag = 0;
+    calc_a_prep(n, x.data(), T, rho, ab, flag);
+    calc_a_base(n, x.data(), rho, ab, a2);
+    EXPECT_EQ(a1, a2);
+    EXPECT_TRUE(std::isfinite(a1));
+    for (int icomp = 0; icomp <= n; ++icomp) {
+      double z1 = 0, z2 = 0;
+      calc_z(n, x.data(), icomp, T, rho, z1);
+      ZBlocks zb;
+      calc_z_prep(n, x.data(), icomp, T, rho, zb, flag);
+      calc_z_base(n, x.data(), icomp, rho, zb, z2);
+      EXPECT_EQ(z1, z2) << "icomp " << icomp;
+      EXPECT_TRUE(std::isfinite(z1)) << "icomp " << icomp;
+    }
+  }
+}
+
+TEST(AZ, LowDensityLimit) {
+  const V x3 = {0.2, 0.3, 0.5};
+  for (Fix f : kAll) {
+    SCOPED_TRACE(static_cast<int>(f));
+    const int n = load(f);
+    const V x = n == 1 ? V{1.0} : x3;
+    // The associating fixtures have |B| of several thousand cubic angstrom at 300 K.
+    for (int icomp = 0; icomp <= n; ++icomp) EXPECT_NEAR(z_of(n, x, icomp, 300, 1e-15), 1.0, 1e-10);
+    EXPECT_NEAR(a_of(n, x, 300, 1e-15), 0.0, 1e-10);
+    // Z - 1 and a both go as B rho: their ratio tends to 1 (B = lim (Z - 1)/rho).
+    const double rho = 1e-10;
+    EXPECT_NEAR(a_of(n, x, 300, rho) / (z_of(n, x, 0, 300, rho) - 1), 1.0, 1e-5);
+  }
+}
+
+// Puts component `src` of fixture f alone (n = 1) into the store.
+void load_alone(Fix f, int src) {
+  load(f);
+  const double m = store.mseg[src], sg = store.sigma[src], ep = store.epsil[src];
+  const double mu = store.dipole[src], q = store.quapole[src];
+  const int typ = store.nhb_typ[src];
+  load(Fix::NonPolar);
+  store.n = 1;
+  component(0, m, sg, ep);
+  store.dipole[0] = mu;
+  store.quapole[0] = q;
+  ASSERT_EQ(typ, 0) << "association data are not copied";
+  setup();
+}
+
+TEST(AZ, ComponentAloneEqualsPureFluid) {
+  // (fixture, component): non-polar components, a component without sites in an
+  // associating mixture, and components of a dipolar + quadrupolar mixture that
+  // lack one of its polar types (their Pade term of that type is 0/0 without its limit).
+  struct Case {
+    Fix f;
+    int k;
+  };
+  const Case cases[] = {{Fix::NonPolar, 1}, {Fix::NonPolar, 2}, {Fix::NonPolar, 3}, {Fix::Assoc, 3},
+                        {Fix::Both, 1},     {Fix::Both, 2},     {Fix::Both, 3},     {Fix::Dipolar, 1}};
+  const V x = {0.2, 0.3, 0.5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.f) << " component " << c.k);
+    for (double rho : {0.001, 0.006}) {
+      load(c.f);
+      const double zk = z_of(3, x, c.k, 320, rho);
+      load_alone(c.f, c.k - 1);
+      const double z1 = z_of(1, V{1.0}, 0, 320, rho);
+      EXPECT_TRUE(std::isfinite(zk));
+      EXPECT_NEAR(zk, z1, 1e-12 * std::abs(z1)) << "rho " << rho;
+    }
+  }
+}
+
+TEST(AZ, PolarTypeWithoutComponentsAddsNothing) {
+  // Component 1 (dipolar only) of the mixed fixture at x = (1, 0, 0): every
+  // quadrupole type has A2 = 0, and a must equal that of the pure dipolar fluid.
+  load(Fix::Both);
+  const double a3 = a_of(3, V{1.0, 0.0, 0.0}, 320, 0.006);
+  load_alone(Fix::Both, 0);
+  const double a1 = a_of(1, V{1.0}, 320, 0.006);
+  EXPECT_TRUE(std::isfinite(a3));
+  EXPECT_NEAR(a3, a1, 1e-12 * std::abs(a1));
+}
+
+}  // namespace
