@@ -232,6 +232,11 @@ double t4(double beta);      // saturation temperature of beta
 // lies in [v_min_r3, v3sat_liquid_hi(T)], the vapour volume in [v3sat_vapour_lo(T), v_max_r3].
 double v3sat_liquid_hi(double T);
 double v3sat_vapour_lo(double T);
+// Within some 0.07 K of the critical temperature p3_vt(v, T) = ps has a third root between the
+// two saturated volumes, on the unstable branch of the region-3 equation (pressure rising with
+// volume), and the vapour search from v3sat_vapour_lo(T) can close on it. Given a root v of the
+// vapour search, returns the saturated-vapour volume: v itself, or the stable root above it.
+double v3sat_vapour_stable(double v, double T, double ps, double eps);
 
 // Mixture of quality x at the saturation temperature T; eps is the relative tolerance
 // of the region-3 volume searches above 623.15 K. cp4_xt and w4_xt give the saturated

@@ -104,11 +104,6 @@ TEST(RoundTrip, EveryPairRecoversTheState) {
       const bool with_x = pr.find('x') != std::string::npos;
       if (with_x != st.two_phase) continue;
       if (st.two_phase && pr == "pt") continue;
-      // (T, h) serves no liquid up to 623.15 K: region 7 for h <= 1400 kJ/kg, and above it
-      // the isotherm test takes h at 100 MPa as the lowest enthalpy, which it is not near the
-      // enthalpy minimum of the isotherm (600 K, 90 MPa).
-      if (pr == "th" && st.T <= 623.15 && ref.x == 0.0 && st.p_or_x > 50.0) continue;
-      if (pr == "th" && st.T <= 623.15 && ref.h <= 1400.0) continue;
       // The (s, x) range excludes entropies between 3.47 and 4.63 kJ/(kg K).
       if (pr == "sx" && ref.s > 3.47 && ref.s < 4.63) continue;
       const Answer got = ask(pair[0], value_of(ref, pair[0]), pair[1], value_of(ref, pair[1]));

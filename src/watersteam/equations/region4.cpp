@@ -60,6 +60,20 @@ double t4_p(double p) {
 double v3sat_liquid_hi(double T) { return std::min(6e-5 * T - 0.03538, v_crit()); }
 double v3sat_vapour_lo(double T) { return std::max(0.14675 - 2.22e-4 * T, v_crit()); }
 
+double v3sat_vapour_stable(double v, double T, double ps, double eps) {
+  const double dv = 1e-7 * v;
+  if (!(p3_vt(v + dv, T) > p3_vt(v - dv, T))) return v;
+  // On the rising (unstable) branch: between this root and the vapour's p3_vt exceeds ps. The
+  // search starts where it does so by more than its tolerance.
+  double a = v;
+  for (double step = 1e-4; step < 0.1; step *= 4.0) {
+    a = v * (1.0 + step);
+    if (p3_vt(a, T) - ps > std::fabs(ps) * eps) break;
+  }
+  double b = v_max_r3();
+  return iter2(p3_vt, T, ps, a, b, eps);
+}
+
 namespace {
 
 // Saturated region-3 volumes at T above 623.15 K and saturation pressure ps.
@@ -72,7 +86,7 @@ double v3_liquid(double T, double ps, double eps) {
 double v3_vapour(double T, double ps, double eps) {
   double a = v3sat_vapour_lo(T);
   double b = v_max_r3();
-  return iter2(p3_vt, T, ps, a, b, eps);
+  return v3sat_vapour_stable(iter2(p3_vt, T, ps, a, b, eps), T, ps, eps);
 }
 
 // y' + x (y'' - y') with the saturated phases from region 1 (y1) and 2 (y2) at (ps, T),

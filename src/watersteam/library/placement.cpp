@@ -85,12 +85,15 @@ bool inside(int region, double z, double T, double eps) {
   constexpr double hair = 1e-9;
   switch (region) {
     case 1: {
-      if (!(z >= p_min() && z <= p_max() && T >= t_min() && T <= t_max_r1())) return false;
+      if (!(z >= p_min() && z <= p_max() && T >= t_min() * (1.0 - hair) &&
+            T <= t_max_r1() * (1.0 + hair)))
+        return false;
       const double ps = p4_t(T);
       return z >= ps * (1.0 - hair);
     }
     case 2: {
-      if (!(z >= p_min() && z <= p_max() * (1.0 + hair) && T >= t_min() && T <= t_max_r2()))
+      if (!(z >= p_min() && z <= p_max() * (1.0 + hair) && T >= t_min() &&
+            T <= t_max_r2() * (1.0 + hair)))
         return false;
       if (T <= t_max_r1()) return z <= p4_t(T) * (1.0 + hair);
       if (T <= t_max_r3()) return z <= pb23_t(T) * (1.0 + hair);
@@ -115,19 +118,38 @@ bool inside(int region, double z, double T, double eps) {
 
 // Newton iteration for the two given properties in one region from (z, T). Returns true with
 // the solution in z, T when both residuals vanish to 1e-10 inside the region's box.
-bool newton(const Given& a, const Given& b, int region, double& z, double& T, double eps,
-            double t_hi = 0.0) {
+bool newton_pass(const Given& a, const Given& b, int region, double& z, double& T, double eps,
+                 double t_hi, bool combine) {
   Box box = box_of(region);
   if (t_hi > 0.0) box.t_hi = t_hi;
   auto to_w = [&](double zz) { return box.log_z ? std::log(zz) : zz; };
   auto from_w = [&](double w) { return box.log_z ? std::exp(w) : w; };
   const double w_lo = to_w(box.z_lo), w_hi = to_w(box.z_hi);
   double w = std::clamp(to_w(z), w_lo, w_hi);
+  // The temperature may step a hair (1e-7 K per K) beyond the box, so that a state exactly on
+  // its edge (273.15 K, say) is reached from both sides; inside() judges the answer.
+  const double t_lo = box.t_lo * (1.0 - 1e-7), t_hi_it = box.t_hi * (1.0 + 1e-7);
   T = std::clamp(T, box.t_lo, box.t_hi);
+  // Given s and u, the two residuals change almost in proportion (du = T ds - p dv, and dv is
+  // tiny in a liquid): with `combine` the second is taken as u - u0 - T (s - s0), which has the
+  // same roots and keeps the Jacobian from cancelling to noise.
+  const bool su = combine && ((a.name == 's' && b.name == 'u') || (a.name == 'u' && b.name == 's'));
+  const Given& gs = a.name == 's' ? a : b;
+  const Given& gu = a.name == 's' ? b : a;
+  auto residuals = [&](double zz, double TT, double& r1, double& r2) {
+    if (!su) {
+      r1 = residual(a, region, zz, TT, eps);
+      r2 = residual(b, region, zz, TT, eps);
+      return;
+    }
+    r1 = residual(gs, region, zz, TT, eps);
+    r2 = residual(gu, region, zz, TT, eps) - TT * scale_of(gs) / scale_of(gu) * r1;
+  };
   constexpr double kDone = 1e-10;
   for (int it = 0; it < 40; ++it) {
     const double zz = from_w(w);
-    const double ra = residual(a, region, zz, T, eps), rb = residual(b, region, zz, T, eps);
+    double ra, rb;
+    residuals(zz, T, ra, rb);
     if (!std::isfinite(ra) || !std::isfinite(rb)) return false;
     if (std::fabs(ra) < kDone && std::fabs(rb) < kDone) {
       z = zz;
@@ -137,28 +159,43 @@ bool newton(const Given& a, const Given& b, int region, double& z, double& T, do
     double hw = box.log_z ? 1e-7 : 1e-7 * std::max(std::fabs(w), 1e-6);
     if (w + hw > w_hi) hw = -hw;
     double hT = 1e-7 * T;
-    if (T + hT > box.t_hi) hT = -hT;
+    if (T + hT > t_hi_it) hT = -hT;
     const double zw = from_w(w + hw);
-    const double a_w = (residual(a, region, zw, T, eps) - ra) / hw;
-    const double b_w = (residual(b, region, zw, T, eps) - rb) / hw;
-    const double a_t = (residual(a, region, zz, T + hT, eps) - ra) / hT;
-    const double b_t = (residual(b, region, zz, T + hT, eps) - rb) / hT;
+    double ra_w, rb_w, ra_t, rb_t;
+    residuals(zw, T, ra_w, rb_w);
+    residuals(zz, T + hT, ra_t, rb_t);
+    const double a_w = (ra_w - ra) / hw, b_w = (rb_w - rb) / hw;
+    const double a_t = (ra_t - ra) / hT, b_t = (rb_t - rb) / hT;
     const double det = a_w * b_t - a_t * b_w;
     if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
     double dw = (-ra * b_t + rb * a_t) / det;
     double dT = (-rb * a_w + ra * b_w) / det;
     // Damped steps: at most a tenth of the box per iteration.
-    const double lim_w = 0.1 * (w_hi - w_lo), lim_t = 0.1 * (box.t_hi - box.t_lo);
+    const double lim_w = 0.1 * (w_hi - w_lo), lim_t = 0.1 * (t_hi_it - t_lo);
     const double f = std::max({1.0, std::fabs(dw) / lim_w, std::fabs(dT) / lim_t});
     dw /= f;
     dT /= f;
     const double w_new = std::clamp(w + dw, w_lo, w_hi);
-    const double t_new = std::clamp(T + dT, box.t_lo, box.t_hi);
+    const double t_new = std::clamp(T + dT, t_lo, t_hi_it);
     if (w_new == w && t_new == T) return false;
     w = w_new;
     T = t_new;
   }
   return false;
+}
+
+// The Newton iteration on the plain residuals, and for (s, u) once more on the combined ones
+// when the plain pass fails.
+bool newton(const Given& a, const Given& b, int region, double& z, double& T, double eps,
+            double t_hi = 0.0) {
+  double z1 = z, T1 = T;
+  if (newton_pass(a, b, region, z1, T1, eps, t_hi, false)) {
+    z = z1;
+    T = T1;
+    return true;
+  }
+  const bool su = (a.name == 's' && b.name == 'u') || (a.name == 'u' && b.name == 's');
+  return su && newton_pass(a, b, region, z, T, eps, t_hi, true);
 }
 
 // Start points spread over each region, (z, T).
@@ -225,6 +262,61 @@ void prefer_lower_region(const Given& a, const Given& b, State& st, double eps) 
   }
 }
 
+// Two-phase state of given quality x and one more given property (v, h, s or u): the
+// saturation temperature at which the mixture has that value. The mixture's value need not be
+// monotonic along the saturation line, so the line is scanned for a change of sign, which is
+// then closed by bisection. 623.15 K, where the saturated phases change equations, is a scan
+// point of its own.
+bool saturation_temperature(const Given& x, const Given& y, double eps, double& T) {
+  double (*y4)(double, double, double);
+  switch (y.name) {
+    case 'v': y4 = v4_xt; break;
+    case 'h': y4 = h4_xt; break;
+    case 's': y4 = s4_xt; break;
+    case 'u': y4 = u4_xt; break;
+    default: return false;
+  }
+  auto f = [&](double t) { return (y4(x.value, t, eps) - y.value) / scale_of(y); };
+  // Near the critical point the mixture's volume and entropy turn within the last kelvin:
+  // the scan closes in on it. The saturated liquid's volume is least at 277.13 K, which splits
+  // the first interval so that its colder root is found first.
+  constexpr int n = 48;
+  constexpr double near_crit[] = {2.0, 0.5, 0.1, 0.02, 0.004, 1e-3};
+  std::array<double, n + 3 + std::size(near_crit)> ts{};
+  for (int k = 0; k <= n; ++k) ts[k] = t_min() + (t_crit() - t_min()) * k / n;
+  ts[n + 1] = t_max_r1();
+  ts[n + 2] = 277.13;
+  for (std::size_t k = 0; k < std::size(near_crit); ++k) ts[n + 3 + k] = t_crit() - near_crit[k];
+  std::sort(ts.begin(), ts.end());
+  double t0 = ts[0], f0 = f(t0);
+  for (std::size_t k = 0; k < ts.size(); ++k) {
+    const double t1 = ts[k], f1 = k == 0 ? f0 : f(t1);
+    if (std::fabs(f1) <= 1e-12) {
+      T = t1;
+      return true;
+    }
+    if (k > 0 && f0 * f1 < 0.0) {
+      double a = t0, b = t1, fa = f0;
+      for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+        const double m = 0.5 * (a + b), fm = f(m);
+        if (fa * fm <= 0.0) {
+          b = m;
+        } else {
+          a = m;
+          fa = fm;
+        }
+      }
+      T = 0.5 * (a + b);
+      // A sign change across the small step of the saturated phases' equations at 623.15 K
+      // is no root unless the residual there is small.
+      return std::fabs(f(T)) <= 1e-7;
+    }
+    t0 = t1;
+    f0 = f1;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool solve_direct(char name1, double value1, char name2, double value2, double eps, State& out) {
@@ -235,6 +327,15 @@ bool solve_direct(char name1, double value1, char name2, double value2, double e
     if (solve_in(a, b, 2, kStarts2, eps, out)) return true;
     if (solve_in(a, b, 3, kStarts3, eps, out)) return true;
     if (solve_in(a, b, 5, kStarts5, eps, out)) return true;
+  }
+  if (with_x) {
+    const Given& x = a.name == 'x' ? a : b;
+    const Given& y = a.name == 'x' ? b : a;
+    double T;
+    if (saturation_temperature(x, y, eps, T)) {
+      out = {4, x.value, T};
+      return true;
+    }
   }
   return solve_in(a, b, 4, kStarts4, eps, out);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "watersteam/if97_equations.hpp"
+#include "watersteam/library/extremum.hpp"
 #include "watersteam/library/if97_lib.hpp"
 #include "watersteam/library/props.hpp"
 
@@ -41,7 +42,7 @@ SatVolumes saturated_volumes(double T, double ps, double eps) {
   s.v_liq = iter2(p3_vt, T, ps, a, s.liq_hi, eps);
   s.vap_lo = v3sat_vapour_lo(T);
   double b = v_max_r3();
-  s.v_vap = iter2(p3_vt, T, ps, s.vap_lo, b, eps);
+  s.v_vap = v3sat_vapour_stable(iter2(p3_vt, T, ps, s.vap_lo, b, eps), T, ps, eps);
   return s;
 }
 
@@ -63,21 +64,8 @@ bool liquid_above_saturation(Fn y1, double T, double ps, double y, double yl, do
   const double span = p_max() - ps, probe = 1e-6 * span;
   double p_top = p_max(), y_top = y1(p_max(), T);
   if (y1(ps + probe, T) > yl && y1(p_max() - probe, T) > y_top) {
-    // Rises from the saturated liquid and falls again before p_max: golden-section search
-    // for the maximum.
-    constexpr double g = 0.6180339887498949;
-    double a = ps, b = p_max();
-    double c = b - g * (b - a), d = a + g * (b - a);
-    double yc = y1(c, T), yd = y1(d, T);
-    for (int k = 0; k < 60 && (b - a) > 1e-12 * b; ++k) {
-      if (yc > yd) {
-        b = d; d = c; yd = yc; c = b - g * (b - a); yc = y1(c, T);
-      } else {
-        a = c; c = d; yc = yd; d = a + g * (b - a); yd = y1(d, T);
-      }
-    }
-    p_top = yc > yd ? c : d;
-    y_top = std::max(yc, yd);
+    // Rises from the saturated liquid and falls again before p_max: search the maximum.
+    y_top = -golden_min([&](double p) { return -y1(p, T); }, ps, p_max(), p_top);
   }
   if (!(y_top >= y)) return false;
   double a = ps, b = p_top;

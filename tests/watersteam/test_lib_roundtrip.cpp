@@ -1,0 +1,198 @@
+// Round trips through all eighteen input pairs, in both orders, from states spread over every
+// region (1, 2, 3, 5 and the wet region 4), their edges (273.15 K, the triple point, 623.15 K,
+// 1073.15 K, 100 MPa, the critical point) and the density maximum of cold liquid.
+//
+// A state the library accepts must come back right: "No errors", values for p, T, v, h, s and u,
+// and a state that gives back both given values. Where a pair fixes the state uniquely and
+// well (p with T, h, s or u; T or p with x) the state must be the one it came from. Some pairs
+// name more than one state (the volume of cold liquid is the same on both sides of its density
+// maximum; along a cold isotherm s and u rise and fall with pressure; a wet mixture's entropy
+// or volume of given quality may recur along the saturation line) or fix the pressure only
+// poorly (s and u of a liquid, h and u of a dilute vapour): for those any state that gives back
+// the two values is right. No valid state may be refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "watersteam/if97_library.hpp"
+
+namespace {
+
+constexpr double NA = -8888.8;
+
+struct Answer {
+  std::string message;
+  double value[7];  // p bar, t degrees Celsius, v, h, s, u, x
+};
+
+Answer ask(char n1, double v1, char n2, double v2) {
+  const char deps[] = "p,t,v,h,s,u,x.";
+  Answer a;
+  std::fill(std::begin(a.value), std::end(a.value), 1e300);
+  char msg[80];
+  if97_main(&n1, &v1, &n2, &v2, deps, a.value, msg, 1, 1, sizeof deps - 1, sizeof msg);
+  a.message.assign(msg, sizeof msg);
+  a.message.erase(a.message.find_last_not_of(' ') + 1);
+  return a;
+}
+
+int slot(char name) { return static_cast<int>(std::string("ptvhsux").find(name)); }
+
+// The scale of a residual: relative, absolute near zero (s, h and u vanish at the triple point).
+double scale(char name, double y) {
+  switch (name) {
+    case 'h': case 'u': return std::max(std::fabs(y), 1.0);
+    case 's': return std::max(std::fabs(y), 1e-2);
+    case 'x': return 1.0;
+    default: return std::fabs(y);
+  }
+}
+
+struct Base {
+  double a, b;  // (p bar, t degrees Celsius) or (t degrees Celsius, x)
+  bool wet;
+};
+
+std::vector<Base> bases() {
+  std::vector<Base> out;
+  const double pressures[] = {0.00611718, 0.05, 1, 10, 50, 100, 165.29, 200, 220.64, 300, 500, 1000};
+  const double temperatures[] = {0, 0.01, 1, 4, 8, 25, 80, 150, 250, 300, 349.9, 350, 350.1,
+                                 360, 374, 380, 450, 590, 700, 799, 800, 801, 1000, 2000};
+  for (double p : pressures)
+    for (double t : temperatures)
+      if (t <= 800 || p <= 100) out.push_back({p, t, false});
+  const double wet_t[] = {0.01, 1, 5, 20, 100, 137, 250, 340, 350, 350.1, 370, 373, 373.9};
+  for (double t : wet_t)
+    for (double x : {0.0, 0.001, 0.05, 0.3, 0.5, 0.9, 1.0}) out.push_back({t, x, true});
+  return out;
+}
+
+TEST(RoundTrip, AllEighteenPairsInBothOrders) {
+  const char* pairs[] = {"pt", "pv", "ph", "ps", "pu", "px", "tv", "th", "ts",
+                         "tu", "tx", "vh", "vs", "vu", "vx", "hs", "su", "sx"};
+  int checked = 0;
+  for (const Base& base : bases()) {
+    const Answer ref = base.wet ? ask('t', base.a, 'x', base.b) : ask('p', base.a, 't', base.b);
+    ASSERT_EQ(ref.message, "No errors") << base.a << " " << base.b;
+    const bool r2 = !base.wet && ref.value[6] == 1.0 && base.b <= 800.0;  // region 2
+    for (const char* pair : pairs) {
+      const std::string pr(pair);
+      const bool with_x = pr.find('x') != std::string::npos;
+      if (with_x != base.wet || (base.wet && pr == "pt")) continue;
+      for (int order = 0; order < 2; ++order) {
+        const char n1 = pair[order], n2 = pair[1 - order];
+        const double g1 = ref.value[slot(n1)], g2 = ref.value[slot(n2)];
+        SCOPED_TRACE(std::string(base.wet ? "wet t=" : "p=") + std::to_string(base.a) +
+                     (base.wet ? " x=" : " t=") + std::to_string(base.b) + " pair " + n1 + n2);
+        const Answer got = ask(n1, g1, n2, g2);
+        ++checked;
+        ASSERT_EQ(got.message, "No errors");
+        for (int k = 0; k < 6; ++k) ASSERT_GT(std::fabs(got.value[k] - NA), 0.1) << "slot " << k;
+        // Region 2 from (p, h) and (p, s) takes T from the backward equations: some tens of mK.
+        if (r2 && (pr == "ph" || pr == "ps")) {
+          EXPECT_NEAR(got.value[1], ref.value[1], 0.05);
+          continue;
+        }
+        // The state gives back both given values.
+        EXPECT_NEAR(got.value[slot(n1)], g1, 1e-7 * scale(n1, g1));
+        EXPECT_NEAR(got.value[slot(n2)], g2, 1e-7 * scale(n2, g2));
+        // Pairs that fix the state uniquely and well: the state it came from.
+        const bool unique = pr == "pt" || pr == "ph" || pr == "ps" || pr == "pu" ||
+                            pr == "px" || pr == "tx";
+        if (!unique) continue;
+        EXPECT_NEAR(got.value[1], ref.value[1], 1e-4);
+        for (int k : {2, 3, 4}) EXPECT_NEAR(got.value[k], ref.value[k], 1e-6 * scale("pvhs"[k - 1], ref.value[k]));
+      }
+    }
+  }
+  EXPECT_GT(checked, 5000);
+}
+
+// The states of the faults reported from the field, answered right.
+TEST(RoundTrip, ReportedStates) {
+  struct Case {
+    char n1, n2;
+    double v1, v2;
+    double p, t, x;  // expected bar, degrees Celsius, quality (NA: not checked)
+  };
+  const Case cases[] = {
+      // (T, h) wet states of low and middle quality.
+      {'t', 'h', 137, 850, NA, 137, 0.127098}, {'t', 'h', 100, 531.923, 1.0141798, 100, 0.05},
+      {'t', 'h', 20, 206.597, 0.023392148, 20, 0.05}, {'t', 'h', 200, 949.376, 15.546719, 200, 0.05},
+      // Ordinary liquid the (T, h) range test refused.
+      {'t', 'h', 25, 104.84, 0.049124801, 25, 0},
+      // (v, h) of cold liquid.
+      {'v', 'h', 0.00100008, 21.0235, 0.059022935, 5, 0},
+      {'v', 'h', 0.000997643, 25.98, 50.0021, 5, 0},
+      // (T, x) from 273.15 K, where the saturation line starts.
+      {'t', 'x', 0, 0.5, 0.0061121268, 0, 0.5}, {'t', 'x', 0.005, 0.3, 0.006114348, 0.005, 0.3},
+      // (s, x) and (v, x) near the triple point.
+      {'s', 'x', 4.57218, 0.5, NA, 0.99916661, 0.5}, {'v', 'x', 0.00100015, 0, NA, 0.95860683, 0},
+      // (h, s) near the triple point (0.6329 J/kg and 0 J/(kg K)).
+      {'h', 's', 0.0006329, 0, NA, NA, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.n1) + c.n2 + " " + std::to_string(c.v1) + " " + std::to_string(c.v2));
+    const Answer a = ask(c.n1, c.v1, c.n2, c.v2);
+    ASSERT_EQ(a.message, "No errors");
+    for (int k = 0; k < 6; ++k) EXPECT_GT(std::fabs(a.value[k] - NA), 0.1) << "slot " << k;
+    if (c.p != NA) {
+      EXPECT_NEAR(a.value[0], c.p, 1e-6 * c.p);
+    }
+    if (c.t != NA) {
+      EXPECT_NEAR(a.value[1], c.t, 1e-3);  // the given values are rounded
+    }
+    if (c.x != NA) {
+      EXPECT_NEAR(a.value[6], c.x, 1e-6);
+    }
+  }
+  // (T, h) of compressed liquid at 1000 bar: the liquid, not the wet state of the same h.
+  for (double t : {5.0, 80.0, 250.0}) {
+    const Answer ref = ask('p', 1000, 't', t);
+    const Answer a = ask('t', t, 'h', ref.value[3]);
+    ASSERT_EQ(a.message, "No errors") << t;
+    EXPECT_NEAR(a.value[0], 1000.0, 1e-3) << t;
+    EXPECT_EQ(a.value[6], 0.0) << t;
+  }
+}
+
+// At exactly 800 degrees Celsius every pair comes back to 800 degrees Celsius; (p, h) and
+// (p, s) within the backward equations' consistency (10 mK in subregions 2a and 2b).
+TEST(RoundTrip, RegionTwoFiveBoundary) {
+  for (double p : {0.05, 50.0, 100.0, 220.0, 500.0, 800.0, 1000.0}) {
+    const Answer ref = ask('p', p, 't', 800);
+    for (const char* pair : {"ph", "ps", "pv", "pu", "vh", "vu", "hs", "su", "vs", "th"}) {
+      SCOPED_TRACE(std::to_string(p) + " bar, pair " + pair);
+      const Answer a = ask(pair[0], ref.value[slot(pair[0])], pair[1], ref.value[slot(pair[1])]);
+      ASSERT_EQ(a.message, "No errors");
+      const bool backward = pair[0] == 'p' && (pair[1] == 'h' || pair[1] == 's');
+      EXPECT_NEAR(a.value[1], 800.0, backward ? 0.01 : 1e-4);
+    }
+  }
+}
+
+// Values inside the ranges that fit no region never answer "No errors" without values; values
+// outside the domain are refused.
+TEST(RoundTrip, RefusalsAreOutsideTheDomain) {
+  struct Case {
+    char n1, n2;
+    double v1, v2;
+  };
+  const Case outside[] = {
+      {'p', 'v', 0.05, 0.001},       // below the smallest volume of the 0.05 bar isobar
+      {'t', 'h', 25, 100},            // below the lowest enthalpy of the 25 C isotherm
+      {'p', 't', 1001, 25},           // above 100 MPa
+      {'t', 'x', -0.01, 0.5},         // below 273.15 K
+      {'v', 'x', 1e5, 0.5},           // beyond the two-phase volume at 273.15 K
+  };
+  for (const Case& c : outside) {
+    const Answer a = ask(c.n1, c.v1, c.n2, c.v2);
+    EXPECT_EQ(a.message, "Values of independents are not in range") << c.n1 << c.n2;
+    EXPECT_EQ(a.value[0], 1e300);  // the caller's output untouched
+  }
+}
+
+}  // namespace
