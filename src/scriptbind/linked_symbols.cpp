@@ -26,6 +26,9 @@
 #include "refprop/refprop.hpp"
 #include "refprop/routines.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
+#include "aerogen/aerogen.hpp"
+#endif
 
 namespace {
 
@@ -115,6 +118,16 @@ const Entry table[] = {
     {"sec_thermoprop", address_of(&refprop::sec_thermoprop)},
     {"sec_transprop", address_of(&refprop::sec_transprop)},
     {"uninit_refprop", address_of(&refprop::uninit_refprop)},
+#endif
+#ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
+    // The Aerogen model (only in this image).
+    {"ag_prop", address_of(&ag_prop)},
+    {"ag_allprops", address_of(&ag_allprops)},
+    {"ag_info", address_of(&ag_info)},
+    {"ag_compset", address_of(&ag_compset)},
+    {"ag_getversion", address_of(&ag_getversion)},
+    {"aerogen_sub", address_of(&aerogen_sub)},
+    {"uninit_aerogen", address_of(&uninit_aerogen)},
 #endif
 };
 

@@ -3,6 +3,7 @@
 // it through adapter_ops().
 #include <array>
 
+#include "core/adapters/aerogen_ex.hpp"
 #include "core/adapters/critix_ex.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/adapters/if97_ex.hpp"
@@ -15,6 +16,7 @@ namespace {
 std::array<const AdapterOps*, model_count> make_table() {
   std::array<const AdapterOps*, model_count> t{};
   t[static_cast<int>(Model::IF97)] = &if97_ex::ops;
+  t[static_cast<int>(Model::Aerogen)] = &aerogen_ex::ops;
   t[static_cast<int>(Model::Sorbixa)] = &sorbixa_ex::ops;
   t[static_cast<int>(Model::Critix)] = &critix_ex::ops;
   return t;

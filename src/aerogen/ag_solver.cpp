@@ -1,0 +1,349 @@
+#include "aerogen/ag_solver.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "aerogen/ag_basefuncs.hpp"
+#include "aerogen/ag_mixture.hpp"
+#include "common/notavail.hpp"
+
+namespace ag_solver {
+
+using ag_basefuncs::R;
+using common::NA;
+
+namespace {
+
+constexpr double EPS2 = 4.440892098500626e-16;  // 2^-51
+constexpr double P_LOW = 1.0;                   // Pa
+constexpr double P_HIGH = 1e8;                  // Pa
+constexpr double T_LOW = 1.0;                   // K
+constexpr double P_FACTOR = 41571.5;            // 5000 K x 8.3143 J/(mol K)
+
+// The property functions in the shape brent calls.
+double h_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::h_pt(P, T, m); }
+double s_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::s_pt(P, T, m); }
+double u_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::u_pt(P, T, m); }
+double v_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::v_pt(P, T, m); }
+
+bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
+
+}  // namespace
+
+double brent(Fn f, int position, double fixed, double target, double& a_io, double& b_io, double tolerance,
+             const Mixture& mix, int& err) {
+  // g(x) = f - target. A residual member whose inner solution failed marks the
+  // point as outside the states it can complete (`ok` false) and its code is kept.
+  // Such a point never becomes a root: a bracket end of that kind is moved towards
+  // the other end until it lies among the completed states, and a root is returned
+  // only when the evaluations on both sides of it were completed. A value that is
+  // not available at a completed point ends the search (code 8).
+  int inner_code = 0;
+  auto g = [&](double x, double& out, bool& ok) {
+    int inner = 0;
+    const double v = (position == 1) ? f(x, fixed, mix, inner) : f(fixed, x, mix, inner);
+    ok = (inner == 0);
+    if (!ok) inner_code = inner;
+    if (v == NA || !std::isfinite(v)) {
+      if (ok) err = 8;
+      return false;
+    }
+    out = v - target;
+    return true;
+  };
+  auto fail_inner = [&] {
+    err = inner_code;
+    return NA;
+  };
+  double a = a_io, b = b_io;
+  double fa = 0, fb = 0;
+  bool oka = true, okb = true;
+  const bool usable_a = g(a, fa, oka);
+  if (!usable_a && oka) return NA;
+  if (oka && std::fabs(fa) < tolerance) return a;
+  const bool usable_b = g(b, fb, okb);
+  if (!usable_b && okb) return NA;
+  if (okb && std::fabs(fb) < tolerance) return b;
+  // Moves `bad` (a point without a completed state) towards the completed point
+  // `good` until a completed point of the other sign than fgood lies between: then
+  // [bad, good] brackets the root. Geometric steps on a positive interval.
+  auto between = [](double x, double y) { return (x > 0 && y > 0) ? std::sqrt(x * y) : 0.5 * (x + y); };
+  enum class Repair { Bracketed, Root, Failed, Unusable };
+  auto repair = [&](double& bad, double& fbad, double& good, double& fgood, double& root) {
+    for (int k = 0; k < MAX_STEPS; ++k) {
+      const double mid = between(bad, good);
+      double fm = 0;
+      bool okm = true;
+      const bool usable = g(mid, fm, okm);
+      if (!okm) {
+        bad = mid;
+        continue;
+      }
+      if (!usable) return Repair::Unusable;
+      if (std::fabs(fm) < tolerance) {
+        root = mid;
+        return Repair::Root;
+      }
+      if (same_sign(fm, fgood)) {
+        good = mid;
+        fgood = fm;
+      } else {
+        bad = mid;
+        fbad = fm;
+        return Repair::Bracketed;
+      }
+    }
+    return Repair::Failed;
+  };
+  if (!oka || !okb) {
+    double root = 0;
+    Repair r = Repair::Failed;
+    if (oka) {
+      r = repair(b, fb, a, fa, root);
+    } else if (okb) {
+      r = repair(a, fa, b, fb, root);
+    } else {
+      // Neither end completes: look for a completed point inside, then for the
+      // bracket on either side of it.
+      double m = 0, fm = 0;
+      bool have = false;
+      for (int level = 1; level <= 4 && !have; ++level) {
+        const int parts = 1 << level;
+        for (int j = 1; j < parts && !have; j += 2) {
+          const double t = static_cast<double>(j) / parts;
+          m = (a > 0 && b > 0) ? a * std::pow(b / a, t) : a + t * (b - a);
+          bool okm = true;
+          const bool usable = g(m, fm, okm);
+          if (okm && !usable) return NA;
+          have = okm;
+        }
+      }
+      if (!have) return fail_inner();
+      if (std::fabs(fm) < tolerance) return m;
+      double good = m, fgood = fm;
+      r = repair(a, fa, good, fgood, root);
+      if (r == Repair::Bracketed) {
+        b = good;
+        fb = fgood;
+      } else if (r == Repair::Failed) {
+        good = m;
+        fgood = fm;
+        r = repair(b, fb, good, fgood, root);
+        if (r == Repair::Bracketed) {
+          a = good;
+          fa = fgood;
+        }
+      }
+    }
+    if (r == Repair::Root) return root;
+    if (r == Repair::Unusable) return NA;
+    if (r == Repair::Failed) return fail_inner();
+    oka = okb = true;
+    a_io = a;
+    b_io = b;
+  }
+  if (same_sign(fa, fb)) {
+    err = 5;
+    return NA;
+  }
+  double c = b, fc = fb, d = 0, e = 0;
+  bool okc = okb;
+  int counter = 1;
+  for (;;) {
+    if (same_sign(fb, fc)) {
+      c = a;
+      fc = fa;
+      okc = oka;
+      d = e = b - a;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+      oka = okb;
+      okb = okc;
+      okc = oka;
+    }
+    const double tol1 = EPS2 * std::fabs(b) + 0.5 * tolerance;
+    const double xm = 0.5 * (c - b);
+    if (std::fabs(xm) <= tol1 || fb == 0) {
+      a_io = a;
+      b_io = b;
+      if (!okb || (fb != 0 && !okc)) return fail_inner();
+      return b;
+    }
+    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
+      const double s = fb / fa;
+      double p, q;
+      if (a == c) {
+        p = 2 * xm * s;
+        q = 1 - s;
+      } else {
+        const double qq = fa / fc, r = fb / fc;
+        p = s * (2 * xm * qq * (qq - r) - (b - a) * (r - 1));
+        q = (qq - 1) * (r - 1) * (s - 1);
+      }
+      if (p > 0) q = -q;
+      p = std::fabs(p);
+      if (2 * p < std::min(3 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = xm;
+        e = d;
+      }
+    } else {
+      d = xm;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    oka = okb;
+    if (std::fabs(d) > tol1)
+      b += d;
+    else
+      b += (xm >= 0) ? tol1 : -tol1;
+    a_io = a;
+    b_io = b;
+    if (!g(b, fb, okb)) return okb ? NA : fail_inner();
+    if (++counter > MAX_STEPS) {
+      err = 4;
+      return 0.0;
+    }
+  }
+}
+
+double get_p(std::string_view code, double in1, double in2, const Mixture& mix, int& err) {
+  const char c0 = code.size() > 0 ? code[0] : ' ';
+  const char c1 = code.size() > 1 ? code[1] : ' ';
+  if (c0 == 'P') return 1e5 * in1;
+  if (c1 == 'P') return 1e5 * in2;
+  const std::string_view pair = common::rtrim(code);
+  double a = P_LOW, b = P_HIGH;
+  if (c0 == 'v') b = P_FACTOR / (in1 * ag_mixinfo::mmol(mix));
+  else if (c0 == 'd') b = P_FACTOR * in1 / ag_mixinfo::mmol(mix);
+  const double tol = TOLERANCE;
+  auto T_of = [&] { return in1 + 273.15; };
+
+  if (pair == "Tv" || pair == "Td") {
+    const double T = T_of(), v = (pair == "Tv") ? in2 : 1.0 / in2;
+    if (!ag_mixinfo::has_water(mix)) return R * T / (v * ag_mixinfo::mmol(mix));
+    return brent(v_fn, 1, T, v, a, b, tol, mix, err);
+  }
+  if (pair == "Th" || pair == "Tu") {
+    if (!ag_mixinfo::has_water(mix)) {
+      err = 7;
+      return 0.0;
+    }
+    return brent(pair == "Th" ? h_fn : u_fn, 1, T_of(), 1000 * in2, a, b, tol, mix, err);
+  }
+  if (pair == "Ts") return brent(s_fn, 1, T_of(), 1000 * in2, a, b, tol, mix, err);
+  if (pair == "vh") return brent(h_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "vs") return brent(v_ps, 1, 1000 * in2, in1, a, b, tol, mix, err);
+  if (pair == "vu") {
+    double p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+    if (ag_mixinfo::has_water(mix)) {
+      // Narrow the bracket from both ends while the solution fails.
+      while (err != 0 && b - a > 1e5) {
+        a *= 10;
+        b *= 0.95;
+        err = 0;
+        p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+      }
+    }
+    return p;
+  }
+  if (pair == "dh") return brent(h_pv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "ds") return brent(v_ps, 1, 1000 * in2, 1.0 / in1, a, b, tol, mix, err);
+  if (pair == "du") return brent(u_pv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "hs") return brent(h_ps, 1, 1000 * in2, 1000 * in1, a, b, tol, mix, err);
+  if (pair == "su") return brent(u_ps, 1, 1000 * in1, 1000 * in2, a, b, tol, mix, err);
+  err = 2;
+  return 0.0;
+}
+
+double get_t(std::string_view code, double in1, double in2, const Mixture& mix, int& err) {
+  const char c0 = code.size() > 0 ? code[0] : ' ';
+  const char c1 = code.size() > 1 ? code[1] : ' ';
+  if (c0 == 'T') return in1 + 273.15;
+  if (c1 == 'T') return in2 + 273.15;
+  const std::string_view pair = common::rtrim(code);
+  double a = T_LOW, b = ag_mixinfo::tmax(mix);
+  const double tol = TOLERANCE;
+
+  if (pair == "Pv" || pair == "Pd") {
+    const double P = 1e5 * in1, v = (pair == "Pv") ? in2 : 1.0 / in2;
+    if (!ag_mixinfo::has_water(mix)) return P * v * ag_mixinfo::mmol(mix) / R;
+    return brent(v_fn, 2, P, v, a, b, tol, mix, err);
+  }
+  if (pair == "Ph") return brent(h_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "Ps") return brent(s_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "Pu") return brent(u_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "vh") return brent(h_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "vs") return brent(s_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "vu") return brent(u_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "dh") return brent(h_tv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "ds") return brent(s_tv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "du") return brent(u_tv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "hs") return brent(h_ts, 1, 1000 * in2, 1000 * in1, a, b, tol, mix, err);
+  if (pair == "su") return brent(u_ts, 1, 1000 * in1, 1000 * in2, a, b, tol, mix, err);
+  err = 2;
+  return 0.0;
+}
+
+// ---- residual members ---------------------------------------------------------
+
+namespace {
+
+double state_t_pv(double P, double v, const Mixture& mix, int& inner) {
+  return get_t("Pv", P / 1e5, v, mix, inner);
+}
+double state_p_tv(double T, double v, const Mixture& mix, int& inner) {
+  return get_p("Tv", T - 273.15, v, mix, inner);
+}
+double state_t_ps(double P, double s, const Mixture& mix, int& inner) {
+  return get_t("Ps", P / 1e5, s / 1000, mix, inner);
+}
+double state_p_ts(double T, double s, const Mixture& mix, int& inner) {
+  return get_p("Ts", T - 273.15, s / 1000, mix, inner);
+}
+
+}  // namespace
+
+double f_pv(PropFn f, double P, double v, const Mixture& mix, int& inner) {
+  const double T = state_t_pv(P, v, mix, inner);
+  return f(P, T, mix);
+}
+double f_tv(PropFn f, double T, double v, const Mixture& mix, int& inner) {
+  const double P = state_p_tv(T, v, mix, inner);
+  return f(P, T, mix);
+}
+double f_ps(PropFn f, double P, double s, const Mixture& mix, int& inner) {
+  const double T = state_t_ps(P, s, mix, inner);
+  return f(P, T, mix);
+}
+double f_ts(PropFn f, double T, double s, const Mixture& mix, int& inner) {
+  const double P = state_p_ts(T, s, mix, inner);
+  return f(P, T, mix);
+}
+
+double h_pv(double P, double v, const Mixture& m, int& e) { return f_pv(ag_thermodyn::h_pt, P, v, m, e); }
+double s_pv(double P, double v, const Mixture& m, int& e) { return f_pv(ag_thermodyn::s_pt, P, v, m, e); }
+double u_pv(double P, double v, const Mixture& m, int& e) { return f_pv(ag_thermodyn::u_pt, P, v, m, e); }
+double h_tv(double T, double v, const Mixture& m, int& e) { return f_tv(ag_thermodyn::h_pt, T, v, m, e); }
+double s_tv(double T, double v, const Mixture& m, int& e) { return f_tv(ag_thermodyn::s_pt, T, v, m, e); }
+double u_tv(double T, double v, const Mixture& m, int& e) { return f_tv(ag_thermodyn::u_pt, T, v, m, e); }
+double h_ps(double P, double s, const Mixture& m, int& e) { return f_ps(ag_thermodyn::h_pt, P, s, m, e); }
+double u_ps(double P, double s, const Mixture& m, int& e) { return f_ps(ag_thermodyn::u_pt, P, s, m, e); }
+double v_ps(double P, double s, const Mixture& m, int& e) { return f_ps(ag_thermodyn::v_pt, P, s, m, e); }
+double h_ts(double T, double s, const Mixture& m, int& e) { return f_ts(ag_thermodyn::h_pt, T, s, m, e); }
+double u_ts(double T, double s, const Mixture& m, int& e) { return f_ts(ag_thermodyn::u_pt, T, s, m, e); }
+double v_ts(double T, double s, const Mixture& m, int& e) { return f_ts(ag_thermodyn::v_pt, T, s, m, e); }
+
+double p_tv(double T, double v, const Mixture& mix) { return R * T / (v * ag_mixinfo::mmol(mix)); }
+double t_pv(double P, double v, const Mixture& mix) { return P * v * ag_mixinfo::mmol(mix) / R; }
+
+}  // namespace ag_solver

@@ -1,0 +1,256 @@
+#include "core/adapters/aerogen_ex.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/fortran_io.hpp"
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+
+namespace aerogen_ex {
+
+using adapter_frame::NA;
+
+State::State() {
+  for (auto& c : cmp) common::fassign(c, name_length, "xxx");
+}
+State state;
+
+namespace {
+
+constexpr int kMax = adapter_frame::max_components;
+
+using PropFn = double(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
+                      const double* fractions, const char* outname, int* ierr, std::size_t spec_len,
+                      std::size_t names_len, std::size_t outname_len);
+using AllFn = void(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
+                   const double* fractions, double* P, double* T, double* v, double* d, double* h, double* s,
+                   double* u, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
+                   double* d2pdtdv, double* dcvdt, double* eta, double* lambda, int* ierr, std::size_t spec_len,
+                   std::size_t names_len);
+using InfoFn = double(const int* count, const char* names, const double* fractions, const char* key, int* ierr,
+                      std::size_t names_len, std::size_t key_len);
+using CompsetFn = void(int* count, char* names, std::size_t names_len);
+using VersionFn = void(int* version);
+using SubFn = void();
+
+constexpr const char* kLibrary = "Aerogen";
+const common::Proc<PropFn> ag_prop("ag_prop", kLibrary);
+const common::Proc<AllFn> ag_allprops("ag_allprops", kLibrary);
+const common::Proc<InfoFn> ag_info("ag_info", kLibrary);
+const common::Proc<CompsetFn> ag_compset("ag_compset", kLibrary);
+const common::Proc<VersionFn> ag_getversion("ag_getversion", kLibrary);
+const common::Proc<SubFn> aerogen_sub("aerogen_sub", kLibrary);
+
+const char* stored_names() { return &state.cmp[0][0]; }
+
+std::string_view stored_name(int i) { return common::ftrim(state.cmp[i], name_length); }
+
+// The first two characters of the spec, blank-padded.
+void pair_of(const char* spec, std::size_t spec_len, char pair[2]) {
+  pair[0] = pair[1] = ' ';
+  std::copy_n(spec, std::min<std::size_t>(spec_len, 2), pair);
+}
+
+}  // namespace
+
+std::string aerogen_errorstring(int code, std::string_view spec, std::string_view name) {
+  switch (code) {
+    case 0: return std::string(adapter_frame::no_errors);
+    case 1: return "Error in Aerogen: unknown component(s) in composition.";
+    case 2: return "Error in Aerogen: calculation of properties as function of " + std::string(spec) + " not available.";
+    case 3:
+      return "Error in Aerogen: calculation of " + std::string(name) + " as function of " + std::string(spec) +
+             " not available.";
+    case 4: return "Error in Aerogen: iterational computation did not converge.";
+    case 5: return "Error in Aerogen: no solution for iterational computation.";
+    default: return "Error in Aerogen, error code " + common::fio::fmt_i(code, 3);
+  }
+}
+
+void aerogen_ex_sub() {
+  if (SubFn* fn = aerogen_sub.get()) fn();
+}
+
+void aerogen_getversion(int* version) {
+  if (VersionFn* fn = ag_getversion.get()) fn(version);
+}
+
+void aerogen_setfluid(const int* n, const char* names, const double* fractions, char* msg, std::size_t names_len,
+                      std::size_t msg_len) {
+  const int count = std::clamp(*n, 0, kMax);
+  state.ncmp = count;
+  for (int i = 0; i < count; ++i) {
+    common::fassign(state.cmp[i], name_length, common::ftrim(names + i * names_len, names_len));
+    state.cnc[i] = (count == 1) ? 1.0 : fractions[i];
+  }
+  PropFn* prop = ag_prop.get();
+  if (prop == nullptr) {
+    common::fassign(msg, msg_len, ag_prop.missing_message());
+    return;
+  }
+  // Each species alone: "P" at 1 bar and 1 degree Celsius; code 1 marks it missing.
+  std::string missing;
+  const double in1 = 1.0, in2 = 1.0, one = 1.0;
+  const int single = 1;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = common::ftrim(names + i * names_len, names_len);
+    int ierr = 0;
+    prop("PT", &in1, &in2, &single, name.data(), &one, "P", &ierr, 2, name.size(), 1);
+    if (ierr != 1) continue;
+    if (missing.empty()) {
+      missing = name;
+    } else {
+      missing += ", ";
+      missing += stored_name(i);
+    }
+  }
+  if (missing.empty())
+    common::fassign(msg, msg_len, adapter_frame::no_errors);
+  else
+    common::fassign(msg, msg_len, "Error in Aerogen: component(s) " + missing + " not available.");
+}
+
+bool aerogen_issamefluid(const int* n, const char* names, const double* fractions, std::size_t names_len) {
+  if (*n != state.ncmp) return false;
+  for (int i = 0; i < state.ncmp; ++i) {
+    if (!common::fequal(common::ftrim(names + i * names_len, names_len), stored_name(i))) return false;
+    if (fractions[i] != state.cnc[i]) return false;
+  }
+  return true;
+}
+
+void aerogen_getfluid(int* n, char* names, double* fractions, std::size_t names_len) {
+  *n = state.ncmp;
+  for (int i = 0; i < state.ncmp; ++i) {
+    common::fassign(names + i * names_len, names_len, stored_name(i));
+    fractions[i] = state.cnc[i];
+  }
+}
+
+double aerogen_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  InfoFn* fn = ag_info.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, ag_info.missing_message());
+    return NA;
+  }
+  int ierr = 0;
+  const double r = fn(&state.ncmp, stored_names(), state.cnc, key, &ierr, name_length, key_len);
+  if (ierr != 0)
+    common::fassign(msg, msg_len, adapter_frame::no_info_available("Aerogen", common::ftrim(key, key_len)));
+  else
+    common::fassign(msg, msg_len, adapter_frame::no_errors);
+  return r;
+}
+
+void aerogen_getcompset(int* n, char* names, std::size_t names_len) {
+  if (CompsetFn* fn = ag_compset.get()) fn(n, names, names_len);
+}
+
+void aerogen_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                      double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                      double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  aerogen_liquidcmp(x);
+  // The stored fractions of the mixture, zeros beyond it.
+  std::fill_n(y, kMax, 0.0);
+  std::copy_n(state.cnc, state.ncmp, y);
+  *q = 1.0;
+  AllFn* fn = ag_allprops.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, ag_allprops.missing_message());
+    return;
+  }
+  char pair[2];
+  pair_of(spec, spec_len, pair);
+  int ierr = 0;
+  fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, P, T, v, d, h, s, u, cv, D1, D2, D3, D4, D5, D6, eta,
+     lambda, &ierr, 2, name_length);
+  common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), " "));
+}
+
+double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  const std::string_view name = common::ftrim(outname, outname_len);
+  if (name == "q") return 1.0;
+  PropFn* fn = ag_prop.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, ag_prop.missing_message());
+    return NA;
+  }
+  char pair[2];
+  pair_of(spec, spec_len, pair);
+  int ierr = 0;
+  const double r = fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, name.data(), &ierr, 2, name_length,
+                      name.size());
+  common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), name));
+  return ierr == 0 ? r : NA;
+}
+
+void aerogen_liquidcmp(double* x) { std::fill_n(x, kMax, 0.0); }
+
+void aerogen_vaporcmp(double* y) { std::copy_n(state.cnc, state.ncmp, y); }
+
+void aerogen_inputunitsconv(const char* spec, double* in1, double* in2, std::size_t spec_len) {
+  char pair[2];
+  pair_of(spec, spec_len, pair);
+  double* in[2] = {in1, in2};
+  for (int i = 0; i < 2; ++i) {
+    switch (pair[i]) {
+      case 'P': *in[i] *= 1e5; break;
+      case 'T': *in[i] += 273.15; break;
+      case 'u':
+      case 'h':
+      case 's': *in[i] *= 1000; break;
+      default: break;
+    }
+  }
+}
+
+void aerogen_outputunitsconv(const char* name, double* value, std::size_t name_len) {
+  const std::string_view n = common::ftrim(name, name_len);
+  if (*value == NA) return;
+  if (n == "P") *value /= 1e5;
+  else if (n == "T") *value -= 273.15;
+  else if (n == "u" || n == "h" || n == "s" || n == "cv") *value /= 1000;
+}
+
+namespace {
+
+void setfluid_thunk(const char*, const int* n, const char* names, const double* fractions, char* msg, std::size_t,
+                    std::size_t names_len, std::size_t msg_len) {
+  aerogen_setfluid(n, names, fractions, msg, names_len, msg_len);
+}
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
+                    char* msg, std::size_t spec_len, std::size_t msg_len) {
+  aerogen_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.D[0], o.D[1], o.D[2],
+                   o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
+}
+
+void liquidcmp_thunk(const char*, const double*, const double*, double* values, int*, char*, std::size_t,
+                     std::size_t) {
+  aerogen_liquidcmp(values);
+}
+
+void vaporcmp_thunk(const char*, const double*, const double*, double* values, int*, char*, std::size_t,
+                    std::size_t) {
+  aerogen_vaporcmp(values);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "Aerogen",
+    .banner = aerogen_ex_sub,
+    .getversion = aerogen_getversion,
+    .setfluid = setfluid_thunk,
+    .getfluid = aerogen_getfluid,
+    .getinfo = aerogen_getinfo,
+    .allprops = allprops_thunk,
+    .prop = aerogen_prop,
+    .liquidcmp = liquidcmp_thunk,
+    .vaporcmp = vaporcmp_thunk,
+};
+
+}  // namespace aerogen_ex
