@@ -1,0 +1,214 @@
+// The Brent root finder and the input-pair solution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "aerogen/ag_mixture.hpp"
+#include "aerogen/ag_solver.hpp"
+#include "support.hpp"
+
+using namespace agtest;
+namespace sv = ag_solver;
+namespace td = ag_thermodyn;
+
+// ---- Brent ---------------------------------------------------------------------
+
+namespace {
+
+int evaluations = 0;
+double seen1 = 0, seen2 = 0;
+
+double linear(double x1, double x2, const ag_fluiddata::Mixture&, int&) {
+  ++evaluations;
+  seen1 = x1;
+  seen2 = x2;
+  return 2.0 * x1 + x2;
+}
+
+double step(double x1, double, const ag_fluiddata::Mixture&, int&) {
+  ++evaluations;
+  return x1 > 0.5 ? 1.0 : -1.0;
+}
+
+const ag_fluiddata::Mixture none{};
+
+}  // namespace
+
+TEST(AerogenBrent, EarlyReturnsAndFailures) {
+  int err = 0;
+  double a = 1, b = 10;
+  // At the lower end: one evaluation.
+  evaluations = 0;
+  EXPECT_EQ(sv::brent(linear, 1, 0.0, 2.0 + 5e-7, a, b, 1e-6, none, err), 1.0);
+  EXPECT_EQ(evaluations, 1);
+  // At the upper end: two evaluations.
+  evaluations = 0;
+  EXPECT_EQ(sv::brent(linear, 1, 0.0, 20.0, a, b, 1e-6, none, err), 10.0);
+  EXPECT_EQ(evaluations, 2);
+  EXPECT_EQ(err, 0);
+  // No sign change, even 1.5e-6 from the target: code 5, the ends untouched.
+  EXPECT_EQ(sv::brent(linear, 1, 0.0, 2.0 - 1.5e-6, a, b, 1e-6, none, err), NA);
+  EXPECT_EQ(err, 5);
+  EXPECT_EQ(a, 1.0);
+  EXPECT_EQ(b, 10.0);
+}
+
+TEST(AerogenBrent, PositionsAndTheIterates) {
+  int err = 0;
+  double a = 0, b = 10;
+  // Position 1: f(x, fixed); position 2: f(fixed, x).
+  const double r1 = sv::brent(linear, 1, 3.0, 10.0, a, b, 1e-6, none, err);
+  EXPECT_NEAR(r1, 3.5, 1e-6);
+  EXPECT_EQ(seen2, 3.0);
+  EXPECT_EQ(b, r1);  // b holds the root, a the estimate before it
+  EXPECT_NE(a, b);
+  a = 0;
+  b = 10;
+  const double r2 = sv::brent(linear, 2, 3.0, 10.0, a, b, 1e-6, none, err);
+  EXPECT_NEAR(r2, 4.0, 1e-6);
+  EXPECT_EQ(seen1, 3.0);
+  EXPECT_EQ(err, 0);
+}
+
+TEST(AerogenBrent, IterationLimit) {
+  int err = 0;
+  double a = 0, b = 1e40;
+  evaluations = 0;
+  EXPECT_EQ(sv::brent(step, 1, 0.0, 0.0, a, b, 1e-6, none, err), 0.0);
+  EXPECT_EQ(err, 4);
+  EXPECT_EQ(evaluations, 102);
+}
+
+// ---- input pairs ------------------------------------------------------------------
+
+namespace {
+
+const std::vector<std::string> pairs = {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Th", "Ts", "Tu",
+                                        "vh", "vs", "vu", "dh", "ds", "du", "hs", "su"};
+
+// The input value of one letter at a state, in the entry's units.
+double input(char letter, double P, double T, const ag_fluiddata::Mixture& mix) {
+  switch (letter) {
+    case 'P': return P / 1e5;
+    case 'T': return T - 273.15;
+    case 'v': return td::v_pt(P, T, mix);
+    case 'd': return 1.0 / td::v_pt(P, T, mix);
+    case 'h': return td::h_pt(P, T, mix) / 1000;
+    case 's': return td::s_pt(P, T, mix) / 1000;
+    case 'u': return td::u_pt(P, T, mix) / 1000;
+  }
+  return NA;
+}
+
+struct State {
+  double P, T;
+  // "Th"/"Tu" where water freezes out: h and u fall and rise again with P at fixed T
+  // (more ice, then the compressed condensate), so two pressures share the value and
+  // the bracket may hold no sign change: then code 5 and no value.
+  bool two_roots_at_fixed_T = false;
+};
+
+void round_trip(const Mix& m, const std::vector<State>& states, bool water) {
+  const auto mix = m.index();
+  for (const State& st : states) {
+    for (const std::string& pair : pairs) {
+      if (!water && (pair == "Th" || pair == "Tu")) continue;
+      const double in1 = input(pair[0], st.P, st.T, mix), in2 = input(pair[1], st.P, st.T, mix);
+      int err = 0;
+      const double P = sv::get_p(pair, in1, in2, mix, err);
+      const double T = sv::get_t(pair, in1, in2, mix, err);
+      if (st.two_roots_at_fixed_T && (pair == "Th" || pair == "Tu") && err != 0) {
+        EXPECT_EQ(err, 5) << pair;
+        EXPECT_EQ(P, NA) << pair;
+        continue;
+      }
+      EXPECT_EQ(err, 0) << pair << " at " << st.P << " Pa, " << st.T << " K";
+      EXPECT_NEAR(P, st.P, 1e-6 * st.P) << pair << " at " << st.P << " Pa, " << st.T << " K";
+      EXPECT_NEAR(T, st.T, 1e-6 * st.T) << pair << " at " << st.P << " Pa, " << st.T << " K";
+    }
+  }
+}
+
+}  // namespace
+
+TEST(AerogenSolver, EveryPairComesBackDry) {
+  Mix m{{"N2", 0.7}, {"O2", 0.05}, {"AR", 0.01}, {"CO2", 0.12}, {"CO", 0.08}, {"H2", 0.04}};
+  round_trip(m, {{1e5, 300}, {5e6, 800}, {1e3, 220}, {1e5, 1000}, {2e5, 1800}, {1e7, 290}, {50, 2500}}, false);
+}
+
+TEST(AerogenSolver, EveryPairComesBackWithWater) {
+  // Vapour only, condensing (liquid and ice), above the critical and above IF97's temperatures.
+  Mix m{{"N2", 0.7}, {"O2", 0.15}, {"H2O(IF)", 0.15}};
+  round_trip(m, {{1e5, 350}, {1e5, 300}, {2e5, 260, true}, {5e5, 700}, {1e5, 1300}, {1e3, 250}}, true);
+}
+
+TEST(AerogenSolver, CodesAndDirectValues) {
+  Mix dry{{"N2", 1.0}};
+  const auto mix = dry.index();
+  const double M = ag_mixinfo::mmol(mix);
+  int err = 0;
+  // Direct values, either order.
+  EXPECT_EQ(sv::get_p("PT", 2.0, 25.0, mix, err), 2e5);
+  EXPECT_EQ(sv::get_t("PT", 2.0, 25.0, mix, err), 298.15);
+  EXPECT_EQ(sv::get_p("TP", 25.0, 2.0, mix, err), 2e5);
+  EXPECT_EQ(sv::get_t("TP", 25.0, 2.0, mix, err), 298.15);
+  EXPECT_EQ(err, 0);
+  // The closed ideal-gas forms without water.
+  EXPECT_DOUBLE_EQ(sv::get_t("Pv", 1.0, 0.9, mix, err), 1e5 * 0.9 * M / 8.3143);
+  EXPECT_DOUBLE_EQ(sv::get_p("Tv", 26.85, 0.9, mix, err), 8.3143 * 300 / (0.9 * M));
+  EXPECT_EQ(err, 0);
+  // "Th" and "Tu" need the water component.
+  EXPECT_EQ(sv::get_p("Th", 25.0, 300.0, mix, err), 0.0);
+  EXPECT_EQ(err, 7);
+  EXPECT_EQ(sv::get_t("Th", 25.0, 300.0, mix, err), 298.15);
+  // A pair one driver does not serve.
+  err = 0;
+  EXPECT_EQ(sv::get_p("Tq", 25.0, 0.5, mix, err), 0.0);
+  EXPECT_EQ(err, 2);
+  // Lower case matches nothing.
+  for (const char* code : {"ph", "tv", "pt"}) {
+    int e1 = 0, e2 = 0;
+    EXPECT_EQ(sv::get_p(code, 1.0, 300.0, mix, e1), 0.0);
+    EXPECT_EQ(sv::get_t(code, 1.0, 300.0, mix, e2), 0.0);
+    EXPECT_EQ(e1, 2);
+    EXPECT_EQ(e2, 2);
+  }
+}
+
+TEST(AerogenSolver, PressureBracketOfTheVolumePairs) {
+  // The upper end is the ideal-gas pressure at 5000 K: 41571.5/(v M).
+  Mix m{{"N2", 1.0}};
+  const auto mix = m.index();
+  const double v = 0.9;
+  for (double T : {4900.0, 5100.0}) {
+    const double P = 8.3143 * T / (v * ag_mixinfo::mmol(mix));
+    int err = 0;
+    const double got = sv::get_p("vh", v, td::h_pt(P, T, mix) / 1000, mix, err);
+    if (T < 5000) {
+      EXPECT_EQ(err, 0);
+      EXPECT_NEAR(got, P, 1e-6 * P);
+    } else {
+      EXPECT_EQ(err, 5);
+      EXPECT_EQ(got, NA);
+    }
+  }
+}
+
+TEST(AerogenSolver, FailedInnerSolutionsAreNoRoots) {
+  // An entropy no state of the bracket reaches: the inner solutions fail, and so does
+  // the outer one, with their code and no value.
+  Mix m{{"N2", 0.79}, {"O2", 0.21}};
+  const auto mix = m.index();
+  for (const char* pair : {"hs", "su"}) {
+    int ep = 0, et = 0;
+    const double in1 = std::string(pair) == "hs" ? 300.0 : 100.0, in2 = std::string(pair) == "hs" ? 100.0 : 300.0;
+    const double P = sv::get_p(pair, in1, in2, mix, ep);
+    const double T = sv::get_t(pair, in1, in2, mix, et);
+    EXPECT_TRUE(ep == 4 || ep == 5) << pair << " " << ep;
+    EXPECT_TRUE(et == 4 || et == 5) << pair << " " << et;
+    EXPECT_TRUE(P == NA || P == 0.0) << pair;
+    EXPECT_TRUE(T == NA || T == 0.0) << pair;
+  }
+}
