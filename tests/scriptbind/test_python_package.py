@@ -186,6 +186,25 @@ class CritixWater(unittest.TestCase):
         self.assertIn("Critix error: calculation as function of Pd not available.", str(e.exception))
 
 
+class AerogenMixture(unittest.TestCase):
+    """An ideal-gas mixture of the Aerogen model through the package."""
+
+    def test_air_and_its_pairs(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("Aerogen", ["nitrogen", "oxygen", "argon"], [0.7809, 0.2095, 0.0096])
+        st = eh.allprops("PT", 1.0, 26.85)
+        self.assertAlmostEqual(st["v"], 8.3143 * 300.0 / (1e5 * eh.mmol()), places=12)
+        self.assertAlmostEqual(st["cp"], 1.005, delta=0.005)
+        self.assertAlmostEqual(st["eta"], 18.6e-6, delta=0.03 * 18.6e-6)
+        self.assertEqual(st["q"], 1.0)
+        self.assertEqual(st["y"][:3], [0.7809, 0.2095, 0.0096])
+        self.assertAlmostEqual(eh.temperature("hs", st["h"], st["s"]), 26.85, places=6)
+        self.assertAlmostEqual(eh.tmin(), -73.15, places=9)
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.calcprop("h", "Th", 25.0, 300.0)
+        self.assertIn("Error in Aerogen, error code   7", str(cm.exception))
+
+
 if __name__ == "__main__":
     unittest.main()
 

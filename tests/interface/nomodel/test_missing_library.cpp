@@ -99,3 +99,18 @@ TEST(NoSelection, SaturationLineReportsTheMissingModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MissingModelLibrary, AerogenExistsOnlyInScriptBind) {
+  char msg[80];
+  std::memset(msg, ' ', sizeof msg);
+  const int n = 2;
+  const double x[2] = {0.79, 0.21};
+  char names[2 * 8];
+  std::memcpy(names, "nitrogenoxygen  ", sizeof names);
+  setfluid("Aerogen", &n, names, x, msg, 7, 8, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library Aerogen not available.");
+}
+
+}  // namespace
