@@ -45,9 +45,10 @@ Scratch scratch;
 bool assoc_on(int icomp) { return icomp > 0 ? store.is_assoc_cmp[icomp - 1] : store.is_assoc; }
 bool polar_on(int icomp) { return icomp > 0 ? store.is_polar_cmp[icomp - 1] : store.is_polar; }
 
-// The Pade polar term of one type and its density derivative; A2 = 0 takes the limit A2 + A3.
+// The Pade polar term of one type and its first derivative in rho or T (a2r, a3r
+// the derivatives of A2, A3 in that variable); A2 = 0 takes the limit A2 + A3.
 double pade(double a2, double a3) { return a2 == 0 ? a2 + a3 : a2 / (1 - a3 / a2); }
-double pade_rho(double a2, double a3, double a2r, double a3r) {
+double pade_d(double a2, double a3, double a2r, double a3r) {
   if (a2 == 0) return a2r + a3r;
   const double q = 1 / (1 - a3 / a2);
   return q * (a2r - q * (a3 * a2r / a2 - a3r));
@@ -220,7 +221,7 @@ void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b
   }
   double z_polar = 0;
   if (polar_on(icomp)) {
-    for (int k = store.s - 1; k < store.e; ++k) z_polar += pade_rho(b.A2[k], b.A3[k], b.A2_RHO[k], b.A3_RHO[k]);
+    for (int k = store.s - 1; k < store.e; ++k) z_polar += pade_d(b.A2[k], b.A3[k], b.A2_RHO[k], b.A3_RHO[k]);
     z_polar *= rho;
   }
   Z = 1 + store.mmean * z_hs - s_chain + z_disp + z_assoc + z_polar;
@@ -231,6 +232,108 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) 
   int flag = 0;
   calc_z_prep(n, x, icomp, T, rho, b, flag);
   calc_z_base(n, x, icomp, rho, b, Z);
+}
+
+// ------------------------------------------------------------------ da/dT
+
+void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij, epsij_T;
+  set_mmean(n, x, 0);
+  calc_d(n, 0, T, d);
+  calc_dd_dt(n, T, d, d_T);
+  if (!store.is_simp) {
+    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
+    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
+    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
+    calc_dzeta_dt(n, x, rho, d, d_T, 1, b.zeta1_T);
+    calc_dzeta_dt(n, x, rho, d, d_T, 2, b.zeta2_T);
+  }
+  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
+  calc_dzeta_dt(n, x, rho, d, d_T, 3, b.zeta3_T);
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
+    eos_base_simp::calc_dg_dt_simp(b.zeta3, b.zeta3_T, b.g_T[0]);
+  } else {
+    calc_gij(n, 0, d, b.zeta2, b.zeta3, b.g.data());
+    calc_dgij_dt(n, d, d_T, b.zeta2, b.zeta3, b.zeta2_T, b.zeta3_T, b.g_T.data());
+  }
+  double dC1;
+  calc_c1(b.zeta3, b.C1);
+  calc_dc1_deta(b.zeta3, b.C1, dC1);
+  calc_dc1_dt(b.zeta3_T, dC1, b.C1_T);
+  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
+  calc_dsigeps_dt(n, T, eps, epsij.data(), epsij_T.data());
+  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
+  calc_dpertterm_dt(n, x, T, sig.data(), epsij.data(), epsij_T.data(), b.m2es3_T, b.m2e2s3_T);
+  calc_intgpert(b.zeta3, b.I1, b.I2);
+  calc_dintgpert_dt(b.zeta3, b.zeta3_T, b.I1_T, b.I2_T);
+  if (store.is_assoc || store.is_polar) scratch.size(n);
+  if (store.is_assoc) {
+    // The strength derivative shares the slot of the density derivative.
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.delta);
+    calc_ddeltaab_dt(n, T, sig.data(), b.g.data(), b.g_T.data(), scratch.ddelta);
+    calc_xnhb(n, x, 0, rho, scratch.delta, b.X.data(), flag);
+    calc_dxnhb_dt(n, x, rho, scratch.delta, scratch.ddelta, b.X.data(), b.X_T.data(), flag);
+  }
+  if (store.is_polar) {
+    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
+    calc_dj2j3_dt(n, T, b.zeta3, b.zeta3_T, eps, scratch.dj2, scratch.dj3);
+    calc_a2a3(n, x, 0, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
+    calc_da2a3_dt(n, x, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_T.data(), b.A3_T.data());
+  }
+}
+
+void calc_da_dt_base(int n, const double* x, double rho, const DaDtBlocks& b, double& dadt) {
+  const double eta = b.zeta3, eta_T = b.zeta3_T;
+  double a_hs_T;
+  if (store.is_simp || n == 1) {
+    eos_base_simp::calc_da_hs_dt_simp(eta, eta_T, a_hs_T);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, z1t = b.zeta1_T, z2t = b.zeta2_T;
+    const double u = 1 / (1 - eta), L = std::log(1 - eta);
+    a_hs_T = (u * (3 * (z1t * z2 + z1 * z2t) + (z0 - z2 * z2 * z2 / (eta * eta)) * eta_T) +
+              u * u * (3 * z2 * z2 * z2t / eta + 3 * z1 * z2 * eta_T) +
+              u * u * u * (3 * eta - 1) * z2 * z2 * z2 * eta_T / (eta * eta) +
+              L * (3 * eta * z2 * z2 * z2t - 2 * z2 * z2 * z2 * eta_T) / (eta * eta * eta)) /
+             z0;
+  }
+  double c_T = 0;
+  if (n == 1) {
+    c_T = -(store.mseg[0] - 1) * b.g_T[0] / b.g[0];
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    c_T = -w * b.g_T[0] / b.g[0];
+  } else {
+    for (int i = 0; i < n; ++i) c_T -= x[i] * (store.mseg[i] - 1) * b.g_T[i + n * i] / b.g[i + n * i];
+  }
+  const double d_T =
+      -kPi * rho *
+      (2 * (b.m2es3_T * b.I1 + b.m2es3 * b.I1_T) +
+       store.mmean * (b.C1_T * b.m2e2s3 * b.I2 + b.C1 * b.m2e2s3_T * b.I2 + b.C1 * b.m2e2s3 * b.I2_T));
+  double a_T = 0;
+  if (store.is_assoc)
+    for (int i = 0; i < n; ++i) {
+      double si = 0;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const double X = b.X[i + n * s];
+        si += store.nhb_no(i, s) * (1 / X - 0.5) * b.X_T[i + n * s];
+      }
+      a_T += x[i] * si;
+    }
+  double p_T = 0;
+  if (store.is_polar)
+    for (int k = store.s - 1; k < store.e; ++k) p_T += pade_d(b.A2[k], b.A3[k], b.A2_T[k], b.A3_T[k]);
+  dadt = store.mmean * a_hs_T + c_T + d_T + a_T + p_T;
+}
+
+void calc_da_dt(int n, const double* x, double T, double rho, double& dadt) {
+  DaDtBlocks b;
+  int flag = 0;
+  calc_da_dt_prep(n, x, T, rho, b, flag);
+  calc_da_dt_base(n, x, rho, b, dadt);
 }
 
 }  // namespace calc_a_module

@@ -62,4 +62,20 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z);
 void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag);
 void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b, double& Z);
 
+// Building blocks of da/dT (plain temperature derivatives at constant rho and x;
+// zeta0 does not depend on T).
+struct DaDtBlocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0;
+  Pairs g{}, g_T{};
+  double C1 = 0, C1_T = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0;
+  Sites X{}, X_T{};
+  Types A2{}, A3{}, A2_T{}, A3_T{};
+};
+
+// da/dT at constant rho and x, 1/K (the mixture always; n = 1 the pure path). The
+// flag of the preparation reports the second site-fraction iteration (that of dX/dT).
+void calc_da_dt(int n, const double* x, double T, double rho, double& dadt);
+void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag);
+void calc_da_dt_base(int n, const double* x, double rho, const DaDtBlocks& b, double& dadt);
+
 }  // namespace calc_a_module

@@ -43,6 +43,25 @@ TEST(AZ, ZMinusOneIsRhoTimesDensityDerivativeOfA) {
     }
 }
 
+TEST(AZ, TemperatureDerivativeOfAMatchesDifferences) {
+  // The Codes fixture carries temperature-dependent k_ij (reaching the dispersion
+  // part through deps_ij/dT); Both has components lacking one polar type (A2 = 0).
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (const State& st : states)
+    for (Fix f : kAll) {
+      Row r{"da/dT", f, Var::T, [](Base& b) { return V{a_of(b.n, b.x, b.T, b.rho)}; },
+            [](Base& b) {
+              double d = 0;
+              calc_da_dt(b.n, b.x.data(), b.T, b.rho, d);
+              return V{d};
+            }};
+      r.state = st;
+      if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+      SCOPED_TRACE(static_cast<int>(f));
+      check_row(r);
+    }
+}
+
 TEST(AZ, MainEqualsPreparationAndAssembly) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
@@ -58,6 +77,13 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_a_base(n, x.data(), rho, ab, a2);
     EXPECT_EQ(a1, a2);
     EXPECT_TRUE(std::isfinite(a1));
+    double t1 = 0, t2 = 0;
+    calc_da_dt(n, x.data(), T, rho, t1);
+    DaDtBlocks tb;
+    calc_da_dt_prep(n, x.data(), T, rho, tb, flag);
+    calc_da_dt_base(n, x.data(), rho, tb, t2);
+    EXPECT_EQ(t1, t2);
+    EXPECT_TRUE(std::isfinite(t1));
     for (int icomp = 0; icomp <= n; ++icomp) {
       double z1 = 0, z2 = 0;
       calc_z(n, x.data(), icomp, T, rho, z1);
