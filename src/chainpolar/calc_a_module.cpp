@@ -27,10 +27,13 @@ struct Scratch {
   double* j3 = nullptr;
   double* dj2 = nullptr;
   double* dj3 = nullptr;
+  double* d2delta = nullptr;
+  double* d2j2 = nullptr;
+  double* d2j3 = nullptr;
   void size(int n) {
     const std::size_t nd = static_cast<std::size_t>(n) * n * fluid_module::kMaxSite * fluid_module::kMaxSite;
     const std::size_t n2 = 3 * static_cast<std::size_t>(n) * n, n3 = n2 * n;
-    const std::size_t need = 2 * nd + 2 * n2 + 2 * n3;
+    const std::size_t need = 3 * nd + 3 * n2 + 3 * n3;
     if (buf.size() < need) buf.assign(need, 0.0);
     delta = buf.data();
     ddelta = delta + nd;
@@ -38,6 +41,9 @@ struct Scratch {
     dj2 = j2 + n2;
     j3 = dj2 + n2;
     dj3 = j3 + n3;
+    d2delta = dj3 + n3;
+    d2j2 = d2delta + nd;
+    d2j3 = d2j2 + n2;
   }
 };
 Scratch scratch;
@@ -52,6 +58,19 @@ double pade_d(double a2, double a3, double a2r, double a3r) {
   if (a2 == 0) return a2r + a3r;
   const double q = 1 / (1 - a3 / a2);
   return q * (a2r - q * (a3 * a2r / a2 - a3r));
+}
+// First and second density derivatives (f1, f2) of the Pade term; A2 = 0 takes those of A2 + A3.
+void pade_rho2(double a2, double a3, double a2r, double a3r, double a2rr, double a3rr, double& f1, double& f2) {
+  if (a2 == 0) {
+    f1 = a2r + a3r;
+    f2 = a2rr + a3rr;
+    return;
+  }
+  const double q = 1 / (1 - a3 / a2);
+  const double w = (a3 * a2r / a2 - a3r) / a2;
+  f1 = q * (a2r - w * a2 * q);
+  const double w1 = (a3 * a2rr / a2 - a3rr - 2 * a2r * w) / a2;
+  f2 = q * (a2rr - 2 * w * f1 - w1 * a2 * q);
 }
 
 // Common steps of both preparations: mmean, diameters, moments, contact values,
@@ -74,6 +93,9 @@ void prep_common(int n, const double* x, int icomp, double T, double rho, double
   calc_sigeps(n, icomp, T, eps, sig, epsij);
   calc_pertterm(n, x, icomp, T, sig, epsij, m2es3, m2e2s3);
 }
+
+// The single component of a call: 0 for n = 1, icomp - 1 for icomp > 0, -1 for the mixture.
+int single(int n, int icomp) { return n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1); }
 
 // Index of the contact value that serves component i (the single value with is_simp).
 int gdiag(int n, int i) { return store.is_simp ? 0 : i + n * i; }
@@ -187,8 +209,7 @@ void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b
     const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
     z_hs = eta / u + 3 * z1 * z2 / (z0 * u * u) + (3 - eta) * z2 * z2 * z2 / (z0 * u * u * u);
   }
-  // The single component of the call: 0 for n = 1, icomp - 1 for icomp > 0, -1 for the mixture.
-  const int one = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+  const int one = single(n, icomp);
   double s_chain = 0;
   if (one >= 0) {
     const int gi = gdiag(n, one);
@@ -232,6 +253,119 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) 
   int flag = 0;
   calc_z_prep(n, x, icomp, T, rho, b, flag);
   calc_z_base(n, x, icomp, rho, b, Z);
+}
+
+// ------------------------------------------------------------------ dZ/drho
+
+void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij;
+  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
+              b.g.data(), b.C1, b.m2es3, b.m2e2s3);
+  if (store.is_simp) {
+    eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
+    eos_base_simp::calc_d2g_drho2_simp(b.zeta3, b.d2g[0]);
+  } else {
+    calc_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, b.dg.data());
+    calc_d2gij_drho2(n, icomp, d, b.zeta2, b.zeta3, b.d2g.data());
+  }
+  calc_dc1_deta(b.zeta3, b.C1, b.dC1);
+  calc_d2c1_deta2(b.zeta3, b.C1, b.dC1, b.d2C1);
+  double I1;
+  calc_intgpert(b.zeta3, I1, b.I2);
+  calc_dintgpert_deta(b.zeta3, b.detaI1, b.detaI2);
+  calc_d2intgpert_deta2(b.zeta3, b.d2etaI1, b.d2etaI2);
+  const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
+  if (assoc || polar) scratch.size(n);
+  if (assoc) {
+    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.delta);
+    // The strengths take the plain contact-value derivatives dg/drho and d2g/drho2.
+    Pairs gr{}, grr{};
+    const int np = store.is_simp ? 1 : n * n;
+    for (int e = 0; e < np; ++e) gr[e] = b.dg[e] / rho;
+    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.ddelta);
+    for (int e = 0; e < np; ++e) grr[e] = b.d2g[e] / (rho * rho);
+    calc_d2deltaab_drho2(n, icomp, T, sig.data(), grr.data(), scratch.d2delta);
+    calc_xnhb(n, x, icomp, rho, scratch.delta, b.X.data(), flag);
+    calc_dxnhb_drho(n, x, icomp, rho, scratch.delta, scratch.ddelta, b.X.data(), b.dX.data(), flag);
+    calc_d2xnhb_drho2(n, x, icomp, rho, scratch.delta, scratch.ddelta, scratch.d2delta, b.X.data(), b.dX.data(),
+                      b.d2X.data(), flag);
+  }
+  if (polar) {
+    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
+    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.dj2, scratch.dj3);
+    calc_d2j2j3_drho2(n, T, b.zeta3, eps, scratch.d2j2, scratch.d2j3);
+    calc_a2a3(n, x, icomp, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
+    calc_da2a3_drho(n, x, icomp, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_RHO.data(),
+                    b.A3_RHO.data());
+    calc_d2a2a3_drho2(n, x, icomp, T, rho, scratch.j3, scratch.dj2, scratch.dj3, scratch.d2j2, scratch.d2j3,
+                      b.A2_RHORHO.data(), b.A3_RHORHO.data());
+  }
+}
+
+void calc_dz_drho_base(int n, const double* x, int icomp, double rho, const DzDrhoBlocks& b, double& dzdrho) {
+  const double eta = b.zeta3;
+  double dz_hs;
+  if (store.is_simp || n == 1 || icomp > 0) {
+    eos_base_simp::calc_dz_hs_deta_simp(eta, dz_hs);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    dz_hs = 1 / (u * u) + 3 * z1 * z2 * (1 + eta) / (z0 * eta * u * u * u) +
+            6 * z2 * z2 * z2 / (z0 * eta * u * u * u * u);
+  }
+  const int one = single(n, icomp);
+  auto bracket = [&](int e) {
+    const double G0 = b.g[e], G1 = b.dg[e], G2 = b.d2g[e];
+    return (G2 + G1 - G1 * G1 / G0) / (G0 * eta);
+  };
+  double s_chain = 0;
+  if (one >= 0) {
+    s_chain = (store.mseg[one] - 1) * bracket(gdiag(n, one));
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    s_chain = w * bracket(0);
+  } else {
+    for (int i = 0; i < n; ++i) s_chain += x[i] * (store.mseg[i] - 1) * bracket(i + n * i);
+  }
+  const double mm = store.mmean;
+  const double disp =
+      -(kPi * rho / eta) * (2 * b.m2es3 * b.detaI1 + mm * b.m2e2s3 * (b.C1 * b.detaI2 + eta * b.dC1 * b.I2)) -
+      kPi * rho *
+          (2 * b.m2es3 * b.d2etaI1 + mm * b.m2e2s3 * (b.C1 * b.d2etaI2 + 2 * b.dC1 * b.detaI2 + eta * b.d2C1 * b.I2));
+  double assoc = 0;
+  if (assoc_on(icomp)) {
+    auto site_sum = [&](int i) {
+      double si = 0;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const int e = i + n * s;
+        const double X = b.X[e], dX = b.dX[e];
+        si += store.nhb_no(i, s) * ((rho * b.d2X[e] + dX) * (1 / X - 0.5) - rho * dX * dX / (X * X));
+      }
+      return si;
+    };
+    if (one >= 0) {
+      assoc = site_sum(one);
+    } else {
+      for (int i = 0; i < n; ++i) assoc += x[i] * site_sum(i);
+    }
+  }
+  double polar = 0;
+  if (polar_on(icomp))
+    for (int k = store.s - 1; k < store.e; ++k) {
+      double f1, f2;
+      pade_rho2(b.A2[k], b.A3[k], b.A2_RHO[k], b.A3_RHO[k], b.A2_RHORHO[k], b.A3_RHORHO[k], f1, f2);
+      polar += f1 + rho * f2;
+    }
+  dzdrho = (eta / rho) * (mm * dz_hs - s_chain + disp) + assoc + polar;
+}
+
+void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, double& dzdrho) {
+  DzDrhoBlocks b;
+  int flag = 0;
+  calc_dz_drho_prep(n, x, icomp, T, rho, b, flag);
+  calc_dz_drho_base(n, x, icomp, rho, b, dzdrho);
 }
 
 // ------------------------------------------------------------------ da/dT

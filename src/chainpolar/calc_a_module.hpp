@@ -62,6 +62,22 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z);
 void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag);
 void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b, double& Z);
 
+// Building blocks of dZ/drho: those of Z one density order further (d2g rho^2-scaled,
+// d2C1 and d2etaI1, d2etaI2 second eta-derivatives, d2X and the polar RHORHO plain);
+// the C1 blocks come before m2es3, m2e2s3 here.
+struct DzDrhoBlocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
+  Pairs g{}, dg{}, d2g{};
+  double C1 = 0, dC1 = 0, d2C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0, d2etaI1 = 0, d2etaI2 = 0;
+  Sites X{}, dX{}, d2X{};
+  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{};
+};
+
+// dZ/drho at constant T and x, cubic angstrom.
+void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, double& dzdrho);
+void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag);
+void calc_dz_drho_base(int n, const double* x, int icomp, double rho, const DzDrhoBlocks& b, double& dzdrho);
+
 // Building blocks of da/dT (plain temperature derivatives at constant rho and x;
 // zeta0 does not depend on T).
 struct DaDtBlocks {

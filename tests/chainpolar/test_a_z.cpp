@@ -62,6 +62,28 @@ TEST(AZ, TemperatureDerivativeOfAMatchesDifferences) {
     }
 }
 
+TEST(AZ, DensityDerivativeOfZMatchesDifferences) {
+  // Every icomp of each fixture: the mixture and each component alone.
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (const State& st : states)
+    for (Fix f : kAll) {
+      const int n = load(f);
+      for (int icomp = 0; icomp <= n; ++icomp) {
+        const int ic = icomp;
+        Row r{"dZ/drho", f, Var::Rho, [ic](Base& b) { return V{z_of(b.n, b.x, ic, b.T, b.rho)}; },
+              [ic](Base& b) {
+                double d = 0;
+                calc_dz_drho(b.n, b.x.data(), ic, b.T, b.rho, d);
+                return V{d};
+              }};
+        r.state = st;
+        if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+        SCOPED_TRACE(testing::Message() << static_cast<int>(f) << " icomp " << icomp);
+        check_row(r);
+      }
+    }
+}
+
 TEST(AZ, MainEqualsPreparationAndAssembly) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
@@ -92,6 +114,13 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
       calc_z_base(n, x.data(), icomp, rho, zb, z2);
       EXPECT_EQ(z1, z2) << "icomp " << icomp;
       EXPECT_TRUE(std::isfinite(z1)) << "icomp " << icomp;
+      double r1 = 0, r2 = 0;
+      calc_dz_drho(n, x.data(), icomp, T, rho, r1);
+      DzDrhoBlocks rb;
+      calc_dz_drho_prep(n, x.data(), icomp, T, rho, rb, flag);
+      calc_dz_drho_base(n, x.data(), icomp, rho, rb, r2);
+      EXPECT_EQ(r1, r2) << "icomp " << icomp;
+      EXPECT_TRUE(std::isfinite(r1)) << "icomp " << icomp;
     }
   }
 }
@@ -108,6 +137,12 @@ TEST(AZ, LowDensityLimit) {
     // Z - 1 and a both go as B rho: their ratio tends to 1 (B = lim (Z - 1)/rho).
     const double rho = 1e-10;
     EXPECT_NEAR(a_of(n, x, 300, rho) / (z_of(n, x, 0, 300, rho) - 1), 1.0, 1e-5);
+    // dZ/drho tends to the same B.
+    for (int icomp = 0; icomp <= n; ++icomp) {
+      double dz = 0;
+      calc_dz_drho(n, x.data(), icomp, 300, rho, dz);
+      EXPECT_NEAR(dz / ((z_of(n, x, icomp, 300, rho) - 1) / rho), 1.0, 1e-5) << "icomp " << icomp;
+    }
   }
 }
 
