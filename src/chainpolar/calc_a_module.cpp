@@ -17,33 +17,27 @@ namespace {
 // pi as the dispersion term takes it (eleven decimals).
 constexpr double kPi = 3.14159265359;
 
-// Scratch of a preparation (strengths and polar integrals), sized for n at the
-// first call that needs it and reused: no allocation per call after that.
+// Scratch of a preparation (strengths and polar integrals with their derivatives
+// of one variable or a pair of variables, slots 0..7), sized for n at the first
+// call that needs it and reused: no allocation per call after that.
 struct Scratch {
+  static constexpr int kSlots = 8;
   std::vector<double> buf;
-  double* delta = nullptr;
-  double* ddelta = nullptr;
-  double* j2 = nullptr;
-  double* j3 = nullptr;
-  double* dj2 = nullptr;
-  double* dj3 = nullptr;
-  double* d2delta = nullptr;
-  double* d2j2 = nullptr;
-  double* d2j3 = nullptr;
+  double* D[kSlots] = {};
+  double* J2[kSlots] = {};
+  double* J3[kSlots] = {};
   void size(int n) {
     const std::size_t nd = static_cast<std::size_t>(n) * n * fluid_module::kMaxSite * fluid_module::kMaxSite;
     const std::size_t n2 = 3 * static_cast<std::size_t>(n) * n, n3 = n2 * n;
-    const std::size_t need = 3 * nd + 3 * n2 + 3 * n3;
+    const std::size_t need = kSlots * (nd + n2 + n3);
     if (buf.size() < need) buf.assign(need, 0.0);
-    delta = buf.data();
-    ddelta = delta + nd;
-    j2 = ddelta + nd;
-    dj2 = j2 + n2;
-    j3 = dj2 + n2;
-    dj3 = j3 + n3;
-    d2delta = dj3 + n3;
-    d2j2 = d2delta + nd;
-    d2j3 = d2j2 + n2;
+    double* p = buf.data();
+    for (int k = 0; k < kSlots; ++k) {
+      D[k] = p;
+      J2[k] = p + nd;
+      J3[k] = p + nd + n2;
+      p += nd + n2 + n3;
+    }
   }
 };
 Scratch scratch;
@@ -113,12 +107,12 @@ void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& 
   calc_intgpert(b.zeta3, b.I1, b.I2);
   if (store.is_assoc || store.is_polar) scratch.size(n);
   if (store.is_assoc) {
-    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.delta);
-    calc_xnhb(n, x, 0, rho, scratch.delta, b.X.data(), flag);
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.D[0]);
+    calc_xnhb(n, x, 0, rho, scratch.D[0], b.X.data(), flag);
   }
   if (store.is_polar) {
-    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
-    calc_a2a3(n, x, 0, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
+    calc_j2j3(n, T, b.zeta3, eps, scratch.J2[0], scratch.J3[0]);
+    calc_a2a3(n, x, 0, T, rho, scratch.J2[0], scratch.J3[0], b.A2.data(), b.A3.data());
   }
 }
 
@@ -182,20 +176,20 @@ void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlock
   const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
   if (assoc || polar) scratch.size(n);
   if (assoc) {
-    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.delta);
+    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.D[0]);
     // The strengths take the plain contact-value derivative dg/drho.
     Pairs gr{};
     const int np = store.is_simp ? 1 : n * n;
     for (int e = 0; e < np; ++e) gr[e] = b.dg[e] / rho;
-    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.ddelta);
-    calc_xnhb(n, x, icomp, rho, scratch.delta, b.X.data(), flag);
-    calc_dxnhb_drho(n, x, icomp, rho, scratch.delta, scratch.ddelta, b.X.data(), b.dX.data(), flag);
+    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.D[1]);
+    calc_xnhb(n, x, icomp, rho, scratch.D[0], b.X.data(), flag);
+    calc_dxnhb_drho(n, x, icomp, rho, scratch.D[0], scratch.D[1], b.X.data(), b.dX.data(), flag);
   }
   if (polar) {
-    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
-    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.dj2, scratch.dj3);
-    calc_a2a3(n, x, icomp, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
-    calc_da2a3_drho(n, x, icomp, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_RHO.data(),
+    calc_j2j3(n, T, b.zeta3, eps, scratch.J2[0], scratch.J3[0]);
+    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.J2[1], scratch.J3[1]);
+    calc_a2a3(n, x, icomp, T, rho, scratch.J2[0], scratch.J3[0], b.A2.data(), b.A3.data());
+    calc_da2a3_drho(n, x, icomp, T, rho, scratch.J2[0], scratch.J3[0], scratch.J2[1], scratch.J3[1], b.A2_RHO.data(),
                     b.A3_RHO.data());
   }
 }
@@ -279,27 +273,27 @@ void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, 
   const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
   if (assoc || polar) scratch.size(n);
   if (assoc) {
-    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.delta);
+    calc_deltaab(n, icomp, T, sig.data(), b.g.data(), scratch.D[0]);
     // The strengths take the plain contact-value derivatives dg/drho and d2g/drho2.
     Pairs gr{}, grr{};
     const int np = store.is_simp ? 1 : n * n;
     for (int e = 0; e < np; ++e) gr[e] = b.dg[e] / rho;
-    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.ddelta);
+    calc_ddeltaab_drho(n, icomp, T, sig.data(), gr.data(), scratch.D[1]);
     for (int e = 0; e < np; ++e) grr[e] = b.d2g[e] / (rho * rho);
-    calc_d2deltaab_drho2(n, icomp, T, sig.data(), grr.data(), scratch.d2delta);
-    calc_xnhb(n, x, icomp, rho, scratch.delta, b.X.data(), flag);
-    calc_dxnhb_drho(n, x, icomp, rho, scratch.delta, scratch.ddelta, b.X.data(), b.dX.data(), flag);
-    calc_d2xnhb_drho2(n, x, icomp, rho, scratch.delta, scratch.ddelta, scratch.d2delta, b.X.data(), b.dX.data(),
+    calc_d2deltaab_drho2(n, icomp, T, sig.data(), grr.data(), scratch.D[2]);
+    calc_xnhb(n, x, icomp, rho, scratch.D[0], b.X.data(), flag);
+    calc_dxnhb_drho(n, x, icomp, rho, scratch.D[0], scratch.D[1], b.X.data(), b.dX.data(), flag);
+    calc_d2xnhb_drho2(n, x, icomp, rho, scratch.D[0], scratch.D[1], scratch.D[2], b.X.data(), b.dX.data(),
                       b.d2X.data(), flag);
   }
   if (polar) {
-    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
-    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.dj2, scratch.dj3);
-    calc_d2j2j3_drho2(n, T, b.zeta3, eps, scratch.d2j2, scratch.d2j3);
-    calc_a2a3(n, x, icomp, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
-    calc_da2a3_drho(n, x, icomp, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_RHO.data(),
+    calc_j2j3(n, T, b.zeta3, eps, scratch.J2[0], scratch.J3[0]);
+    calc_dj2j3_drho(n, T, b.zeta3, eps, scratch.J2[1], scratch.J3[1]);
+    calc_d2j2j3_drho2(n, T, b.zeta3, eps, scratch.J2[2], scratch.J3[2]);
+    calc_a2a3(n, x, icomp, T, rho, scratch.J2[0], scratch.J3[0], b.A2.data(), b.A3.data());
+    calc_da2a3_drho(n, x, icomp, T, rho, scratch.J2[0], scratch.J3[0], scratch.J2[1], scratch.J3[1], b.A2_RHO.data(),
                     b.A3_RHO.data());
-    calc_d2a2a3_drho2(n, x, icomp, T, rho, scratch.j3, scratch.dj2, scratch.dj3, scratch.d2j2, scratch.d2j3,
+    calc_d2a2a3_drho2(n, x, icomp, T, rho, scratch.J3[0], scratch.J2[1], scratch.J3[1], scratch.J2[2], scratch.J3[2],
                       b.A2_RHORHO.data(), b.A3_RHORHO.data());
   }
 }
@@ -406,16 +400,16 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
   if (store.is_assoc || store.is_polar) scratch.size(n);
   if (store.is_assoc) {
     // The strength derivative shares the slot of the density derivative.
-    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.delta);
-    calc_ddeltaab_dt(n, T, sig.data(), b.g.data(), b.g_T.data(), scratch.ddelta);
-    calc_xnhb(n, x, 0, rho, scratch.delta, b.X.data(), flag);
-    calc_dxnhb_dt(n, x, rho, scratch.delta, scratch.ddelta, b.X.data(), b.X_T.data(), flag);
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.D[0]);
+    calc_ddeltaab_dt(n, T, sig.data(), b.g.data(), b.g_T.data(), scratch.D[1]);
+    calc_xnhb(n, x, 0, rho, scratch.D[0], b.X.data(), flag);
+    calc_dxnhb_dt(n, x, rho, scratch.D[0], scratch.D[1], b.X.data(), b.X_T.data(), flag);
   }
   if (store.is_polar) {
-    calc_j2j3(n, T, b.zeta3, eps, scratch.j2, scratch.j3);
-    calc_dj2j3_dt(n, T, b.zeta3, b.zeta3_T, eps, scratch.dj2, scratch.dj3);
-    calc_a2a3(n, x, 0, T, rho, scratch.j2, scratch.j3, b.A2.data(), b.A3.data());
-    calc_da2a3_dt(n, x, T, rho, scratch.j2, scratch.j3, scratch.dj2, scratch.dj3, b.A2_T.data(), b.A3_T.data());
+    calc_j2j3(n, T, b.zeta3, eps, scratch.J2[0], scratch.J3[0]);
+    calc_dj2j3_dt(n, T, b.zeta3, b.zeta3_T, eps, scratch.J2[1], scratch.J3[1]);
+    calc_a2a3(n, x, 0, T, rho, scratch.J2[0], scratch.J3[0], b.A2.data(), b.A3.data());
+    calc_da2a3_dt(n, x, T, rho, scratch.J2[0], scratch.J3[0], scratch.J2[1], scratch.J3[1], b.A2_T.data(), b.A3_T.data());
   }
 }
 
@@ -468,6 +462,289 @@ void calc_da_dt(int n, const double* x, double T, double rho, double& dadt) {
   int flag = 0;
   calc_da_dt_prep(n, x, T, rho, b, flag);
   calc_da_dt_base(n, x, rho, b, dadt);
+}
+
+}  // namespace calc_a_module
+
+// ------------------------------------------------------------------ d2Z/drho2, d3Z/drho3
+
+namespace calc_a_module {
+
+namespace {
+
+// Where a density-family preparation of order K (the highest density derivative
+// of the contact values, 3 for d2Z/drho2 and 4 for d3Z/drho3) puts its blocks.
+// Index k of an array is the k-th derivative; eI1[0], eI2[0] are not used.
+struct RhoOut {
+  double* zeta[4];
+  double* g[5];
+  double* C[5];
+  double* m2es3;
+  double* m2e2s3;
+  double* I2;
+  double* eI1[5];
+  double* eI2[5];
+  double* X[5];
+  double* A2[5];
+  double* A3[5];
+};
+
+void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, const RhoOut& o, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij;
+  set_mmean(n, x, icomp);
+  calc_d(n, icomp, T, d);
+  if (!store.is_simp)
+    for (int k = 0; k < 3; ++k) calc_zeta(n, x, icomp, rho, d, k, *o.zeta[k]);
+  calc_zeta(n, x, icomp, rho, d, 3, *o.zeta[3]);
+  const double eta = *o.zeta[3], z2 = *o.zeta[2];
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(eta, o.g[0][0]);
+    eos_base_simp::calc_dg_drho_simp(eta, o.g[1][0]);
+    eos_base_simp::calc_d2g_drho2_simp(eta, o.g[2][0]);
+    eos_base_simp::calc_d3g_drho3_simp(eta, o.g[3][0]);
+    if (K >= 4) eos_base_simp::calc_d4g_drho4_simp(eta, o.g[4][0]);
+  } else {
+    calc_gij(n, icomp, d, z2, eta, o.g[0]);
+    calc_dgij_drho(n, icomp, d, z2, eta, o.g[1]);
+    calc_d2gij_drho2(n, icomp, d, z2, eta, o.g[2]);
+    calc_d3gij_drho3(n, icomp, d, z2, eta, o.g[3]);
+    if (K >= 4) calc_d4gij_drho4(n, icomp, d, z2, eta, o.g[4]);
+  }
+  calc_c1(eta, *o.C[0]);
+  calc_dc1_deta(eta, *o.C[0], *o.C[1]);
+  calc_d2c1_deta2(eta, *o.C[0], *o.C[1], *o.C[2]);
+  calc_d3c1_deta3(eta, *o.C[0], *o.C[1], *o.C[2], *o.C[3]);
+  if (K >= 4) calc_d4c1_deta4(eta, *o.C[0], *o.C[1], *o.C[2], *o.C[3], *o.C[4]);
+  calc_sigeps(n, icomp, T, eps, sig.data(), epsij.data());
+  calc_pertterm(n, x, icomp, T, sig.data(), epsij.data(), *o.m2es3, *o.m2e2s3);
+  double I1;
+  calc_intgpert(eta, I1, *o.I2);
+  calc_dintgpert_deta(eta, *o.eI1[1], *o.eI2[1]);
+  calc_d2intgpert_deta2(eta, *o.eI1[2], *o.eI2[2]);
+  calc_d3intgpert_deta3(eta, *o.eI1[3], *o.eI2[3]);
+  if (K >= 4) calc_d4intgpert_deta4(eta, *o.eI1[4], *o.eI2[4]);
+  const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
+  if (assoc || polar) scratch.size(n);
+  if (assoc) {
+    using DFn = void (*)(int, int, double, const double*, const double*, double*);
+    static constexpr DFn dfn[5] = {nullptr, calc_ddeltaab_drho, calc_d2deltaab_drho2, calc_d3deltaab_drho3,
+                                   calc_d4deltaab_drho4};
+    double** D = scratch.D;
+    calc_deltaab(n, icomp, T, sig.data(), o.g[0], D[0]);
+    // The strengths take the plain contact-value derivatives d^k g/drho^k.
+    const int np = store.is_simp ? 1 : n * n;
+    Pairs gk{};
+    double rk = 1;
+    for (int k = 1; k <= K; ++k) {
+      rk *= rho;
+      for (int e = 0; e < np; ++e) gk[e] = o.g[k][e] / rk;
+      dfn[k](n, icomp, T, sig.data(), gk.data(), D[k]);
+    }
+    double* const* X = o.X;
+    calc_xnhb(n, x, icomp, rho, D[0], X[0], flag);
+    calc_dxnhb_drho(n, x, icomp, rho, D[0], D[1], X[0], X[1], flag);
+    calc_d2xnhb_drho2(n, x, icomp, rho, D[0], D[1], D[2], X[0], X[1], X[2], flag);
+    calc_d3xnhb_drho3(n, x, icomp, rho, D[0], D[1], D[2], D[3], X[0], X[1], X[2], X[3], flag);
+    if (K >= 4) calc_d4xnhb_drho4(n, x, icomp, rho, D[0], D[1], D[2], D[3], D[4], X[0], X[1], X[2], X[3], X[4], flag);
+  }
+  if (polar) {
+    double** J2 = scratch.J2;
+    double** J3 = scratch.J3;
+    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+    calc_dj2j3_drho(n, T, eta, eps, J2[1], J3[1]);
+    calc_d2j2j3_drho2(n, T, eta, eps, J2[2], J3[2]);
+    calc_d3j2j3_drho3(n, T, eta, eps, J2[3], J3[3]);
+    if (K >= 4) calc_d4j2j3_drho4(n, T, eta, eps, J2[4], J3[4]);
+    calc_a2a3(n, x, icomp, T, rho, J2[0], J3[0], o.A2[0], o.A3[0]);
+    calc_da2a3_drho(n, x, icomp, T, rho, J2[0], J3[0], J2[1], J3[1], o.A2[1], o.A3[1]);
+    calc_d2a2a3_drho2(n, x, icomp, T, rho, J3[0], J2[1], J3[1], J2[2], J3[2], o.A2[2], o.A3[2]);
+    calc_d3a2a3_drho3(n, x, icomp, T, rho, J3[1], J2[2], J3[2], J2[3], J3[3], o.A2[3], o.A3[3]);
+    if (K >= 4) calc_d4a2a3_drho4(n, x, icomp, T, rho, J3[2], J2[3], J3[3], J2[4], J3[4], o.A2[4], o.A3[4]);
+  }
+}
+
+// Density derivatives f[1..K] (K <= 4) of the Pade term of one type from those of
+// A2 and A3 (a2[0..K], a3[0..K]); A2 = 0 takes those of A2 + A3.
+void pade_rho(const double* a2, const double* a3, int K, double* f) {
+  if (a2[0] == 0) {
+    for (int k = 1; k <= K; ++k) f[k] = a2[k] + a3[k];
+    return;
+  }
+  const double A2 = a2[0], A3 = a3[0], q = 1 / (1 - A3 / A2);
+  const double w = (A3 * a2[1] / A2 - a3[1]) / A2;
+  f[1] = q * (a2[1] - w * A2 * q);
+  if (K < 2) return;
+  const double w1 = (A3 * a2[2] / A2 - a3[2] - 2 * a2[1] * w) / A2;
+  f[2] = q * (a2[2] - 2 * w * f[1] - w1 * A2 * q);
+  if (K < 3) return;
+  const double w2 = (A3 * a2[3] / A2 - a3[3] - 3 * a2[1] * w1 - 3 * a2[2] * w) / A2;
+  f[3] = q * (a2[3] - 3 * w * f[2] - 3 * w1 * f[1] - w2 * A2 * q);
+  if (K < 4) return;
+  const double w3 = (A3 * a2[4] / A2 - a3[4] - 4 * a2[1] * w2 - 6 * a2[2] * w1 - 4 * a2[3] * w) / A2;
+  f[4] = q * (a2[4] - 4 * w * f[3] - 6 * w1 * f[2] - 4 * w2 * f[1] - w3 * A2 * q);
+}
+
+// Chain part of a density-family assembly: bracket(e) of the contact-value element
+// e, summed with the weights and paths of the Z chain sum.
+template <class F>
+double chain_sum(int n, const double* x, int icomp, F bracket) {
+  const int one = single(n, icomp);
+  if (one >= 0) return (store.mseg[one] - 1) * bracket(gdiag(n, one));
+  if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    return w * bracket(0);
+  }
+  double s = 0;
+  for (int i = 0; i < n; ++i) s += x[i] * (store.mseg[i] - 1) * bracket(i + n * i);
+  return s;
+}
+
+// Association part of a density-family assembly: site(e) of the site element e,
+// weighted by nhb_no, summed over the sites of a component and over the
+// components with x_i (or the single component of the call without weight).
+template <class F>
+double assoc_sum(int n, const double* x, int icomp, F site) {
+  auto comp = [&](int i) {
+    double si = 0;
+    for (int s = 0; s < store.nhb_typ[i]; ++s) si += store.nhb_no(i, s) * site(i + n * s);
+    return si;
+  };
+  const int one = single(n, icomp);
+  if (one >= 0) return comp(one);
+  double a = 0;
+  for (int i = 0; i < n; ++i) a += x[i] * comp(i);
+  return a;
+}
+
+}  // namespace
+
+void calc_d2z_drho2_prep(int n, const double* x, int icomp, double T, double rho, D2zDrho2Blocks& b, int& flag) {
+  const RhoOut o{{&b.zeta0, &b.zeta1, &b.zeta2, &b.zeta3},
+                 {b.g.data(), b.dg.data(), b.d2g.data(), b.d3g.data(), nullptr},
+                 {&b.C1, &b.dC1, &b.d2C1, &b.d3C1, nullptr},
+                 &b.m2es3,
+                 &b.m2e2s3,
+                 &b.I2,
+                 {nullptr, &b.detaI1, &b.d2etaI1, &b.d3etaI1, nullptr},
+                 {nullptr, &b.detaI2, &b.d2etaI2, &b.d3etaI2, nullptr},
+                 {b.X.data(), b.dX.data(), b.d2X.data(), b.d3X.data(), nullptr},
+                 {b.A2.data(), b.A2_RHO.data(), b.A2_RHORHO.data(), b.A2_RHORHORHO.data(), nullptr},
+                 {b.A3.data(), b.A3_RHO.data(), b.A3_RHORHO.data(), b.A3_RHORHORHO.data(), nullptr}};
+  prep_rho(n, x, icomp, T, rho, 3, o, flag);
+}
+
+void calc_d2z_drho2_base(int n, const double* x, int icomp, double rho, const D2zDrho2Blocks& b, double& d2zdrho2) {
+  const double eta = b.zeta3;
+  double H2;
+  if (store.is_simp || n == 1 || icomp > 0) {
+    eos_base_simp::calc_d2z_hs_deta2_simp(eta, H2);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    H2 = 2 / (u * u * u) +
+         6 * z2 / (z0 * eta * u * u * u * u) * ((2 + eta) * z1 + (1 + 3 * eta) * z2 * z2 / (eta * u));
+  }
+  const double chain = chain_sum(n, x, icomp, [&](int e) {
+    const double G0 = b.g[e], G1 = b.dg[e], G2 = b.d2g[e], G3 = b.d3g[e];
+    return (2 * G2 + G3 + (G1 / G0) * (2 * G1 * (G1 / G0 - 1) - 3 * G2)) / (G0 * eta * eta);
+  });
+  const double mm = store.mmean;
+  const double D2 =
+      -kPi * rho *
+      (2 * b.m2es3 * (2 * b.d2etaI1 / eta + b.d3etaI1) +
+       mm * b.m2e2s3 *
+           ((2 / eta) * (2 * b.dC1 * b.detaI2 + b.C1 * b.d2etaI2 + eta * b.d2C1 * b.I2) + 3 * b.d2C1 * b.detaI2 +
+            3 * b.dC1 * b.d2etaI2 + b.C1 * b.d3etaI2 + eta * b.d3C1 * b.I2));
+  double assoc = 0;
+  if (assoc_on(icomp))
+    assoc = assoc_sum(n, x, icomp, [&](int e) {
+      const double X = b.X[e], X1 = b.dX[e], X2 = b.d2X[e], X3 = b.d3X[e];
+      return (2 * X2 + rho * X3) * (1 / X - 0.5) - (X1 / (X * X)) * (3 * rho * X2 + 2 * X1 * (1 - rho * X1 / X));
+    });
+  double polar = 0;
+  if (polar_on(icomp))
+    for (int k = store.s - 1; k < store.e; ++k) {
+      const double a2[4] = {b.A2[k], b.A2_RHO[k], b.A2_RHORHO[k], b.A2_RHORHORHO[k]};
+      const double a3[4] = {b.A3[k], b.A3_RHO[k], b.A3_RHORHO[k], b.A3_RHORHORHO[k]};
+      double f[4];
+      pade_rho(a2, a3, 3, f);
+      polar += 2 * f[2] + rho * f[3];
+    }
+  const double s = eta / rho;
+  d2zdrho2 = s * s * (mm * H2 - chain + D2) + assoc + polar;
+}
+
+void calc_d2z_drho2(int n, const double* x, int icomp, double T, double rho, double& d2zdrho2) {
+  D2zDrho2Blocks b;
+  int flag = 0;
+  calc_d2z_drho2_prep(n, x, icomp, T, rho, b, flag);
+  calc_d2z_drho2_base(n, x, icomp, rho, b, d2zdrho2);
+}
+
+void calc_d3z_drho3_prep(int n, const double* x, int icomp, double T, double rho, D3zDrho3Blocks& b, int& flag) {
+  const RhoOut o{{&b.zeta0, &b.zeta1, &b.zeta2, &b.zeta3},
+                 {b.g.data(), b.dg.data(), b.d2g.data(), b.d3g.data(), b.d4g.data()},
+                 {&b.C1, &b.dC1, &b.d2C1, &b.d3C1, &b.d4C1},
+                 &b.m2es3,
+                 &b.m2e2s3,
+                 &b.I2,
+                 {nullptr, &b.detaI1, &b.d2etaI1, &b.d3etaI1, &b.d4etaI1},
+                 {nullptr, &b.detaI2, &b.d2etaI2, &b.d3etaI2, &b.d4etaI2},
+                 {b.X.data(), b.dX.data(), b.d2X.data(), b.d3X.data(), b.d4X.data()},
+                 {b.A2.data(), b.A2_RHO.data(), b.A2_RHORHO.data(), b.A2_RHORHORHO.data(), b.A2_RHORHORHORHO.data()},
+                 {b.A3.data(), b.A3_RHO.data(), b.A3_RHORHO.data(), b.A3_RHORHORHO.data(), b.A3_RHORHORHORHO.data()}};
+  prep_rho(n, x, icomp, T, rho, 4, o, flag);
+}
+
+void calc_d3z_drho3_base(int n, const double* x, int icomp, double rho, const D3zDrho3Blocks& b, double& d3zdrho3) {
+  const double eta = b.zeta3;
+  double H3;
+  if (store.is_simp || n == 1 || icomp > 0) {
+    eos_base_simp::calc_d3z_hs_deta3_simp(eta, H3);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    H3 = 6 / (u * u * u * u) *
+         (1 + z2 / (z0 * eta * u) * (3 * z1 * (3 + eta) + 4 * (2 + 3 * eta) * z2 * z2 / (eta * u)));
+  }
+  const double chain = chain_sum(n, x, icomp, [&](int e) {
+    const double G0 = b.g[e], G1 = b.dg[e], G2 = b.d2g[e], G3 = b.d3g[e], G4 = b.d4g[e];
+    const double r = G1 * G1 / G0;
+    return (3 * G3 + G4 + (6 * r * (2 * G2 + G1 - r) - G1 * (9 * G2 + 4 * G3) - 3 * G2 * G2) / G0) /
+           (G0 * eta * eta * eta);
+  });
+  const double mm = store.mmean;
+  const double P2 = 3 * b.d2C1 * b.detaI2 + 3 * b.dC1 * b.d2etaI2 + b.C1 * b.d3etaI2 + eta * b.d3C1 * b.I2;
+  const double P3 = 4 * b.d3C1 * b.detaI2 + 6 * b.d2C1 * b.d2etaI2 + 4 * b.dC1 * b.d3etaI2 + b.C1 * b.d4etaI2 +
+                    eta * b.d4C1 * b.I2;
+  const double D3 = -kPi * rho * (2 * b.m2es3 * (3 * b.d3etaI1 / eta + b.d4etaI1) + mm * b.m2e2s3 * (3 * P2 / eta + P3));
+  double assoc = 0;
+  if (assoc_on(icomp))
+    assoc = assoc_sum(n, x, icomp, [&](int e) {
+      const double X = b.X[e], X1 = b.dX[e], X2 = b.d2X[e], X3 = b.d3X[e], X4 = b.d4X[e];
+      const double X_2 = X * X, X_3 = X_2 * X;
+      return (3 * X3 + rho * X4) * (1 / X - 0.5) - 9 * X1 * X2 / X_2 + 6 * X1 * X1 * X1 / X_3 +
+             rho * (-4 * X1 * X3 / X_2 - 3 * X2 * X2 / X_2 + 12 * X1 * X1 * X2 / X_3 - 6 * X1 * X1 * X1 * X1 / (X_2 * X_2));
+    });
+  double polar = 0;
+  if (polar_on(icomp))
+    for (int k = store.s - 1; k < store.e; ++k) {
+      const double a2[5] = {b.A2[k], b.A2_RHO[k], b.A2_RHORHO[k], b.A2_RHORHORHO[k], b.A2_RHORHORHORHO[k]};
+      const double a3[5] = {b.A3[k], b.A3_RHO[k], b.A3_RHORHO[k], b.A3_RHORHORHO[k], b.A3_RHORHORHORHO[k]};
+      double f[5];
+      pade_rho(a2, a3, 4, f);
+      polar += 3 * f[3] + rho * f[4];
+    }
+  const double s = eta / rho;
+  d3zdrho3 = s * s * s * (mm * H3 - chain + D3) + assoc + polar;
+}
+
+void calc_d3z_drho3(int n, const double* x, int icomp, double T, double rho, double& d3zdrho3) {
+  D3zDrho3Blocks b;
+  int flag = 0;
+  calc_d3z_drho3_prep(n, x, icomp, T, rho, b, flag);
+  calc_d3z_drho3_base(n, x, icomp, rho, b, d3zdrho3);
 }
 
 }  // namespace calc_a_module

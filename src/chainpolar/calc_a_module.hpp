@@ -78,6 +78,40 @@ void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, doubl
 void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag);
 void calc_dz_drho_base(int n, const double* x, int icomp, double rho, const DzDrhoBlocks& b, double& dzdrho);
 
+// Building blocks of d2Z/drho2: those of dZ/drho one density order further (d3g
+// rho^3-scaled, d3C1 and d3etaI1, d3etaI2 third eta-derivatives, d3X and the polar
+// RHORHORHO plain), in the same order. detaI1 has no part in the result.
+struct D2zDrho2Blocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
+  Pairs g{}, dg{}, d2g{}, d3g{};
+  double C1 = 0, dC1 = 0, d2C1 = 0, d3C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0, d2etaI1 = 0,
+         d2etaI2 = 0, d3etaI1 = 0, d3etaI2 = 0;
+  Sites X{}, dX{}, d2X{}, d3X{};
+  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{}, A2_RHORHORHO{}, A3_RHORHORHO{};
+};
+
+// d2Z/drho2 at constant T and x, angstrom^6 (the plain derivative).
+void calc_d2z_drho2(int n, const double* x, int icomp, double T, double rho, double& d2zdrho2);
+void calc_d2z_drho2_prep(int n, const double* x, int icomp, double T, double rho, D2zDrho2Blocks& b, int& flag);
+void calc_d2z_drho2_base(int n, const double* x, int icomp, double rho, const D2zDrho2Blocks& b, double& d2zdrho2);
+
+// Building blocks of d3Z/drho3: those of d2Z/drho2 one density order further.
+// detaI1 and d2etaI1 have no part in the result.
+struct D3zDrho3Blocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
+  Pairs g{}, dg{}, d2g{}, d3g{}, d4g{};
+  double C1 = 0, dC1 = 0, d2C1 = 0, d3C1 = 0, d4C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0,
+         d2etaI1 = 0, d2etaI2 = 0, d3etaI1 = 0, d3etaI2 = 0, d4etaI1 = 0, d4etaI2 = 0;
+  Sites X{}, dX{}, d2X{}, d3X{}, d4X{};
+  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{}, A2_RHORHORHO{}, A3_RHORHORHO{},
+      A2_RHORHORHORHO{}, A3_RHORHORHORHO{};
+};
+
+// d3Z/drho3 at constant T and x, angstrom^9 (the plain derivative).
+void calc_d3z_drho3(int n, const double* x, int icomp, double T, double rho, double& d3zdrho3);
+void calc_d3z_drho3_prep(int n, const double* x, int icomp, double T, double rho, D3zDrho3Blocks& b, int& flag);
+void calc_d3z_drho3_base(int n, const double* x, int icomp, double rho, const D3zDrho3Blocks& b, double& d3zdrho3);
+
 // Building blocks of da/dT (plain temperature derivatives at constant rho and x;
 // zeta0 does not depend on T).
 struct DaDtBlocks {

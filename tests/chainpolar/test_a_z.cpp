@@ -62,26 +62,39 @@ TEST(AZ, TemperatureDerivativeOfAMatchesDifferences) {
     }
 }
 
-TEST(AZ, DensityDerivativeOfZMatchesDifferences) {
-  // Every icomp of each fixture: the mixture and each component alone.
+// Z and its density derivatives of orders 1 to 3, by order.
+using ZFn = void (*)(int, const double*, int, double, double, double&);
+const ZFn kZRho[] = {calc_z, calc_dz_drho, calc_d2z_drho2, calc_d3z_drho3};
+
+TEST(AZ, DensityDerivativesOfZMatchDifferences) {
+  // Every order against the difference of the order below, for every icomp of
+  // each fixture: the mixture and each component alone.
   const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
-  for (const State& st : states)
-    for (Fix f : kAll) {
-      const int n = load(f);
-      for (int icomp = 0; icomp <= n; ++icomp) {
-        const int ic = icomp;
-        Row r{"dZ/drho", f, Var::Rho, [ic](Base& b) { return V{z_of(b.n, b.x, ic, b.T, b.rho)}; },
-              [ic](Base& b) {
-                double d = 0;
-                calc_dz_drho(b.n, b.x.data(), ic, b.T, b.rho, d);
-                return V{d};
-              }};
-        r.state = st;
-        if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
-        SCOPED_TRACE(testing::Message() << static_cast<int>(f) << " icomp " << icomp);
-        check_row(r);
+  for (int order = 1; order <= 3; ++order)
+    for (const State& st : states)
+      for (Fix f : kAll) {
+        const int n = load(f);
+        for (int icomp = 0; icomp <= n; ++icomp) {
+          const int ic = icomp;
+          const ZFn lower = kZRho[order - 1], higher = kZRho[order];
+          Row r{"d^kZ/drho^k", f, Var::Rho,
+                [ic, lower](Base& b) {
+                  double v = 0;
+                  lower(b.n, b.x.data(), ic, b.T, b.rho, v);
+                  return V{v};
+                },
+                [ic, higher](Base& b) {
+                  double v = 0;
+                  higher(b.n, b.x.data(), ic, b.T, b.rho, v);
+                  return V{v};
+                }};
+          r.state = st;
+          if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+          SCOPED_TRACE(testing::Message() << "order " << order << " fixture " << static_cast<int>(f) << " icomp "
+                                          << icomp);
+          check_row(r);
+        }
       }
-    }
 }
 
 TEST(AZ, MainEqualsPreparationAndAssembly) {
@@ -121,6 +134,20 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
       calc_dz_drho_base(n, x.data(), icomp, rho, rb, r2);
       EXPECT_EQ(r1, r2) << "icomp " << icomp;
       EXPECT_TRUE(std::isfinite(r1)) << "icomp " << icomp;
+      double s1 = 0, s2 = 0;
+      calc_d2z_drho2(n, x.data(), icomp, T, rho, s1);
+      D2zDrho2Blocks sb;
+      calc_d2z_drho2_prep(n, x.data(), icomp, T, rho, sb, flag);
+      calc_d2z_drho2_base(n, x.data(), icomp, rho, sb, s2);
+      EXPECT_EQ(s1, s2) << "icomp " << icomp;
+      EXPECT_TRUE(std::isfinite(s1)) << "icomp " << icomp;
+      double u1 = 0, u2 = 0;
+      calc_d3z_drho3(n, x.data(), icomp, T, rho, u1);
+      D3zDrho3Blocks ub;
+      calc_d3z_drho3_prep(n, x.data(), icomp, T, rho, ub, flag);
+      calc_d3z_drho3_base(n, x.data(), icomp, rho, ub, u2);
+      EXPECT_EQ(u1, u2) << "icomp " << icomp;
+      EXPECT_TRUE(std::isfinite(u1)) << "icomp " << icomp;
     }
   }
 }
@@ -142,6 +169,14 @@ TEST(AZ, LowDensityLimit) {
       double dz = 0;
       calc_dz_drho(n, x.data(), icomp, 300, rho, dz);
       EXPECT_NEAR(dz / ((z_of(n, x, icomp, 300, rho) - 1) / rho), 1.0, 1e-5) << "icomp " << icomp;
+      // d2Z/drho2 and d3Z/drho3 tend to finite limits (2 C and 6 D of the virial series).
+      for (int order : {2, 3}) {
+        double lo = 0, hi = 0;
+        kZRho[order](n, x.data(), icomp, 300, rho, lo);
+        kZRho[order](n, x.data(), icomp, 300, 100 * rho, hi);
+        EXPECT_TRUE(std::isfinite(lo)) << "order " << order << " icomp " << icomp;
+        EXPECT_NEAR(lo, hi, 1e-3 * std::abs(hi)) << "order " << order << " icomp " << icomp;
+      }
     }
   }
 }
