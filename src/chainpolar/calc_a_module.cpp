@@ -3,10 +3,12 @@
 #include "chainpolar/calc_a_module.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/eos_base_simp.hpp"
+#include "chainpolar/jet.hpp"
 
 namespace calc_a_module {
 
@@ -745,6 +747,269 @@ void calc_d3z_drho3(int n, const double* x, int icomp, double T, double rho, dou
   int flag = 0;
   calc_d3z_drho3_prep(n, x, icomp, T, rho, b, flag);
   calc_d3z_drho3_base(n, x, icomp, rho, b, d3zdrho3);
+}
+
+}  // namespace calc_a_module
+
+// ------------------------------------------------------------------ d2a/dT2, d3a/dT3
+
+namespace calc_a_module {
+
+namespace {
+
+using eos_jet::Jet;
+
+// ln of a jet.
+Jet log_jet(const Jet& a) {
+  const double r = 1 / a.v[0], l1 = a.v[1] * r, l2 = a.v[2] * r, l3 = a.v[3] * r;
+  return {std::log(a.v[0]), l1, l2 - l1 * l1, l3 - 3 * l1 * l2 + 2 * l1 * l1 * l1};
+}
+// A block and its temperature derivatives of orders 1..K as a jet (higher orders 0).
+Jet jet_of(const double* const* p, int K, int e = 0) {
+  Jet j(p[0][e]);
+  for (int k = 1; k <= K; ++k) j.v[k] = p[k][e];
+  return j;
+}
+
+// Where a temperature-family preparation of order K (2 or 3) puts its blocks;
+// index o of an array is the o-th temperature derivative.
+template <class P>
+struct TOutT {
+  P* zeta0;
+  P* zeta[4][4];  // [o][k], k = 1..3 (zeta0 does not depend on T)
+  P* g[4];
+  P* C1[4];
+  P* m2es3[4];
+  P* m2e2s3[4];
+  P* I1[4];
+  P* I2[4];
+  P* X[4];
+  P* A2[4];
+  P* A3[4];
+};
+using TOut = TOutT<double>;
+using TIn = TOutT<const double>;
+
+// The block places of the second- and third-order structs (writable or read-only).
+template <class B>
+auto t_places2(B& b) {
+  using P = std::remove_pointer_t<decltype(&b.zeta0)>;
+  return TOutT<P>{&b.zeta0,
+                  {{nullptr, &b.zeta1, &b.zeta2, &b.zeta3},
+                   {nullptr, &b.zeta1_T, &b.zeta2_T, &b.zeta3_T},
+                   {nullptr, &b.zeta1_TT, &b.zeta2_TT, &b.zeta3_TT},
+                   {nullptr, nullptr, nullptr, nullptr}},
+                  {b.g.data(), b.g_T.data(), b.g_TT.data(), nullptr},
+                  {&b.C1, &b.C1_T, &b.C1_TT, nullptr},
+                  {&b.m2es3, &b.m2es3_T, &b.m2es3_TT, nullptr},
+                  {&b.m2e2s3, &b.m2e2s3_T, &b.m2e2s3_TT, nullptr},
+                  {&b.I1, &b.I1_T, &b.I1_TT, nullptr},
+                  {&b.I2, &b.I2_T, &b.I2_TT, nullptr},
+                  {b.X.data(), b.X_T.data(), b.X_TT.data(), nullptr},
+                  {b.A2.data(), b.A2_T.data(), b.A2_TT.data(), nullptr},
+                  {b.A3.data(), b.A3_T.data(), b.A3_TT.data(), nullptr}};
+}
+template <class B>
+auto t_places3(B& b) {
+  using P = std::remove_pointer_t<decltype(&b.zeta0)>;
+  return TOutT<P>{&b.zeta0,
+                  {{nullptr, &b.zeta1, &b.zeta2, &b.zeta3},
+                   {nullptr, &b.zeta1_T, &b.zeta2_T, &b.zeta3_T},
+                   {nullptr, &b.zeta1_TT, &b.zeta2_TT, &b.zeta3_TT},
+                   {nullptr, &b.zeta1_TTT, &b.zeta2_TTT, &b.zeta3_TTT}},
+                  {b.g.data(), b.g_T.data(), b.g_TT.data(), b.g_TTT.data()},
+                  {&b.C1, &b.C1_T, &b.C1_TT, &b.C1_TTT},
+                  {&b.m2es3, &b.m2es3_T, &b.m2es3_TT, &b.m2es3_TTT},
+                  {&b.m2e2s3, &b.m2e2s3_T, &b.m2e2s3_TT, &b.m2e2s3_TTT},
+                  {&b.I1, &b.I1_T, &b.I1_TT, &b.I1_TTT},
+                  {&b.I2, &b.I2_T, &b.I2_TT, &b.I2_TTT},
+                  {b.X.data(), b.X_T.data(), b.X_TT.data(), b.X_TTT.data()},
+                  {b.A2.data(), b.A2_T.data(), b.A2_TT.data(), b.A2_TTT.data()},
+                  {b.A3.data(), b.A3_T.data(), b.A3_TT.data(), b.A3_TTT.data()}};
+}
+
+void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, int& flag) {
+  using namespace eos_base;
+  double d[4][fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij[4];
+  set_mmean(n, x, 0);
+  calc_d(n, 0, T, d[0]);
+  calc_dd_dt(n, T, d[0], d[1]);
+  calc_d2d_dt2(n, T, d[1], d[2]);
+  if (K >= 3) calc_d3d_dt3(n, T, d[1], d[2], d[3]);
+  auto zetas = [&](int k) {
+    calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
+    calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
+    if (K >= 3) calc_d3zeta_dt3(n, x, rho, d[0], d[1], d[2], d[3], k, *o.zeta[3][k]);
+  };
+  if (!store.is_simp) {
+    calc_zeta(n, x, 0, rho, d[0], 0, *o.zeta0);
+    calc_zeta(n, x, 0, rho, d[0], 1, *o.zeta[0][1]);
+    calc_zeta(n, x, 0, rho, d[0], 2, *o.zeta[0][2]);
+    zetas(1);
+    zetas(2);
+  }
+  calc_zeta(n, x, 0, rho, d[0], 3, *o.zeta[0][3]);
+  zetas(3);
+  const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = *o.zeta[2][3], ettt = K >= 3 ? *o.zeta[3][3] : 0;
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(eta, o.g[0][0]);
+    eos_base_simp::calc_dg_dt_simp(eta, et, o.g[1][0]);
+    eos_base_simp::calc_d2g_dt2_simp(eta, et, ett, o.g[2][0]);
+    if (K >= 3) eos_base_simp::calc_d3g_dt3_simp(eta, et, ett, ettt, o.g[3][0]);
+  } else {
+    const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = *o.zeta[2][2];
+    calc_gij(n, 0, d[0], z2, eta, o.g[0]);
+    calc_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, o.g[1]);
+    calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
+    if (K >= 3)
+      calc_d3gij_dt3(n, d[0], d[1], d[2], d[3], z2, eta, z2t, et, z2tt, ett, *o.zeta[3][2], ettt, o.g[2], o.g[3]);
+  }
+  double c1p, c1pp, c1ppp = 0;
+  calc_c1(eta, *o.C1[0]);
+  calc_dc1_deta(eta, *o.C1[0], c1p);
+  calc_d2c1_deta2(eta, *o.C1[0], c1p, c1pp);
+  if (K >= 3) calc_d3c1_deta3(eta, *o.C1[0], c1p, c1pp, c1ppp);
+  calc_dc1_dt(et, c1p, *o.C1[1]);
+  calc_d2c1_dt2(et, ett, c1p, c1pp, *o.C1[2]);
+  if (K >= 3) calc_d3c1_dt3(et, ett, ettt, c1p, c1pp, c1ppp, *o.C1[3]);
+  calc_sigeps(n, 0, T, eps, sig.data(), epsij[0].data());
+  calc_dsigeps_dt(n, T, eps, epsij[0].data(), epsij[1].data());
+  calc_d2sigeps_dt2(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data());
+  if (K >= 3) calc_d3sigeps_dt3(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data(), epsij[3].data());
+  calc_pertterm(n, x, 0, T, sig.data(), epsij[0].data(), *o.m2es3[0], *o.m2e2s3[0]);
+  calc_dpertterm_dt(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), *o.m2es3[1], *o.m2e2s3[1]);
+  calc_d2pertterm_dt2(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), *o.m2es3[2],
+                      *o.m2e2s3[2]);
+  if (K >= 3)
+    calc_d3pertterm_dt3(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), epsij[3].data(),
+                        *o.m2es3[3], *o.m2e2s3[3]);
+  calc_intgpert(eta, *o.I1[0], *o.I2[0]);
+  calc_dintgpert_dt(eta, et, *o.I1[1], *o.I2[1]);
+  calc_d2intgpert_dt2(eta, et, ett, *o.I1[2], *o.I2[2]);
+  if (K >= 3) calc_d3intgpert_dt3(eta, et, ett, ettt, *o.I1[3], *o.I2[3]);
+  if (store.is_assoc || store.is_polar) scratch.size(n);
+  if (store.is_assoc) {
+    double** D = scratch.D;
+    calc_deltaab(n, 0, T, sig.data(), o.g[0], D[0]);
+    calc_ddeltaab_dt(n, T, sig.data(), o.g[0], o.g[1], D[1]);
+    calc_d2deltaab_dt2(n, T, sig.data(), o.g[0], o.g[1], o.g[2], D[2]);
+    if (K >= 3) calc_d3deltaab_dt3(n, T, sig.data(), o.g[0], o.g[1], o.g[2], o.g[3], D[3]);
+    double* const* X = o.X;
+    calc_xnhb(n, x, 0, rho, D[0], X[0], flag);
+    calc_dxnhb_dt(n, x, rho, D[0], D[1], X[0], X[1], flag);
+    calc_d2xnhb_dt2(n, x, rho, D[0], D[1], D[2], X[0], X[1], X[2], flag);
+    if (K >= 3) calc_d3xnhb_dt3(n, x, rho, D[0], D[1], D[2], D[3], X[0], X[1], X[2], X[3], flag);
+  }
+  if (store.is_polar) {
+    double** J2 = scratch.J2;
+    double** J3 = scratch.J3;
+    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+    calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
+    calc_d2j2j3_dt2(n, T, eta, et, ett, eps, J2[2], J3[2]);
+    if (K >= 3) calc_d3j2j3_dt3(n, T, eta, et, ett, ettt, eps, J2[3], J3[3]);
+    calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], o.A2[0], o.A3[0]);
+    calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], o.A2[1], o.A3[1]);
+    calc_d2a2a3_dt2(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], o.A2[2], o.A3[2]);
+    if (K >= 3)
+      calc_d3a2a3_dt3(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], J2[3], J3[3], o.A2[3], o.A3[3]);
+  }
+}
+
+// The temperature derivatives of orders 1..K of a, as a jet, from the blocks of a
+// temperature-family preparation (the one-fluid hard-sphere derivative `hs_simp`
+// of order K is handed in, as the simplified routines give it).
+Jet a_t_jet(int n, const double* x, double rho, int K, const TIn& o, double hs_simp) {
+  auto zj = [&](int k) {
+    Jet j(*o.zeta[0][k]);
+    for (int q = 1; q <= K; ++q) j.v[q] = *o.zeta[q][k];
+    return j;
+  };
+  auto sj = [&](const double* const* p) {
+    Jet j(*p[0]);
+    for (int q = 1; q <= K; ++q) j.v[q] = *p[q];
+    return j;
+  };
+  Jet hs;
+  if (store.is_simp || n == 1) {
+    hs.v[K] = hs_simp;
+  } else {
+    const double z0 = *o.zeta0;
+    const Jet z1 = zj(1), z2 = zj(2), e = zj(3);
+    const Jet one_m = 1.0 + (-1.0) * e;
+    const Jet u = recip(one_m), re = recip(e), L = log_jet(one_m);
+    const Jet z23 = z2 * z2 * z2;
+    hs = (1 / z0) * (3.0 * (z1 * z2 * u) + z23 * u * u * re + (z23 * re * re + Jet(-z0)) * L);
+  }
+  Jet chain;
+  auto lng = [&](int e) { return log_jet(jet_of(o.g, K, e)); };
+  if (n == 1) {
+    chain = (store.mseg[0] - 1) * lng(0);
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    chain = w * lng(0);
+  } else {
+    for (int i = 0; i < n; ++i) chain = chain + (x[i] * (store.mseg[i] - 1)) * lng(i + n * i);
+  }
+  const Jet disp = (-kPi * rho) * (2.0 * (sj(o.m2es3) * sj(o.I1)) +
+                                   store.mmean * (sj(o.C1) * sj(o.I2) * sj(o.m2e2s3)));
+  Jet assoc;
+  if (store.is_assoc)
+    for (int i = 0; i < n; ++i) {
+      Jet si;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const Jet X = jet_of(o.X, K, i + n * s);
+        si = si + store.nhb_no(i, s) * (log_jet(X) + 0.5 * (1.0 + (-1.0) * X));
+      }
+      assoc = assoc + x[i] * si;
+    }
+  Jet polar;
+  if (store.is_polar)
+    for (int k = store.s - 1; k < store.e; ++k) {
+      const Jet A2 = jet_of(o.A2, K, k), A3 = jet_of(o.A3, K, k);
+      polar = polar + (A2.v[0] == 0 ? A2 + A3 : A2 * A2 * recip(A2 - A3));
+    }
+  return store.mmean * hs + (-1.0) * chain + disp + assoc + polar;
+}
+
+}  // namespace
+
+void calc_d2a_dt2_prep(int n, const double* x, double T, double rho, D2aDt2Blocks& b, int& flag) {
+  prep_t(n, x, T, rho, 2, t_places2(b), flag);
+}
+
+void calc_d2a_dt2_base(int n, const double* x, double rho, const D2aDt2Blocks& b, double& d2adt2) {
+  const TIn o = t_places2(b);
+  double hs = 0;
+  if (store.is_simp || n == 1) eos_base_simp::calc_d2a_hs_dt2_simp(b.zeta3, b.zeta3_T, b.zeta3_TT, hs);
+  d2adt2 = a_t_jet(n, x, rho, 2, o, hs).v[2];
+}
+
+void calc_d2a_dt2(int n, const double* x, double T, double rho, double& d2adt2) {
+  D2aDt2Blocks b;
+  int flag = 0;
+  calc_d2a_dt2_prep(n, x, T, rho, b, flag);
+  calc_d2a_dt2_base(n, x, rho, b, d2adt2);
+}
+
+void calc_d3a_dt3_prep(int n, const double* x, double T, double rho, D3aDt3Blocks& b, int& flag) {
+  prep_t(n, x, T, rho, 3, t_places3(b), flag);
+}
+
+void calc_d3a_dt3_base(int n, const double* x, double rho, const D3aDt3Blocks& b, double& d3adt3) {
+  const TIn o = t_places3(b);
+  double hs = 0;
+  if (store.is_simp || n == 1)
+    eos_base_simp::calc_d3a_hs_dt3_simp(b.zeta3, b.zeta3_T, b.zeta3_TT, b.zeta3_TTT, hs);
+  d3adt3 = a_t_jet(n, x, rho, 3, o, hs).v[3];
+}
+
+void calc_d3a_dt3(int n, const double* x, double T, double rho, double& d3adt3) {
+  D3aDt3Blocks b;
+  int flag = 0;
+  calc_d3a_dt3_prep(n, x, T, rho, b, flag);
+  calc_d3a_dt3_base(n, x, rho, b, d3adt3);
 }
 
 }  // namespace calc_a_module

@@ -128,4 +128,38 @@ void calc_da_dt(int n, const double* x, double T, double rho, double& dadt);
 void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag);
 void calc_da_dt_base(int n, const double* x, double rho, const DaDtBlocks& b, double& dadt);
 
+
+// Building blocks of d2a/dT2 (plain temperature derivatives at constant rho and x).
+struct D2aDt2Blocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
+         zeta2_TT = 0, zeta3_TT = 0;
+  Pairs g{}, g_T{}, g_TT{};
+  double C1 = 0, C1_T = 0, C1_TT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, m2es3_TT = 0,
+         m2e2s3_TT = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0, I1_TT = 0, I2_TT = 0;
+  Sites X{}, X_T{}, X_TT{};
+  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{};
+};
+
+// d2a/dT2 at constant rho and x, 1/K^2 (the mixture; n = 1 the pure path).
+void calc_d2a_dt2(int n, const double* x, double T, double rho, double& d2adt2);
+void calc_d2a_dt2_prep(int n, const double* x, double T, double rho, D2aDt2Blocks& b, int& flag);
+void calc_d2a_dt2_base(int n, const double* x, double rho, const D2aDt2Blocks& b, double& d2adt2);
+
+// Building blocks of d3a/dT3: those of d2a/dT2 one temperature order further.
+struct D3aDt3Blocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
+         zeta2_TT = 0, zeta3_TT = 0, zeta1_TTT = 0, zeta2_TTT = 0, zeta3_TTT = 0;
+  Pairs g{}, g_T{}, g_TT{}, g_TTT{};
+  double C1 = 0, C1_T = 0, C1_TT = 0, C1_TTT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, m2es3_TT = 0,
+         m2e2s3_TT = 0, m2es3_TTT = 0, m2e2s3_TTT = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0, I1_TT = 0, I2_TT = 0,
+         I1_TTT = 0, I2_TTT = 0;
+  Sites X{}, X_T{}, X_TT{}, X_TTT{};
+  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{}, A2_TTT{}, A3_TTT{};
+};
+
+// d3a/dT3 at constant rho and x, 1/K^3 (the mixture; n = 1 the pure path).
+void calc_d3a_dt3(int n, const double* x, double T, double rho, double& d3adt3);
+void calc_d3a_dt3_prep(int n, const double* x, double T, double rho, D3aDt3Blocks& b, int& flag);
+void calc_d3a_dt3_base(int n, const double* x, double rho, const D3aDt3Blocks& b, double& d3adt3);
+
 }  // namespace calc_a_module

@@ -43,23 +43,35 @@ TEST(AZ, ZMinusOneIsRhoTimesDensityDerivativeOfA) {
     }
 }
 
-TEST(AZ, TemperatureDerivativeOfAMatchesDifferences) {
-  // The Codes fixture carries temperature-dependent k_ij (reaching the dispersion
-  // part through deps_ij/dT); Both has components lacking one polar type (A2 = 0).
+// a and its temperature derivatives of orders 1 to 3, by order.
+using AFn = void (*)(int, const double*, double, double, double&);
+const AFn kAT[] = {calc_a, calc_da_dt, calc_d2a_dt2, calc_d3a_dt3};
+
+TEST(AZ, TemperatureDerivativesOfAMatchDifferences) {
+  // Each order against the difference of the order below. The Codes fixture
+  // carries temperature-dependent k_ij (reaching the dispersion part through the
+  // T-derivatives of eps_ij); Both has components lacking one polar type (A2 = 0).
   const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
-  for (const State& st : states)
-    for (Fix f : kAll) {
-      Row r{"da/dT", f, Var::T, [](Base& b) { return V{a_of(b.n, b.x, b.T, b.rho)}; },
-            [](Base& b) {
-              double d = 0;
-              calc_da_dt(b.n, b.x.data(), b.T, b.rho, d);
-              return V{d};
-            }};
-      r.state = st;
-      if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
-      SCOPED_TRACE(static_cast<int>(f));
-      check_row(r);
-    }
+  for (int order = 1; order <= 3; ++order)
+    for (const State& st : states)
+      for (Fix f : kAll) {
+        const AFn lower = kAT[order - 1], higher = kAT[order];
+        Row r{"d^ka/dT^k", f, Var::T,
+              [lower](Base& b) {
+                double v = 0;
+                lower(b.n, b.x.data(), b.T, b.rho, v);
+                return V{v};
+              },
+              [higher](Base& b) {
+                double v = 0;
+                higher(b.n, b.x.data(), b.T, b.rho, v);
+                return V{v};
+              }};
+        r.state = st;
+        if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+        SCOPED_TRACE(testing::Message() << "order " << order << " fixture " << static_cast<int>(f));
+        check_row(r);
+      }
 }
 
 // Z and its density derivatives of orders 1 to 3, by order.
@@ -119,6 +131,20 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_da_dt_base(n, x.data(), rho, tb, t2);
     EXPECT_EQ(t1, t2);
     EXPECT_TRUE(std::isfinite(t1));
+    double tt1 = 0, tt2 = 0;
+    calc_d2a_dt2(n, x.data(), T, rho, tt1);
+    D2aDt2Blocks ttb;
+    calc_d2a_dt2_prep(n, x.data(), T, rho, ttb, flag);
+    calc_d2a_dt2_base(n, x.data(), rho, ttb, tt2);
+    EXPECT_EQ(tt1, tt2);
+    EXPECT_TRUE(std::isfinite(tt1));
+    double t31 = 0, t32 = 0;
+    calc_d3a_dt3(n, x.data(), T, rho, t31);
+    D3aDt3Blocks t3b;
+    calc_d3a_dt3_prep(n, x.data(), T, rho, t3b, flag);
+    calc_d3a_dt3_base(n, x.data(), rho, t3b, t32);
+    EXPECT_EQ(t31, t32);
+    EXPECT_TRUE(std::isfinite(t31));
     for (int icomp = 0; icomp <= n; ++icomp) {
       double z1 = 0, z2 = 0;
       calc_z(n, x.data(), icomp, T, rho, z1);
