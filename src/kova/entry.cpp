@@ -20,12 +20,24 @@ constexpr RoutineSet kWater{wh2oyy, ph2oyy, gh2oyy, sh2oyy, lh2oyy, vh2oyy, ch2o
 constexpr RoutineSet kAmmonia{wnh3yy, pnh3yy, gnh3yy, snh3yy, lnh3yy, vnh3yy, cnh3yy,
                                 pnh3_pressure};
 
+#define KOVA_SET(tag)                                                                     \
+  RoutineSet {                                                                            \
+    w##tag##yy, p##tag##yy, g##tag##yy, s##tag##yy, l##tag##yy, v##tag##yy, c##tag##yy,   \
+        p##tag##_pressure                                                                 \
+  }
+constexpr RoutineSet kSets[] = {
+    KOVA_SET(ch4), KOVA_SET(eth), KOVA_SET(pro), KOVA_SET(but), KOVA_SET(ibu),  // 20-24
+    KOVA_SET(pen), KOVA_SET(isp), KOVA_SET(hex), KOVA_SET(hep), KOVA_SET(oct),  // 25-29
+};
+#undef KOVA_SET
+
 // Routine sets by substance code, from code 10; a null entry is a code the library does
 // not serve.
 constexpr std::array<const RoutineSet*, kLastCode - kFirstCode + 1> make_table() {
   std::array<const RoutineSet*, kLastCode - kFirstCode + 1> t{};
   t[10 - kFirstCode] = &kWater;
   t[11 - kFirstCode] = &kAmmonia;
+  for (int i = 0; i < 10; ++i) t[20 + i - kFirstCode] = &kSets[i];
   return t;
 }
 constexpr auto kTable = make_table();

@@ -250,6 +250,49 @@ double dp_dv_nh3(double v);
 double dp_dt_2_nh3(double v);
 double cv_t_nh3(double T);
 
+// ---- Hydrocarbons, refrigerants, liquid metals --------------------------------------------------
+
+// The seven routines of one substance, and its pressure alone for the volume searches.
+#define KOVA_DECLARE_ROUTINES(tag)                                                            \
+  void w##tag##yy(double& R, double& Tc, double& pc, double& vc, double& Tmin, double& Tmax,  \
+                  double& vmin);                                                              \
+  void p##tag##yy(double T, double& P, double v, double& u, double& h, double& s);            \
+  void g##tag##yy(double T, double& cv0, double& u0, double& s0);                             \
+  void s##tag##yy(double T, double& ps, double& dpsdt);                                       \
+  void l##tag##yy(double T, double& vl);                                                      \
+  void v##tag##yy(double T, double& vv);                                                      \
+  void c##tag##yy(double T, double P, double v, double x, double& cv, double& lnphi,          \
+                  double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2,                 \
+                  double& d2PdTdv, double& dcvdT, int& err);                                  \
+  double p##tag##_pressure(double T, double v);
+
+// Methane (32-term modified Benedict-Webb-Rubin) and the eleven-constant Benedict-Webb-Rubin
+// hydrocarbons, codes 20 to 29.
+KOVA_DECLARE_ROUTINES(ch4)
+KOVA_DECLARE_ROUTINES(eth)
+KOVA_DECLARE_ROUTINES(pro)
+KOVA_DECLARE_ROUTINES(but)
+KOVA_DECLARE_ROUTINES(ibu)
+KOVA_DECLARE_ROUTINES(pen)
+KOVA_DECLARE_ROUTINES(isp)
+KOVA_DECLARE_ROUTINES(hex)
+KOVA_DECLARE_ROUTINES(hep)
+KOVA_DECLARE_ROUTINES(oct)
+// Martin-Hou refrigerants, codes 30 to 35.
+KOVA_DECLARE_ROUTINES(r11)
+KOVA_DECLARE_ROUTINES(r12)
+KOVA_DECLARE_ROUTINES(r13)
+KOVA_DECLARE_ROUTINES(r14)
+KOVA_DECLARE_ROUTINES(r22)
+KOVA_DECLARE_ROUTINES(r23)
+// Liquid metals (virial vapour forms), codes 40 to 45.
+KOVA_DECLARE_ROUTINES(sod)
+KOVA_DECLARE_ROUTINES(pot)
+KOVA_DECLARE_ROUTINES(rub)
+KOVA_DECLARE_ROUTINES(ces)
+KOVA_DECLARE_ROUTINES(mer)
+KOVA_DECLARE_ROUTINES(lit)
+
 // ---- Air and moist air -------------------------------------------------------------------------
 
 void wairyy(double& R, double& Tc, double& pc, double& vc, double& Tmin, double& Tmax, double& vmin);
