@@ -28,6 +28,10 @@ constexpr RoutineSet kAmmonia{wnh3yy, pnh3yy, gnh3yy, snh3yy, lnh3yy, vnh3yy, cn
 constexpr RoutineSet kSets[] = {
     KOVA_SET(ch4), KOVA_SET(eth), KOVA_SET(pro), KOVA_SET(but), KOVA_SET(ibu),  // 20-24
     KOVA_SET(pen), KOVA_SET(isp), KOVA_SET(hex), KOVA_SET(hep), KOVA_SET(oct),  // 25-29
+    KOVA_SET(r11), KOVA_SET(r12), KOVA_SET(r13), KOVA_SET(r14), KOVA_SET(r22),  // 30-34
+    KOVA_SET(r23),                                                              // 35
+    KOVA_SET(sod), KOVA_SET(pot), KOVA_SET(rub), KOVA_SET(ces), KOVA_SET(mer),  // 40-44
+    KOVA_SET(lit),                                                              // 45
 };
 #undef KOVA_SET
 
@@ -37,7 +41,8 @@ constexpr std::array<const RoutineSet*, kLastCode - kFirstCode + 1> make_table()
   std::array<const RoutineSet*, kLastCode - kFirstCode + 1> t{};
   t[10 - kFirstCode] = &kWater;
   t[11 - kFirstCode] = &kAmmonia;
-  for (int i = 0; i < 10; ++i) t[20 + i - kFirstCode] = &kSets[i];
+  for (int i = 0; i < 16; ++i) t[20 + i - kFirstCode] = &kSets[i];
+  for (int i = 0; i < 6; ++i) t[40 + i - kFirstCode] = &kSets[16 + i];
   return t;
 }
 constexpr auto kTable = make_table();

@@ -45,6 +45,30 @@ const Sub kSubs[] = {
      1108.0254, true},
     {"n-octane", 29, 72.80376, 567.51, 2399700, 181.05, 300, 680, 0.00144, 300, 344689.13,
      1049.4787, true},
+    {"R11", 30, 60.5223, 471.15, 4409200, 553.76, 200, 650, 0.000591, 200, 202816.47, 873.60402,
+     true},
+    {"R12", 31, 68.748, 385.17, 4115900, 558.08, 200, 623.15, 0.000623, 200, 169701.87,
+     894.48764, true},
+    {"R13", 32, 79.59, 302, 3869700, 577.79, 150, 650, 0.000598, 150, 155147.13, 1047.9552,
+     true},
+    {"R14", 33, 94.4698, 227.5, 3745000, 625.68, 125, 600, 0.000575, 125, 133493.88, 1203.7444,
+     true},
+    {"R22", 34, 96.1467, 369.17, 4977600, 524.77, 200, 620, 0.000666, 200, 232377.71, 1243.6918,
+     true},
+    {"R23", 35, 118.7482, 299.07, 4835800, 525.02, 150, 600, 0.000643, 150, 252151.88, 1632.225,
+     true},
+    {"sodium", 40, 361.634, 2573, 34100000, 206.2, 800, 3000, 0.001211, 800, 4113882.6,
+     3423.3272, false},
+    {"potassium", 41, 212.642, 2173, 16700000, 202, 800, 3000, 0.001389, 800, 1928931.6,
+     1918.9911, false},
+    {"rubidium", 42, 97.2665, 2105.9, 13390000, 370.25, 1000, 3000, 0.00085, 1000, 748686.07,
+     871.77399, false},
+    {"cesium", 43, 62.5559, 2047.79, 11730000, 420.5, 800, 3000, 0.000639, 800, 477986.63,
+     600.99922, false},
+    {"mercury", 44, 41.4453, 1763, 153000000, 5500.6, 400, 1600, 7.52e-05, 400, 285335.57,
+     556.81521, false},
+    {"lithium", 45, 1198.03, 3800, 97000000, 100, 1200, 2200, 0.002268, 1200, 20172606,
+     10090.462, false},
 };
 
 std::string label(const Sub& s) { return std::string(s.name) + " (" + std::to_string(s.code) + ")"; }
@@ -71,7 +95,7 @@ Deriv deriv(CRout c, double T, double P, double v, double x = 1.0) {
 // temperature between Tmin and the critical temperature (or Tmax).
 void vapour_state(const Sub& s, double& T, double& v) {
   const RoutineSet* r = substance(s.code);
-  T = s.Tmin + 0.6 * (std::min(s.Tc, s.Tmax) - s.Tmin);
+  T = s.Tmin + 0.4 * (std::min(s.Tc, s.Tmax) - s.Tmin);
   double vg;
   r->v(T, vg);
   v = 2.0 * vg;
@@ -176,13 +200,13 @@ TEST(KovaClosedForms, IdealGasAtLargeVolume) {
   for (const Sub& s : kSubs) {
     SCOPED_TRACE(label(s));
     const RoutineSet* r = substance(s.code);
-    const double T = s.Tc, v = 1e6 / s.rhoc;
+    const double T = s.Tc, v = 1e9 / s.rhoc;
     const Eval e = at(r->p, T, v);
-    EXPECT_NEAR(e.P * v / (s.R * T), 1.0, 1e-5);
+    EXPECT_NEAR(e.P * v / (s.R * T), 1.0, 1e-7);
     double cv0, u0, s0;
     r->g(T, cv0, u0, s0);
-    EXPECT_NEAR(e.u, u0, 1e-5 * s.R * T);
-    EXPECT_NEAR(e.s, s0 + s.R * std::log(v), 1e-5 * s.R);
+    EXPECT_NEAR(e.u, u0, 1e-7 * s.R * T);
+    EXPECT_NEAR(e.s, s0 + s.R * std::log(v), 1e-7 * s.R);
   }
 }
 
@@ -237,7 +261,7 @@ TEST(KovaClosedForms, VapourAndSaturationThroughTheEntry) {
     b.P = a.P;
     b.h = a.h;
     ASSERT_EQ(kova_test::propzz(b, 9, s.code), 0);
-    EXPECT_NEAR(b.T, T, 1e-3);  // the search's own tolerance
+    EXPECT_NEAR(b.T, T, 5e-6 * T);  // the search's own tolerance
     EXPECT_NEAR(b.v, a.v, 1e-5 * a.v);
     State sat;
     sat.T = T;
@@ -326,5 +350,104 @@ TEST(KovaClosedForms, PublishedSaturationValues) {
     const State st = kova_test::at_tx(q.T, 0.0, q.code);
     EXPECT_NEAR(st.P, q.psat, q.ptol * q.psat);
     EXPECT_NEAR(1.0 / st.v, q.rhol, q.rtol * q.rhol);
+  }
+}
+
+// Refrigerants against published values: the equations' own figures (normal boiling point and
+// psat from the saturation function, vapour density from the P-v-T equation's vapour root,
+// liquid density from its correlation) to the digits they were checked to.
+TEST(KovaClosedForms, RefrigerantPublishedValues) {
+  struct Nbp {
+    int code;
+    double T;  // K, to 0.01 K
+  };
+  for (const Nbp& n : {Nbp{31, 243.38}, Nbp{32, 191.70}, Nbp{33, 145.20}, Nbp{34, 232.41},
+                       Nbp{35, 191.13}}) {
+    SCOPED_TRACE(n.code);
+    State st;
+    st.P = 101325.0;
+    st.x = 0.0;
+    ASSERT_EQ(kova_test::propzz(st, 11, n.code), 0);
+    EXPECT_NEAR(st.T, n.T, 0.005);
+  }
+  struct Ps {
+    int code;
+    double T, P, tol;  // Pa, to the printed digits
+  };
+  for (const Ps& q : {Ps{31, 253.15, 150840, 5}, Ps{31, 289.15, 505660, 5},
+                      Ps{31, 293.15, 567020, 5}, Ps{31, 273.15, 308440, 5},
+                      Ps{32, 293.15, 3.171e6, 500}, Ps{32, 294.15, 3.243e6, 500},
+                      Ps{33, 146.15, 108310, 5}, Ps{34, 293.15, 909700, 50},
+                      Ps{35, 293.15, 4.182e6, 500}, Ps{35, 298.15, 4.728e6, 500}}) {
+    SCOPED_TRACE(q.code);
+    const State st = kova_test::at_tx(q.T, 1.0, q.code);
+    EXPECT_NEAR(st.P, q.P, q.tol);
+  }
+  struct Rho {
+    int code;
+    double T, x, rho, tol;  // kg/m3
+  };
+  for (const Rho& q : {Rho{31, 243.3, 1.0, 6.31, 0.005}, Rho{31, 243.3, 0.0, 1487.7, 0.05},
+                       Rho{35, 191.05, 1.0, 4.656, 0.0005}, Rho{35, 191.05, 0.0, 1439.2, 0.05}}) {
+    SCOPED_TRACE(q.code);
+    const State st = kova_test::at_tx(q.T, q.x, q.code);
+    EXPECT_NEAR(1.0 / st.v, q.rho, q.tol);
+  }
+  // Ideal-gas heat capacity of R12 at 30 degrees Celsius: 65 J/(mol K) published.
+  double cv0, u0, s0;
+  gr12yy(303.15, cv0, u0, s0);
+  EXPECT_NEAR(cv0 * 8.31451 / 68.748, 65.0, 0.2);
+}
+
+TEST(KovaClosedForms, RefrigerantAndMetalCorrelationEnds) {
+  double vl, vg, cv0, u0, s0;
+  lr11yy(471.15, vl);
+  EXPECT_EQ(vl, 1.0 / 553.759545);
+  lr11yy(480.0, vl);
+  EXPECT_TRUE(std::isnan(vl));
+  vr12yy(385.17, vg);
+  EXPECT_EQ(vg, 1.0 / 588.08);
+  for (double T : {400.0, 900.0, 1600.0}) {
+    gmeryy(T, cv0, u0, s0);
+    EXPECT_EQ(cv0, 62.168);
+  }
+  lrubyy(2105.9, vl);
+  EXPECT_EQ(vl, 1.0 / 370.25);
+  lrubyy(2200.0, vl);
+  EXPECT_TRUE(std::isnan(vl));
+  vsodyy(2600.0, vg);
+  EXPECT_TRUE(std::isnan(vg));
+}
+
+// The metals' vapour-volume start functions (the five fitted ones and sodium's) start the
+// saturated pair everywhere on their range; above it sodium and potassium have no vapour root
+// at psat and the saturated state ends with the search's code.
+TEST(KovaClosedForms, MetalSaturationOverTheStartFunctionRange) {
+  struct Range {
+    int code;
+    double T0, T1;
+  };
+  for (const Range& r : {Range{40, 800, 1860}, Range{41, 800, 1749}, Range{42, 1000, 2105.7},
+                         Range{43, 800, 2047.6}, Range{44, 400, 1600}, Range{45, 1200, 2200}}) {
+    SCOPED_TRACE(r.code);
+    const RoutineSet* rs = substance(r.code);
+    for (int i = 0; i <= 24; ++i) {
+      const double T = r.T0 + (r.T1 - r.T0) * i / 24.0;
+      SCOPED_TRACE(T);
+      State st = kova_test::at_tx(T, 1.0, r.code);
+      ASSERT_EQ(kova_test::propzz(st, 12, r.code), 0);
+      double ps, dps, vg;
+      rs->s(T, ps, dps);
+      rs->v(T, vg);
+      EXPECT_NEAR(st.P, ps, 1e-9 * ps);
+      EXPECT_NEAR(st.v, vg, 0.15 * vg);  // the start function is within its fit residual
+      EXPECT_NEAR(rs->pressure(T, st.v), ps, 1e-5 * ps);  // the vapour root of psat
+    }
+  }
+  for (const Range& r : {Range{40, 1900, 0}, Range{41, 1800, 0}}) {
+    State st;
+    st.T = r.T0;
+    st.x = 1.0;
+    EXPECT_NE(kova_test::propzz(st, 12, r.code), 0) << r.code;
   }
 }
