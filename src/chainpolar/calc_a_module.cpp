@@ -1013,3 +1013,316 @@ void calc_d3a_dt3(int n, const double* x, double T, double rho, double& d3adt3) 
 }
 
 }  // namespace calc_a_module
+
+// ------------------------------------------------------------------ dZ/dT, d2Z/dT2, d2Z/dTdrho
+
+namespace calc_a_module {
+
+namespace {
+
+Jet one_minus(const Jet& a) { return 1.0 + (-1.0) * a; }
+Jet quot(const Jet& a, const Jet& b) { return a * recip(b); }
+
+// First and second density derivatives of the Pade term of one type, with every
+// block a jet in T (A2 .. A3rr: the polar terms and their plain first and second
+// density derivatives); A2 = 0 takes those of A2 + A3. f2 is formed only when want2.
+void pade_rho_jet(const Jet& A2, const Jet& A3, const Jet& A2r, const Jet& A3r, const Jet& A2rr, const Jet& A3rr,
+                  bool want2, Jet& f1, Jet& f2) {
+  if (A2.v[0] == 0) {
+    f1 = A2r + A3r;
+    if (want2) f2 = A2rr + A3rr;
+    return;
+  }
+  const Jet r = recip(A2), q = recip(one_minus(A3 * r));
+  const Jet w = (A3 * A2r * r - A3r) * r;
+  f1 = q * (A2r - w * A2 * q);
+  if (!want2) return;
+  const Jet w1 = (A3 * A2rr * r - A3rr - 2.0 * (A2r * w)) * r;
+  f2 = q * (A2rr - 2.0 * (w * f1) - w1 * A2 * q);
+}
+
+// Where a temperature-family preparation of Z of order K (1 or 2) puts its
+// blocks; index o of an array is the o-th temperature derivative. dg, dC1, eI1,
+// eI2 are the rho-scaled and eta-derivative blocks of Z, dX and A2r, A3r the
+// plain density derivatives.
+template <class P>
+struct ZTPlaces {
+  P* zeta0;
+  P* zeta[3][4];
+  P* g[3];
+  P* dg[3];
+  P* C1[3];
+  P* dC1[3];
+  P* m2es3[3];
+  P* m2e2s3[3];
+  P* I2[3];
+  P* eI1[3];
+  P* eI2[3];
+  P* X[3];
+  P* dX[3];
+  P* A2[3];
+  P* A3[3];
+  P* A2r[3];
+  P* A3r[3];
+};
+
+template <class B>
+auto zt_places1(B& b) {
+  using P = std::remove_pointer_t<decltype(&b.zeta0)>;
+  return ZTPlaces<P>{&b.zeta0,
+                     {{nullptr, &b.zeta1, &b.zeta2, &b.zeta3},
+                      {nullptr, &b.zeta1_T, &b.zeta2_T, &b.zeta3_T},
+                      {nullptr, nullptr, nullptr, nullptr}},
+                     {b.g.data(), b.g_T.data(), nullptr},
+                     {b.dg.data(), b.dg_T.data(), nullptr},
+                     {&b.C1, &b.C1_T, nullptr},
+                     {&b.dC1, &b.dC1_T, nullptr},
+                     {&b.m2es3, &b.m2es3_T, nullptr},
+                     {&b.m2e2s3, &b.m2e2s3_T, nullptr},
+                     {&b.I2, &b.I2_T, nullptr},
+                     {&b.detaI1, &b.detaI1_T, nullptr},
+                     {&b.detaI2, &b.detaI2_T, nullptr},
+                     {b.X.data(), b.X_T.data(), nullptr},
+                     {b.dX.data(), b.dX_T.data(), nullptr},
+                     {b.A2.data(), b.A2_T.data(), nullptr},
+                     {b.A3.data(), b.A3_T.data(), nullptr},
+                     {b.A2_RHO.data(), b.A2_TRHO.data(), nullptr},
+                     {b.A3_RHO.data(), b.A3_TRHO.data(), nullptr}};
+}
+template <class B>
+auto zt_places2(B& b) {
+  using P = std::remove_pointer_t<decltype(&b.zeta0)>;
+  return ZTPlaces<P>{&b.zeta0,
+                     {{nullptr, &b.zeta1, &b.zeta2, &b.zeta3},
+                      {nullptr, &b.zeta1_T, &b.zeta2_T, &b.zeta3_T},
+                      {nullptr, &b.zeta1_TT, &b.zeta2_TT, &b.zeta3_TT}},
+                     {b.g.data(), b.g_T.data(), b.g_TT.data()},
+                     {b.dg.data(), b.dg_T.data(), b.dg_TT.data()},
+                     {&b.C1, &b.C1_T, &b.C1_TT},
+                     {&b.dC1, &b.dC1_T, &b.dC1_TT},
+                     {&b.m2es3, &b.m2es3_T, &b.m2es3_TT},
+                     {&b.m2e2s3, &b.m2e2s3_T, &b.m2e2s3_TT},
+                     {&b.I2, &b.I2_T, &b.I2_TT},
+                     {&b.detaI1, &b.detaI1_T, &b.detaI1_TT},
+                     {&b.detaI2, &b.detaI2_T, &b.detaI2_TT},
+                     {b.X.data(), b.X_T.data(), b.X_TT.data()},
+                     {b.dX.data(), b.dX_T.data(), b.dX_TT.data()},
+                     {b.A2.data(), b.A2_T.data(), b.A2_TT.data()},
+                     {b.A3.data(), b.A3_T.data(), b.A3_TT.data()},
+                     {b.A2_RHO.data(), b.A2_TRHO.data(), b.A2_TTRHO.data()},
+                     {b.A3_RHO.data(), b.A3_TRHO.data(), b.A3_TTRHO.data()}};
+}
+
+void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces<double>& o, int& flag) {
+  using namespace eos_base;
+  double d[3][fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  Pairs sig, epsij[3];
+  set_mmean(n, x, 0);
+  calc_d(n, 0, T, d[0]);
+  calc_dd_dt(n, T, d[0], d[1]);
+  if (K >= 2) calc_d2d_dt2(n, T, d[1], d[2]);
+  auto zetas = [&](int k) {
+    calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
+    if (K >= 2) calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
+  };
+  if (!store.is_simp) {
+    calc_zeta(n, x, 0, rho, d[0], 0, *o.zeta0);
+    calc_zeta(n, x, 0, rho, d[0], 1, *o.zeta[0][1]);
+    calc_zeta(n, x, 0, rho, d[0], 2, *o.zeta[0][2]);
+    zetas(1);
+    zetas(2);
+  }
+  calc_zeta(n, x, 0, rho, d[0], 3, *o.zeta[0][3]);
+  zetas(3);
+  const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = K >= 2 ? *o.zeta[2][3] : 0;
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(eta, o.g[0][0]);
+    eos_base_simp::calc_dg_dt_simp(eta, et, o.g[1][0]);
+    if (K >= 2) eos_base_simp::calc_d2g_dt2_simp(eta, et, ett, o.g[2][0]);
+    eos_base_simp::calc_dg_drho_simp(eta, o.dg[0][0]);
+    eos_base_simp::calc_d2g_dtdrho_simp(eta, et, o.dg[1][0]);
+    if (K >= 2) eos_base_simp::calc_d3g_dt2drho_simp(eta, et, ett, o.dg[2][0]);
+  } else {
+    const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = K >= 2 ? *o.zeta[2][2] : 0;
+    calc_gij(n, 0, d[0], z2, eta, o.g[0]);
+    calc_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, o.g[1]);
+    if (K >= 2) calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
+    calc_dgij_drho(n, 0, d[0], z2, eta, o.dg[0]);
+    calc_d2gij_dtdrho(n, d[0], d[1], z2, eta, z2t, et, o.dg[0], o.dg[1]);
+    if (K >= 2) calc_d3gij_dt2drho(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.dg[0], o.dg[1], o.dg[2]);
+  }
+  double c1pp = 0, c1ppp = 0;
+  calc_c1(eta, *o.C1[0]);
+  calc_dc1_deta(eta, *o.C1[0], *o.dC1[0]);
+  if (K >= 2) {
+    calc_d2c1_deta2(eta, *o.C1[0], *o.dC1[0], c1pp);
+    calc_d3c1_deta3(eta, *o.C1[0], *o.dC1[0], c1pp, c1ppp);
+  }
+  calc_dc1_dt(et, *o.dC1[0], *o.C1[1]);
+  if (K >= 2) calc_d2c1_dt2(et, ett, *o.dC1[0], c1pp, *o.C1[2]);
+  calc_d2c1_detadt(eta, et, *o.C1[0], *o.dC1[0], *o.dC1[1]);
+  if (K >= 2) calc_d3c1_detadt2(et, ett, c1pp, c1ppp, *o.dC1[2]);
+  calc_sigeps(n, 0, T, eps, sig.data(), epsij[0].data());
+  calc_dsigeps_dt(n, T, eps, epsij[0].data(), epsij[1].data());
+  if (K >= 2) calc_d2sigeps_dt2(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data());
+  calc_pertterm(n, x, 0, T, sig.data(), epsij[0].data(), *o.m2es3[0], *o.m2e2s3[0]);
+  calc_dpertterm_dt(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), *o.m2es3[1], *o.m2e2s3[1]);
+  if (K >= 2)
+    calc_d2pertterm_dt2(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), *o.m2es3[2],
+                        *o.m2e2s3[2]);
+  double I1, I1_T, I1_TT;
+  calc_intgpert(eta, I1, *o.I2[0]);
+  calc_dintgpert_dt(eta, et, I1_T, *o.I2[1]);
+  if (K >= 2) calc_d2intgpert_dt2(eta, et, ett, I1_TT, *o.I2[2]);
+  calc_dintgpert_deta(eta, *o.eI1[0], *o.eI2[0]);
+  calc_d2intgpert_detadt(eta, et, *o.eI1[1], *o.eI2[1]);
+  if (K >= 2) calc_d3intgpert_detadt2(eta, et, ett, *o.eI1[2], *o.eI2[2]);
+  if (store.is_assoc || store.is_polar) scratch.size(n);
+  if (store.is_assoc) {
+    // Slots: 0 Delta, 1 its T-derivative, 2 the second; 3 the plain density
+    // derivative, 4 its T-derivative, 5 the second.
+    double** D = scratch.D;
+    calc_deltaab(n, 0, T, sig.data(), o.g[0], D[0]);
+    calc_ddeltaab_dt(n, T, sig.data(), o.g[0], o.g[1], D[1]);
+    if (K >= 2) calc_d2deltaab_dt2(n, T, sig.data(), o.g[0], o.g[1], o.g[2], D[2]);
+    const int np = store.is_simp ? 1 : n * n;
+    Pairs gr[3];
+    for (int q = 0; q <= K; ++q)
+      for (int e = 0; e < np; ++e) gr[q][e] = o.dg[q][e] / rho;
+    calc_ddeltaab_drho(n, 0, T, sig.data(), gr[0].data(), D[3]);
+    calc_d2deltaab_dtdrho(n, T, sig.data(), gr[0].data(), gr[1].data(), D[4]);
+    if (K >= 2) calc_d3deltaab_dtdtdrho(n, T, sig.data(), gr[0].data(), gr[1].data(), gr[2].data(), D[5]);
+    double* const* X = o.X;
+    double* const* dX = o.dX;
+    calc_xnhb(n, x, 0, rho, D[0], X[0], flag);
+    calc_dxnhb_dt(n, x, rho, D[0], D[1], X[0], X[1], flag);
+    if (K >= 2) calc_d2xnhb_dt2(n, x, rho, D[0], D[1], D[2], X[0], X[1], X[2], flag);
+    calc_dxnhb_drho(n, x, 0, rho, D[0], D[3], X[0], dX[0], flag);
+    calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[3], D[4], X[0], X[1], dX[0], dX[1], flag);
+    if (K >= 2)
+      calc_d3xnhb_drhodtdt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], X[0], X[1], X[2], dX[0], dX[1], dX[2],
+                           flag);
+  }
+  if (store.is_polar) {
+    double** J2 = scratch.J2;
+    double** J3 = scratch.J3;
+    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+    calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
+    if (K >= 2) calc_d2j2j3_dt2(n, T, eta, et, ett, eps, J2[2], J3[2]);
+    calc_dj2j3_drho(n, T, eta, eps, J2[3], J3[3]);
+    calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
+    if (K >= 2) calc_d3j2j3_dt2drho(n, T, eta, et, ett, eps, J2[5], J3[5]);
+    calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], o.A2[0], o.A3[0]);
+    calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], o.A2[1], o.A3[1]);
+    if (K >= 2) calc_d2a2a3_dt2(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], o.A2[2], o.A3[2]);
+    calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[3], J3[3], o.A2r[0], o.A3r[0]);
+    calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[3], J3[3], J2[4], J3[4], o.A2r[1], o.A3r[1]);
+    if (K >= 2)
+      calc_d3a2a3_dt2drho(n, x, T, rho, J2[3], J3[3], J2[4], J3[4], J2[5], J3[5], o.A2[2], o.A3[2], o.A2r[2],
+                          o.A3r[2]);
+  }
+}
+
+// Z as a jet in T (orders 1..K) from the blocks of a Z temperature-family
+// preparation; the one-fluid hard-sphere derivative of order K is handed in.
+Jet z_t_jet(int n, const double* x, double rho, int K, const ZTPlaces<const double>& o, double hs_simp) {
+  auto sj = [&](const double* const* p, int e = 0) {
+    Jet j(p[0][e]);
+    for (int q = 1; q <= K; ++q) j.v[q] = p[q][e];
+    return j;
+  };
+  auto zj = [&](int k) {
+    Jet j(*o.zeta[0][k]);
+    for (int q = 1; q <= K; ++q) j.v[q] = *o.zeta[q][k];
+    return j;
+  };
+  const Jet eta = zj(3);
+  Jet hs;
+  if (store.is_simp || n == 1) {
+    hs.v[K] = hs_simp;
+  } else {
+    const double z0 = *o.zeta0;
+    const Jet z1 = zj(1), z2 = zj(2), u = recip(one_minus(eta));
+    hs = eta * u + (3 / z0) * (z1 * z2 * u * u) + (1 / z0) * ((3.0 + (-1.0) * eta) * z2 * z2 * z2 * u * u * u);
+  }
+  auto ratio = [&](int e) {
+    Jet g(o.g[0][e]), h(o.dg[0][e]);
+    for (int q = 1; q <= K; ++q) {
+      g.v[q] = o.g[q][e];
+      h.v[q] = o.dg[q][e];
+    }
+    return quot(h, g);
+  };
+  Jet chain;
+  if (n == 1) {
+    chain = (store.mseg[0] - 1) * ratio(0);
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    chain = w * ratio(0);
+  } else {
+    for (int i = 0; i < n; ++i) chain = chain + (x[i] * (store.mseg[i] - 1)) * ratio(i + n * i);
+  }
+  const Jet disp = (-kPi * rho) * (2.0 * (sj(o.m2es3) * sj(o.eI1)) +
+                                   store.mmean * (sj(o.m2e2s3) * (sj(o.C1) * sj(o.eI2) + sj(o.dC1) * eta * sj(o.I2))));
+  Jet assoc;
+  if (store.is_assoc) {
+    for (int i = 0; i < n; ++i) {
+      Jet si;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const int e = i + n * s;
+        si = si + store.nhb_no(i, s) * ((recip(sj(o.X, e)) + Jet(-0.5)) * sj(o.dX, e));
+      }
+      assoc = assoc + x[i] * si;
+    }
+    assoc = rho * assoc;
+  }
+  Jet polar;
+  if (store.is_polar) {
+    for (int k = store.s - 1; k < store.e; ++k) {
+      Jet f1, f2;
+      pade_rho_jet(sj(o.A2, k), sj(o.A3, k), sj(o.A2r, k), sj(o.A3r, k), Jet(), Jet(), false, f1, f2);
+      polar = polar + f1;
+    }
+    polar = rho * polar;
+  }
+  return store.mmean * hs + (-1.0) * chain + disp + assoc + polar;
+}
+
+}  // namespace
+
+void calc_dz_dt_prep(int n, const double* x, double T, double rho, DzDtBlocks& b, int& flag) {
+  prep_zt(n, x, T, rho, 1, zt_places1(b), flag);
+}
+
+void calc_dz_dt_base(int n, const double* x, double rho, const DzDtBlocks& b, double& dzdt) {
+  double hs = 0;
+  if (store.is_simp || n == 1) eos_base_simp::calc_dz_hs_dt_simp(b.zeta3, b.zeta3_T, hs);
+  dzdt = z_t_jet(n, x, rho, 1, zt_places1(b), hs).v[1];
+}
+
+void calc_dz_dt(int n, const double* x, double T, double rho, double& dzdt) {
+  DzDtBlocks b;
+  int flag = 0;
+  calc_dz_dt_prep(n, x, T, rho, b, flag);
+  calc_dz_dt_base(n, x, rho, b, dzdt);
+}
+
+void calc_d2z_dt2_prep(int n, const double* x, double T, double rho, D2zDt2Blocks& b, int& flag) {
+  prep_zt(n, x, T, rho, 2, zt_places2(b), flag);
+}
+
+void calc_d2z_dt2_base(int n, const double* x, double rho, const D2zDt2Blocks& b, double& d2zdt2) {
+  double hs = 0;
+  if (store.is_simp || n == 1) eos_base_simp::calc_d2z_hs_dt2_simp(b.zeta3, b.zeta3_T, b.zeta3_TT, hs);
+  d2zdt2 = z_t_jet(n, x, rho, 2, zt_places2(b), hs).v[2];
+}
+
+void calc_d2z_dt2(int n, const double* x, double T, double rho, double& d2zdt2) {
+  D2zDt2Blocks b;
+  int flag = 0;
+  calc_d2z_dt2_prep(n, x, T, rho, b, flag);
+  calc_d2z_dt2_base(n, x, rho, b, d2zdt2);
+}
+
+}  // namespace calc_a_module

@@ -162,4 +162,39 @@ void calc_d3a_dt3(int n, const double* x, double T, double rho, double& d3adt3);
 void calc_d3a_dt3_prep(int n, const double* x, double T, double rho, D3aDt3Blocks& b, int& flag);
 void calc_d3a_dt3_base(int n, const double* x, double rho, const D3aDt3Blocks& b, double& d3adt3);
 
+// Building blocks of dZ/dT (plain temperature derivatives at constant rho and x;
+// dg and dg_T rho-scaled, dC1 and the integral blocks eta-derivatives with their
+// T-derivatives, dX, dX_T and the polar RHO, TRHO plain density derivatives).
+struct DzDtBlocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0;
+  Pairs g{}, g_T{}, dg{}, dg_T{};
+  double C1 = 0, dC1 = 0, C1_T = 0, dC1_T = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, I2 = 0, I2_T = 0,
+         detaI1 = 0, detaI2 = 0, detaI1_T = 0, detaI2_T = 0;
+  Sites X{}, X_T{}, dX{}, dX_T{};
+  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_RHO{}, A3_RHO{}, A2_TRHO{}, A3_TRHO{};
+};
+
+// dZ/dT at constant rho and x, 1/K (the mixture; n = 1 the pure path).
+void calc_dz_dt(int n, const double* x, double T, double rho, double& dzdt);
+void calc_dz_dt_prep(int n, const double* x, double T, double rho, DzDtBlocks& b, int& flag);
+void calc_dz_dt_base(int n, const double* x, double rho, const DzDtBlocks& b, double& dzdt);
+
+// Building blocks of d2Z/dT2: those of dZ/dT one temperature order further.
+struct D2zDt2Blocks {
+  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
+         zeta2_TT = 0, zeta3_TT = 0;
+  Pairs g{}, g_T{}, g_TT{}, dg{}, dg_T{}, dg_TT{};
+  double C1 = 0, dC1 = 0, C1_T = 0, C1_TT = 0, dC1_T = 0, dC1_TT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0,
+         m2e2s3_T = 0, m2es3_TT = 0, m2e2s3_TT = 0, I2 = 0, I2_T = 0, I2_TT = 0, detaI1 = 0, detaI2 = 0,
+         detaI1_T = 0, detaI2_T = 0, detaI1_TT = 0, detaI2_TT = 0;
+  Sites X{}, X_T{}, X_TT{}, dX{}, dX_T{}, dX_TT{};
+  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{}, A2_RHO{}, A3_RHO{}, A2_TRHO{}, A3_TRHO{}, A2_TTRHO{},
+      A3_TTRHO{};
+};
+
+// d2Z/dT2 at constant rho and x, 1/K^2 (the mixture; n = 1 the pure path).
+void calc_d2z_dt2(int n, const double* x, double T, double rho, double& d2zdt2);
+void calc_d2z_dt2_prep(int n, const double* x, double T, double rho, D2zDt2Blocks& b, int& flag);
+void calc_d2z_dt2_base(int n, const double* x, double rho, const D2zDt2Blocks& b, double& d2zdt2);
+
 }  // namespace calc_a_module

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/harness.hpp"
@@ -109,6 +111,34 @@ TEST(AZ, DensityDerivativesOfZMatchDifferences) {
       }
 }
 
+TEST(AZ, TemperatureDerivativesOfZMatchDifferences) {
+  // dZ/dT against the difference of Z (the mixture), d2Z/dT2 against that of dZ/dT.
+  using TFn = std::function<double(Base&)>;
+  const TFn z = [](Base& b) { return z_of(b.n, b.x, 0, b.T, b.rho); };
+  const TFn zt = [](Base& b) {
+    double v = 0;
+    calc_dz_dt(b.n, b.x.data(), b.T, b.rho, v);
+    return v;
+  };
+  const TFn ztt = [](Base& b) {
+    double v = 0;
+    calc_d2z_dt2(b.n, b.x.data(), b.T, b.rho, v);
+    return v;
+  };
+  const std::pair<TFn, TFn> orders[] = {{z, zt}, {zt, ztt}};
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (int order = 0; order < 2; ++order)
+    for (const State& st : states)
+      for (Fix f : kAll) {
+        const TFn lo = orders[order].first, hi = orders[order].second;
+        Row r{"d^kZ/dT^k", f, Var::T, [lo](Base& b) { return V{lo(b)}; }, [hi](Base& b) { return V{hi(b)}; }};
+        r.state = st;
+        if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+        SCOPED_TRACE(testing::Message() << "order " << order + 1 << " fixture " << static_cast<int>(f));
+        check_row(r);
+      }
+}
+
 TEST(AZ, MainEqualsPreparationAndAssembly) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
@@ -145,6 +175,20 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_d3a_dt3_base(n, x.data(), rho, t3b, t32);
     EXPECT_EQ(t31, t32);
     EXPECT_TRUE(std::isfinite(t31));
+    double zt1 = 0, zt2 = 0;
+    calc_dz_dt(n, x.data(), T, rho, zt1);
+    DzDtBlocks ztb;
+    calc_dz_dt_prep(n, x.data(), T, rho, ztb, flag);
+    calc_dz_dt_base(n, x.data(), rho, ztb, zt2);
+    EXPECT_EQ(zt1, zt2);
+    EXPECT_TRUE(std::isfinite(zt1));
+    double ztt1 = 0, ztt2 = 0;
+    calc_d2z_dt2(n, x.data(), T, rho, ztt1);
+    D2zDt2Blocks zttb;
+    calc_d2z_dt2_prep(n, x.data(), T, rho, zttb, flag);
+    calc_d2z_dt2_base(n, x.data(), rho, zttb, ztt2);
+    EXPECT_EQ(ztt1, ztt2);
+    EXPECT_TRUE(std::isfinite(ztt1));
     for (int icomp = 0; icomp <= n; ++icomp) {
       double z1 = 0, z2 = 0;
       calc_z(n, x.data(), icomp, T, rho, z1);
