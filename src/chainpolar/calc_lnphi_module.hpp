@@ -1,0 +1,31 @@
+#pragma once
+// Logarithmic fugacity coefficients of the PCP-SAFT fluid.
+//
+// Pure-fluid routines for the saturation solvers: the fluid is component 1 of
+// the store (count 1, composition (1.0)); the store's n and z are not read. Its
+// residual Helmholtz energy is assembled here in closed form so that the
+// temperature terms serve both density roots. Units: T [K], P [Pa], rho
+// [molecules per cubic angstrom]; Z = P / (rho k' T) from the given P.
+namespace calc_lnphi_module {
+
+// Both roots at (T, P): the one reached from eta 0.7 (liq) and from 1e-5 (vap),
+// with ln phi at each. Where only one root exists both coincide.
+void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
+                         double& rho_vap);
+// The same with packing fractions: element 0 from 0.7, element 1 from 1e-5 (the
+// entry values of eta are ignored).
+void calc_lnphi_eta(double T, double P, double* lnphi, double* eta);
+// d ln phi / dP = (Z - 1) / P at each given density [1/Pa].
+void calc_dlnphi_dp_rho_pure(double T, double P, double rho_liq, double rho_vap, double& dliq, double& dvap);
+// d ln phi / dT = da/dT - (Z - 1) / T at each given density [1/K].
+void calc_dlnphi_dt_rho_pure(double T, double P, double rho_liq, double rho_vap, double& dliq, double& dvap);
+
+// Association term of component 1 at rho, from the prefactors pre(A,B) (5 x 5,
+// A + 5 B) and its contact value g; flag 1 when the site fractions did not
+// converge in 1000 sweeps (tolerance by the packing fraction rho / c).
+void calc_a_ass(double rho, double c, const double* pre, double g, double& a_ass, int& flag);
+// Polar term of component 1 at (T, rho, eta) with its dispersion energy eps [K].
+// A type whose A2 is 0 contributes its limit A2 + A3.
+void calc_a_pol(double T, double rho, double eta, double eps, double& a_pol);
+
+}  // namespace calc_lnphi_module

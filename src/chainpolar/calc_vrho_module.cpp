@@ -1,0 +1,473 @@
+// Pressure on the packing fraction in one pass and the density roots at given
+// temperature and pressure.
+#include "chainpolar/calc_vrho_module.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "chainpolar/eos_base.hpp"
+#include "chainpolar/jet.hpp"
+
+namespace calc_vrho_module {
+
+using eos_jet::Jet;
+using fluid_module::store;
+
+namespace {
+
+constexpr int kN = fluid_module::kMaxComp;
+constexpr int kS = fluid_module::kMaxSite;
+constexpr double kPi = 3.14159265359;  // pi as the dispersion term takes it
+constexpr double kBoltzmann = 13806622.169047227;  // k 1e30: P [Pa] = Z k' T rho
+
+// Contact value of one pair, g = e + 3 w e^2 + 2 w^2 e^3 with w = D zeta2, and its
+// first three eta-derivatives (zeta2 proportional to eta: w = q eta).
+inline void pair_g(double Dij, double zeta2, double eta, double e, double& g, double& g1, double& g2, double& g3) {
+  const double q = eta > 0 ? Dij * zeta2 / eta : 0.0;
+  const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
+  // f = eta e^2 and h = eta^2 e^3 with their derivatives.
+  const double f0 = eta * e2, f1 = e2 + 2 * eta * e3, f2 = 4 * e3 + 6 * eta * e4, f3 = 18 * e4 + 24 * eta * e5;
+  const double h0 = eta * eta * e3, h1 = 2 * eta * e3 + 3 * eta * eta * e4,
+               h2 = 2 * e3 + 12 * eta * e4 + 12 * eta * eta * e5,
+               h3 = 18 * e4 + 72 * eta * e5 + 60 * eta * eta * e6;
+  const double a = 3 * q, b = 2 * q * q;
+  g = e + a * f0 + b * h0;
+  g1 = e2 + a * f1 + b * h1;
+  g2 = 2 * e3 + a * f2 + b * h2;
+  g3 = 6 * e4 + a * f3 + b * h3;
+}
+
+// The pure-fluid (one-fluid) contact value and its eta-derivatives.
+inline void pure_g(double eta, double e, double& g, double& g1, double& g2, double& g3) {
+  const double e3 = e * e * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
+  g = (1 - eta / 2) * e3;
+  g1 = (2.5 - eta) * e4;
+  g2 = 3 * (3 - eta) * e5;
+  g3 = (42 - 12 * eta) * e6;
+}
+
+// Work storage of the polar term, sized for n on first use.
+struct PolarWork {
+  int n = -1;
+  std::vector<double> j2, j3, j2r, j3r, j2rr, j3rr, j2rrr, j3rrr;
+  double A2[3], A3[3], A2r[3], A3r[3], A2rr[3], A3rr[3], A2rrr[3], A3rrr[3];
+  void size(int m) {
+    if (m == n) return;
+    const std::size_t n2 = 3 * static_cast<std::size_t>(m) * m, n3 = n2 * m;
+    for (auto* v : {&j2, &j2r, &j2rr, &j2rrr}) v->assign(n2, 0.0);
+    for (auto* v : {&j3, &j3r, &j3rr, &j3rrr}) v->assign(n3, 0.0);
+    n = m;
+  }
+};
+PolarWork polar;
+
+// Prepared terms of calc_v and calc_rho (one search at a time).
+DensityTerms terms;
+
+}  // namespace
+
+void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
+  using namespace eos_base;
+  set_mmean(n, x, 0);
+  double d[kN];
+  calc_d(n, 0, T, d);
+  double s1 = 0, s2 = 0, s3 = 0;
+  for (int i = 0; i < n; ++i) {
+    const double w = (n == 1 ? 1.0 : x[i]) * store.mseg[i];
+    s1 += w * d[i];
+    s2 += w * d[i] * d[i];
+    s3 += w * d[i] * d[i] * d[i];
+  }
+  if (n == 1) {  // the one component whatever x holds
+    s1 = store.mseg[0] * d[0];
+    s2 = s1 * d[0];
+    s3 = s2 * d[0];
+  }
+  if (!store.is_simp) {
+    calc_dij(n, d, t.D);
+    t.zeta0r = fluid_module::kPi6 * store.mmean;
+    t.zeta1r = fluid_module::kPi6 * s1;
+    t.zeta2r = fluid_module::kPi6 * s2;
+  }
+  t.c = 1 / (fluid_module::kPi6 * s3);
+  double sig[kN * kN], epsij[kN * kN];
+  calc_sigeps(n, 0, T, t.eps, sig, epsij);
+  calc_pertterm(n, x, 0, T, sig, epsij, t.m2es3, t.m2e2s3);
+  if (store.is_assoc)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        const double s = sig[i + n * j];
+        const double k = store.kap_hb(i, j) * s * s * s;
+        for (int a = 0; a < store.nhb_typ[i]; ++a)
+          for (int b = 0; b < store.nhb_typ[j]; ++b)
+            t.pre[i + n * (j + n * (a + kS * b))] = k * (std::exp(store.eps_hb(i, j, a, b) / T) - 1);
+      }
+}
+
+void calc_gij_eta123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2,
+                     double* g3) {
+  const double e = 1 / (1 - eta);
+  if (store.is_simp || n == 1) {
+    pure_g(eta, e, g[0], g1[0], g2[0], g3[0]);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!store.is_assoc) {  // the hard-chain term needs the diagonal only
+      const int p = i + kN * i;
+      pair_g(D[i + n * i], zeta2, eta, e, g[p], g1[p], g2[p], g3[p]);
+      continue;
+    }
+    for (int j = i; j < n; ++j) {
+      const int p = i + kN * j, q = j + kN * i;
+      pair_g(D[i + n * j], zeta2, eta, e, g[p], g1[p], g2[p], g3[p]);
+      g[q] = g[p];
+      g1[q] = g1[p];
+      g2[q] = g2[p];
+      g3[q] = g3[p];
+    }
+  }
+}
+
+namespace {
+
+void rho123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2, double* g3,
+            bool diagonal) {
+  const double e = 1 / (1 - eta);
+  auto scale = [&](int p) {
+    g1[p] *= eta;
+    g2[p] *= eta * eta;
+    g3[p] *= eta * eta * eta;
+  };
+  if (n == 1) {
+    pure_g(eta, e, g[0], g1[0], g2[0], g3[0]);
+    scale(0);
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = i; j < (diagonal ? i + 1 : n); ++j) {
+      const int p = i + n * j, q = j + n * i;
+      pair_g(D[p], zeta2, eta, e, g[p], g1[p], g2[p], g3[p]);
+      scale(p);
+      g[q] = g[p];
+      g1[q] = g1[p];
+      g2[q] = g2[p];
+      g3[q] = g3[p];
+    }
+}
+
+}  // namespace
+
+void calc_gij_rho123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2,
+                     double* g3) {
+  rho123(n, D, zeta2, eta, g, g1, g2, g3, false);
+}
+void calc_gii_rho123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2,
+                     double* g3) {
+  rho123(n, D, zeta2, eta, g, g1, g2, g3, true);
+}
+
+void calc_g_rho123_simp(double eta, double& g, double& g1, double& g2, double& g3) {
+  pure_g(eta, 1 / (1 - eta), g, g1, g2, g3);
+  g1 *= eta;
+  g2 *= eta * eta;
+  g3 *= eta * eta * eta;
+}
+
+void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1ppp) {
+  const double m = store.mmean;
+  const Jet h(eta, 1);
+  const Jet one_m = 1.0 + (-1.0) * h;  // 1 - eta
+  const Jet e = eos_jet::recip(one_m);
+  const Jet e2 = e * e;
+  const Jet a = (8.0 * h + (-2.0) * (h * h)) * (e2 * e2);
+  const Jet w = one_m * (2.0 + (-1.0) * h);
+  const Jet h2 = h * h;
+  const Jet b = (20.0 * h + (-27.0) * h2 + 12.0 * (h2 * h) + (-2.0) * (h2 * h2)) * eos_jet::recip(w * w);
+  const Jet c = eos_jet::recip(1.0 + (m * a + (1 - m) * b));
+  c1 = c.v[0];
+  c1p = c.v[1];
+  c1pp = c.v[2];
+  c1ppp = c.v[3];
+}
+
+void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
+                          double& ei1ppp, double& ei2ppp) {
+  const double* a = store.apar.data();
+  const double* b = store.bpar.data();
+  // Horner on the coefficient series of each derivative.
+  double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
+  for (int i = 6; i >= 0; --i) {
+    s0 = s0 * eta + b[i];
+    a1 = a1 * eta + (i + 1.0) * a[i];
+    b1 = b1 * eta + (i + 1.0) * b[i];
+  }
+  for (int i = 6; i >= 1; --i) {
+    a2 = a2 * eta + (i + 1.0) * i * a[i];
+    b2 = b2 * eta + (i + 1.0) * i * b[i];
+  }
+  for (int i = 6; i >= 2; --i) {
+    a3 = a3 * eta + (i + 1.0) * i * (i - 1.0) * a[i];
+    b3 = b3 * eta + (i + 1.0) * i * (i - 1.0) * b[i];
+  }
+  i2 = s0;
+  ei1p = a1;
+  ei2p = b1;
+  ei1pp = a2;
+  ei2pp = b2;
+  ei1ppp = a3;
+  ei2ppp = b3;
+}
+
+void calc_z_ass_eta12(int n, const double* x, double rho, double c, const double* pre, const double* g,
+                      const double* g1, const double* g2, const double* g3, double& z, double& z1, double& z2) {
+  fluid_module::Store& s = store;
+  auto dpos = [](int i, int j, int a, int b) { return i + kN * (j + kN * (a + kS * b)); };
+  auto xpos = [](int i, int a) { return i + kN * a; };
+  const bool single = s.is_simp || n == 1;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const int gp = single ? 0 : i + kN * j;
+      for (int a = 0; a < s.nhb_typ[i]; ++a)
+        for (int b = 0; b < s.nhb_typ[j]; ++b) {
+          const double p = pre[i + n * (j + n * (a + kS * b))];
+          const int d = dpos(i, j, a, b);
+          s.deltaab[d] = g[gp] * p;
+          s.deltaab_eta[d] = g1[gp] * p;
+          s.deltaab_etaeta[d] = g2[gp] * p;
+          s.deltaab_etaetaeta[d] = g3[gp] * p;
+        }
+    }
+  for (int i = 0; i < n; ++i)
+    for (int a = 0; a < s.nhb_typ[i]; ++a) {
+      const int q = xpos(i, a);
+      s.xnhb[q] = 1;
+      s.xnhb_eta[q] = s.xnhb_etaeta[q] = s.xnhb_etaetaeta[q] = 0;
+    }
+  const double eta = rho / c;
+  const double tol = eta < 0.01 ? 1e-12 : (eta < 0.2 ? 1e-11 : 1e-10);
+  for (int sweep = 0; sweep < 1000; ++sweep) {
+    for (int i = 0; i < n; ++i)
+      for (int a = 0; a < s.nhb_typ[i]; ++a) {
+        double S0 = 0, S1 = 0, S2 = 0, S3 = 0;
+        for (int j = 0; j < n; ++j)
+          for (int b = 0; b < s.nhb_typ[j]; ++b) {
+            const double w = x[j] * s.nhb_no(j, b);
+            const int d = dpos(i, j, a, b), q = xpos(j, b);
+            const double D0 = s.deltaab[d], D1 = s.deltaab_eta[d], D2 = s.deltaab_etaeta[d],
+                         D3 = s.deltaab_etaetaeta[d];
+            const double X0 = s.xnhb[q], X1 = s.xnhb_eta[q], X2 = s.xnhb_etaeta[q], X3 = s.xnhb_etaetaeta[q];
+            S0 += w * X0 * D0;
+            S1 += w * (X0 * D1 + X1 * D0);
+            S2 += w * (X0 * D2 + 2 * X1 * D1 + X2 * D0);
+            S3 += w * (3 * (X1 * D2 + D1 * X2) + X3 * D0 + X0 * D3);
+          }
+        const double Dn = 1 + rho * S0, Dn2 = Dn * Dn;
+        const double xn1 = -(c * S0 + rho * S1) / Dn2;
+        const double xn2 = 2 * Dn * xn1 * xn1 - (2 * c * S1 + rho * S2) / Dn2;
+        const double xn3 = 6 * Dn * xn1 * (xn2 - Dn * xn1 * xn1) - (rho * S3 + 3 * c * S2) / Dn2;
+        const int q = xpos(i, a);
+        s.xnhb_new[q] = 1 / Dn;
+        s.xnhb_eta_new[q] = xn1;
+        s.xnhb_etaeta_new[q] = xn2;
+        s.xnhb_etaetaeta_new[q] = xn3;
+      }
+    double err = 0;
+    for (int i = 0; i < n; ++i)
+      for (int a = 0; a < s.nhb_typ[i]; ++a) {
+        const int q = xpos(i, a);
+        err += std::fabs(s.xnhb_new[q] - s.xnhb[q]) + std::fabs(s.xnhb_eta_new[q] - s.xnhb_eta[q]);
+        s.xnhb[q] += 0.7 * (s.xnhb_new[q] - s.xnhb[q]);
+        s.xnhb_eta[q] += 0.7 * (s.xnhb_eta_new[q] - s.xnhb_eta[q]);
+        s.xnhb_etaeta[q] += 0.7 * (s.xnhb_etaeta_new[q] - s.xnhb_etaeta[q]);
+        s.xnhb_etaetaeta[q] += 0.7 * (s.xnhb_etaetaeta_new[q] - s.xnhb_etaetaeta[q]);
+      }
+    if (err <= tol) break;
+  }
+  z = z1 = z2 = 0;
+  for (int i = 0; i < n; ++i)
+    for (int a = 0; a < s.nhb_typ[i]; ++a) {
+      const int q = xpos(i, a);
+      const double X = s.xnhb[q], X1 = s.xnhb_eta[q], X2 = s.xnhb_etaeta[q], X3 = s.xnhb_etaetaeta[q];
+      const double w = x[i] * s.nhb_no(i, a), f = 1 / X - 0.5;
+      z += w * f * X1;
+      z1 += w * ((eta * X2 + X1) * f - eta * (X1 / X) * (X1 / X));
+      z2 += w * ((2 * X2 + eta * X3) * f - (X1 / (X * X)) * (3 * eta * X2 + 2 * X1 * (1 - eta * X1 / X)));
+    }
+  z *= eta;
+}
+
+void calc_z_pol_eta12(int n, const double* x, double T, double rho, double eta, const double* eps, double& z,
+                      double& z1, double& z2) {
+  using namespace eos_base;
+  PolarWork& w = polar;
+  w.size(n);
+  calc_j2j3(n, T, eta, eps, w.j2.data(), w.j3.data());
+  calc_dj2j3_drho(n, T, eta, eps, w.j2r.data(), w.j3r.data());
+  calc_d2j2j3_drho2(n, T, eta, eps, w.j2rr.data(), w.j3rr.data());
+  calc_d3j2j3_drho3(n, T, eta, eps, w.j2rrr.data(), w.j3rrr.data());
+  calc_a2a3(n, x, 0, T, rho, w.j2.data(), w.j3.data(), w.A2, w.A3);
+  calc_da2a3_drho(n, x, 0, T, rho, w.j2.data(), w.j3.data(), w.j2r.data(), w.j3r.data(), w.A2r, w.A3r);
+  calc_d2a2a3_drho2(n, x, 0, T, rho, w.j3.data(), w.j2r.data(), w.j3r.data(), w.j2rr.data(), w.j3rr.data(), w.A2rr,
+                    w.A3rr);
+  calc_d3a2a3_drho3(n, x, 0, T, rho, w.j3r.data(), w.j2rr.data(), w.j3rr.data(), w.j2rrr.data(), w.j3rrr.data(),
+                    w.A2rrr, w.A3rrr);
+  double zr = 0, dzr = 0, d2zr = 0;
+  for (int m = store.s - 1; m <= store.e - 1; ++m) {
+    const Jet A2(w.A2[m], w.A2r[m], w.A2rr[m], w.A2rrr[m]);
+    const Jet A3(w.A3[m], w.A3r[m], w.A3rr[m], w.A3rrr[m]);
+    // a = A2 / (1 - A3/A2) = A2^2 / (A2 - A3); where A2 = 0 its limit A2 + A3.
+    const Jet a = w.A2[m] != 0 ? (A2 * A2) * eos_jet::recip(A2 - A3) : A2 + A3;
+    zr += rho * a.v[1];
+    dzr += a.v[1] + rho * a.v[2];
+    d2zr += 2 * a.v[2] + rho * a.v[3];
+  }
+  const double c = rho / eta;
+  z = zr;
+  z1 = c * dzr;
+  z2 = c * c * d2zr;
+}
+
+void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
+                  double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+                  double& P, double& dP, double& d2P) {
+  fluid_module::Store& s = store;
+  const double rho = eta * c;
+  const bool single = s.is_simp || n == 1;
+  const double e = 1 / (1 - eta);
+  const double zeta2 = single ? 0.0 : zeta2r * rho;
+  // Contact values.
+  calc_gij_eta123(n, D, zeta2, eta, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
+  // Dispersion functions.
+  double c1, c1p, c1pp, c1ppp, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp;
+  calc_c_eta123(eta, c1, c1p, c1pp, c1ppp);
+  calc_intgpert_eta123(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
+  // Hard-sphere part.
+  const double m = s.mmean;
+  double zhs, zhs1, zhs2;
+  const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
+  if (!single) {
+    // zeta_k = (zeta_k/rho) c eta
+    const double A = zeta1r * zeta2r * c / zeta0r, B = zeta2r * zeta2r * zeta2r * c * c / zeta0r;
+    // eta e + 3 A eta e^2 + B (3 eta^2 - eta^3) e^3
+    const double f0 = eta * e2, f1 = e2 + 2 * eta * e3, f2 = 4 * e3 + 6 * eta * e4;
+    const double p = 3 * eta * eta - eta * eta * eta, p1 = 6 * eta - 3 * eta * eta, p2 = 6 - 6 * eta;
+    const double q0 = p * e3, q1 = p1 * e3 + 3 * p * e4, q2 = p2 * e3 + 6 * p1 * e4 + 12 * p * e5;
+    zhs = eta * e + 3 * A * f0 + B * q0;
+    zhs1 = e2 + 3 * A * f1 + B * q1;
+    zhs2 = 2 * e3 + 3 * A * f2 + B * q2;
+  } else {
+    const double p = 4 * eta - 2 * eta * eta;
+    zhs = p * e3;
+    zhs1 = (4 - 4 * eta) * e3 + 3 * p * e4;
+    zhs2 = -4 * e3 + 6 * (4 - 4 * eta) * e4 + 12 * p * e5;
+  }
+  double zc = m * zhs, zc1 = m * zhs1, zc2 = m * zhs2;
+  for (int i = 0; i < n; ++i) {
+    const int p = single ? 0 : i + kN * i;
+    const double g = s.gij[p], g1 = s.gij_eta[p], g2 = s.gij_etaeta[p], g3 = s.gij_etaetaeta[p];
+    const double r = g1 / g;
+    const double h = eta * r;
+    const double h1 = (g1 + eta * g2) / g - eta * r * r;
+    const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) / g;
+    const double w = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
+    zc -= w * h;
+    zc1 -= w * h1;
+    zc2 -= w * h2;
+  }
+  // Dispersion part.
+  const double pr = kPi * rho;
+  const double zd = -pr * (2 * ei1p * m2es3 + m * (c1 * ei2p + c1p * eta * i2) * m2e2s3);
+  const double zd1 =
+      zd / eta - pr * (2 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2 * c1p * ei2p + c1 * ei2pp) * m2e2s3);
+  const double zd2 = (2 / eta) * (zd1 - zd / eta) -
+                     pr * (2 * ei1ppp * m2es3 +
+                           m * (eta * c1ppp * i2 + 3 * c1pp * ei2p + 3 * c1p * ei2pp + c1 * ei2ppp) * m2e2s3);
+  double Z = 1 + zc + zd, Z1 = zc1 + zd1, Z2 = zc2 + zd2;
+  if (s.is_assoc) {
+    double za, za1, za2;
+    calc_z_ass_eta12(n, x, rho, c, pre, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(),
+                     s.gij_etaetaeta.data(), za, za1, za2);
+    Z += za;
+    Z1 += za1;
+    Z2 += za2;
+  }
+  if (s.is_polar) {
+    double zp, zp1, zp2;
+    calc_z_pol_eta12(n, x, T, rho, eta, eps, zp, zp1, zp2);
+    Z += zp;
+    Z1 += zp1;
+    Z2 += zp2;
+  }
+  const double ktc = kBoltzmann * T * c;
+  P = eta * Z * ktc;
+  dP = (Z + eta * Z1) * ktc;
+  d2P = (2 * Z1 + eta * Z2) * ktc;
+}
+
+void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
+              double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+              double& eta, std::string& msg) {
+  const double start = eta;
+  for (int k = 1;; ++k) {
+    double pc = 0, p1 = 0, p2 = 0;
+    calc_p_eta12(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
+    const double r = pc / P - 1;
+    if (p1 < 0 && k < 100) {  // mechanically unstable branch: move without a Newton step
+      if (r > 0 && p2 > 0)
+        eta = 0.001;
+      else if (r < 0 && p2 < 0)
+        eta = 0.5;
+      else if (eta == start)
+        eta = eta + 0.1;
+      else
+        eta = (eta + start) / 2;
+      continue;
+    }
+    const double step = r / (p1 / P);
+    const double next = eta - step;
+    eta = next > 0.9 ? 0.6 : (next <= 0 ? 1e-10 : next);
+    if (k > 100) {
+      msg = kNoConvergence;
+      return;
+    }
+    msg = "No errors";
+    if (std::fabs(step) < 1e-12 || std::fabs(r) < 1e-9) return;
+  }
+}
+
+namespace {
+
+// One search from `start` with the prepared terms; the packing fraction reached.
+double search(int n, const double* x, double T, double P, double start, std::string& msg) {
+  double eta = start;
+  densiter(n, x, T, P, terms.D, terms.zeta0r, terms.zeta1r, terms.zeta2r, terms.c, terms.eps, terms.m2es3,
+           terms.m2e2s3, terms.pre, eta, msg);
+  return eta;
+}
+
+}  // namespace
+
+void calc_v(double T, double P, int phase, double& v, std::string& msg) {
+  if (phase != 1 && phase != 2) {
+    v = -8888.8;
+    msg = kUnknownPhase;
+    return;
+  }
+  const int n = store.n;
+  const double* z = store.z.data();
+  prepare_terms(n, z, T, terms);
+  const double eta = search(n, z, T, P, phase == 1 ? 0.7 : 1e-5, msg);
+  v = 6.022045e-7 / (eta * terms.c);
+}
+
+void calc_rho(int n, const double* x, double T, double P, int phase, double& rho) {
+  if (phase != 1 && phase != 2) {
+    rho = -8888.8;
+    return;
+  }
+  std::string msg;
+  prepare_terms(n, x, T, terms);
+  rho = search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, msg) * terms.c;
+}
+
+}  // namespace calc_vrho_module

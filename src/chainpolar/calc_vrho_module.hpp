@@ -1,0 +1,86 @@
+#pragma once
+// Density of the PCP-SAFT fluid at given T and P: the one-pass pressure on the
+// packing fraction eta (P, dP/deta, d2P/deta2) and the Newton search on eta.
+//
+// Units: T [K], P [Pa], v [m3/mol], number density rho [molecules per cubic
+// angstrom], rho = eta c with c = 1 / (pi/6 sum x_i m_i d_i^3), v = 6.022045e-7 / rho.
+// Root codes: 1 the liquid-like root (search from eta 0.7), 2 the vapour-like
+// root (from 1e-5); calc_rho also takes -1: both, and the one of lower
+// sum x_i ln phi_i (a tie goes to the vapour-like root).
+//
+// The prepared temperature terms of a search (DensityTerms) are built once per
+// call: the diameter ratios D(n,n) = d_i d_j/(d_i + d_j), the moment factors
+// zeta_k/rho (k = 0, 1, 2), c, the temperature-dependent dispersion energies
+// eps_i, the dispersion sums m2es3, m2e2s3 and the association prefactors
+// pre(i,j,A,B) = kap_hb sigma_ij^3 (exp(eps_hb/T) - 1), packed with extent n
+// (i + n (j + n (A + 5 B))). calc_p_eta12 and the term evaluations write the
+// store's contact-value, association-strength and site-fraction caches in their
+// declared (20, ...) shapes; nothing reads them afterwards.
+#include <string>
+#include <string_view>
+
+#include "chainpolar/fluid_module.hpp"
+
+namespace calc_vrho_module {
+
+inline constexpr std::string_view kNoConvergence = "No convergence calculating density from T and P";
+inline constexpr std::string_view kUnknownPhase = "Error in PCP-SAFT: unknown phase code";
+
+struct DensityTerms {
+  double D[fluid_module::kMaxComp * fluid_module::kMaxComp];
+  double zeta0r = 0, zeta1r = 0, zeta2r = 0, c = 0;
+  double eps[fluid_module::kMaxComp];
+  double m2es3 = 0, m2e2s3 = 0;
+  double pre[fluid_module::kMaxComp * fluid_module::kMaxComp * fluid_module::kMaxSite * fluid_module::kMaxSite];
+};
+
+// set_mmean(n, x, 0) and the prepared terms at T (D and the moment factors only
+// without the simplified variant, pre only with association).
+void prepare_terms(int n, const double* x, double T, DensityTerms& t);
+
+// P [Pa], dP/deta and d2P/deta2 at (T, eta) from the prepared terms; the store's
+// mmean and dispersion sets must be those of x.
+void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
+                  double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+                  double& P, double& dP, double& d2P);
+
+// ---- the separate term evaluations of calc_p_eta12 (primes: d/deta)
+// Contact values g, g', g'', g''' into the store caches gij .. gij_etaetaeta
+// (20,20): the (1,1) element only for the simplified variant or n = 1; else the
+// diagonal, or every pair with association.
+void calc_gij_eta123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2, double* g3);
+// Mixture contact values of every pair (extent n) with their scaled density
+// derivatives rho^k d^k g/drho^k = eta^k g^(k); n = 1 the pure closed form.
+void calc_gij_rho123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2, double* g3);
+// The same for the diagonal entries only.
+void calc_gii_rho123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2, double* g3);
+// The single contact value of the simplified variant and eta g', eta^2 g'', eta^3 g'''.
+void calc_g_rho123_simp(double eta, double& g, double& g1, double& g2, double& g3);
+// C1 and C1', C1'', C1''' with mmean.
+void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1ppp);
+// I2 and the first three eta-derivatives of eta I1 and eta I2 with apar, bpar.
+void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
+                          double& ei1ppp, double& ei2ppp);
+// Association part of Z and its two eta-derivatives from the contact-value caches
+// g .. g''' (20,20); fills the strength and site-fraction caches.
+void calc_z_ass_eta12(int n, const double* x, double rho, double c, const double* pre, const double* g,
+                      const double* g1, const double* g2, const double* g3, double& z, double& z1, double& z2);
+// Polar part of Z and its two eta-derivatives.
+void calc_z_pol_eta12(int n, const double* x, double T, double rho, double eta, const double* eps, double& z,
+                      double& z1, double& z2);
+
+// Newton search on eta from the start value in eta (left as the last iterate).
+// msg: "No errors" or kNoConvergence after 101 pressure evaluations.
+void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
+              double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+              double& eta, std::string& msg);
+
+// Molar volume of root `phase` (1 or 2) of the store's composition. Another code:
+// v = -8888.8 and kUnknownPhase.
+void calc_v(double T, double P, int phase, double& v, std::string& msg);
+
+// Number density of root `phase` (1, 2 or -1) of composition x. Reports nothing;
+// another code gives rho = -8888.8.
+void calc_rho(int n, const double* x, double T, double P, int phase, double& rho);
+
+}  // namespace calc_vrho_module
