@@ -216,10 +216,10 @@ TEST_F(Selection, MoreThanTwentyComponentsAreRefused) {
 }
 
 TEST_F(Selection, MissingAdapterOrLibraryIsReported) {
-  EXPECT_EQ(select("Kova", {"water"}, {1.0}), "Error in Enthalpix: library libKova not available.");
+  EXPECT_EQ(select("Polygas", {"water"}, {1.0}), "Error in Enthalpix: library libPolygas not available.");
   EXPECT_EQ(selection.usr_ncmp, 1);
   // The message is cut to the caller's field.
-  EXPECT_EQ(select("Kova", {"water"}, {1.0}, "No errors", 12), "Error in Ent");
+  EXPECT_EQ(select("Polygas", {"water"}, {1.0}, "No errors", 12), "Error in Ent");
 }
 
 TEST_F(Selection, ModelsWithoutLibrary) {
