@@ -40,3 +40,24 @@ void calc_hsu(double T, double P, double v, double& h, double& s, double& u, std
 }
 
 }  // namespace calc_hsu_module
+
+namespace calc_hsu_module {
+
+void calc_cv(int n, const double* x, double T, double rho, double& cv) {
+  constexpr double R = 8.31441;
+  double a_t = 0, a_tt = 0;
+  calc_a_module::calc_da_dt(n, x, T, rho, a_t);
+  calc_a_module::calc_d2a_dt2(n, x, T, rho, a_tt);
+  cv = cp0_module::calc_cp0mix(n, x, T) - R - R * T * (2 * a_t + T * a_tt);
+}
+
+void calc_dcv_dt(int n, const double* x, double T, double rho, double& dcvdt) {
+  constexpr double R = 8.31441;
+  double a_t = 0, a_tt = 0, a_ttt = 0;
+  calc_a_module::calc_da_dt(n, x, T, rho, a_t);
+  calc_a_module::calc_d2a_dt2(n, x, T, rho, a_tt);
+  calc_a_module::calc_d3a_dt3(n, x, T, rho, a_ttt);
+  dcvdt = cp0_module::calc_dcp0mix_dt(n, x, T) - R * (2 * a_t + (4 * a_tt + T * a_ttt) * T);
+}
+
+}  // namespace calc_hsu_module

@@ -18,3 +18,12 @@ inline constexpr std::string_view kZeroPressure = "Error in PCP-SAFT: h, s and u
 void calc_hsu(double T, double P, double v, double& h, double& s, double& u, std::string& msg);
 
 }  // namespace calc_hsu_module
+
+namespace calc_hsu_module {
+
+// Isochoric heat capacity cv = cp0mix - R - R T (2 a_T + T a_TT) [J/(mol K)] of
+// composition x at (T, rho), and its T-derivative at constant rho and x.
+void calc_cv(int n, const double* x, double T, double rho, double& cv);
+void calc_dcv_dt(int n, const double* x, double T, double rho, double& dcvdt);
+
+}  // namespace calc_hsu_module

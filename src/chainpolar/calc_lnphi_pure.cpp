@@ -20,6 +20,7 @@ constexpr double kPi = 3.14159265359;
 constexpr double kBoltzmann = 13806622.169047227;
 
 calc_vrho_module::DensityTerms pure_terms;
+std::string status;  // the density search's message, not examined
 
 // Both passes: packing fractions and ln phi of the roots from 0.7 and 1e-5.
 void passes(double T, double P, double* lnphi, double* eta) {
@@ -27,17 +28,15 @@ void passes(double T, double P, double* lnphi, double* eta) {
   calc_vrho_module::DensityTerms& t = pure_terms;
   calc_vrho_module::prepare_terms(1, x, T, t);
   const double m = store.mseg[0], mm = store.mmean;
-  std::string msg;
-  msg.reserve(80);
   for (int i = 0; i < 2; ++i) {
     eta[i] = i == 0 ? 0.7 : 1e-5;
     calc_vrho_module::densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre,
-                               eta[i], msg);
+                               eta[i], status);
     const double h = eta[i], rho = t.c * h;
     const double g = (1 - h / 2) / ((1 - h) * (1 - h) * (1 - h));
     const double w = (1 - h) * (2 - h);
     const double X = (20 - 27 * h + 12 * h * h - 2 * h * h * h) / (w * w);
-    const double Y = 2 * (4 - h) / std::pow(1 - h, 4);
+    const double u2 = (1 - h) * (1 - h), Y = 2 * (4 - h) / (u2 * u2);
     const double C1 = 1 / (1 + h * (X + (Y - X) * mm));
     double I1 = 0, I2 = 0, ahs = 0;
     eos_base::calc_intgpert(h, I1, I2);

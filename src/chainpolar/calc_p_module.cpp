@@ -1,7 +1,10 @@
 // Pressure and its derivatives from Z and its derivatives.
 #include "chainpolar/calc_p_module.hpp"
 
+#include <vector>
+
 #include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
 
 namespace calc_p_module {
@@ -31,6 +34,52 @@ void calc_dp_drho(int n, const double* x, double T, double rho, double& out) {
   calc_a_module::calc_z(n, x, 0, T, rho, Z);
   calc_a_module::calc_dz_drho(n, x, 0, T, rho, Zr);
   out = kBoltzmann * T * (Z + rho * Zr);
+}
+
+void calc_d2p_drho2(int n, const double* x, double T, double rho, double& out) {
+  double Zr = 0, Zrr = 0;
+  calc_a_module::calc_dz_drho(n, x, 0, T, rho, Zr);
+  calc_a_module::calc_d2z_drho2(n, x, 0, T, rho, Zrr);
+  out = kBoltzmann * T * (2 * Zr + rho * Zrr);
+}
+
+void calc_d3p_drho3(int n, const double* x, double T, double rho, double& out) {
+  double Zrr = 0, Zrrr = 0;
+  calc_a_module::calc_d2z_drho2(n, x, 0, T, rho, Zrr);
+  calc_a_module::calc_d3z_drho3(n, x, 0, T, rho, Zrrr);
+  out = kBoltzmann * T * (3 * Zrr + rho * Zrrr);
+}
+
+void calc_dp_dt(int n, const double* x, double T, double rho, double& out) {
+  double Z = 0, Zt = 0;
+  calc_a_module::calc_z(n, x, 0, T, rho, Z);
+  calc_a_module::calc_dz_dt(n, x, T, rho, Zt);
+  out = kBoltzmann * rho * (Z + T * Zt);
+}
+
+void calc_d2p_dt2(int n, const double* x, double T, double rho, double& out) {
+  double Zt = 0, Ztt = 0;
+  calc_a_module::calc_dz_dt(n, x, T, rho, Zt);
+  calc_a_module::calc_d2z_dt2(n, x, T, rho, Ztt);
+  out = kBoltzmann * rho * (2 * Zt + T * Ztt);
+}
+
+void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, double& d2P, double& d3P) {
+  using namespace calc_a_module;
+  const std::vector<double> ones(n > 0 ? n : 1, 1.0);
+  const double* x = ones.data();
+  double rho = 0;
+  eos_base::calc_rho_eta(n, x, icomp, T, eta, rho);
+  double Z = 0, Z1 = 0, Z2 = 0, Z3 = 0;
+  calc_z(n, x, icomp, T, rho, Z);
+  calc_dz_drho(n, x, icomp, T, rho, Z1);
+  calc_d2z_drho2(n, x, icomp, T, rho, Z2);
+  calc_d3z_drho3(n, x, icomp, T, rho, Z3);
+  const double c = rho / eta, kt = kBoltzmann * T;
+  P = rho * kt * Z;
+  dP = kt * c * (Z + rho * Z1);
+  d2P = kt * c * c * (2 * Z1 + rho * Z2);
+  d3P = kt * c * c * c * (3 * Z2 + rho * Z3);
 }
 
 }  // namespace calc_p_module

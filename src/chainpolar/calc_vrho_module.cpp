@@ -104,9 +104,10 @@ void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
       }
 }
 
-void calc_gij_eta123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2,
-                     double* g3) {
-  const double e = 1 / (1 - eta);
+namespace {
+
+inline void gij_eta123(int n, const double* D, double zeta2, double eta, double e, double* g, double* g1, double* g2,
+                       double* g3) {
   if (store.is_simp || n == 1) {
     pure_g(eta, e, g[0], g1[0], g2[0], g3[0]);
     return;
@@ -126,6 +127,13 @@ void calc_gij_eta123(int n, const double* D, double zeta2, double eta, double* g
       g3[q] = g3[p];
     }
   }
+}
+
+}  // namespace
+
+void calc_gij_eta123(int n, const double* D, double zeta2, double eta, double* g, double* g1, double* g2,
+                     double* g3) {
+  gij_eta123(n, D, zeta2, eta, 1 / (1 - eta), g, g1, g2, g3);
 }
 
 namespace {
@@ -173,21 +181,36 @@ void calc_g_rho123_simp(double eta, double& g, double& g1, double& g2, double& g
   g3 *= eta * eta * eta;
 }
 
-void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1ppp) {
+namespace {
+
+// C1 and its eta-derivatives from iu = 1/(1 - eta) and iw = 1/(2 - eta). With
+// 1/C1 = Q = 1 + m A + (1 - m) B, A = (8 eta - 2 eta^2)/(1 - eta)^4 and
+// B = (20 eta - 27 eta^2 + 12 eta^3 - 2 eta^4)/((1 - eta)(2 - eta))^2 in partial
+// fractions over u = 1 - eta, w = 2 - eta:
+//   A = 6/u^4 - 4/u^3 - 2/u^2,   B = 3/u^2 - 4/w^2 - 2.
+inline void c_eta123(double iu, double iw, double& c1, double& c1p, double& c1pp, double& c1ppp) {
   const double m = store.mmean;
-  const Jet h(eta, 1);
-  const Jet one_m = 1.0 + (-1.0) * h;  // 1 - eta
-  const Jet e = eos_jet::recip(one_m);
-  const Jet e2 = e * e;
-  const Jet a = (8.0 * h + (-2.0) * (h * h)) * (e2 * e2);
-  const Jet w = one_m * (2.0 + (-1.0) * h);
-  const Jet h2 = h * h;
-  const Jet b = (20.0 * h + (-27.0) * h2 + 12.0 * (h2 * h) + (-2.0) * (h2 * h2)) * eos_jet::recip(w * w);
-  const Jet c = eos_jet::recip(1.0 + (m * a + (1 - m) * b));
-  c1 = c.v[0];
-  c1p = c.v[1];
-  c1pp = c.v[2];
-  c1ppp = c.v[3];
+  const double u2 = iu * iu, u3 = u2 * iu, u4 = u3 * iu, u5 = u4 * iu, u6 = u5 * iu, u7 = u6 * iu;
+  const double w2 = iw * iw, w3 = w2 * iw, w4 = w3 * iw, w5 = w4 * iw;
+  const double A0 = 6 * u4 - 4 * u3 - 2 * u2, A1 = 24 * u5 - 12 * u4 - 4 * u3, A2 = 120 * u6 - 48 * u5 - 12 * u4,
+               A3 = 720 * u7 - 240 * u6 - 48 * u5;
+  const double B0 = 3 * u2 - 4 * w2 - 2, B1 = 6 * u3 - 8 * w3, B2 = 18 * u4 - 24 * w4, B3 = 72 * u5 - 96 * w5;
+  const double q0 = 1 + m * A0 + (1 - m) * B0, q1 = m * A1 + (1 - m) * B1, q2 = m * A2 + (1 - m) * B2,
+               q3 = m * A3 + (1 - m) * B3;
+  const double r0 = 1 / q0;
+  const double r1 = -(q1 * r0) * r0;
+  const double r2 = -(q2 * r0 + 2 * q1 * r1) * r0;
+  const double r3 = -(q3 * r0 + 3 * q2 * r1 + 3 * q1 * r2) * r0;
+  c1 = r0;
+  c1p = r1;
+  c1pp = r2;
+  c1ppp = r3;
+}
+
+}  // namespace
+
+void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1ppp) {
+  c_eta123(1 / (1 - eta), 1 / (2 - eta), c1, c1p, c1pp, c1ppp);
 }
 
 void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
@@ -333,13 +356,15 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
   fluid_module::Store& s = store;
   const double rho = eta * c;
   const bool single = s.is_simp || n == 1;
-  const double e = 1 / (1 - eta);
+  // 1/(1 - eta) and 1/(2 - eta) from one division.
+  const double u = 1 - eta, w = 2 - eta, iuw = 1 / (u * w);
+  const double e = w * iuw, iw = u * iuw;
   const double zeta2 = single ? 0.0 : zeta2r * rho;
   // Contact values.
-  calc_gij_eta123(n, D, zeta2, eta, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
+  gij_eta123(n, D, zeta2, eta, e, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
   // Dispersion functions.
   double c1, c1p, c1pp, c1ppp, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp;
-  calc_c_eta123(eta, c1, c1p, c1pp, c1ppp);
+  c_eta123(e, iw, c1, c1p, c1pp, c1ppp);
   calc_intgpert_eta123(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
   // Hard-sphere part.
   const double m = s.mmean;
@@ -365,23 +390,26 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
   for (int i = 0; i < n; ++i) {
     const int p = single ? 0 : i + kN * i;
     const double g = s.gij[p], g1 = s.gij_eta[p], g2 = s.gij_etaeta[p], g3 = s.gij_etaetaeta[p];
-    const double r = g1 / g;
+    const double ig = 1 / g, r = g1 * ig;
     const double h = eta * r;
-    const double h1 = (g1 + eta * g2) / g - eta * r * r;
-    const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) / g;
+    const double h1 = (g1 + eta * g2) * ig - eta * r * r;
+    const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) * ig;
     const double w = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
     zc -= w * h;
     zc1 -= w * h1;
     zc2 -= w * h2;
   }
-  // Dispersion part.
-  const double pr = kPi * rho;
-  const double zd = -pr * (2 * ei1p * m2es3 + m * (c1 * ei2p + c1p * eta * i2) * m2e2s3);
-  const double zd1 =
-      zd / eta - pr * (2 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2 * c1p * ei2p + c1 * ei2pp) * m2e2s3);
-  const double zd2 = (2 / eta) * (zd1 - zd / eta) -
-                     pr * (2 * ei1ppp * m2es3 +
-                           m * (eta * c1ppp * i2 + 3 * c1pp * ei2p + 3 * c1p * ei2pp + c1 * ei2ppp) * m2e2s3);
+  // Dispersion part: Z_disp = -pi rho K0 with rho = c eta, so Z_disp/eta = -pi c K0
+  // and the eta-derivatives need no division by eta:
+  //   Z_disp' = -pi c (K0 + eta K1),   Z_disp'' = -pi c (2 K1 + eta K2).
+  const double K0 = 2 * ei1p * m2es3 + m * (c1 * ei2p + c1p * eta * i2) * m2e2s3;
+  const double K1 = 2 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2 * c1p * ei2p + c1 * ei2pp) * m2e2s3;
+  const double K2 =
+      2 * ei1ppp * m2es3 + m * (eta * c1ppp * i2 + 3 * c1pp * ei2p + 3 * c1p * ei2pp + c1 * ei2ppp) * m2e2s3;
+  const double pc = kPi * c;
+  const double zd = -pc * eta * K0;
+  const double zd1 = -pc * (K0 + eta * K1);
+  const double zd2 = -pc * (2 * K1 + eta * K2);
   double Z = 1 + zc + zd, Z1 = zc1 + zd1, Z2 = zc2 + zd2;
   if (s.is_assoc) {
     double za, za1, za2;
@@ -423,7 +451,7 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
         eta = (eta + start) / 2;
       continue;
     }
-    const double step = r / (p1 / P);
+    const double step = (pc - P) / p1;  // r / (P1 / P)
     const double next = eta - step;
     eta = next > 0.9 ? 0.6 : (next <= 0 ? 1e-10 : next);
     if (k > 100) {
