@@ -205,6 +205,27 @@ class AerogenMixture(unittest.TestCase):
         self.assertIn("Error in Aerogen, error code   7", str(cm.exception))
 
 
+class KovaSubstances(unittest.TestCase):
+    """The model Kova through the package: water, and moist air at w = 0.01."""
+
+    def test_water_enthalpy(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("Kova", ["water"])
+        # IAPWS-95 at 10 bar and 300 degrees Celsius: 3051.63 kJ/kg (the equation's accuracy: 2 kJ/kg).
+        self.assertAlmostEqual(eh.enthalpy("PT", 10.0, 300.0), 3051.63, delta=2.0)
+        self.assertEqual(tuple(eh.version("Kova")), (3, 0, 1, 20))
+
+    def test_moist_air(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("Kova", ["moist air"], [0.01])
+        st = eh.allprops("PT", 1.01325, 25.0)
+        self.assertAlmostEqual(st["v"], (287.0686 + 0.01 * 461.51) * 298.15 / 101325, places=12)
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.pressure("Tv", 25.0, 0.8)
+        self.assertIn("Error in Kova: calculation of properties as function of Tv not available for Moist. Air.",
+                      str(cm.exception))
+
+
 if __name__ == "__main__":
     unittest.main()
 

@@ -51,7 +51,7 @@ constexpr Substance kSubstances[] = {
 constexpr std::string_view kMoistAir = "Moist. Air";
 constexpr std::string_view kAir = "Air";
 
-std::string_view fluid() { return common::ftrim(state.fluidname, name_length); }
+std::string_view fluid() { return std::string_view(state.fluidname, state.fluid_len); }
 
 int code_of(std::string_view name) {
   for (const Substance& s : kSubstances)
@@ -144,9 +144,8 @@ double reciprocal(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
 
 enum class Path { Moist, Air, Real };
 Path path() {
-  const std::string_view f = fluid();
-  if (f == kMoistAir) return Path::Moist;
-  if (f == kAir) return Path::Air;
+  if (state.code == 2) return Path::Moist;
+  if (state.code == 1) return Path::Air;
   return Path::Real;
 }
 
@@ -196,13 +195,16 @@ int kova_getfluidcode(const char* name, std::size_t name_len) { return code_of(c
 
 void kova_setfluid(const char* cmp, const double* cnc, char* msg, std::size_t cmp_len, std::size_t msg_len) {
   common::fassign(state.fluidname, name_length, std::string_view(cmp, std::min(cmp_len, name_length)));
+  state.fluid_len = common::ftrim(state.fluidname, name_length).size();
   state.moistmass = *cnc;
-  if (code_of(fluid()) != 0) {
+  state.code = code_of(fluid());
+  if (state.code != 0) {
     common::fassign(msg, msg_len, adapter_frame::no_errors);
     return;
   }
   common::fassign(msg, msg_len, "Error in Kova: fluid " + std::string(fluid()) + " not available in Kova");
   common::fassign(state.fluidname, name_length, "undefined");
+  state.fluid_len = 9;
   state.moistmass = 0.0;
 }
 
@@ -221,7 +223,7 @@ double kova_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t
     common::fassign(msg, msg_len, lib_info.missing_message());
     return NA;
   }
-  const int code = code_of(fluid());
+  const int code = state.code;
   double M = NA, Tc = NA, Pc = NA, Tmin = NA, Tmax = NA;
   int err = 0;
   fn(&code, &state.moistmass, &M, &Tc, &Pc, &Tmin, &Tmax, &err);
@@ -283,7 +285,7 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
     common::fassign(msg, msg_len, lib_propzz.missing_message());
     return;
   }
-  const int code = code_of(fluid());
+  const int code = state.code;
   int err = 0;
   kova_inputunitsconv(T, P, u, h, s);
   fn(T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5, D6, &p->code, &code, &err);

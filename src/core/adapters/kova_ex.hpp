@@ -20,6 +20,10 @@ struct State {
   State();
   char fluidname[name_length];
   double moistmass = 0.0;
+  // What requests read of the name, kept from the selection: its length without trailing
+  // blanks and its substance code (0 outside the table).
+  std::size_t fluid_len = 9;
+  int code = 0;
 };
 extern State state;
 
