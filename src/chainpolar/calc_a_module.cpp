@@ -102,7 +102,7 @@ int gdiag(int n, int i) { return store.is_simp ? 0 : i + n * i; }
 
 void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   prep_common(n, x, 0, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3, b.g.data(),
               b.C1, b.m2es3, b.m2e2s3);
@@ -165,7 +165,7 @@ void calc_a(int n, const double* x, double T, double rho, double& a) {
 
 void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
@@ -255,7 +255,7 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) 
 
 void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
@@ -368,7 +368,7 @@ void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, doubl
 
 void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
   calc_d(n, 0, T, d);
@@ -493,7 +493,7 @@ struct RhoOut {
 
 void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, const RhoOut& o, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   set_mmean(n, x, icomp);
   calc_d(n, icomp, T, d);
@@ -830,7 +830,7 @@ auto t_places3(B& b) {
 
 void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, int& flag) {
   using namespace eos_base;
-  double d[4][fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[4][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij[4];
   set_mmean(n, x, 0);
   calc_d(n, 0, T, d[0]);
@@ -1115,7 +1115,7 @@ auto zt_places2(B& b) {
 
 void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces<double>& o, int& flag) {
   using namespace eos_base;
-  double d[3][fluid_module::kMaxComp], eps[fluid_module::kMaxComp];
+  double d[3][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij[3];
   set_mmean(n, x, 0);
   calc_d(n, 0, T, d[0]);
@@ -1323,6 +1323,183 @@ void calc_d2z_dt2(int n, const double* x, double T, double rho, double& d2zdt2) 
   int flag = 0;
   calc_d2z_dt2_prep(n, x, T, rho, b, flag);
   calc_d2z_dt2_base(n, x, rho, b, d2zdt2);
+}
+
+}  // namespace calc_a_module
+
+// ------------------------------------------------------------------ d2Z/dTdrho
+
+namespace calc_a_module {
+
+void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrhoBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  Pairs sig, epsij, epsij_T;
+  set_mmean(n, x, 0);
+  calc_d(n, 0, T, d);
+  calc_dd_dt(n, T, d, d_T);
+  if (!store.is_simp) {
+    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
+    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
+    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
+    calc_dzeta_dt(n, x, rho, d, d_T, 1, b.zeta1_T);
+    calc_dzeta_dt(n, x, rho, d, d_T, 2, b.zeta2_T);
+  }
+  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
+  calc_dzeta_dt(n, x, rho, d, d_T, 3, b.zeta3_T);
+  const double eta = b.zeta3, et = b.zeta3_T;
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(eta, b.g[0]);
+    eos_base_simp::calc_dg_dt_simp(eta, et, b.g_T[0]);
+    eos_base_simp::calc_dg_drho_simp(eta, b.dg[0]);
+    eos_base_simp::calc_d2g_dtdrho_simp(eta, et, b.dg_T[0]);
+    eos_base_simp::calc_d2g_drho2_simp(eta, b.d2g[0]);
+    eos_base_simp::calc_d3g_dtdrho2_simp(eta, et, b.d2g_T[0]);
+  } else {
+    calc_gij(n, 0, d, b.zeta2, eta, b.g.data());
+    calc_dgij_dt(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.g_T.data());
+    calc_dgij_drho(n, 0, d, b.zeta2, eta, b.dg.data());
+    calc_d2gij_dtdrho(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.dg.data(), b.dg_T.data());
+    calc_d2gij_drho2(n, 0, d, b.zeta2, eta, b.d2g.data());
+    calc_d3gij_dtdrho2(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.d2g.data(), b.d2g_T.data());
+  }
+  double d3C1;
+  calc_c1(eta, b.C1);
+  calc_dc1_deta(eta, b.C1, b.dC1);
+  calc_dc1_dt(et, b.dC1, b.C1_T);
+  calc_d2c1_deta2(eta, b.C1, b.dC1, b.d2C1);
+  calc_d3c1_deta3(eta, b.C1, b.dC1, b.d2C1, d3C1);
+  calc_d2c1_detadt(eta, et, b.C1, b.dC1, b.dC1_T);
+  calc_d3c1_deta2dt(et, d3C1, b.d2C1_T);
+  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
+  calc_dsigeps_dt(n, T, eps, epsij.data(), epsij_T.data());
+  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
+  calc_dpertterm_dt(n, x, T, sig.data(), epsij.data(), epsij_T.data(), b.m2es3_T, b.m2e2s3_T);
+  double I1, I1_T;
+  calc_intgpert(eta, I1, b.I2);
+  calc_dintgpert_dt(eta, et, I1_T, b.I2_T);
+  calc_dintgpert_deta(eta, b.detaI1, b.detaI2);
+  calc_d2intgpert_deta2(eta, b.d2etaI1, b.d2etaI2);
+  calc_d2intgpert_detadt(eta, et, b.detaI1_T, b.detaI2_T);
+  calc_d3intgpert_deta2dt(eta, et, b.d2etaI1_T, b.d2etaI2_T);
+  if (store.is_assoc || store.is_polar) scratch.size(n);
+  if (store.is_assoc) {
+    // Slots: 0 Delta, 1 its T-derivative, 2 and 3 its plain first and second
+    // density derivatives, 4 and 5 their T-derivatives.
+    double** D = scratch.D;
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), D[0]);
+    calc_ddeltaab_dt(n, T, sig.data(), b.g.data(), b.g_T.data(), D[1]);
+    const int np = store.is_simp ? 1 : n * n;
+    Pairs gr{}, grr{}, grt{}, grrt{};
+    for (int e = 0; e < np; ++e) {
+      gr[e] = b.dg[e] / rho;
+      grt[e] = b.dg_T[e] / rho;
+      grr[e] = b.d2g[e] / (rho * rho);
+      grrt[e] = b.d2g_T[e] / (rho * rho);
+    }
+    calc_ddeltaab_drho(n, 0, T, sig.data(), gr.data(), D[2]);
+    calc_d2deltaab_drho2(n, 0, T, sig.data(), grr.data(), D[3]);
+    calc_d2deltaab_dtdrho(n, T, sig.data(), gr.data(), grt.data(), D[4]);
+    calc_d3deltaab_dtdrhodrho(n, T, sig.data(), grr.data(), grrt.data(), D[5]);
+    calc_xnhb(n, x, 0, rho, D[0], b.X.data(), flag);
+    calc_dxnhb_dt(n, x, rho, D[0], D[1], b.X.data(), b.X_T.data(), flag);
+    calc_dxnhb_drho(n, x, 0, rho, D[0], D[2], b.X.data(), b.dX.data(), flag);
+    calc_d2xnhb_drho2(n, x, 0, rho, D[0], D[2], D[3], b.X.data(), b.dX.data(), b.d2X.data(), flag);
+    calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[2], D[4], b.X.data(), b.X_T.data(), b.dX.data(), b.dX_T.data(),
+                       flag);
+    calc_d3xnhb_drhodrhodt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], b.X.data(), b.X_T.data(), b.dX.data(),
+                           b.d2X.data(), b.dX_T.data(), b.d2X_T.data(), flag);
+  }
+  if (store.is_polar) {
+    double** J2 = scratch.J2;
+    double** J3 = scratch.J3;
+    // Slots: 0 J, 1 its T-derivative, 2 and 3 its first and second density
+    // derivatives, 4 and 5 their T-derivatives.
+    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+    calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
+    calc_dj2j3_drho(n, T, eta, eps, J2[2], J3[2]);
+    calc_d2j2j3_drho2(n, T, eta, eps, J2[3], J3[3]);
+    calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
+    calc_d3j2j3_dtdrho2(n, T, eta, et, eps, J2[5], J3[5]);
+    calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], b.A2.data(), b.A3.data());
+    calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], b.A2_T.data(), b.A3_T.data());
+    calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[2], J3[2], b.A2_RHO.data(), b.A3_RHO.data());
+    calc_d2a2a3_drho2(n, x, 0, T, rho, J3[0], J2[2], J3[2], J2[3], J3[3], b.A2_RHORHO.data(), b.A3_RHORHO.data());
+    calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], J2[4], J3[4], b.A2_TRHO.data(),
+                       b.A3_TRHO.data());
+    calc_d3a2a3_dtdrho2(n, x, T, rho, J3[0], J3[1], J2[2], J3[2], J2[3], J3[3], J2[4], J3[4], J2[5], J3[5],
+                        b.A2_TRHORHO.data(), b.A3_TRHORHO.data());
+  }
+}
+
+void calc_d2z_dtdrho_base(int n, const double* x, double rho, const D2zDtDrhoBlocks& b, double& d2zdtdrho) {
+  // dZ/drho of the density-derivative assembly, every block a jet in T (first order).
+  auto j = [](double v, double t) { return Jet(v, t); };
+  const Jet eta = j(b.zeta3, b.zeta3_T);
+  Jet hs;
+  if (store.is_simp || n == 1) {
+    double h1, h2;
+    eos_base_simp::calc_dz_hs_deta_simp(b.zeta3, h1);
+    eos_base_simp::calc_d2z_hs_deta2_simp(b.zeta3, h2);
+    hs = j(h1, h2 * b.zeta3_T);
+  } else {
+    const double z0 = b.zeta0;
+    const Jet z1 = j(b.zeta1, b.zeta1_T), z2 = j(b.zeta2, b.zeta2_T), u = one_minus(eta);
+    const Jet ru = recip(u), re = recip(eta), ru3 = ru * ru * ru;
+    hs = ru * ru + (3 / z0) * (z1 * z2 * (1.0 + eta) * re * ru3) + (6 / z0) * (z2 * z2 * z2 * re * ru3 * ru);
+  }
+  auto bracket = [&](int e) {
+    const Jet G0 = j(b.g[e], b.g_T[e]), G1 = j(b.dg[e], b.dg_T[e]), G2 = j(b.d2g[e], b.d2g_T[e]);
+    return (G2 + G1 + (-1.0) * (G1 * G1 * recip(G0))) * recip(G0 * eta);
+  };
+  const int one = single(n, 0);
+  Jet chain;
+  if (one >= 0) {
+    chain = (store.mseg[one] - 1) * bracket(gdiag(n, one));
+  } else if (store.is_simp) {
+    double w = 0;
+    for (int i = 0; i < n; ++i) w += x[i] * (store.mseg[i] - 1);
+    chain = w * bracket(0);
+  } else {
+    for (int i = 0; i < n; ++i) chain = chain + (x[i] * (store.mseg[i] - 1)) * bracket(i + n * i);
+  }
+  const double mm = store.mmean;
+  const Jet m1 = j(b.m2es3, b.m2es3_T), m2 = j(b.m2e2s3, b.m2e2s3_T), C1 = j(b.C1, b.C1_T), C1p = j(b.dC1, b.dC1_T),
+            C1pp = j(b.d2C1, b.d2C1_T), I2 = j(b.I2, b.I2_T), e1 = j(b.detaI1, b.detaI1_T),
+            e2 = j(b.detaI2, b.detaI2_T), ee1 = j(b.d2etaI1, b.d2etaI1_T), ee2 = j(b.d2etaI2, b.d2etaI2_T);
+  const Jet disp = (-kPi * rho) * (recip(eta) * (2.0 * (m1 * e1) + mm * (m2 * (C1 * e2 + eta * C1p * I2))) +
+                                   2.0 * (m1 * ee1) +
+                                   mm * (m2 * (C1 * ee2 + 2.0 * (C1p * e2) + eta * C1pp * I2)));
+  const Jet hc = (1 / rho) * (eta * (mm * hs + (-1.0) * chain + disp));
+  Jet assoc;
+  if (store.is_assoc)
+    for (int i = 0; i < n; ++i) {
+      Jet si;
+      for (int s = 0; s < store.nhb_typ[i]; ++s) {
+        const int e = i + n * s;
+        const Jet X = j(b.X[e], b.X_T[e]), X1 = j(b.dX[e], b.dX_T[e]), X2 = j(b.d2X[e], b.d2X_T[e]);
+        const Jet rX = recip(X);
+        si = si + store.nhb_no(i, s) * ((rho * X2 + X1) * (rX + Jet(-0.5)) + (-rho) * (X1 * X1 * rX * rX));
+      }
+      assoc = assoc + (n == 1 ? 1.0 : x[i]) * si;
+    }
+  Jet polar;
+  if (store.is_polar)
+    for (int k = store.s - 1; k < store.e; ++k) {
+      Jet f1, f2;
+      pade_rho_jet(j(b.A2[k], b.A2_T[k]), j(b.A3[k], b.A3_T[k]), j(b.A2_RHO[k], b.A2_TRHO[k]),
+                   j(b.A3_RHO[k], b.A3_TRHO[k]), j(b.A2_RHORHO[k], b.A2_TRHORHO[k]),
+                   j(b.A3_RHORHO[k], b.A3_TRHORHO[k]), true, f1, f2);
+      polar = polar + f1 + rho * f2;
+    }
+  d2zdtdrho = (hc + assoc + polar).v[1];
+}
+
+void calc_d2z_dtdrho(int n, const double* x, double T, double rho, double& d2zdtdrho) {
+  D2zDtDrhoBlocks b;
+  int flag = 0;
+  calc_d2z_dtdrho_prep(n, x, T, rho, b, flag);
+  calc_d2z_dtdrho_base(n, x, rho, b, d2zdtdrho);
 }
 
 }  // namespace calc_a_module

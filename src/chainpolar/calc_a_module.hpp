@@ -12,7 +12,9 @@
 // routine gives exactly prep followed by base.
 //
 // Blocks are held in one struct per quantity, members in the order of the
-// assembly's inputs; arrays use the extent n of the call (g(i,j) at i + n j,
+// assembly's inputs, left uninitialised (a preparation writes what its branch
+// needs and an assembly reads only that, so no call clears kilobytes it never
+// reads); arrays use the extent n of the call (g(i,j) at i + n j,
 // X(i,a) at i + n a), polar arrays one value per interaction type (0 dipole-
 // dipole, 1 quadrupole-quadrupole, 2 dipole-quadrupole). Density-derivative
 // forms: dg rho-scaled (rho dg/drho), dC1 and detaI1, detaI2 derivatives in
@@ -38,11 +40,11 @@ using Types = std::array<double, 3>;
 
 // Building blocks of a.
 struct ABlocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
-  Pairs g{};
-  double C1 = 0, m2es3 = 0, m2e2s3 = 0, I1 = 0, I2 = 0;
-  Sites X{};
-  Types A2{}, A3{};
+  double zeta0, zeta1, zeta2, zeta3;
+  Pairs g;
+  double C1, m2es3, m2e2s3, I1, I2;
+  Sites X;
+  Types A2, A3;
 };
 
 void calc_a(int n, const double* x, double T, double rho, double& a);
@@ -51,11 +53,11 @@ void calc_a_base(int n, const double* x, double rho, const ABlocks& b, double& a
 
 // Building blocks of Z (m2es3, m2e2s3 before the C1 blocks, as the assembly reads them).
 struct ZBlocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
-  Pairs g{}, dg{};
-  double m2es3 = 0, m2e2s3 = 0, C1 = 0, dC1 = 0, I2 = 0, detaI1 = 0, detaI2 = 0;
-  Sites X{}, dX{};
-  Types A2{}, A3{}, A2_RHO{}, A3_RHO{};
+  double zeta0, zeta1, zeta2, zeta3;
+  Pairs g, dg;
+  double m2es3, m2e2s3, C1, dC1, I2, detaI1, detaI2;
+  Sites X, dX;
+  Types A2, A3, A2_RHO, A3_RHO;
 };
 
 void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z);
@@ -66,11 +68,11 @@ void calc_z_base(int n, const double* x, int icomp, double rho, const ZBlocks& b
 // d2C1 and d2etaI1, d2etaI2 second eta-derivatives, d2X and the polar RHORHO plain);
 // the C1 blocks come before m2es3, m2e2s3 here.
 struct DzDrhoBlocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
-  Pairs g{}, dg{}, d2g{};
-  double C1 = 0, dC1 = 0, d2C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0, d2etaI1 = 0, d2etaI2 = 0;
-  Sites X{}, dX{}, d2X{};
-  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{};
+  double zeta0, zeta1, zeta2, zeta3;
+  Pairs g, dg, d2g;
+  double C1, dC1, d2C1, m2es3, m2e2s3, I2, detaI1, detaI2, d2etaI1, d2etaI2;
+  Sites X, dX, d2X;
+  Types A2, A3, A2_RHO, A3_RHO, A2_RHORHO, A3_RHORHO;
 };
 
 // dZ/drho at constant T and x, cubic angstrom.
@@ -82,12 +84,12 @@ void calc_dz_drho_base(int n, const double* x, int icomp, double rho, const DzDr
 // rho^3-scaled, d3C1 and d3etaI1, d3etaI2 third eta-derivatives, d3X and the polar
 // RHORHORHO plain), in the same order. detaI1 has no part in the result.
 struct D2zDrho2Blocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
-  Pairs g{}, dg{}, d2g{}, d3g{};
-  double C1 = 0, dC1 = 0, d2C1 = 0, d3C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0, d2etaI1 = 0,
-         d2etaI2 = 0, d3etaI1 = 0, d3etaI2 = 0;
-  Sites X{}, dX{}, d2X{}, d3X{};
-  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{}, A2_RHORHORHO{}, A3_RHORHORHO{};
+  double zeta0, zeta1, zeta2, zeta3;
+  Pairs g, dg, d2g, d3g;
+  double C1, dC1, d2C1, d3C1, m2es3, m2e2s3, I2, detaI1, detaI2, d2etaI1,
+         d2etaI2, d3etaI1, d3etaI2;
+  Sites X, dX, d2X, d3X;
+  Types A2, A3, A2_RHO, A3_RHO, A2_RHORHO, A3_RHORHO, A2_RHORHORHO, A3_RHORHORHO;
 };
 
 // d2Z/drho2 at constant T and x, angstrom^6 (the plain derivative).
@@ -98,13 +100,13 @@ void calc_d2z_drho2_base(int n, const double* x, int icomp, double rho, const D2
 // Building blocks of d3Z/drho3: those of d2Z/drho2 one density order further.
 // detaI1 and d2etaI1 have no part in the result.
 struct D3zDrho3Blocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0;
-  Pairs g{}, dg{}, d2g{}, d3g{}, d4g{};
-  double C1 = 0, dC1 = 0, d2C1 = 0, d3C1 = 0, d4C1 = 0, m2es3 = 0, m2e2s3 = 0, I2 = 0, detaI1 = 0, detaI2 = 0,
-         d2etaI1 = 0, d2etaI2 = 0, d3etaI1 = 0, d3etaI2 = 0, d4etaI1 = 0, d4etaI2 = 0;
-  Sites X{}, dX{}, d2X{}, d3X{}, d4X{};
-  Types A2{}, A3{}, A2_RHO{}, A3_RHO{}, A2_RHORHO{}, A3_RHORHO{}, A2_RHORHORHO{}, A3_RHORHORHO{},
-      A2_RHORHORHORHO{}, A3_RHORHORHORHO{};
+  double zeta0, zeta1, zeta2, zeta3;
+  Pairs g, dg, d2g, d3g, d4g;
+  double C1, dC1, d2C1, d3C1, d4C1, m2es3, m2e2s3, I2, detaI1, detaI2,
+         d2etaI1, d2etaI2, d3etaI1, d3etaI2, d4etaI1, d4etaI2;
+  Sites X, dX, d2X, d3X, d4X;
+  Types A2, A3, A2_RHO, A3_RHO, A2_RHORHO, A3_RHORHO, A2_RHORHORHO, A3_RHORHORHO,
+      A2_RHORHORHORHO, A3_RHORHORHORHO;
 };
 
 // d3Z/drho3 at constant T and x, angstrom^9 (the plain derivative).
@@ -115,11 +117,11 @@ void calc_d3z_drho3_base(int n, const double* x, int icomp, double rho, const D3
 // Building blocks of da/dT (plain temperature derivatives at constant rho and x;
 // zeta0 does not depend on T).
 struct DaDtBlocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0;
-  Pairs g{}, g_T{};
-  double C1 = 0, C1_T = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0;
-  Sites X{}, X_T{};
-  Types A2{}, A3{}, A2_T{}, A3_T{};
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T;
+  Pairs g, g_T;
+  double C1, C1_T, m2es3, m2e2s3, m2es3_T, m2e2s3_T, I1, I2, I1_T, I2_T;
+  Sites X, X_T;
+  Types A2, A3, A2_T, A3_T;
 };
 
 // da/dT at constant rho and x, 1/K (the mixture always; n = 1 the pure path). The
@@ -131,13 +133,13 @@ void calc_da_dt_base(int n, const double* x, double rho, const DaDtBlocks& b, do
 
 // Building blocks of d2a/dT2 (plain temperature derivatives at constant rho and x).
 struct D2aDt2Blocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
-         zeta2_TT = 0, zeta3_TT = 0;
-  Pairs g{}, g_T{}, g_TT{};
-  double C1 = 0, C1_T = 0, C1_TT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, m2es3_TT = 0,
-         m2e2s3_TT = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0, I1_TT = 0, I2_TT = 0;
-  Sites X{}, X_T{}, X_TT{};
-  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{};
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T, zeta1_TT,
+         zeta2_TT, zeta3_TT;
+  Pairs g, g_T, g_TT;
+  double C1, C1_T, C1_TT, m2es3, m2e2s3, m2es3_T, m2e2s3_T, m2es3_TT,
+         m2e2s3_TT, I1, I2, I1_T, I2_T, I1_TT, I2_TT;
+  Sites X, X_T, X_TT;
+  Types A2, A3, A2_T, A3_T, A2_TT, A3_TT;
 };
 
 // d2a/dT2 at constant rho and x, 1/K^2 (the mixture; n = 1 the pure path).
@@ -147,14 +149,14 @@ void calc_d2a_dt2_base(int n, const double* x, double rho, const D2aDt2Blocks& b
 
 // Building blocks of d3a/dT3: those of d2a/dT2 one temperature order further.
 struct D3aDt3Blocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
-         zeta2_TT = 0, zeta3_TT = 0, zeta1_TTT = 0, zeta2_TTT = 0, zeta3_TTT = 0;
-  Pairs g{}, g_T{}, g_TT{}, g_TTT{};
-  double C1 = 0, C1_T = 0, C1_TT = 0, C1_TTT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, m2es3_TT = 0,
-         m2e2s3_TT = 0, m2es3_TTT = 0, m2e2s3_TTT = 0, I1 = 0, I2 = 0, I1_T = 0, I2_T = 0, I1_TT = 0, I2_TT = 0,
-         I1_TTT = 0, I2_TTT = 0;
-  Sites X{}, X_T{}, X_TT{}, X_TTT{};
-  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{}, A2_TTT{}, A3_TTT{};
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T, zeta1_TT,
+         zeta2_TT, zeta3_TT, zeta1_TTT, zeta2_TTT, zeta3_TTT;
+  Pairs g, g_T, g_TT, g_TTT;
+  double C1, C1_T, C1_TT, C1_TTT, m2es3, m2e2s3, m2es3_T, m2e2s3_T, m2es3_TT,
+         m2e2s3_TT, m2es3_TTT, m2e2s3_TTT, I1, I2, I1_T, I2_T, I1_TT, I2_TT,
+         I1_TTT, I2_TTT;
+  Sites X, X_T, X_TT, X_TTT;
+  Types A2, A3, A2_T, A3_T, A2_TT, A3_TT, A2_TTT, A3_TTT;
 };
 
 // d3a/dT3 at constant rho and x, 1/K^3 (the mixture; n = 1 the pure path).
@@ -166,12 +168,12 @@ void calc_d3a_dt3_base(int n, const double* x, double rho, const D3aDt3Blocks& b
 // dg and dg_T rho-scaled, dC1 and the integral blocks eta-derivatives with their
 // T-derivatives, dX, dX_T and the polar RHO, TRHO plain density derivatives).
 struct DzDtBlocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0;
-  Pairs g{}, g_T{}, dg{}, dg_T{};
-  double C1 = 0, dC1 = 0, C1_T = 0, dC1_T = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0, m2e2s3_T = 0, I2 = 0, I2_T = 0,
-         detaI1 = 0, detaI2 = 0, detaI1_T = 0, detaI2_T = 0;
-  Sites X{}, X_T{}, dX{}, dX_T{};
-  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_RHO{}, A3_RHO{}, A2_TRHO{}, A3_TRHO{};
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T;
+  Pairs g, g_T, dg, dg_T;
+  double C1, dC1, C1_T, dC1_T, m2es3, m2e2s3, m2es3_T, m2e2s3_T, I2, I2_T,
+         detaI1, detaI2, detaI1_T, detaI2_T;
+  Sites X, X_T, dX, dX_T;
+  Types A2, A3, A2_T, A3_T, A2_RHO, A3_RHO, A2_TRHO, A3_TRHO;
 };
 
 // dZ/dT at constant rho and x, 1/K (the mixture; n = 1 the pure path).
@@ -181,20 +183,38 @@ void calc_dz_dt_base(int n, const double* x, double rho, const DzDtBlocks& b, do
 
 // Building blocks of d2Z/dT2: those of dZ/dT one temperature order further.
 struct D2zDt2Blocks {
-  double zeta0 = 0, zeta1 = 0, zeta2 = 0, zeta3 = 0, zeta1_T = 0, zeta2_T = 0, zeta3_T = 0, zeta1_TT = 0,
-         zeta2_TT = 0, zeta3_TT = 0;
-  Pairs g{}, g_T{}, g_TT{}, dg{}, dg_T{}, dg_TT{};
-  double C1 = 0, dC1 = 0, C1_T = 0, C1_TT = 0, dC1_T = 0, dC1_TT = 0, m2es3 = 0, m2e2s3 = 0, m2es3_T = 0,
-         m2e2s3_T = 0, m2es3_TT = 0, m2e2s3_TT = 0, I2 = 0, I2_T = 0, I2_TT = 0, detaI1 = 0, detaI2 = 0,
-         detaI1_T = 0, detaI2_T = 0, detaI1_TT = 0, detaI2_TT = 0;
-  Sites X{}, X_T{}, X_TT{}, dX{}, dX_T{}, dX_TT{};
-  Types A2{}, A3{}, A2_T{}, A3_T{}, A2_TT{}, A3_TT{}, A2_RHO{}, A3_RHO{}, A2_TRHO{}, A3_TRHO{}, A2_TTRHO{},
-      A3_TTRHO{};
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T, zeta1_TT,
+         zeta2_TT, zeta3_TT;
+  Pairs g, g_T, g_TT, dg, dg_T, dg_TT;
+  double C1, dC1, C1_T, C1_TT, dC1_T, dC1_TT, m2es3, m2e2s3, m2es3_T,
+         m2e2s3_T, m2es3_TT, m2e2s3_TT, I2, I2_T, I2_TT, detaI1, detaI2,
+         detaI1_T, detaI2_T, detaI1_TT, detaI2_TT;
+  Sites X, X_T, X_TT, dX, dX_T, dX_TT;
+  Types A2, A3, A2_T, A3_T, A2_TT, A3_TT, A2_RHO, A3_RHO, A2_TRHO, A3_TRHO, A2_TTRHO,
+      A3_TTRHO;
 };
 
 // d2Z/dT2 at constant rho and x, 1/K^2 (the mixture; n = 1 the pure path).
 void calc_d2z_dt2(int n, const double* x, double T, double rho, double& d2zdt2);
 void calc_d2z_dt2_prep(int n, const double* x, double T, double rho, D2zDt2Blocks& b, int& flag);
 void calc_d2z_dt2_base(int n, const double* x, double rho, const D2zDt2Blocks& b, double& d2zdt2);
+
+// Building blocks of d2Z/dTdrho: those of dZ/drho (icomp 0) with the temperature
+// derivative of each beside it.
+struct D2zDtDrhoBlocks {
+  double zeta0, zeta1, zeta2, zeta3, zeta1_T, zeta2_T, zeta3_T;
+  Pairs g, g_T, dg, dg_T, d2g, d2g_T;
+  double C1, dC1, C1_T, d2C1, dC1_T, d2C1_T, m2es3, m2e2s3, m2es3_T,
+         m2e2s3_T, I2, I2_T, detaI1, detaI2, d2etaI1, d2etaI2, detaI1_T,
+         detaI2_T, d2etaI1_T, d2etaI2_T;
+  Sites X, X_T, dX, d2X, dX_T, d2X_T;
+  Types A2, A3, A2_T, A3_T, A2_RHO, A3_RHO, A2_RHORHO, A3_RHORHO, A2_TRHO, A3_TRHO,
+      A2_TRHORHO, A3_TRHORHO;
+};
+
+// d2Z/dTdrho, cubic angstrom per kelvin (the mixture; n = 1 the pure path).
+void calc_d2z_dtdrho(int n, const double* x, double T, double rho, double& d2zdtdrho);
+void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrhoBlocks& b, int& flag);
+void calc_d2z_dtdrho_base(int n, const double* x, double rho, const D2zDtDrhoBlocks& b, double& d2zdtdrho);
 
 }  // namespace calc_a_module

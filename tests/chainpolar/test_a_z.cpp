@@ -139,6 +139,37 @@ TEST(AZ, TemperatureDerivativesOfZMatchDifferences) {
       }
 }
 
+TEST(AZ, MixedDerivativeOfZMatchesDifferencesBothWays) {
+  // d2Z/dTdrho against dZ/drho differenced in T and dZ/dT differenced in rho.
+  const auto mixed = [](Base& b) {
+    double v = 0;
+    calc_d2z_dtdrho(b.n, b.x.data(), b.T, b.rho, v);
+    return V{v};
+  };
+  const auto zr = [](Base& b) {
+    double v = 0;
+    calc_dz_drho(b.n, b.x.data(), 0, b.T, b.rho, v);
+    return V{v};
+  };
+  const auto zt = [](Base& b) {
+    double v = 0;
+    calc_dz_dt(b.n, b.x.data(), b.T, b.rho, v);
+    return V{v};
+  };
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (const State& st : states)
+    for (Fix f : kAll) {
+      Row in_t{"d2Z/dTdrho from dZ/drho", f, Var::T, zr, mixed};
+      Row in_rho{"d2Z/dTdrho from dZ/dT", f, Var::Rho, zt, mixed};
+      for (Row* r : {&in_t, &in_rho}) {
+        r->state = st;
+        if (f == Fix::Assoc || f == Fix::PureAssoc) r->tol = 2e-6;
+        SCOPED_TRACE(static_cast<int>(f));
+        check_row(*r);
+      }
+    }
+}
+
 TEST(AZ, MainEqualsPreparationAndAssembly) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
@@ -189,6 +220,13 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_d2z_dt2_base(n, x.data(), rho, zttb, ztt2);
     EXPECT_EQ(ztt1, ztt2);
     EXPECT_TRUE(std::isfinite(ztt1));
+    double ztr1 = 0, ztr2 = 0;
+    calc_d2z_dtdrho(n, x.data(), T, rho, ztr1);
+    D2zDtDrhoBlocks ztrb;
+    calc_d2z_dtdrho_prep(n, x.data(), T, rho, ztrb, flag);
+    calc_d2z_dtdrho_base(n, x.data(), rho, ztrb, ztr2);
+    EXPECT_EQ(ztr1, ztr2);
+    EXPECT_TRUE(std::isfinite(ztr1));
     for (int icomp = 0; icomp <= n; ++icomp) {
       double z1 = 0, z2 = 0;
       calc_z(n, x.data(), icomp, T, rho, z1);
