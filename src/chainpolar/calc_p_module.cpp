@@ -64,6 +64,15 @@ void calc_d2p_dt2(int n, const double* x, double T, double rho, double& out) {
   out = kBoltzmann * rho * (2 * Zt + T * Ztt);
 }
 
+void calc_d2p_dtdrho(int n, const double* x, double T, double rho, double& out) {
+  double Z = 0, Zt = 0, Zr = 0, Ztr = 0;
+  calc_a_module::calc_z(n, x, 0, T, rho, Z);
+  calc_a_module::calc_dz_dt(n, x, T, rho, Zt);
+  calc_a_module::calc_dz_drho(n, x, 0, T, rho, Zr);
+  calc_a_module::calc_d2z_dtdrho(n, x, T, rho, Ztr);
+  out = kBoltzmann * (T * (Zt + rho * Ztr) + Z + rho * Zr);
+}
+
 void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, double& d2P, double& d3P) {
   using namespace calc_a_module;
   const std::vector<double> ones(n > 0 ? n : 1, 1.0);

@@ -18,6 +18,8 @@ void calc_d3p_drho3(int n, const double* x, double T, double rho, double& out);
 // dP/dT at constant rho and x = k' rho (Z + T Z_T) [Pa/K]; d2P/dT2 = k' rho (2 Z_T + T Z_TT).
 void calc_dp_dt(int n, const double* x, double T, double rho, double& out);
 void calc_d2p_dt2(int n, const double* x, double T, double rho, double& out);
+// d2P/dT drho = k' [T (Z_T + rho Z_Tr) + Z + rho Z_r].
+void calc_d2p_dtdrho(int n, const double* x, double T, double rho, double& out);
 // Pressure of component icomp alone (1-based; the composition is a vector of ones)
 // at T and packing fraction eta, with its first three eta-derivatives [Pa].
 void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, double& d2P, double& d3P);

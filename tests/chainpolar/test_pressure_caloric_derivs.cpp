@@ -46,7 +46,7 @@ TEST(PressureDerivatives, MatchDifferencesOverTheFluidTable) {
   const Row rows[] = {
       {"dP/dT", calc_dp_dt, calc_p_rho, 0},         {"d2P/dT2", calc_d2p_dt2, calc_dp_dt, 0},
       {"dP/drho", calc_dp_drho, calc_p_rho, 1},     {"d2P/drho2", calc_d2p_drho2, calc_dp_drho, 1},
-      {"d3P/drho3", calc_d3p_drho3, calc_d2p_drho2, 1},
+      {"d3P/drho3", calc_d3p_drho3, calc_d2p_drho2, 1}, {"d2P/dTdrho", calc_d2p_dtdrho, calc_dp_drho, 0},
   };
   for (Real r : kRealTable)
     for (double rho : {2e-4, 0.004})
