@@ -393,6 +393,10 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       // No admissible state lies above the pressure at (Tmax, vmin).
       double uu2, hh2, ss2;
       prout(l.Tmax, PU, l.vmin, uu2, hh2, ss2);
+      // An equation that describes the vapour alone (Martin-Hou, the metals' virial series)
+      // can give a negative pressure there: a hundred times the critical pressure then bounds
+      // the search instead (pressures without a state above it move the bound down).
+      if (!(std::isfinite(PU) && PU > PL)) PU = 100.0 * c.pc;
     }
   }
   const double Pfloor = PL + 0.01;

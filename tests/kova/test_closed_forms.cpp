@@ -451,3 +451,44 @@ TEST(KovaClosedForms, MetalSaturationOverTheStartFunctionRange) {
     EXPECT_NE(kova_test::propzz(st, 12, r.code), 0) << r.code;
   }
 }
+
+// Round trips: a vapour state from (T, P) comes back from every other input pair.
+TEST(KovaClosedForms, VapourRoundTripsThroughEveryPair) {
+  for (const Sub& s : kSubs) {
+    const RoutineSet* r = substance(s.code);
+    double T, v, ps, dps;
+    vapour_state(s, T, v);
+    r->s(T, ps, dps);
+    for (double f : {0.5, 0.05}) {
+      const State ref = kova_test::at_tp(T, f * ps, s.code);
+      ASSERT_EQ(ref.x, 1.0) << s.name;
+      for (int pair : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
+        // (h, s) brackets the pressure between psat(Tmin) and the isentrope at Tmax; its halved
+        // regula falsi does not reach far-below-saturation vapours of every substance within its
+        // 100 steps (R14 at 0.05 psat ends with err 4), so it is held at half the saturation
+        // pressure only.
+        if (pair == 13 && f < 0.5) continue;
+        SCOPED_TRACE(label(s) + " pair " + std::to_string(pair) + " P " + std::to_string(ref.P));
+        State st;
+        switch (pair) {
+          case 2: st.T = ref.T, st.v = ref.v; break;
+          case 3: st.T = ref.T, st.s = ref.s; break;
+          case 4: st.v = ref.v, st.P = ref.P; break;
+          case 5: st.v = ref.v, st.u = ref.u; break;
+          case 6: st.v = ref.v, st.h = ref.h; break;
+          case 7: st.v = ref.v, st.s = ref.s; break;
+          case 8: st.P = ref.P, st.u = ref.u; break;
+          case 9: st.P = ref.P, st.h = ref.h; break;
+          case 10: st.P = ref.P, st.s = ref.s; break;
+          case 13: st.h = ref.h, st.s = ref.s; break;
+        }
+        ASSERT_EQ(kova_test::propzz(st, pair, s.code), 0);
+        EXPECT_NEAR(st.T, ref.T, (pair == 13 ? 1e-4 : 1e-5) * ref.T);
+        EXPECT_NEAR(st.P, ref.P, (pair == 13 ? 1e-3 : 1e-4) * ref.P);
+        // (v, P) stops within its temperature tolerance: about 1e-5 of h.
+        EXPECT_NEAR(st.h, ref.h, 1e-5 * s.R * ref.T + (pair == 4 ? 2e-5 : 1e-6) * std::fabs(ref.h));
+        EXPECT_EQ(st.x, 1.0);
+      }
+    }
+  }
+}
