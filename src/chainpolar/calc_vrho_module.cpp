@@ -217,20 +217,31 @@ void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, do
                           double& ei1ppp, double& ei2ppp) {
   const double* a = store.apar.data();
   const double* b = store.bpar.data();
-  // Horner on the coefficient series of each derivative.
+  // Powers of eta once, then independent sums (short dependency chains).
+  double p[7];
+  p[0] = 1;
+  p[1] = eta;
+  p[2] = eta * eta;
+  p[3] = p[2] * eta;
+  p[4] = p[2] * p[2];
+  p[5] = p[4] * eta;
+  p[6] = p[3] * p[3];
   double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
-  for (int i = 6; i >= 0; --i) {
-    s0 = s0 * eta + b[i];
-    a1 = a1 * eta + (i + 1.0) * a[i];
-    b1 = b1 * eta + (i + 1.0) * b[i];
+  for (int i = 0; i < 7; ++i) {
+    const double k1 = i + 1.0;
+    s0 += b[i] * p[i];
+    a1 += k1 * a[i] * p[i];
+    b1 += k1 * b[i] * p[i];
   }
-  for (int i = 6; i >= 1; --i) {
-    a2 = a2 * eta + (i + 1.0) * i * a[i];
-    b2 = b2 * eta + (i + 1.0) * i * b[i];
+  for (int i = 1; i < 7; ++i) {
+    const double k2 = (i + 1.0) * i;
+    a2 += k2 * a[i] * p[i - 1];
+    b2 += k2 * b[i] * p[i - 1];
   }
-  for (int i = 6; i >= 2; --i) {
-    a3 = a3 * eta + (i + 1.0) * i * (i - 1.0) * a[i];
-    b3 = b3 * eta + (i + 1.0) * i * (i - 1.0) * b[i];
+  for (int i = 2; i < 7; ++i) {
+    const double k3 = (i + 1.0) * i * (i - 1.0);
+    a3 += k3 * a[i] * p[i - 2];
+    b3 += k3 * b[i] * p[i - 2];
   }
   i2 = s0;
   ei1p = a1;
