@@ -1,0 +1,147 @@
+// Root finders, the interval scan, the closed-form cubic roots, the derivative
+// by extrapolation and the search evaluators of the state solvers.
+#include <cmath>
+#include <cstdio>
+
+#include "cubix/brent.hpp"
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+// Brent between x1 and x2 on eval(x, status) -> residual. `inclusive_tol`: an
+// end is accepted when |f| <= tol (bracket1) or |f| < tol (bracket2).
+template <class F>
+double brent_search(F&& eval, double x1, double x2, double tol, bool inclusive_tol, int& status) {
+  auto accept = [&](double fx) { return inclusive_tol ? std::fabs(fx) <= tol : std::fabs(fx) < tol; };
+  const double fa = eval(x1, status);
+  if (!ok(status)) return 0;
+  if (accept(fa)) return x1;
+  const double fb = eval(x2, status);
+  if (!ok(status)) return 0;
+  if (accept(fb)) return x2;
+  if (cubix::detail::same_sign(fa, fb)) {
+    status = 107;
+    return 0;
+  }
+  auto step = [&](double x, double& fx) {
+    fx = eval(x, status);
+    return ok(status);
+  };
+  return cubix::detail::brent(step, x1, x2, fa, fb, tol, status);
+}
+
+double delta_on(DeltaVars& dv, double x, Solver s, int& status) {
+  dv.st[dv.isearch] = x;
+  dv.st[dv.ifixed] = dv.fixed;
+  status = s(dv.st);
+  if (!ok(status)) return 0;
+  return dv.target - dv.st[dv.itarget];
+}
+
+}  // namespace
+
+double bracket1(ResidualSolver f, Solver user, double x1, double x2, double tol, int& status) {
+  return brent_search([&](double x, int& st) { return f(x, user, st); }, x1, x2, tol, true, status);
+}
+
+double bracket2(Residual f, double x1, double x2, double tol, int& status) {
+  return brent_search([&](double x, int& st) { return f(x, st); }, x1, x2, tol, false, status);
+}
+
+double newtonroot(NewtonFn f, double x0, double tol, int& status) {
+  status = 0;
+  double x = x0;
+  for (int it = 0; it < 50; ++it) {
+    double val, der;
+    f(x, val, der);
+    const double step = val / der;
+    if (!std::isfinite(step)) break;
+    x -= step;
+    if (x < 0) break;  // a negative temperature or pressure is no root: 106
+    if (std::fabs(step) < tol) return x;
+  }
+  status = 106;
+  return x;
+}
+
+void findintervals(Residual f, double x1, double x2, int n, double* lo, double* hi, int wanted, int& status) {
+  const double dx = (x2 - x1) / n;
+  double x = x1;
+  double fp = f(x, status);
+  int found = 0;
+  for (int k = 1; k <= n; ++k) {
+    x += dx;
+    const double fx = f(x, status);
+    if (fx * fp <= 0) {
+      lo[found] = x - dx;
+      hi[found] = x;
+      if (++found == wanted) return;
+    }
+    fp = fx;
+  }
+  status = 164;
+}
+
+double sgn(double x) { return x >= 0 ? 1.0 : -1.0; }
+
+void calc_cubicroots(const double* c, double* roots, int& status) {
+  const double c1 = c[0], c2 = c[1], c3 = c[2];
+  const double Q = (c1 * c1 - 3 * c2) / 9, Rr = (2 * c1 * c1 * c1 - 9 * c1 * c2 + 27 * c3) / 54;
+  if (Q * Q * Q - Rr * Rr < 0) {
+    const double A = std::pow(std::fabs(Rr) + std::sqrt(Rr * Rr - Q * Q * Q), 0.33333333333);
+    const double r = -sgn(Rr) * (A + Q / A) - c1 / 3;
+    roots[0] = roots[1] = roots[2] = r;
+    return;
+  }
+  const double t = Rr / std::sqrt(Q * Q * Q);
+  if (t < -1 || t > 1) {
+    status = 154;
+    return;
+  }
+  const double th = std::acos(t), sq = std::sqrt(Q);
+  roots[0] = -2 * sq * std::cos(th / 3) - c1 / 3;
+  roots[1] = -2 * sq * std::cos((th + 6.28318530718) / 3) - c1 / 3;
+  roots[2] = -2 * sq * std::cos((th + 12.56637061436) / 3) - c1 / 3;
+}
+
+double dfridr3(double (*f)(double), double x, double h, double& err) {
+  constexpr int ntab = 10;
+  constexpr double con = 1.4, con2 = 1.96, safe = 2.0;
+  if (h == 0) {
+    std::printf("h must be nonzero in dfridr\n");
+    std::fflush(stdout);
+    err = 0;
+    return 0;
+  }
+  double a[ntab][ntab];
+  double hh = h;
+  a[0][0] = (f(x + hh) - f(x - hh)) / (2 * hh);
+  err = 1e30;
+  double ans = a[0][0];
+  for (int i = 1; i < ntab; ++i) {
+    hh /= con;
+    a[0][i] = (f(x + hh) - f(x - hh)) / (2 * hh);
+    double fac = con2;
+    for (int j = 1; j <= i; ++j) {
+      a[j][i] = (a[j - 1][i] * fac - a[j - 1][i - 1]) / (fac - 1);
+      fac *= con2;
+      const double errt = std::fmax(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
+      if (errt <= err) {
+        err = errt;
+        ans = a[j][i];
+      }
+    }
+    if (std::fabs(a[i][i] - a[i - 1][i - 1]) >= safe * err) break;
+  }
+  return ans;
+}
+
+double delta(double x, Solver s, int& status) { return delta_on(g.deltavars, x, s, status); }
+double delta1(double x, Solver s, int& status) { return delta_on(g.deltavars1, x, s, status); }
+double delta2(double x, Solver s, int& status) { return delta_on(g.deltavars2, x, s, status); }
+
+}  // namespace freecubix

@@ -1,0 +1,246 @@
+// The (T, P) solver and the solvers at a given vapour fraction.
+#include <algorithm>
+#include <cmath>
+
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+void start(const Fluid& f) {
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.y.begin());
+}
+
+// The property set of one phase into the state vector.
+void props(Sv& s, const double* x, int root, int& st) {
+  const double T = s[kT], P = s[kP];
+  if (g.fluid.ncomp == 1)
+    calc_allprops(0, T, P, root, s[kV], s[kH], s[kS], s[kU], s[kCv], s[kCp], s[kDpdt], s[kDpdv], s[kD2pdt2],
+                  s[kD2pdv2], s[kD2pdvdt], s[kDcvdt], st);
+  else
+    calc_allpropsmix(T, P, x, root, s[kV], s[kH], s[kS], s[kU], s[kCv], s[kCp], s[kDpdt], s[kDpdv], s[kD2pdt2],
+                     s[kD2pdv2], s[kD2pdvdt], s[kDcvdt], st);
+}
+
+// A two-phase state has no single-phase derivatives.
+void clear_derivatives(Sv& s) {
+  for (int k = kDpdt; k <= kDcvdt; ++k) s[k] = kNotAvailable;
+}
+
+// Lever rule between a liquid and a vapour state vector.
+void lever(Sv& s, const Sv& l, const Sv& v, double q) {
+  for (int k : {kV, kH, kS, kU}) s[k] = (1 - q) * l[k] + q * v[k];
+}
+
+// The results of a converged search at level dv into s.
+void take(Sv& s, const DeltaVars& dv, std::initializer_list<int> slots) {
+  for (int k : slots) s[k] = dv.st[k];
+}
+
+// Pure fluid at (T, P) on both roots: liquid l, vapour v; the first failure ends.
+int pure_two_phase(Sv& s, double q) {
+  Sv l = s, v = s;
+  int st = 0;
+  props(l, nullptr, 0, st);
+  if (st != 0) return st;
+  props(v, nullptr, 1, st);
+  if (st != 0) return st;
+  lever(s, l, v, q);
+  s[kCv] = s[kCp] = kNotAvailable;
+  clear_derivatives(s);
+  return 28;
+}
+
+}  // namespace
+
+int tp(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  int st = 0;
+  const double T = s[kT], P = s[kP];
+  checktrange(T, st);
+  if (st != 0) return st;
+  const double* z = f.z.data();
+  if (T >= f.tcr) {
+    s[kQ] = 1;
+    props(s, z, 1, st);
+    return st;
+  }
+  if (f.ncomp == 1) {
+    double psat = 0;
+    calc_psat(0, T, psat, st);
+    if (!ok(st)) return st;
+    const int root = P < psat ? 1 : 0;
+    s[kQ] = root;
+    props(s, z, root, st);
+    return st;
+  }
+  Compositions& c = g.compositions;
+  double pb = 0, pd = 0;
+  calc_bubblep(T, z, c.y.data(), pb, st);
+  if (st != 0) return st;
+  if (P >= pb) {
+    s[kQ] = 0;
+    props(s, z, 0, st);
+    return st;
+  }
+  calc_dewp(T, z, c.x.data(), pd, st);
+  if (st != 0) return st;
+  if (P <= pd) {
+    s[kQ] = 1;
+    props(s, z, 1, st);
+    return st;
+  }
+  double q = 0;
+  calc_flash(T, P, pb, pd, c.y.data(), c.x.data(), q, st);
+  if (st != 0) return st;
+  s[kQ] = q;
+  Sv l = s, v = s;
+  props(l, c.x.data(), 0, st);
+  if (st != 0) return st;
+  props(v, c.y.data(), 1, st);
+  if (st != 0) return st;
+  lever(s, l, v, q);
+  s[kCv] = s[kCp] = 0;
+  clear_derivatives(s);
+  return 28;
+}
+
+int pvfrac(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double P = s[kP], q = s[kQ];
+  if (q < 0 || q > 1) return 120;
+  if (P > f.pcr) return 162;
+  if (P < f.pminmix) return 165;
+  int st = 0;
+  const double* z = f.z.data();
+  Compositions& c = g.compositions;
+  if (f.ncomp == 1) {
+    double T = 0;
+    calc_tsat(0, P, T, st);
+    if (st != 0) return st;
+    s[kT] = T;
+    if (q == 0 || q == 1) {
+      props(s, z, q == 0 ? 0 : 1, st);
+      return st;
+    }
+    return pure_two_phase(s, q);
+  }
+  if (q == 0) {
+    calc_bubblet(P, z, c.y.data(), s[kT], st);
+    if (st != 0) return st;
+    props(s, z, 0, st);
+    return st;
+  }
+  if (std::fabs(1 - q) < 3e-14) {
+    if (P == f.pcr) {
+      s[kT] = f.tcr;
+    } else {
+      calc_dewt(P, z, c.x.data(), s[kT], st);
+      if (st != 0) return st;
+    }
+    props(s, z, 1, st);
+    return st;
+  }
+  double tb = s[kT], td = s[kT];
+  calc_bubblet(P, z, c.y.data(), tb, st);
+  if (st != 0) return st;
+  calc_dewt(P, z, c.x.data(), td, st);
+  if (st != 0) return st;
+  DeltaVars& dv = g.deltavars;
+  dv.fixed = P;
+  dv.target = q;
+  dv.isearch = kT;
+  dv.ifixed = kP;
+  dv.itarget = kQ;
+  s[kT] = bracket1(delta, tp, td, tb, 0, st);
+  if (!ok(st)) return st;
+  take(s, dv, {kV, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+  return st;
+}
+
+int tvfrac(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double T = s[kT], q = s[kQ];
+  if (q < 0 || q > 1) return 200;
+  if (T > f.tcr) return 163;
+  int st = 0;
+  const double* z = f.z.data();
+  Compositions& c = g.compositions;
+  if (f.ncomp == 1) {
+    double P = 0;
+    calc_psat(0, T, P, st);
+    if (st != 0) return st;
+    s[kP] = P;
+    if (q == 0 || q == 1) {
+      props(s, z, q == 0 ? 0 : 1, st);
+      return st;
+    }
+    return pure_two_phase(s, q);
+  }
+  if (q == 0 || q == 1) {
+    if (q == 0)
+      calc_bubblep(T, z, c.y.data(), s[kP], st);
+    else
+      calc_dewp(T, z, c.x.data(), s[kP], st);
+    if (st != 0) return st;
+    props(s, z, q == 0 ? 0 : 1, st);
+    return st;
+  }
+  double pb = 0, pd = 0;
+  calc_bubblep(T, z, c.y.data(), pb, st);
+  if (st != 0) return st;
+  calc_dewp(T, z, c.x.data(), pd, st);
+  if (st != 0) return st;
+  DeltaVars& dv = g.deltavars;
+  dv.fixed = T;
+  dv.target = q;
+  dv.isearch = kP;
+  dv.ifixed = kT;
+  dv.itarget = kQ;
+  s[kP] = bracket1(delta, tp, pb, std::max(pd, f.pminmix), 0, st);
+  if (!ok(st)) return st;
+  take(s, dv, {kV, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+  return st;
+}
+
+int vvfrac(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double v = s[kV], q = s[kQ];
+  if (q < 0 || q > 1) return 201;
+  // The volumes of the given vapour fraction and of the bubble point at the
+  // lowest pressure bound the search; the caller's slots serve as scratch.
+  s[kP] = f.pminmix + 1;
+  int st = pvfrac(s);
+  if (!ok(st)) return st;
+  const double t1 = s[kT], vq = s[kV];
+  if (v > vq) return 172;
+  s[kQ] = 0;
+  st = pvfrac(s);
+  if (!ok(st)) return st;
+  const double v0 = s[kV];
+  s[kV] = v;
+  s[kQ] = q;
+  if (v0 > v) return 173;
+  DeltaVars& dv = g.deltavars1;
+  dv.fixed = q;
+  dv.target = v;
+  dv.isearch = kT;
+  dv.ifixed = kQ;
+  dv.itarget = kV;
+  const double first = f.ncomp == 1 ? f.tcr : 0.9 * f.tcr;
+  s[kT] = bracket1(delta1, tvfrac, first, t1, 0, st);
+  if (st == 107) return 174;
+  if (!ok(st)) return st;
+  take(s, dv, {kP, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+  return st;
+}
+
+}  // namespace freecubix
