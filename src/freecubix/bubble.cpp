@@ -170,152 +170,94 @@ void init_dewt(double P, const double* y, double* x, double& T, int& status) {
 
 // ------------------------------------------------------------------ substitution
 
-void coss_bubblep(double T, const double* x, double* y, double& P, int& status) {
-  double phil[kMaxComp], phiv[kMaxComp];
-  for (int outer = 1;; ++outer) {
-    calc_fimix(x, P, T, 0, phil, status);
-    if (status != 0) return;
-    for (int inner = 1;; ++inner) {
-      calc_fimix(y, P, T, 1, phiv, status);
-      if (status != 0) return;
-      double diff = 0;
-      for (int i = 0; i < ncomp(); ++i) {
-        const double yn = x[i] * phil[i] / phiv[i];
-        diff += std::fabs(yn - y[i]);
-        y[i] = yn;
-      }
-      if (diff < 1e-9) break;
-      if (inner == 200) {
-        status = 104;
-        return;
-      }
+namespace {
+
+// One outer pass of a substitution: the fugacity coefficients of the given
+// phase once, then the other phase's composition other_i = given_i
+// phi_given_i / phi_other_i until it settles (inner_code at the 200th
+// unsettled pass). Returns false on a failure (status set); S = sum other_i.
+bool substitute(const double* given, double* other, double T, double P, int given_root, int inner_code, double& S,
+                int& status) {
+  double pg[kMaxComp], po[kMaxComp];
+  calc_fimix(given, P, T, given_root, pg, status);
+  if (status != 0) return false;
+  for (int inner = 1;; ++inner) {
+    calc_fimix(other, P, T, 1 - given_root, po, status);
+    if (status != 0) return false;
+    double diff = 0;
+    for (int i = 0; i < ncomp(); ++i) {
+      const double on = given[i] * pg[i] / po[i];
+      diff += std::fabs(on - other[i]);
+      other[i] = on;
     }
-    double S = 0;
-    for (int i = 0; i < ncomp(); ++i) S += y[i];
+    if (diff < 1e-9) break;
+    if (inner == 200) {
+      status = inner_code;
+      return false;
+    }
+  }
+  S = 0;
+  for (int i = 0; i < ncomp(); ++i) S += other[i];
+  return true;
+}
+
+// Pressure routines: P <- P S (bubble) or P / S (dew) until |1 - S| < 1e-6.
+void coss_pressure(double T, const double* given, double* other, double& P, int given_root, int inner_code,
+                   int outer_code, int trivial_code, int& status) {
+  for (int outer = 1;; ++outer) {
+    double S;
+    if (!substitute(given, other, T, P, given_root, inner_code, S, status)) return;
     if (outer == 200) {
-      status = 105;
+      status = outer_code;
       return;
     }
-    P *= S;
+    P = given_root == 0 ? P * S : P / S;
     if (std::fabs(1 - S) < 1e-6) {
-      if (trivial(x, y)) status = 111;
+      if (trivial(given, other)) status = trivial_code;
       return;
     }
   }
 }
 
-void coss_dewp(double T, const double* y, double* x, double& P, int& status) {
-  double phil[kMaxComp], phiv[kMaxComp];
+// Temperature routines: secant steps on f = 1 - S from a first step of 0.1 K;
+// the dew temperature makes no convergence test on its first pass.
+void coss_temperature(double P, const double* given, double* other, double& T, int given_root, int inner_code,
+                      int outer_code, int trivial_code, bool test_first, int& status) {
+  double dT = 0, fprev = 0;
   for (int outer = 1;; ++outer) {
-    calc_fimix(y, P, T, 1, phiv, status);
-    if (status != 0) return;
-    for (int inner = 1;; ++inner) {
-      calc_fimix(x, P, T, 0, phil, status);
-      if (status != 0) return;
-      double diff = 0;
-      for (int i = 0; i < ncomp(); ++i) {
-        const double xn = y[i] * phiv[i] / phil[i];
-        diff += std::fabs(xn - x[i]);
-        x[i] = xn;
-      }
-      if (diff < 1e-9) break;
-      if (inner == 200) {
-        status = 116;
-        return;
-      }
-    }
-    double S = 0;
-    for (int i = 0; i < ncomp(); ++i) S += x[i];
-    if (outer == 200) {
-      status = 117;
-      return;
-    }
-    P /= S;
-    if (std::fabs(1 - S) < 1e-6) {
-      if (trivial(y, x)) status = 125;
-      return;
-    }
-  }
-}
-
-void coss_bubblet(double P, const double* x, double* y, double& T, int& status) {
-  double phil[kMaxComp], phiv[kMaxComp], dT = 0, fprev = 0;
-  for (int outer = 1;; ++outer) {
-    calc_fimix(x, P, T, 0, phil, status);
-    if (status != 0) return;
-    for (int inner = 1;; ++inner) {
-      calc_fimix(y, P, T, 1, phiv, status);
-      if (status != 0) return;
-      double diff = 0;
-      for (int i = 0; i < ncomp(); ++i) {
-        const double yn = x[i] * phil[i] / phiv[i];
-        diff += std::fabs(yn - y[i]);
-        y[i] = yn;
-      }
-      if (diff < 1e-9) break;
-      if (inner == 200) {
-        status = 122;
-        return;
-      }
-    }
-    double S = 0;
-    for (int i = 0; i < ncomp(); ++i) S += y[i];
+    double S;
+    if (!substitute(given, other, T, P, given_root, inner_code, S, status)) return;
     const double f = 1 - S;
     if (outer == 200) {
-      status = 123;
+      status = outer_code;
       return;
     }
     dT = outer == 1 ? (f > 0 ? -0.1 : 0.1) : -dT * f / (f - fprev);
     fprev = f;
     T += dT;
-    if (std::fabs(f) < 1e-6) {
-      if (trivial(x, y)) status = 124;
+    if ((outer > 1 || test_first) && std::fabs(f) < 1e-6) {
+      if (trivial(given, other)) status = trivial_code;
       return;
     }
   }
 }
 
+}  // namespace
+
+void coss_bubblep(double T, const double* x, double* y, double& P, int& status) {
+  coss_pressure(T, x, y, P, 0, 104, 105, 111, status);
+}
+
+void coss_dewp(double T, const double* y, double* x, double& P, int& status) {
+  coss_pressure(T, y, x, P, 1, 116, 117, 125, status);
+}
+
+void coss_bubblet(double P, const double* x, double* y, double& T, int& status) {
+  coss_temperature(P, x, y, T, 0, 122, 123, 124, true, status);
+}
+
 void coss_dewt(double P, const double* y, double* x, double& T, int& status) {
-  double phil[kMaxComp], phiv[kMaxComp], dT = 0, fprev = 0;
-  for (int outer = 1;; ++outer) {
-    calc_fimix(y, P, T, 1, phiv, status);
-    if (status != 0) return;
-    for (int inner = 1;; ++inner) {
-      calc_fimix(x, P, T, 0, phil, status);
-      if (status != 0) return;
-      double diff = 0;
-      for (int i = 0; i < ncomp(); ++i) {
-        const double xn = y[i] * phiv[i] / phil[i];
-        diff += std::fabs(xn - x[i]);
-        x[i] = xn;
-      }
-      if (diff < 1e-9) break;
-      if (inner == 200) {
-        status = 430;
-        return;
-      }
-    }
-    double S = 0;
-    for (int i = 0; i < ncomp(); ++i) S += x[i];
-    const double f = 1 - S;
-    if (outer == 200) {
-      status = -431;
-      return;
-    }
-    if (outer == 1) {
-      dT = f > 0 ? -0.1 : 0.1;
-      fprev = f;
-      T += dT;
-      continue;
-    }
-    dT = -dT * f / (f - fprev);
-    fprev = f;
-    T += dT;
-    if (std::fabs(f) < 1e-6) {
-      if (trivial(y, x)) status = 432;
-      return;
-    }
-  }
+  coss_temperature(P, y, x, T, 1, 430, -431, 432, false, status);
 }
 
 // ------------------------------------------------------------------ main routines
