@@ -254,3 +254,10 @@ ENTHALPIX_EXPORT void fcx_calc_critpoint(double* tc, double* pc, int* err);
 ENTHALPIX_EXPORT void fcx_critpoint(double* tc, double* pc, double* vc, int* err);
 ENTHALPIX_EXPORT void fcx_ptminmax(double* tmin, double* tmax, double* pmin, double* pmax, int* err);
 ENTHALPIX_EXPORT double fcx_wmol();
+ENTHALPIX_EXPORT void freecubix_sub();
+ENTHALPIX_EXPORT void fcx_getversion(int* version);
+// Release hook: the model holds nothing to release.
+ENTHALPIX_EXPORT void uninit_freecubix();
+// Vapour pressure (Pa) of component 1 at T (K) with a trial kappa1, which stays
+// with the fluid until the next set-up.
+ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status);

@@ -29,6 +29,9 @@
 #ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
 #include "aerogen/aerogen.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
+#include "freecubix/freecubix.hpp"
+#endif
 
 namespace {
 
@@ -128,6 +131,18 @@ const Entry table[] = {
     {"ag_getversion", address_of(&ag_getversion)},
     {"aerogen_sub", address_of(&aerogen_sub)},
     {"uninit_aerogen", address_of(&uninit_aerogen)},
+#endif
+#ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
+    // The freeCubix model (only in this image).
+    {"fcx_set_fluid", address_of(&fcx_set_fluid)},
+    {"fcx_calc_critpoint", address_of(&fcx_calc_critpoint)},
+    {"fcx_critpoint", address_of(&fcx_critpoint)},
+    {"fcx_ptminmax", address_of(&fcx_ptminmax)},
+    {"fcx_wmol", address_of(&fcx_wmol)},
+    {"fcx_getversion", address_of(&fcx_getversion)},
+    {"fcx_psat_k1", address_of(&fcx_psat_k1)},
+    {"freecubix_sub", address_of(&freecubix_sub)},
+    {"uninit_freecubix", address_of(&uninit_freecubix)},
 #endif
 };
 
