@@ -237,6 +237,10 @@ int tp(Sv& s);
 int pvfrac(Sv& s);
 int tvfrac(Sv& s);
 int vvfrac(Sv& s);
+int tv(Sv& s);
+int ts(Sv& s);
+int vp(Sv& s);
+void checkvrange(double T, double v, double& vmin, double& vmax, int& status);
 
 // ---------------------------------------------------------------- set-up
 // comp: 16 x 10 (column i = component i), pair: 5 x 10 x 10 (element (p, i, j)).

@@ -1,0 +1,281 @@
+// The (T, v), (T, s) and (v, P) state solvers and the volume range check.
+#include <algorithm>
+#include <initializer_list>
+
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+void start(const Fluid& f) {
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.y.begin());
+}
+
+void take(Sv& s, const DeltaVars& dv, std::initializer_list<int> slots) {
+  for (int k : slots) s[k] = dv.st[k];
+}
+
+void clear_derivatives(Sv& s) {
+  for (int k = kDpdt; k <= kDcvdt; ++k) s[k] = kNotAvailable;
+}
+
+// h, s, u and the derivative set at a known (T, P, v) of the fluid.
+void at_tpv(Sv& s, double a, double b, int& st) {
+  const Fluid& f = g.fluid;
+  const double T = s[kT], P = s[kP], v = s[kV];
+  st = 0;
+  if (f.ncomp == 1) {
+    calc_hsu(0, T, P, v, a, b, s[kH], s[kS], s[kU], st);
+    if (st != 0) return;
+    calc_cfdprops(0, T, P, v, a, b, s[kCv], s[kCp], s[kDpdt], s[kDpdv], s[kD2pdt2], s[kD2pdv2], s[kD2pdvdt],
+                  s[kDcvdt], st);
+  } else {
+    calc_hsumix(T, P, v, a, b, f.z.data(), s[kH], s[kS], s[kU], st);
+    if (st != 0) return;
+    calc_cfdpropsmix(T, P, v, a, b, f.z.data(), s[kCv], s[kCp], s[kDpdt], s[kDpdv], s[kD2pdt2], s[kD2pdv2],
+                     s[kD2pdvdt], s[kDcvdt], st);
+  }
+}
+
+Sv tp_state(double T, double P) {
+  Sv s{};
+  s[kT] = T;
+  s[kP] = P;
+  return s;
+}
+
+void set_level(DeltaVars& dv, double fixed, double target, int isearch, int ifixed, int itarget) {
+  dv.fixed = fixed;
+  dv.target = target;
+  dv.isearch = isearch;
+  dv.ifixed = ifixed;
+  dv.itarget = itarget;
+}
+
+constexpr std::initializer_list<int> kAfterT = {kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt};
+
+}  // namespace
+
+void checkvrange(double T, double v, double& vmin, double& vmax, int& status) {
+  Fluid& f = g.fluid;
+  Sv hi = tp_state(T, f.pmaxmix);
+  tp(hi);
+  vmin = hi[kV];
+  if (f.ncomp == 1 && T == f.tminmix) {
+    Sv sat{};
+    sat[kT] = T;
+    sat[kQ] = 1;
+    tvfrac(sat);
+    vmax = sat[kV];
+    f.pminmix = sat[kP];
+  } else {
+    Sv lo = tp_state(T, f.pminmix);
+    tp(lo);
+    vmax = lo[kV];
+  }
+  status = v <= vmax && v < vmin ? 161 : 0;
+}
+
+int tv(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double T = s[kT], v = s[kV];
+  int st = 0;
+  checktrange(T, st);
+  if (st != 0) return st;
+  double vmin, vmax;
+  checkvrange(T, v, vmin, vmax, st);
+  if (st != 0) return st;
+  start(f);
+  double a, b;
+  if (T >= f.tcr) {
+    s[kQ] = 1;
+    if (f.ncomp == 1)
+      calc_ab(0, T, a, b);
+    else
+      calc_abmix(T, f.z.data(), a, b);
+    s[kP] = calc_p(T, v, a, b);
+    at_tpv(s, a, b, st);
+    return st;
+  }
+  if (f.ncomp == 1) {
+    calc_ab(0, T, a, b);
+    s[kP] = calc_p(T, v, a, b);
+    double psat = 0, vv = 0, vl = 0;
+    calc_psat(0, T, psat, st);
+    if (st != 0) return st;
+    calc_v(a, b, T, psat, 1, vv, st);
+    calc_v(a, b, T, psat, 0, vl, st);
+    if (st != 0) return st;
+    if (v < vl || v > vv) {
+      s[kQ] = v < vl ? 0 : 1;
+      at_tpv(s, a, b, st);
+      return st;
+    }
+    // Inside the dome: the lever rule between the saturated states.
+    const double q = (v - vl) / (vv - vl);
+    double hl, sl, ul, hv, sv, uv;
+    calc_hsu(0, T, psat, vl, a, b, hl, sl, ul, st);
+    if (st != 0) return st;
+    calc_hsu(0, T, psat, vv, a, b, hv, sv, uv, st);
+    if (st != 0) return st;
+    s[kQ] = q;
+    s[kP] = psat;
+    s[kH] = (1 - q) * hl + q * hv;
+    s[kS] = (1 - q) * sl + q * sv;
+    s[kU] = (1 - q) * ul + q * uv;
+    s[kCv] = s[kCp] = 0;
+    clear_derivatives(s);
+    return 28;
+  }
+  Compositions& c = g.compositions;
+  double pb = 0, pd = 0, vb = 0, vd = 0;
+  calc_bubblep(T, f.z.data(), c.y.data(), pb, st);
+  if (st != 0) return st;
+  calc_abmix(T, f.z.data(), a, b);
+  calc_v(a, b, T, pb, 0, vb, st);
+  if (st != 0) return st;
+  if (v <= vb) {
+    s[kQ] = 0;
+    s[kP] = calc_p(T, v, a, b);
+    at_tpv(s, a, b, st);
+    return st;
+  }
+  calc_dewp(T, f.z.data(), c.x.data(), pd, st);
+  if (st != 0) return st;
+  calc_v(a, b, T, pd, 1, vd, st);
+  if (st != 0) return st;
+  if (v > vd) {
+    s[kQ] = 1;
+    calc_abmix(T, f.z.data(), a, b);
+    s[kP] = calc_p(T, v, a, b);
+    at_tpv(s, a, b, st);
+    return st;
+  }
+  if (v > vmax) return 167;
+  if (v == vmax) {
+    calc_abmix(T, f.z.data(), a, b);
+    s[kP] = f.pminmix;
+    at_tpv(s, a, b, st);
+    return st;
+  }
+  DeltaVars& dv = g.deltavars;
+  set_level(dv, T, v, kP, kT, kV);
+  s[kP] = bracket1(delta, tp, pb, std::max(pd, f.pminmix), 0, st);
+  if (!ok(st)) return st;
+  take(s, dv, kAfterT);
+  return st;
+}
+
+int ts(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double T = s[kT], sg = s[kS];
+  int st = 0;
+  checktrange(T, st);
+  if (st != 0) return st;
+  Sv hi = tp_state(T, f.pmaxmix);
+  st = tp(hi);
+  if (!ok(st)) return st;
+  if (sg < hi[kS]) return 169;
+  Sv lo = tp_state(T, f.pminmix);
+  st = tp(lo);
+  if (!ok(st)) return st;
+  if (sg > lo[kS]) return 168;
+  DeltaVars& dv = g.deltavars1;
+  if (f.ncomp == 1) {
+    set_level(dv, T, sg, kV, kT, kS);
+    s[kV] = bracket1(delta1, tv, hi[kV], lo[kV], 0, st);
+  } else {
+    set_level(dv, T, sg, kP, kT, kS);
+    s[kP] = bracket1(delta1, tp, f.pminmix, f.pmaxmix, 0, st);
+  }
+  if (!ok(st)) return st;
+  take(s, dv, {kP, kV, kU, kH, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+  return st;
+}
+
+int vp(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  const double v = s[kV], P = s[kP];
+  int st = 0;
+  checkprange(P, st);
+  if (st != 0) return st;
+  Sv top = tp_state(f.tmaxmix, P);
+  st = tp(top);
+  if (!ok(st)) return st;
+  if (v > top[kV]) return 171;
+  Sv bottom = tp_state(f.tminmix, P);
+  st = tp(bottom);
+  if (!ok(st)) return st;
+  if (v < bottom[kV]) return 170;
+  DeltaVars& dv = g.deltavars1;
+  double t_first, t_second;
+  if (P < f.pcr) {
+    Sv dew{};
+    dew[kP] = P;
+    dew[kQ] = 1;
+    pvfrac(dew);
+    if (v > dew[kV]) {
+      t_first = f.tmaxmix;
+      t_second = dew[kT];
+    } else {
+      Sv bub{};
+      bub[kP] = P;
+      bub[kQ] = 0;
+      st = pvfrac(bub);
+      if (!ok(st)) return st;
+      if (v < bub[kV]) {  // compressed liquid
+        set_level(dv, P, v, kT, kP, kV);
+        s[kT] = bracket1(delta1, tp, bub[kT], f.tminmix, 0, st);
+        if (!ok(st)) return st;
+        take(s, dv, kAfterT);
+        return st;
+      }
+      if (f.ncomp == 1) {
+        const double q = (v - bub[kV]) / (dew[kV] - bub[kV]);
+        s[kQ] = q;
+        s[kT] = bub[kT];
+        for (int k : {kU, kH, kS}) s[k] = (1 - q) * bub[k] + q * dew[k];
+        s[kCv] = s[kCp] = 0;
+        clear_derivatives(s);  // a two-phase state has no single-phase derivatives
+        return 28;
+      }
+      set_level(dv, P, v, kQ, kP, kV);
+      s[kQ] = bracket1(delta1, pvfrac, 1, 0, 0, st);
+      if (!ok(st)) return st;
+      take(s, dv, {kT, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+      return st;
+    }
+  } else {
+    Sv m = tp_state(f.tmaxmix, f.pmaxmix);
+    tp(m);
+    if (m[kV] <= v) {
+      t_first = f.tmaxmix;
+    } else {
+      set_level(dv, f.pmaxmix, v, kT, kP, kV);
+      t_first = bracket1(delta1, tp, f.tmaxmix, f.tminmix, 0, st) - 0.001;
+      if (!ok(st)) return st;
+    }
+    if (v > f.vcr) {
+      t_second = f.tcr;
+    } else {
+      set_level(dv, f.pcr, v, kT, kP, kV);
+      t_second = bracket1(delta1, tp, f.tcr, f.tminmix, 0, st);
+      if (!ok(st)) return st;
+    }
+  }
+  // Along the isochore.
+  set_level(dv, v, P, kT, kV, kP);
+  s[kT] = bracket1(delta1, tv, t_first, t_second, 0, st);
+  if (!ok(st)) return st;
+  take(s, dv, kAfterT);
+  return st;
+}
+
+}  // namespace freecubix
