@@ -240,6 +240,9 @@ int vvfrac(Sv& s);
 int tv(Sv& s);
 int ts(Sv& s);
 int vp(Sv& s);
+int pu(Sv& s);
+int ph(Sv& s);
+int ps(Sv& s);
 void checkvrange(double T, double v, double& vmin, double& vmax, int& status);
 
 // ---------------------------------------------------------------- set-up

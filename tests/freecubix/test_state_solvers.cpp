@@ -59,6 +59,16 @@ TEST(FreecubixStateSolvers, RoundTripsThroughTp) {
     ASSERT_TRUE(ok(st)) << st;
     EXPECT_NEAR(d[kT], c.T, 1e-8 * c.T);
     EXPECT_NEAR(d[kH], ref[kH], 1e-7 * std::fabs(ref[kH]) + 1e-5);
+    for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}}) {
+      Sv e{};
+      e[kP] = ref[kP];
+      e[slot] = ref[slot];
+      st = solver(e);
+      ASSERT_TRUE(ok(st)) << st << " slot " << slot;
+      EXPECT_NEAR(e[kT], c.T, 1e-8 * c.T) << slot;
+      EXPECT_NEAR(e[kV], ref[kV], 1e-7 * ref[kV]) << slot;
+      EXPECT_NEAR(e[kQ], ref[kQ], 1e-7) << slot;
+    }
   }
 }
 
@@ -86,4 +96,29 @@ TEST(FreecubixStateSolvers, RangeCodes) {
   s[kP] = 1e5;
   s[kV] = 1e3;
   EXPECT_EQ(vp(s), 171);
+  // Isobaric range codes: below the value at tminmix, above the value at tmaxmix.
+  struct {
+    Solver solver;
+    int slot;
+    double w;
+    int code;
+  } cases[] = {{pu, kU, -1e9, 181}, {pu, kU, 1e9, 182}, {ph, kH, -1e9, 179},
+               {ph, kH, 1e9, 180},  {ps, kS, -1e6, 198}, {ps, kS, 1e6, 199}};
+  for (const auto& c : cases) {
+    Sv e{};
+    e[kP] = 1e5;
+    e[c.slot] = c.w;
+    EXPECT_EQ(c.solver(e), c.code) << c.slot << " " << c.w;
+  }
+  // At the saturated-vapour value: the dew state without a search.
+  Sv d{};
+  d[kP] = 2e5;
+  d[kQ] = 1;
+  ASSERT_EQ(pvfrac(d), 0);
+  Sv e{};
+  e[kP] = 2e5;
+  e[kH] = d[kH];
+  EXPECT_EQ(ph(e), 0);
+  EXPECT_EQ(e[kQ], 1);
+  EXPECT_EQ(e[kT], d[kT]);
 }

@@ -1,0 +1,93 @@
+// The isobaric state solvers (P, u), (P, h) and (P, s): one algorithm for a
+// caloric property w in state slot `slot`.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+int isobaric(Sv& s, int slot, int below, int above) {
+  const Fluid& f = g.fluid;
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.y.begin());
+  const double P = s[kP], w = s[slot];
+  DeltaVars& dv = g.deltavars1;
+  dv.fixed = P;
+  dv.target = w;
+  dv.ifixed = kP;
+  dv.itarget = slot;
+  int st = 0;
+  checkprange(P, st);
+  if (st != 0) return st;
+  Sv lo{}, hi{};
+  lo[kT] = f.tminmix;
+  lo[kP] = P;
+  st = tp(lo);
+  if (!ok(st)) return st;
+  if (w < lo[slot]) return below;
+  hi[kT] = f.tmaxmix;
+  hi[kP] = P;
+  st = tp(hi);
+  if (!ok(st)) return st;
+  if (w > hi[slot]) return above;
+  Solver inner = tp;
+  double first = f.tmaxmix, second = f.tminmix;
+  dv.isearch = kT;
+  if (P < f.pcr) {
+    Sv dew{};
+    dew[kP] = P;
+    dew[kQ] = 1;
+    st = pvfrac(dew);
+    if (!ok(st)) return st;
+    if (std::fabs(w - dew[slot]) < 1e-8) {
+      const double keep = s[slot];
+      s = dew;
+      s[slot] = keep;
+      return st;
+    }
+    if (w > dew[slot]) {
+      first = dew[kT];
+      second = f.tmaxmix;
+    } else {
+      Sv bub{};
+      bub[kP] = P;
+      bub[kQ] = 0;
+      st = pvfrac(bub);
+      if (!ok(st)) return st;
+      if (std::fabs(w - bub[slot]) < 1e-8) {
+        const double keep = s[slot];
+        s = bub;
+        s[slot] = keep;
+        return st;
+      }
+      if (bub[slot] > w) {
+        first = bub[kT];
+        second = f.tminmix;
+      } else {
+        inner = pvfrac;
+        dv.isearch = kQ;
+        first = 0;
+        second = 1;
+      }
+    }
+  }
+  s[dv.isearch] = bracket1(delta1, inner, first, second, 0, st);
+  if (!ok(st)) return st;
+  for (int k : {kT, kV, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
+    if (k != slot) s[k] = dv.st[k];
+  return st;
+}
+
+}  // namespace
+
+int pu(Sv& s) { return isobaric(s, kU, 181, 182); }
+int ph(Sv& s) { return isobaric(s, kH, 179, 180); }
+int ps(Sv& s) { return isobaric(s, kS, 198, 199); }
+
+}  // namespace freecubix
