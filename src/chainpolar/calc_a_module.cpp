@@ -1503,3 +1503,151 @@ void calc_d2z_dtdrho(int n, const double* x, double T, double rho, double& d2zdt
 }
 
 }  // namespace calc_a_module
+
+// ------------------------------------------------------------------ da/dx
+
+namespace calc_a_module {
+
+namespace {
+
+// Scratch of the composition-derivative preparations: the strength derivative
+// Delta_x (n,n,5,5,n) and the polar integral derivatives J2_x (3,n,n,n) and
+// J3_x (3,n,n,n,n), sized for n at first use and reused.
+struct XScratch {
+  std::vector<double> buf;
+  double* delta_x = nullptr;
+  double* j2_x = nullptr;
+  double* j3_x = nullptr;
+  void size(int n) {
+    const std::size_t nn = static_cast<std::size_t>(n);
+    const std::size_t nd = nn * nn * fluid_module::kMaxSite * fluid_module::kMaxSite * nn;
+    const std::size_t n2 = 3 * nn * nn * nn, n3 = n2 * nn;
+    if (buf.size() < nd + n2 + n3) buf.assign(nd + n2 + n3, 0.0);
+    delta_x = buf.data();
+    j2_x = delta_x + nd;
+    j3_x = j2_x + n2;
+  }
+};
+XScratch xscratch;
+
+}  // namespace
+
+void calc_da_dx_prep(int n, const double* x, double T, double rho, DaDxBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  Pairs sig, epsij;
+  set_mmean(n, x, 0);
+  calc_d(n, 0, T, d);
+  if (!store.is_simp) {
+    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
+    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
+    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
+    calc_dzeta_dx(n, rho, d, 0, b.zeta0_x.data());
+    calc_dzeta_dx(n, rho, d, 1, b.zeta1_x.data());
+    calc_dzeta_dx(n, rho, d, 2, b.zeta2_x.data());
+  }
+  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
+  calc_dzeta_dx(n, rho, d, 3, b.zeta3_x.data());
+  if (store.is_simp) {
+    eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
+    eos_base_simp::calc_dg_dx_simp(n, b.zeta3, b.zeta3_x.data(), b.g_x.data());
+  } else {
+    calc_gij(n, 0, d, b.zeta2, b.zeta3, b.g.data());
+    calc_dgij_dx(n, d, b.zeta2, b.zeta3, b.zeta2_x.data(), b.zeta3_x.data(), b.g_x.data());
+  }
+  double dC1;
+  calc_c1(b.zeta3, b.C1);
+  calc_dc1_deta(b.zeta3, b.C1, dC1);
+  calc_dc1_dx(n, b.zeta3, b.zeta3_x.data(), b.C1, dC1, b.C1_x.data());
+  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
+  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
+  calc_dpertterm_dx(n, x, T, sig.data(), epsij.data(), b.m2es3_x.data(), b.m2e2s3_x.data());
+  calc_intgpert(b.zeta3, b.I1, b.I2);
+  calc_dintgpert_dx(n, b.zeta3, b.zeta3_x.data(), b.I1_x.data(), b.I2_x.data());
+  if (store.is_assoc || store.is_polar) {
+    scratch.size(n);
+    xscratch.size(n);
+  }
+  if (store.is_assoc) {
+    calc_deltaab(n, 0, T, sig.data(), b.g.data(), scratch.D[0]);
+    calc_ddeltaab_dx(n, T, sig.data(), b.g_x.data(), xscratch.delta_x);
+    calc_xnhb(n, x, 0, rho, scratch.D[0], b.X.data(), flag);
+    calc_dxnhb_dx(n, x, rho, scratch.D[0], xscratch.delta_x, b.X.data(), b.X_x.data(), flag);
+  }
+  if (store.is_polar) {
+    calc_j2j3(n, T, b.zeta3, eps, scratch.J2[0], scratch.J3[0]);
+    calc_dj2j3_dx(n, T, b.zeta3, b.zeta3_x.data(), eps, xscratch.j2_x, xscratch.j3_x);
+    calc_a2a3(n, x, 0, T, rho, scratch.J2[0], scratch.J3[0], b.A2.data(), b.A3.data());
+    calc_da2a3_dx(n, x, T, rho, scratch.J2[0], scratch.J3[0], xscratch.j2_x, xscratch.j3_x, b.A2_x.data(),
+                  b.A3_x.data());
+  }
+}
+
+void calc_da_dx_base(int n, const double* x, double rho, const DaDxBlocks& b, double* dadx) {
+  if (n < 1) return;
+  const double eta = b.zeta3, L = std::log(1 - eta), mm = store.mmean;
+  double a_hs;
+  double a_hs_x[fluid_module::kMaxComp];
+  if (store.is_simp || n == 1) {
+    eos_base_simp::calc_a_hs_simp(eta, a_hs);
+    eos_base_simp::calc_da_hs_dx_simp(n, eta, b.zeta3_x.data(), a_hs_x);
+  } else {
+    const double z0 = b.zeta0, z1 = b.zeta1, z2 = b.zeta2, u = 1 - eta;
+    a_hs = (3 * z1 * z2 / u + z2 * z2 * z2 / (eta * u * u) + (z2 * z2 * z2 / (eta * eta) - z0) * L) / z0;
+    for (int k = 0; k < n; ++k) {
+      const double z0k = b.zeta0_x[k], z1k = b.zeta1_x[k], z2k = b.zeta2_x[k], z3k = b.zeta3_x[k];
+      a_hs_x[k] = -(z0k / z0) * a_hs +
+                  (3 * (z1k * z2 + z1 * z2k) / u + 3 * z1 * z2 * z3k / (u * u) + 3 * z2 * z2 * z2k / (eta * u * u) +
+                   z2 * z2 * z2 * z3k * (3 * eta - 1) / (eta * eta * u * u * u) +
+                   ((3 * z2 * z2 * z2k * eta - 2 * z2 * z2 * z2 * z3k) / (eta * eta * eta) - z0k) * L +
+                   (z0 - z2 * z2 * z2 / (eta * eta)) * z3k / u) /
+                      z0;
+    }
+  }
+  double S = 0;
+  if (store.is_simp)
+    for (int i = 0; i < n; ++i) S += x[i] * (store.mseg[i] - 1);
+  for (int k = 0; k < n; ++k) {
+    const double mk = store.mseg[k];
+    double chain;
+    if (store.is_simp) {
+      chain = (mk - 1) * std::log(b.g[0]) + S * b.g_x[k] / b.g[0];
+    } else {
+      chain = (mk - 1) * std::log(b.g[k + n * k]);
+      for (int i = 0; i < n; ++i) chain += x[i] * (store.mseg[i] - 1) * b.g_x[i + n * (i + n * k)] / b.g[i + n * i];
+    }
+    const double hc = mk * a_hs + mm * a_hs_x[k] - chain;
+    const double disp =
+        -kPi * rho *
+        (2 * (b.I1_x[k] * b.m2es3 + b.I1 * b.m2es3_x[k]) +
+         (mk * b.C1 * b.I2 + mm * b.C1_x[k] * b.I2 + mm * b.C1 * b.I2_x[k]) * b.m2e2s3 + mm * b.C1 * b.I2 * b.m2e2s3_x[k]);
+    double assoc = 0;
+    if (store.is_assoc) {
+      for (int s = 0; s < store.nhb_typ[k]; ++s) {
+        const double X = b.X[k + n * s];
+        assoc += store.nhb_no(k, s) * (std::log(X) + (1 - X) / 2);
+      }
+      const int ns = fluid_module::kMaxSite;
+      for (int i = 0; i < n; ++i) {
+        double si = 0;
+        for (int s = 0; s < store.nhb_typ[i]; ++s)
+          si += store.nhb_no(i, s) * (1 / b.X[i + n * s] - 0.5) * b.X_x[i + n * (s + ns * k)];
+        assoc += x[i] * si;
+      }
+    }
+    double polar = 0;
+    if (store.is_polar)
+      for (int t = store.s - 1; t < store.e; ++t)
+        polar += pade_d(b.A2[t], b.A3[t], b.A2_x[t + 3 * k], b.A3_x[t + 3 * k]);
+    dadx[k] = hc + disp + assoc + polar;
+  }
+}
+
+void calc_da_dx(int n, const double* x, double T, double rho, double* dadx) {
+  DaDxBlocks b;
+  int flag = 0;
+  calc_da_dx_prep(n, x, T, rho, b, flag);
+  calc_da_dx_base(n, x, rho, b, dadx);
+}
+
+}  // namespace calc_a_module

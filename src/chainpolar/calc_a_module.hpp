@@ -217,4 +217,40 @@ void calc_d2z_dtdrho(int n, const double* x, double T, double rho, double& d2zdt
 void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrhoBlocks& b, int& flag);
 void calc_d2z_dtdrho_base(int n, const double* x, double rho, const D2zDtDrhoBlocks& b, double& d2zdtdrho);
 
+// Composition-derivative arrays (every x_k independent, k the last index).
+using Comps = std::array<double, fluid_module::kMaxComp>;
+using PairsX = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxComp * fluid_module::kMaxComp>;
+using SitesX = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxSite * fluid_module::kMaxComp>;
+using TypesX = std::array<double, 3 * fluid_module::kMaxComp>;
+
+// Building blocks of da/dx: those of a with their first composition derivatives
+// (zeta_j_x(k), g_x(i,j,k) or with is_simp g_x(k) of the single value, X_x(i,a,k),
+// A2_x(t,k), the total derivatives C1_x, I1_x, I2_x through eta and mmean).
+struct DaDxBlocks {
+  double zeta0, zeta1, zeta2, zeta3;
+  Comps zeta0_x, zeta1_x, zeta2_x, zeta3_x;
+  Pairs g;
+  PairsX g_x;
+  double C1;
+  Comps C1_x;
+  double m2es3;
+  Comps m2es3_x;
+  double m2e2s3;
+  Comps m2e2s3_x;
+  double I1;
+  Comps I1_x;
+  double I2;
+  Comps I2_x;
+  Sites X;
+  SitesX X_x;
+  Types A2, A3;
+  TypesX A2_x, A3_x;
+};
+
+// da/dx_k at constant T and rho, k = 1..n (dadx of n elements; the mixture, n = 1
+// the one-fluid hard-sphere form of the single-component mixture).
+void calc_da_dx(int n, const double* x, double T, double rho, double* dadx);
+void calc_da_dx_prep(int n, const double* x, double T, double rho, DaDxBlocks& b, int& flag);
+void calc_da_dx_base(int n, const double* x, double rho, const DaDxBlocks& b, double* dadx);
+
 }  // namespace calc_a_module

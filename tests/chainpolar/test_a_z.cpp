@@ -170,6 +170,63 @@ TEST(AZ, MixedDerivativeOfZMatchesDifferencesBothWays) {
     }
 }
 
+TEST(AZ, CompositionDerivativesOfAMatchDifferences) {
+  // Each x_k alone, the others fixed and nothing renormalised. The pure fixtures
+  // are left to the next test: their a ignores x(1), their derivative is that of
+  // the single-component mixture formula.
+  const State states[] = {{350, 0.005, {0.2, 0.3, 0.5}}, {250, 0.0012, {0.6, 0.1, 0.3}}};
+  for (const State& st : states)
+    for (Fix f : kAll) {
+      if (f == Fix::Pure || f == Fix::PureAssoc) continue;
+      Row r{"da/dx", f, Var::X, [](Base& b) { return V{a_of(b.n, b.x, b.T, b.rho)}; },
+            [](Base& b) {
+              V d(b.n);
+              calc_da_dx(b.n, b.x.data(), b.T, b.rho, d.data());
+              return d;
+            }};
+      r.state = st;
+      if (f == Fix::Assoc || f == Fix::PureAssoc) r.tol = 2e-6;
+      SCOPED_TRACE(static_cast<int>(f));
+      check_row(r);
+    }
+}
+
+TEST(AZ, CompositionDerivativeWherePolarTypeIsAbsent) {
+  // x = (1, 0, 0) of the dipolar + quadrupolar fixture: the quadrupole types have
+  // A2 = A3 = 0 but derivatives in x_2, x_3 (the Pade term takes its limit).
+  Row r{"da/dx, absent polar types", Fix::Both, Var::X, [](Base& b) { return V{a_of(b.n, b.x, b.T, b.rho)}; },
+        [](Base& b) {
+          V d(b.n);
+          calc_da_dx(b.n, b.x.data(), b.T, b.rho, d.data());
+          return d;
+        }};
+  r.state = {320, 0.006, {1.0, 0.0, 0.0}};
+  r.step = 1e-4;
+  r.tol = 1e-6;
+  check_row(r);
+}
+
+TEST(AZ, CompositionDerivativeOfPureFluidEqualsTwoIdenticalCopies) {
+  // n = 1 at x = 1 against two copies of that component at several splits.
+  for (Fix f : {Fix::Pure, Fix::PureAssoc}) {
+    SCOPED_TRACE(static_cast<int>(f));
+    load(f);
+    double one = 0;
+    calc_da_dx(1, V{1.0}.data(), 320, 0.006, &one);
+    store.n = 2;
+    component(1, store.mseg[0], store.sigma[0], store.epsil[0]);
+    store.dipole[1] = store.dipole[0];
+    if (store.nhb_typ[0] != 0) two_b(1, store.eps_hb(0, 0, 0, 1), store.kap_hb(0, 0));
+    setup();
+    for (double x1 : {0.5, 0.2, 0.9}) {
+      double two[2];
+      calc_da_dx(2, V{x1, 1 - x1}.data(), 320, 0.006, two);
+      EXPECT_NEAR(two[0], one, 1e-9 * std::abs(one)) << x1;
+      EXPECT_NEAR(two[1], one, 1e-9 * std::abs(one)) << x1;
+    }
+  }
+}
+
 TEST(AZ, MainEqualsPreparationAndAssembly) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
@@ -227,6 +284,12 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_d2z_dtdrho_base(n, x.data(), rho, ztrb, ztr2);
     EXPECT_EQ(ztr1, ztr2);
     EXPECT_TRUE(std::isfinite(ztr1));
+    V ax1(n), ax2(n);
+    calc_da_dx(n, x.data(), T, rho, ax1.data());
+    DaDxBlocks axb;
+    calc_da_dx_prep(n, x.data(), T, rho, axb, flag);
+    calc_da_dx_base(n, x.data(), rho, axb, ax2.data());
+    EXPECT_EQ(ax1, ax2);
     for (int icomp = 0; icomp <= n; ++icomp) {
       double z1 = 0, z2 = 0;
       calc_z(n, x.data(), icomp, T, rho, z1);
