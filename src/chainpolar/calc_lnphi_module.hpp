@@ -28,4 +28,16 @@ void calc_a_ass(double rho, double c, const double* pre, double g, double& a_ass
 // A type whose A2 is 0 contributes its limit A2 + A3.
 void calc_a_pol(double T, double rho, double eta, double eps, double& a_pol);
 
+
+// ---- mixtures: root codes 1 (liquid), 2 (vapour), -1 (lower sum x ln phi); P [Pa];
+// the composition is used as passed (not normalised).
+
+// ln phi_k = a_k + a + (Z - 1) - sum_j x_j a_j - ln Z at (T, rho), Z of the model
+// (a_k = da/dx_k with every x independent).
+void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi);
+// ln phi at the root of (T, P), and at a given density of that state, with Z =
+// P / (k' T rho) from the given P; for n = 1, a - 1 + Z - ln Z. n < 1 writes nothing.
+void calc_lnphi(int n, const double* x, double T, double P, int root, double* lnphi);
+void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, double* lnphi);
+
 }  // namespace calc_lnphi_module

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/jet.hpp"
 
@@ -500,13 +501,28 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg) {
 }
 
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho) {
-  if (phase != 1 && phase != 2) {
+  if (phase != 1 && phase != 2 && phase != -1) {
     rho = -8888.8;
     return;
   }
   std::string msg;
   prepare_terms(n, x, T, terms);
-  rho = search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, msg) * terms.c;
+  if (phase != -1) {
+    rho = search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, msg) * terms.c;
+    return;
+  }
+  const double c = terms.c;
+  const double r1 = search(n, x, T, P, 0.7, msg) * c;
+  const double r2 = search(n, x, T, P, 1e-5, msg) * c;
+  double l1[fluid_module::kMaxComp], l2[fluid_module::kMaxComp];
+  calc_lnphi_module::calc_lnphi_rho(n, x, T, r1, l1);
+  calc_lnphi_module::calc_lnphi_rho(n, x, T, r2, l2);
+  double s1 = 0, s2 = 0;
+  for (int i = 0; i < n; ++i) {
+    s1 += x[i] * l1[i];
+    s2 += x[i] * l2[i];
+  }
+  rho = s2 <= s1 ? r2 : r1;  // a tie goes to the vapour-like root
 }
 
 }  // namespace calc_vrho_module

@@ -79,8 +79,9 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
 // v = -8888.8 and kUnknownPhase.
 void calc_v(double T, double P, int phase, double& v, std::string& msg);
 
-// Number density of root `phase` (1, 2 or -1) of composition x. Reports nothing;
-// another code gives rho = -8888.8.
+// Number density of root `phase` (1, 2 or -1: both searches, then the root of
+// lower sum x_i ln phi_i, a tie going to the vapour-like root) of composition x.
+// Reports nothing; another code gives rho = -8888.8.
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho);
 
 }  // namespace calc_vrho_module
