@@ -1,0 +1,257 @@
+#include "tabulon/search.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "tabulon/table_file.hpp"
+
+namespace thermo {
+
+int inittable(int unit, std::string& errmsg) {
+  if (kinds::debug) std::printf(" Reading look-up table...\n");
+  if (readformattedtable(unit, treegen::st.ptc, ctable::st.msh, errmsg) != 0) return 1;
+  if (kinds::debug) std::printf(" Look-up table read!\n");
+  const int nz = ctable::st.nzones;
+  auto& itree = tabulon_table::st.itree;
+  itree.assign(static_cast<std::size_t>(nz), kdtree2_module::kd_tree{});
+  for (int z = 0; z < nz; ++z) {
+    const ctable::zone_mesh& m = ctable::st.msh[z];
+    kdtree2_module::kdtree2_create(m.xy.data(), 2, m.nnodes, true, true, itree[z]);
+  }
+  for (int z = 0; z < nz; ++z) {
+    if (kinds::debug) std::printf(" Building table tree for zone %d\n", z + 1);
+    treegen::zone_table& p = treegen::st.ptc[z];
+    const int nn = ctable::st.msh[z].nnodes;
+    if (p.nod.empty()) search::planes_from_nodprops(p, nn);
+    search::buildtabletree(p, nn);
+  }
+  if (kinds::debug) std::printf(" Table trees build!\n");
+  return 0;
+}
+
+}  // namespace thermo
+
+namespace search {
+
+namespace {
+
+// Which coordinates of a pair are decimal logarithms.
+constexpr bool log_first[12] = {false, true, true, false, false, true, true, true, false, true, true, true};
+constexpr bool log_second[12] = {false, false, false, false, false, false, false, true, true, false, false, false};
+// mfac positions (1-based minimum) of the two coordinates of each pair.
+constexpr int range_first[12] = {0, 1, 5, 7, 11, 1, 1, 5, 7, 5, 5, 5};
+constexpr int range_second[12] = {0, 3, 3, 3, 3, 11, 9, 1, 1, 11, 9, 7};
+
+// Work state of the point location, kept between calls.
+struct Work {
+  std::array<kd_result, 512> results;
+  std::array<int, 3> nods_xb{};
+};
+Work work;
+
+}  // namespace
+
+bool in_triangle(double x, double y, double x1, double y1, double x2, double y2, double x3, double y3) {
+  constexpr double tol = 2.220446049250313e-16;
+  const double c1 = (y - y1) * (x2 - x1) - (x - x1) * (y2 - y1);
+  const double c2 = (y - y2) * (x3 - x2) - (x - x2) * (y3 - y2);
+  const double c3 = (y - y3) * (x1 - x3) - (x - x3) * (y1 - y3);
+  bool pos = false;
+  bool neg = false;
+  for (double c : {c1, c2, c3}) {
+    if (std::abs(c) < tol) continue;
+    if (c > 0) pos = true;
+    if (c < 0) neg = true;
+  }
+  return !(pos && neg);
+}
+
+void setmap(int ipair) {
+  if (ipair < 1 || ipair > 11) return;
+  const auto& mf = st.mfac;
+  st.fac1 = {mf[range_first[ipair] - 1], mf[range_first[ipair]]};
+  st.fac2 = {mf[range_second[ipair] - 1], mf[range_second[ipair]]};
+}
+
+int setpair(std::string_view pair) { return tabulon_pairs::index_of(pair.data(), pair.size()); }
+
+void pair2map(int ipair, double* q) {
+  const int k = (ipair >= 1 && ipair <= 11) ? ipair : 0;
+  if (log_first[k]) q[0] = std::log10(q[0]);
+  if (log_second[k]) q[1] = std::log10(q[1]);
+  q[0] = (q[0] - st.fac1[0]) / (st.fac1[1] - st.fac1[0]);
+  q[1] = (q[1] - st.fac2[0]) / (st.fac2[1] - st.fac2[0]);
+}
+
+void map2pair(int ipair, double* q) {
+  const int k = (ipair >= 1 && ipair <= 11) ? ipair : 0;
+  q[0] = st.fac1[0] + (st.fac1[1] - st.fac1[0]) * q[0];
+  q[1] = st.fac2[0] + (st.fac2[1] - st.fac2[0]) * q[1];
+  if (log_first[k]) q[0] = std::pow(10.0, q[0]);
+  if (log_second[k]) q[1] = std::pow(10.0, q[1]);
+}
+
+int buildtabletree(treegen::zone_table& p, int nnodes) {
+  p.trees.assign(static_cast<std::size_t>(p.nplanes), kdtree2_module::kd_tree{});
+  int status = 0;
+  for (int k = 1; k <= p.nplanes; ++k) {
+    if (p.nod.size() < static_cast<std::size_t>(k) * nnodes * 2) return 1;
+    status |= kdtree2_module::kdtree2_create(p.nod.data() + static_cast<std::size_t>(k - 1) * nnodes * 2, 2,
+                                             nnodes, true, true, p.trees[k - 1]);
+  }
+  return status;
+}
+
+void planes_from_nodprops(treegen::zone_table& p, int nnodes) {
+  // nodprops columns of the two properties of each pair: 1 P, 2 T, 3 v, 4 h, 5 s, 6 u.
+  constexpr int cols[11][2] = {{3, 5}, {1, 5}, {2, 5}, {4, 5}, {3, 4}, {3, 6}, {1, 3}, {2, 3}, {1, 4}, {1, 6}, {1, 2}};
+  if (p.nodprops.size() < static_cast<std::size_t>(24) * nnodes) return;
+  if (p.nplanes < 1 || p.nplanes > 11) p.nplanes = 11;
+  p.nod.assign(static_cast<std::size_t>(p.nplanes) * nnodes * 2, 0.0);
+  const auto fac1 = st.fac1;
+  const auto fac2 = st.fac2;
+  for (int k = 1; k <= p.nplanes; ++k) {
+    setmap(k);
+    for (int j = 0; j < nnodes; ++j) {
+      const double* r = p.nodprops.data() + static_cast<std::size_t>(j) * 24;
+      double q[2] = {r[cols[k - 1][0] - 1], r[cols[k - 1][1] - 1]};
+      pair2map(k, q);
+      double* out = p.nod.data() + (static_cast<std::size_t>(k - 1) * nnodes + j) * 2;
+      out[0] = q[0];
+      out[1] = q[1];
+    }
+  }
+  st.fac1 = fac1;
+  st.fac2 = fac2;
+}
+
+int qv2nd(int nn, std::string_view pair, double* qv, const std::vector<kdtree2_module::kd_tree>& trees,
+          std::span<kd_result> results) {
+  const int ipair = setpair(pair);
+  setmap(ipair);
+  pair2map(ipair, qv);
+  std::string_view alg = st.salg;
+  while (!alg.empty() && alg.back() == ' ') alg.remove_suffix(1);
+  if (alg != "kdtree") return 0;
+  if (ipair == 0) {
+    std::printf(" Pair not recognized %.*s\n", static_cast<int>(pair.size()), pair.data());
+    return 0;
+  }
+  // A pair whose plane the zone lacks ("pt" in a two-phase zone) finds nothing.
+  if (ipair > static_cast<int>(trees.size())) return 0;
+  int found = 0;
+  if (kdtree2_module::kdtree2_n_nearest(trees[ipair - 1], qv, nn, results, &found) != kdtree2_module::kd_ok)
+    return 0;
+  return found;
+}
+
+void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, const treegen::zone_table& p,
+           int& iel, double* x0, std::string& errmsg) {
+  static const std::string outside = "Tabulon: input outside the range of the table...";
+  const int ipair = setpair(pair);
+  setmap(ipair);
+  double q[2] = {x[0], x[1]};
+  pair2map(ipair, q);
+  iel = 0;
+  if (ipair == 0 || ipair > static_cast<int>(p.trees.size()) || !std::isfinite(q[0]) || !std::isfinite(q[1])) {
+    errmsg = outside;
+    return;
+  }
+  const kdtree2_module::kd_tree& tree = p.trees[ipair - 1];
+  const int nn_nodes = m.nnodes;
+  const double* plane = p.nod.data() + static_cast<std::size_t>(ipair - 1) * nn_nodes * 2;
+  for (int r = 1; r <= 6 && iel == 0; ++r) {
+    const int nn = 8 << (r - 1);
+    int found = 0;
+    kdtree2_module::kdtree2_n_nearest(tree, q, nn, work.results, &found);
+    for (int k = 0; k < found && iel == 0; ++k) {
+      const int n = work.results[k].index;
+      for (int pos = m.in2e[n - 1]; pos < m.in2e[n]; ++pos) {
+        const int e = m.n2e[pos - 1];
+        const int s = m.ie2n[e - 1];
+        const int a = m.e2n[s - 1];
+        const int b = m.e2n[s];
+        const int c = m.e2n[s + 1];
+        const double* pa = plane + static_cast<std::size_t>(a - 1) * 2;
+        const double* pb = plane + static_cast<std::size_t>(b - 1) * 2;
+        const double* pc = plane + static_cast<std::size_t>(c - 1) * 2;
+        if (in_triangle(q[0], q[1], pa[0], pa[1], pb[0], pb[1], pc[0], pc[1])) {
+          iel = e;
+          work.nods_xb = {a, b, c};
+          break;
+        }
+      }
+    }
+  }
+  if (iel == 0) {
+    errmsg = outside;
+    return;
+  }
+  if (ipair == 1) return;
+  double mean1 = 0.0;
+  double mean2 = 0.0;
+  for (int node : work.nods_xb) {
+    mean1 += p.nodv(1, node, 1, nn_nodes);
+    mean2 += p.nodv(1, node, 2, nn_nodes);
+  }
+  mean1 /= 3.0;
+  mean2 /= 3.0;
+  setmap(1);
+  const auto& mf = st.mfac;
+  x0[0] = std::pow(10.0, mf[0] + (mf[1] - mf[0]) * mean1);
+  x0[1] = mf[2] + (mf[3] - mf[2]) * mean2;
+}
+
+void nod2nodel_nodel2el(int inod, const ctable::zone_mesh& m, const double* q, std::span<const double> pxy,
+                        int& iel) {
+  iel = 0;
+  const int nn = m.nnodes;
+  if (inod < 1 || inod > nn || static_cast<int>(m.in2e.size()) < nn + 1 ||
+      pxy.size() < static_cast<std::size_t>(nn) * 2)
+    return;
+  auto at = [&](int node, int c) { return pxy[static_cast<std::size_t>(node - 1) + static_cast<std::size_t>(nn) * (c - 1)]; };
+  for (int pos = m.in2e[inod - 1]; pos < m.in2e[inod]; ++pos) {
+    const int e = m.n2e[pos - 1];
+    const int s = m.ie2n[e - 1];
+    const int a = m.e2n[s - 1];
+    const int b = m.e2n[s];
+    const int c = m.e2n[s + 1];
+    if (in_triangle(q[0], q[1], at(a, 1), at(a, 2), at(b, 1), at(b, 2), at(c, 1), at(c, 2))) {
+      iel = e;
+      return;
+    }
+  }
+}
+
+bool inpolygon(const double* xv, const double* yv, int n, double x, double y) {
+  constexpr double tol = 2.220446049250313e-16;
+  double prev = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    const double c = (y - yv[i]) * (xv[j] - xv[i]) - (x - xv[i]) * (yv[j] - yv[i]);
+    if (std::abs(c) < tol) continue;
+    if (prev != 0.0 && prev * c < 0) return false;
+    prev = c;
+  }
+  return true;
+}
+
+void maplist2list(std::span<double> list) {
+  constexpr int ranges[9] = {5, 7, 1, 11, 3, 9, 13, 19, 21};
+  const auto& mf = st.mfac;
+  for (std::size_t col = 0; col + 9 <= list.size(); col += 9)
+    for (int r = 0; r < 9; ++r) {
+      const double lo = mf[ranges[r] - 1];
+      const double hi = mf[ranges[r]];
+      list[col + r] = list[col + r] * (hi - lo) + lo;
+    }
+}
+
+void xy2nwi(int inod, const ctable::zone_mesh& m, const treegen::zone_table& p, double* q) {
+  if (inod < 1 || inod > m.nnodes || p.nod.size() < static_cast<std::size_t>(m.nnodes) * 2) return;
+  q[0] = p.nodv(1, inod, 1, m.nnodes);
+  q[1] = p.nodv(1, inod, 2, m.nnodes);
+}
+
+}  // namespace search
