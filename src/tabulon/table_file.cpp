@@ -545,8 +545,9 @@ int saveformattedtable(int /*unit*/, const std::string& name, const std::string&
   line(out, fio::ListWriter() << f.is_twophase[0]);
   line(out, fio::ListWriter() << c.nps << c.c1 << c.c2);
   for (int k = 0; k < c.n(); ++k) free_list(out, c.sat[k].data(), 44, 4);
+  // The code fixes the coefficients written per element; the file does not
+  // record the count (the reader takes it from the method word).
   const int ncoef = thermo::ncoef_of(code);
-  line(out, fio::ListWriter() << ncoef);
   const bool consistent = f.table_type == "consistent";
   for (int z = 0; z < nz; ++z) {
     const ctable::zone_mesh& m = msh[z];
