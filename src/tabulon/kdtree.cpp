@@ -243,33 +243,54 @@ struct search_record {
   const kd_tree* tree = nullptr;
 };
 
+// The n-nearest bucket scan; the two-coordinate case (every table tree) is
+// written out so the distance needs no loop.
+template <int Dim>
 void process_terminal_node(search_record& sr, const kd_node& node) {
-  const int d = sr.dimension;
+  const int d = Dim > 0 ? Dim : sr.dimension;
   const double* q = sr.query;
+  const int* order = sr.order;
+  // Kept in locals: the queue writes results, which the compiler cannot tell
+  // apart from the record's fields.
+  double ball = sr.ball;
+  int found = sr.found;
+  const int wanted = sr.wanted;
   for (int p = node.first; p <= node.last; ++p) {
-    const int col = sr.use_reordered ? p : sr.order[p - 1];
+    const int col = sr.use_reordered ? p : order[p - 1];
     const double* pt = sr.coords + static_cast<std::size_t>(col - 1) * d;
-    double sd = 0.0;
-    bool dropped = false;
-    for (int k = 0; k < d; ++k) {
-      const double diff = pt[k] - q[k];
-      sd += diff * diff;
-      if (sd > sr.ball) {
-        dropped = true;
-        break;
-      }
-    }
-    if (dropped) continue;
-    const int idx = sr.order[p - 1];
-    if (sr.centre > 0 && std::abs(idx - sr.centre) < sr.window) continue;
-    if (sr.found < sr.wanted) {
-      sr.found += 1;
-      pq_insert(sr.queue, sd, idx);
-      if (sr.found == sr.wanted) sr.ball = sr.results[0].dist2;
+    double sd;
+    if constexpr (Dim == 2) {
+      const double d0 = pt[0] - q[0];
+      sd = d0 * d0;
+      if (sd > ball) continue;
+      const double d1 = pt[1] - q[1];
+      sd += d1 * d1;
+      if (sd > ball) continue;
     } else {
-      sr.ball = pq_replace_max(sr.queue, sd, idx);
+      sd = 0.0;
+      bool dropped = false;
+      for (int k = 0; k < d; ++k) {
+        const double diff = pt[k] - q[k];
+        sd += diff * diff;
+        if (sd > ball) {
+          dropped = true;
+          break;
+        }
+      }
+      if (dropped) continue;
+    }
+    const int idx = order[p - 1];
+    if (sr.centre > 0 && std::abs(idx - sr.centre) < sr.window) continue;
+    if (found < wanted) {
+      found += 1;
+      pq_insert(sr.queue, sd, idx);
+      if (found == wanted) ball = sr.results[0].dist2;
+    } else {
+      ball = pq_replace_max(sr.queue, sd, idx);
     }
   }
+  sr.ball = ball;
+  sr.found = found;
 }
 
 void process_terminal_node_fixedball(search_record& sr, const kd_node& node) {
@@ -300,12 +321,12 @@ void process_terminal_node_fixedball(search_record& sr, const kd_node& node) {
   }
 }
 
-void search(search_record& sr, int ni) {
-  const kd_tree& t = *sr.tree;
-  const kd_node& node = t.nodes[ni];
+template <int Dim>
+void search(search_record& sr, const kd_node* nodes, const coord_range* bounds, int ni) {
+  const kd_node& node = nodes[ni];
   if (node.left < 0 || node.right < 0) {
     if (sr.wanted != 0) {
-      process_terminal_node(sr, node);
+      process_terminal_node<Dim>(sr, node);
     } else {
       process_terminal_node_fixedball(sr, node);
     }
@@ -324,15 +345,25 @@ void search(search_record& sr, int ni) {
     farther = node.left;
     extra = (node.split_value_left - q) * (node.split_value_left - q);
   }
-  search(sr, closer);
+  search<Dim>(sr, nodes, bounds, closer);
   if (extra <= sr.ball) {
-    const coord_range* bnd = t.bounds.data() + node.bounds_at;
-    for (int i = 1; i <= sr.dimension; ++i) {
+    const coord_range* bnd = bounds + node.bounds_at;
+    const int d = Dim > 0 ? Dim : sr.dimension;
+    for (int i = 1; i <= d; ++i) {
       if (i == node.split_coord) continue;
       extra += dis2_from_bnd(sr.query[i - 1], bnd[i - 1].lower, bnd[i - 1].upper);
       if (extra > sr.ball) return;
     }
-    search(sr, farther);
+    search<Dim>(sr, nodes, bounds, farther);
+  }
+}
+
+void search(search_record& sr, int root) {
+  const kd_tree& t = *sr.tree;
+  if (t.dimension == 2) {
+    search<2>(sr, t.nodes.data(), t.bounds.data(), root);
+  } else {
+    search<0>(sr, t.nodes.data(), t.bounds.data(), root);
   }
 }
 
