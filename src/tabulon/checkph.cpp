@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/notavail.hpp"
+#include "tabulon/search.hpp"
 
 namespace checkph {
 
@@ -343,17 +344,9 @@ void selectsatline(std::string_view inputspec, std::vector<double>& x, std::vect
   y.resize(static_cast<std::size_t>(std::max(st.nps, 0)), 0.0);
 }
 
+// The same-side test of the point location, with this module's argument names.
 bool inpolygon(const double* x, const double* y, int n, double px, double py) {
-  constexpr double tol = 2.220446049250313e-16;
-  double prev = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    const double c = (py - y[i]) * (x[j] - x[i]) - (px - x[i]) * (y[j] - y[i]);
-    if (std::abs(c) < tol) continue;
-    if (prev != 0.0 && prev * c < 0) return false;
-    prev = c;
-  }
-  return true;
+  return search::inpolygon(x, y, n, px, py);
 }
 
 void satline() {}
