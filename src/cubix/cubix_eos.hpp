@@ -62,6 +62,24 @@ struct Cache {
 };
 }  // namespace cx_ab_module
 
+// The stored phase envelope of the last mixture traced: point vectors ln K_1..ln K_n,
+// ln T (K), ln P (bar), one column per point, with the envelope's extrema.
+namespace cx_phaseenv {
+inline constexpr int maxpnt = 5000;
+inline constexpr int rows = cx_fluid_module::nc + 2;
+struct Store {
+  double pnt_arr[maxpnt][rows] = {};
+  double dpnt_arr[maxpnt][rows] = {};
+  int npnt = 0;
+  int vap_idx = 0;
+  int idx_cp = 0;
+  int debug = 0;
+  double tmaxpe = 0, p_tmaxpe = 0, pmaxpe = 0, t_pmaxpe = 0;
+  double tminpe = 0, p_tminpe = 0, pminpe = 0, t_pminpe = 0;
+  double tcrtpe = 0, pcrtpe = 0, tminbub = 0, tmindew = 0;
+};
+}  // namespace cx_phaseenv
+
 namespace cubix {
 
 struct Compositions {
@@ -93,6 +111,11 @@ struct State {
   LnfiVars cx_lnfivars;
   PsatVars cx_psatvars;
   double pb1[2] = {}, pb2[2] = {};  // spinodal intervals of the last scan
+  cx_phaseenv::Store phaseenv;
+  // Whether the last set-up computed the critical point and range (`limits`) and
+  // traced a phase envelope (`envelope`): solvers that need them answer 305 otherwise.
+  bool limits = false;
+  bool envelope = false;
 };
 
 extern State cx;
