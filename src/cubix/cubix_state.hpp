@@ -55,4 +55,11 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
 int pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int tq(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int vq(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int vu(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int vh(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int vs(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int pu(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int ph(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int ps(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+int hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 }  // namespace cx_tmdstate

@@ -57,8 +57,8 @@ Given given_of(int code) {
   }
 }
 
-// The solver of a pair code of the state entry; nullptr for a code that runs none.
-// The energy and entropy pairs (5 to 10, 13) have no phase-aware solver in this build.
+// Runs the solver of a pair code of the state entry; `ran` is false for a code that
+// selects none.
 int run_solver(int code, double* r, bool& ran) {
   ran = true;
   using namespace cx_tmdstate;
@@ -66,7 +66,13 @@ int run_solver(int code, double* r, bool& ran) {
     case 2: return tv(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
     case 3: return ts(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
     case 4: return vp(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
-    case 5: case 6: case 7: case 8: case 9: case 10: case 13: return cubix::kNoLimits;
+    case 5: return vu(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 6: return vh(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 7: return vs(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 8: return pu(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 9: return ph(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 10: return ps(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    case 13: return hs(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
     case 11: return pq(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
     case 12: return tq(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
     case 15: return vq(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);

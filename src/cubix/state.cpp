@@ -9,27 +9,19 @@
 
 #include "cubix/brent.hpp"
 #include "cubix/cubix_state.hpp"
+#include "cubix/state_search.hpp"
 
 using cubix::cx;
 
 namespace cx_tmdstate {
 
-namespace {
+namespace detail {
 
-using Routine = int (*)(double&, double&, double&, double&, double&, double&, double&);
-
-// 0 when the phase-aware road can answer for the loaded fluid, else 305.
 int ready() {
   if (!cx.limits || cx.fluid.n != 1) return cubix::kNoLimits;
   return 0;
 }
 
-int call(Routine f, double* r) { return f(r[0], r[1], r[2], r[3], r[4], r[5], r[6]); }
-
-// The search over slot `vary` of the record `rec` for the value at which `inner`
-// writes the target held in slot `match`. On success the record holds the state of
-// the returned root itself (it is evaluated once more there), and a bracket that
-// closed on a jump of the residual is reported as 108, never as a state.
 int search(Routine inner, double x1, double x2, double* rec, int vary, int match, double& root) {
   const double target = rec[match];
   int status = 0;
@@ -68,6 +60,14 @@ int search(Routine inner, double x1, double x2, double* rec, int vary, int match
   if (!(std::fabs(fr) <= 1e-7 * std::fabs(target) + 1e-6)) return 108;
   return 0;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::call;
+using detail::ready;
+using detail::search;
 
 // u, h, s of one phase at (T, P, v) of component 1.
 int hsu(double T, double P, double v, double a, double b, double& h, double& s, double& u) {

@@ -1,0 +1,209 @@
+// Energy and entropy state solvers: a volume or a pressure with u, h or s, and the
+// pair (h, s). Each checks the pair against the fluid's range, brackets the
+// temperature (or, for hs, the pressure) from the range limits, the saturated states
+// and the critical point, and runs one search over a phase-aware solver.
+#include <cmath>
+
+#include "cubix/cubix_state.hpp"
+#include "cubix/state_search.hpp"
+
+using cubix::cx;
+
+namespace cx_tmdstate {
+
+namespace {
+
+using detail::call;
+using detail::Routine;
+using detail::search;
+
+// The state of `f` with slots (a, b) given; its status.
+int state_at(Routine f, int a, double va, int b, double vb, double* r) {
+  for (int i = 0; i < 7; ++i) r[i] = 0;
+  r[a] = va;
+  r[b] = vb;
+  return call(f, r);
+}
+
+// v with the caloric property in slot k (3 u, 4 h, 5 s); codes c .. c + 4.
+int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  if (const int st = detail::ready()) return st;
+  const auto& f = cx.fluid;
+  const double given[7] = {T, P, v, u, h, s, q};
+  const double X = given[k];
+  const double p_lo = f.plowest;
+  double r[7];
+  int st = 0;
+  if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
+  if (v > r[2]) return c;
+  if ((st = state_at(tp, 0, f.tlowest, 1, f.phighest, r)) != 0) return st;
+  if (v < r[2]) return c + 1;
+  if ((st = state_at(vp, 1, p_lo * (1 + 1e-5), 2, v, r)) != 0) return st;
+  const double t_c = r[0];
+  if (X < r[k]) return c + 2;
+  if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
+  double t_up = f.thighest;
+  if (v > r[2]) {
+    if ((st = state_at(tv, 0, f.thighest, 2, v, r)) != 0) return st;
+    if (X > r[k]) return c + 3;
+  } else {
+    if ((st = state_at(vp, 1, f.phighest * (1 - 1e-5), 2, v, r)) != 0) return st;
+    if (X > r[k]) return c + 4;
+    t_up = r[0];
+  }
+  double rec[7] = {0, 0, v, 0, 0, 0, 0};
+  rec[k] = X;
+  double root = 0;
+  if ((st = search(tv, t_up, t_c, rec, 0, k, root)) != 0) return st;
+  rec[0] = root;
+  T = rec[0];
+  P = rec[1];
+  u = rec[3];
+  h = rec[4];
+  s = rec[5];
+  q = rec[6];
+  return 0;
+}
+
+// P with the caloric property in slot k; codes c (low) and c + 1 (high).
+int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  if (const int st = detail::ready()) return st;
+  const auto& f = cx.fluid;
+  const double given[7] = {T, P, v, u, h, s, q};
+  const double X = given[k];
+  int st = 0;
+  cx_range::cx_checkprange(P, st);
+  if (st != 0) return st;
+  double r[7];
+  if ((st = state_at(tp, 0, f.tlowest, 1, P, r)) != 0) return st;
+  if (X < r[k]) return c;
+  if ((st = state_at(tp, 0, f.thighest, 1, P, r)) != 0) return st;
+  if (X > r[k]) return c + 1;
+  // The result: a state record with X in slot k; P stays as given.
+  auto take = [&](const double* x) {
+    T = x[0];
+    v = x[2];
+    u = x[3];
+    h = x[4];
+    s = x[5];
+    q = x[6];
+    if (k == 3) u = X;
+    if (k == 4) h = X;
+    if (k == 5) s = X;
+    return 0;
+  };
+  double rec[7] = {0, P, 0, 0, 0, 0, 0};
+  rec[k] = X;
+  double root = 0;
+  if (P > f.pcr) {
+    st = search(tp, f.thighest, f.tlowest, rec, 0, k, root);
+  } else {
+    double d[7];
+    if ((st = state_at(pq, 1, P, 6, 1, d)) != 0) return st;
+    if (std::fabs(X - d[k]) < 1e-8) return take(d);
+    if (X > d[k]) {
+      st = search(tp, d[0], f.thighest, rec, 0, k, root);
+    } else {
+      double b[7];
+      if ((st = state_at(pq, 1, P, 6, 0, b)) != 0) return st;
+      if (std::fabs(X - b[k]) < 1e-8) return take(b);
+      if (X < b[k]) {
+        st = search(tp, b[0], f.tlowest, rec, 0, k, root);
+      } else {
+        // Inside the dome: T = Tsat(P) and the lever rule, no search.
+        const double qq = (X - b[k]) / (d[k] - b[k]);
+        double m[7];
+        for (int i = 0; i < 7; ++i) m[i] = (1 - qq) * b[i] + qq * d[i];
+        m[0] = b[0];
+        m[6] = qq;
+        return take(m);
+      }
+    }
+  }
+  if (st != 0) return st;
+  rec[0] = root;
+  return take(rec);
+}
+
+}  // namespace
+
+int vu(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return v_caloric(3, 3210, T, P, v, u, h, s, q);
+}
+int vh(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return v_caloric(4, 3220, T, P, v, u, h, s, q);
+}
+int vs(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return v_caloric(5, 3230, T, P, v, u, h, s, q);
+}
+int pu(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return p_caloric(3, 3240, T, P, v, u, h, s, q);
+}
+int ph(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return p_caloric(4, 3245, T, P, v, u, h, s, q);
+}
+int ps(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  return p_caloric(5, 3250, T, P, v, u, h, s, q);
+}
+
+int hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
+  if (const int st = detail::ready()) return st;
+  const auto& f = cx.fluid;
+  const double p_lo = f.plowest;
+  double r[7];
+  int st = 0;
+  if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
+  if (h > r[4]) return 3260;
+  if ((st = state_at(tp, 0, f.tlowest, 1, p_lo, r)) != 0) return st;
+  if (h < r[4]) return 3261;
+  if ((st = state_at(ph, 1, p_lo, 4, h, r)) != 0) return st;
+  if (s > r[5]) return 3262;
+  if ((st = state_at(ph, 1, f.phighest, 4, h, r)) != 0) return st;
+  if (s < r[5]) return 3263;
+  double vc = 0, hc = 0, sc = 0, uc = 0;
+  calc_allprimprops(f.tcr, f.pcr, 1, vc, hc, sc, uc, st);
+  if (st != 0) return st;
+  double p_a = f.phighest - 1, p_b = p_lo + 10;
+  if (h >= hc) {
+    if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
+    p_a = f.phighest;
+    if (s > r[5]) {
+      if ((st = state_at(ts, 0, f.thighest, 5, s, r)) != 0) return st;
+      p_a = r[1];
+    }
+    p_a -= 1;
+  } else {
+    if ((st = state_at(pq, 1, p_lo, 6, 1, r)) != 0) return st;
+    if (h > r[4]) {
+      double d[7] = {0, 0, 0, 0, h, 0, 1};
+      double p_dh = 0;
+      if ((st = search(pq, f.pcr, p_lo, d, 1, 4, p_dh)) != 0) return st;
+      const double s_dh = d[5];
+      if (s > s_dh) {
+        p_a = p_dh - 1;
+      } else {
+        double x[7] = {0, 0, 0, 0, h, 0, 0};
+        double p_x = 0;
+        if ((st = search(pq, f.pcr, p_dh, x, 1, 4, p_x)) != 0) return st;
+        if (x[5] <= s) {
+          p_a = p_x;
+          p_b = p_dh;
+        } else {
+          p_b = p_x;
+          p_a = f.phighest;
+        }
+      }
+    }
+  }
+  double rec[7] = {0, 0, 0, 0, h, s, 0};
+  double root = 0;
+  if ((st = search(ph, p_a, p_b, rec, 1, 5, root)) != 0) return st;
+  P = root;
+  T = rec[0];
+  v = rec[2];
+  u = rec[3];
+  q = rec[6];
+  return 0;
+}
+
+}  // namespace cx_tmdstate
