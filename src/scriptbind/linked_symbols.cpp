@@ -32,6 +32,9 @@
 #ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
 #include "freecubix/freecubix.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
+#include "polygas/polygas.hpp"
+#endif
 
 namespace {
 
@@ -143,6 +146,15 @@ const Entry table[] = {
     {"fcx_psat_k1", address_of(&fcx_psat_k1)},
     {"freecubix_sub", address_of(&freecubix_sub)},
     {"uninit_freecubix", address_of(&uninit_freecubix)},
+#endif
+#ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
+    // libPolygas.
+    {"polygas_sub", address_of(&polygas_sub)},
+    {"libpolygas_getversion", address_of(&libpolygas_getversion)},
+    {"polygas_prop", address_of(&polygas_prop)},
+    {"polygas_info", address_of(&polygas_info)},
+    {"polygas_fluids", address_of(&polygas_fluids)},
+    {"uninit_polygas", address_of(&uninit_polygas)},
 #endif
 };
 

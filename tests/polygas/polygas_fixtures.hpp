@@ -24,6 +24,8 @@ struct GasSpec {
   // ideal-gas polynomial, cp0 - R per gas constant).
   std::vector<std::string> heat = {"T", "3", "3", "2.746692326",
                                    "-1.632186673E-03 3.223478470E-06 -1.404859274E-09", "1 2 3"};
+  // Transport lines: viscosity model and its parameters, conductivity model and its parameters.
+  std::vector<std::string> transport = {"3", "3"};
 };
 
 inline std::string num(double x) {
@@ -45,6 +47,13 @@ inline std::vector<std::string> lines_of(const GasSpec& g) {
   l.push_back(std::to_string(g.gas_type));
   if (g.gas_type == 8) l.push_back(num(g.z_const));
   l.insert(l.end(), g.heat.begin(), g.heat.end());
+  return l;
+}
+
+// The whole gas data: the thermodynamic part and the transport lines.
+inline std::vector<std::string> pgd_of(const GasSpec& g) {
+  std::vector<std::string> l = lines_of(g);
+  l.insert(l.end(), g.transport.begin(), g.transport.end());
   return l;
 }
 

@@ -8,6 +8,7 @@
 #include "core/adapters/frame.hpp"
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/kova_ex.hpp"
+#include "core/adapters/polygas_ex.hpp"
 #include "core/adapters/sorbixa_ex.hpp"
 
 namespace adapter_frame {
@@ -21,6 +22,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::Sorbixa)] = &sorbixa_ex::ops;
   t[static_cast<int>(Model::Critix)] = &critix_ex::ops;
   t[static_cast<int>(Model::Kova)] = &kova_ex::ops;
+  t[static_cast<int>(Model::Polygas)] = &polygas_ex::ops;
   return t;
 }
 

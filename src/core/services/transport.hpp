@@ -14,27 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/chung.hpp"
+
 namespace transportprop_module {
 
 inline constexpr int max_components = 20;
 inline constexpr double R = 8.3144598;  // J/(mol K)
 
-// The coefficients of Chung et al. (1988): Ai = a0 + a1 omega + a2 mur^4 + a3 kappa
-// (viscosity), the suite's one table of them.
-inline constexpr double chung_a[10][4] = {
-    {6.32402, 50.4119, -51.6801, 1189.02},     {0.0012102, -0.0011536, -0.0062571, 0.037283},
-    {5.28346, 254.209, -168.481, 3898.27},     {6.62263, 38.0957, -8.46414, 31.4178},
-    {19.7454, 7.63034, -14.3544, 31.5267},     {-1.89992, -12.5367, 4.98529, -18.1507},
-    {24.2745, 3.44945, -11.2913, 69.3466},     {0.79716, 1.11764, 0.012348, -4.11661},
-    {-0.23816, 0.067695, -0.8163, 4.02528},    {0.068629, 0.34793, 0.59256, -0.72663},
-};
-// Bi likewise (thermal conductivity).
-inline constexpr double chung_b[7][4] = {
-    {2.41657, 0.74824, -0.91858, 121.721}, {-0.50924, -1.50936, -49.9912, 69.9834},
-    {6.61069, 5.62073, 64.7599, 27.0389},  {14.5425, -8.91387, -5.63794, 74.3435},
-    {0.79274, 0.82019, -0.69369, 6.31734}, {-5.8634, 12.8005, 9.58926, -65.5292},
-    {81.171, 114.158, -60.841, 466.775},
-};
+// The coefficients of Chung et al. (1988), Ai (viscosity) and Bi (thermal
+// conductivity): the suite's one table of them (common/chung.hpp).
+using common::chung_a;
+using common::chung_b;
 
 
 struct Component {

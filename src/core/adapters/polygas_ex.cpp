@@ -1,0 +1,240 @@
+#include "core/adapters/polygas_ex.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+
+namespace polygas_ex {
+
+using adapter_frame::NA;
+
+namespace {
+
+using SubFn = void();
+using VersionFn = void(int* version);
+using PropFn = double(const char* fluid, const char* inputspec, const double* in1, const double* in2,
+                      const char* outspec, char* errmsg, std::size_t fluid_len, std::size_t inputspec_len,
+                      std::size_t outspec_len, std::size_t errmsg_len);
+using InfoFn = double(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len,
+                      std::size_t name_len, std::size_t errmsg_len);
+using FluidsFn = void(int* count, char* names, std::size_t names_len);
+
+constexpr const char* kLibrary = "libPolygas";
+const common::Proc<SubFn> polygas_sub("polygas_sub", kLibrary);
+const common::Proc<VersionFn> libpolygas_getversion("libpolygas_getversion", kLibrary);
+const common::Proc<PropFn> polygas_prop("polygas_prop", kLibrary);
+const common::Proc<InfoFn> polygas_info("polygas_info", kLibrary);
+const common::Proc<FluidsFn> polygas_fluids("polygas_fluids", kLibrary);
+
+constexpr std::size_t kNameLen = adapter_frame::name_length;
+constexpr std::size_t kMsgLen = 256;
+constexpr int kMaxNames = 500;
+
+struct State {
+  std::array<char, kNameLen> fluidname{};
+  std::vector<std::string> names;  // the library's list, refilled by every selection
+  State() { common::fassign(fluidname.data(), fluidname.size(), "undefined"); }
+};
+State state;
+
+// Internal to SI by a letter of the pair (case-sensitive); -8888.8 stays.
+double to_si(char letter, double x) {
+  if (x == NA) return x;
+  switch (letter) {
+    case 'P': return x * 100000.0;
+    case 'T': return x + 273.15;
+    case 'u':
+    case 'h':
+    case 's': return x * 1000.0;
+    default: return x;
+  }
+}
+
+// SI to internal by an output name compared as a whole; -8888.8 stays.
+double from_si(std::string_view name, double x) {
+  if (x == NA) return x;
+  if (name == "P") return x / 100000.0;
+  if (name == "T") return x - 273.15;
+  if (name == "u" || name == "h" || name == "s" || name == "cv") return x / 1000.0;
+  return x;
+}
+
+char letter(const char* spec, std::size_t spec_len, std::size_t i) { return i < spec_len ? spec[i] : ' '; }
+
+bool is_quality_pair(const char* spec, std::size_t spec_len) {
+  const char c = letter(spec, spec_len, 1);
+  return c == 'q' || c == 'Q';
+}
+
+// One library request: the first two characters of spec, inputs in SI; the library's
+// message goes into msg (the library-missing message when it is not loaded).
+double request(const char* spec, std::size_t spec_len, double in1, double in2, std::string_view outname,
+               char* msg, std::size_t msg_len) {
+  PropFn* fn = polygas_prop.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, polygas_prop.missing_message());
+    return NA;
+  }
+  char pair[2] = {letter(spec, spec_len, 0), letter(spec, spec_len, 1)};
+  char m[kMsgLen];
+  const double r = fn(state.fluidname.data(), pair, &in1, &in2, outname.data(), m, kNameLen, 2, outname.size(),
+                      kMsgLen);
+  common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+  return r;
+}
+
+}  // namespace
+
+void polygas_ex_sub() {
+  if (SubFn* fn = polygas_sub.get()) fn();
+}
+
+void polygas_getversion(int* version) {
+  if (VersionFn* fn = libpolygas_getversion.get()) fn(version);
+}
+
+void polygas_getfluidnames(int* count, char* names, std::size_t names_len) {
+  *count = 0;
+  if (FluidsFn* fn = polygas_fluids.get()) fn(count, names, names_len);
+}
+
+void polygas_setfluid(const char* cmp, char* msg, std::size_t cmp_len, std::size_t msg_len) {
+  common::fassign(state.fluidname.data(), kNameLen, std::string_view(cmp, std::min(cmp_len, kNameLen)));
+  FluidsFn* fn = polygas_fluids.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, polygas_fluids.missing_message());
+    return;
+  }
+  static std::vector<char> buffer(kMaxNames * kNameLen);
+  int count = 0;
+  fn(&count, buffer.data(), kNameLen);
+  count = std::clamp(count, 0, kMaxNames);
+  state.names.clear();
+  for (int i = 0; i < count; ++i) state.names.emplace_back(common::ftrim(buffer.data() + i * kNameLen, kNameLen));
+  const std::string_view name = common::ftrim(state.fluidname.data(), kNameLen);
+  if (std::find(state.names.begin(), state.names.end(), name) != state.names.end())
+    common::fassign(msg, msg_len, adapter_frame::no_errors);
+  else
+    common::fassign(msg, msg_len, "Error in Polygas: fluid " + std::string(name) + " not available in Polygas");
+}
+
+bool polygas_issamefluid(const char* cmp, std::size_t cmp_len) {
+  return common::fequal(common::ftrim(cmp, cmp_len), common::ftrim(state.fluidname.data(), kNameLen));
+}
+
+void polygas_getfluid(int* ncmp, char* cmp, double* cnc, std::size_t cmp_len) {
+  *ncmp = 1;
+  for (int i = 0; i < adapter_frame::max_components; ++i) {
+    common::fassign(cmp + i * cmp_len, cmp_len,
+                    i == 0 ? common::ftrim(state.fluidname.data(), kNameLen) : std::string_view("?"));
+    cnc[i] = (i == 0) ? 1.0 : 0.0;
+  }
+}
+
+double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  InfoFn* fn = polygas_info.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, polygas_info.missing_message());
+    return NA;
+  }
+  char m[kMsgLen];
+  double r = fn(state.fluidname.data(), key, m, kNameLen, key_len, kMsgLen);
+  common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+  const std::string_view k = common::ftrim(key, key_len);
+  if (r != NA) {
+    if (k == "T_crit") r -= 273.15;
+    if (k == "P_crit") r /= 100000.0;
+  }
+  return r;
+}
+
+void polygas_inputunitsconv(const char* spec, double* in1, double* in2, std::size_t spec_len) {
+  *in1 = to_si(letter(spec, spec_len, 0), *in1);
+  *in2 = to_si(letter(spec, spec_len, 1), *in2);
+}
+
+void polygas_outputunitsconv(const char* name, double* value, std::size_t name_len) {
+  *value = from_si(common::ftrim(name, name_len), *value);
+}
+
+void polygas_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                      double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dCvdT,
+                      double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  std::fill_n(x, adapter_frame::max_components, NA);
+  std::fill_n(y, adapter_frame::max_components, NA);
+  const double a = to_si(letter(spec, spec_len, 0), *in1);
+  const double b = to_si(letter(spec, spec_len, 1), *in2);
+  *P = request(spec, spec_len, a, b, "P", msg, msg_len);
+  *T = request(spec, spec_len, a, b, "T", msg, msg_len);
+  *v = request(spec, spec_len, a, b, "v", msg, msg_len);
+  *d = request(spec, spec_len, a, b, "d", msg, msg_len);
+  struct Slot {
+    double* out;
+    const char* name;
+  };
+  const Slot rest[] = {{h, "h"},           {s, "s"},           {u, "u"},
+                       {cv, "cv"},         {dPdT, "dP_dT"},    {dPdv, "dP_dv"},
+                       {d2PdT2, "d2P_dT2"}, {d2Pdv2, "d2P_dv2"}, {d2PdTdv, "d2P_dTdv"},
+                       {dCvdT, "dCv_dT"},  {eta, "eta"},       {lambda, "lambda"}};
+  if (is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6) {
+    // The library serves a quality other than 1 for P, T, v and d only.
+    *q = *in2;
+    for (const Slot& sl : rest) *sl.out = NA;
+  } else {
+    for (const Slot& sl : rest) *sl.out = request(spec, spec_len, a, b, sl.name, msg, msg_len);
+    *q = 1.0;
+  }
+  *P = from_si("P", *P);
+  *T = from_si("T", *T);
+  *h = from_si("h", *h);
+  *s = from_si("s", *s);
+  *u = from_si("u", *u);
+  *cv = from_si("cv", *cv);
+}
+
+double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                       std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const std::string_view name = common::ftrim(outname, outname_len);
+  if (name == "q") return is_quality_pair(spec, spec_len) ? *in2 : 1.0;
+  const double a = to_si(letter(spec, spec_len, 0), *in1);
+  const double b = to_si(letter(spec, spec_len, 1), *in2);
+  const double r = request(spec, spec_len, a, b, std::string_view(outname, outname_len), msg, msg_len);
+  if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+  return from_si(name, r);
+}
+
+namespace {
+
+void setfluid_thunk(const char* /*sublibrary*/, const int* /*n*/, const char* names, const double* /*fractions*/,
+                    char* msg, std::size_t /*sublibrary_len*/, std::size_t names_len, std::size_t msg_len) {
+  polygas_setfluid(names, msg, names_len, msg_len);
+}
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  polygas_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.D[0], o.D[1], o.D[2],
+                   o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "Polygas",
+    .banner = polygas_ex_sub,
+    .getversion = polygas_getversion,
+    .setfluid = setfluid_thunk,
+    .getfluid = polygas_getfluid,
+    .getinfo = polygas_getinfo,
+    .allprops = allprops_thunk,
+    .prop = polygas_getprop,
+};
+
+}  // namespace polygas_ex

@@ -1,0 +1,552 @@
+#include "polygas/polygas.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <span>
+
+#include "common/notavail.hpp"
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "polygas/thermo/gas_properties.hpp"
+#include "polygas/thermo/ideal_specific_heat.hpp"
+#include "polygas/thermo/thermodynamics.hpp"
+#include "polygas/thermo/transport_properties.hpp"
+
+namespace polygas {
+
+State state;
+
+namespace {
+
+namespace ish = ideal_specific_heat;
+namespace td = thermodynamics;
+using common::NA;
+using gas_properties::gas;
+
+constexpr std::string_view kNoErrors = "No errors";
+constexpr int kRecordLines = 255;
+constexpr std::size_t kLineLength = 255;
+constexpr std::size_t kPathLength = 256;
+
+// ---- the core's services, by name -------------------------------------------------
+using FolderFn = void(char* result, std::size_t result_len, const char* name, std::size_t name_len);
+using GetFluidFn = int(const char* folder, const char* name, char* lines, const int* nlines, std::size_t folder_len,
+                       std::size_t name_len, std::size_t line_len);
+using GetNamesFn = int(const char* folder, const char* library, char* names, const int* nnames,
+                       std::size_t folder_len, std::size_t library_len, std::size_t name_len);
+using SearchFn = void(const char* folder, const char* pattern, char* names, std::size_t folder_len,
+                      std::size_t pattern_len, std::size_t names_len);
+const common::Proc<FolderFn> fluidpath_proc("fluidpath", "libEnthalpix");
+const common::Proc<GetFluidFn> getfluid_proc("fluiddb_getfluid", "libEnthalpix");
+const common::Proc<GetNamesFn> getnames_proc("fluiddb_getfluidnames", "libEnthalpix");
+const common::Proc<SearchFn> search_proc("searchdirectory", "libEnthalpix");
+
+// The fluid folder without trailing blanks ("/opt/Enthalpix/fluids/" without the core).
+std::string fluid_folder() {
+  FolderFn* f = fluidpath_proc.get();
+  if (f == nullptr) return "/opt/Enthalpix/fluids/";
+  char buf[kPathLength];
+  constexpr std::string_view name = "Polygas";
+  f(buf, sizeof buf, name.data(), name.size());
+  return std::string(common::ftrim(buf, sizeof buf));
+}
+
+// A gas name that stays a plain file name inside the fluid folder.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+void iostat_failure(int status) { ish::state.errmsg = " IOSTAT returned " + std::to_string(status); }
+
+// The record's lines (none when the database and the folder have nothing of that name).
+std::vector<std::string> record_lines(std::string_view folder, std::string_view filename) {
+  std::vector<std::string> lines;
+  GetFluidFn* f = getfluid_proc.get();
+  if (f == nullptr) return lines;
+  static std::vector<char> buffer(kRecordLines * kLineLength);
+  const int cap = kRecordLines;
+  int got = f(folder.data(), filename.data(), buffer.data(), &cap, folder.size(), filename.size(), kLineLength);
+  got = std::clamp(got, 0, kRecordLines);
+  lines.reserve(got);
+  for (int l = 0; l < got; ++l)
+    lines.emplace_back(common::ftrim(buffer.data() + l * kLineLength, kLineLength));
+  return lines;
+}
+
+void read_lines(const std::vector<std::string>& lines) {
+  int iline = 0;
+  gas_data::DataReader r(lines, iline);
+  if (td::read_param_thermodynamics(r)) transport_properties::read_param_transport_properties(r);
+}
+
+// ---- pairs and outputs --------------------------------------------------------------
+
+// The first eight characters of a field, lowered and blank-padded, as one integer.
+std::uint64_t folded_key(const char* p, std::size_t n) {
+  char b[8];
+  for (std::size_t i = 0; i < 8; ++i) {
+    const char c = (i < n) ? p[i] : ' ';
+    b[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  std::uint64_t k = 0;
+  std::memcpy(&k, b, 8);
+  return k;
+}
+
+enum Pair { TV, TD, PT, PV, PD, PH, PS, PQ, TS, TQ, VH, VS, VU, DH, DS, DU, HS, pair_count };
+constexpr const char* pair_names[pair_count] = {"tv", "td", "pt", "pv", "pd", "ph", "ps", "pq", "ts",
+                                                "tq", "vh", "vs", "vu", "dh", "ds", "du", "hs"};
+enum Output { oT, oV, oD, oP, oH, oS, oU, oCV, oDPDT, oDPDV, oD2PDT2, oD2PDV2, oD2PDTDV, oDCVDT, oETA, oLAMBDA, output_count };
+constexpr const char* output_names[output_count] = {"t",       "v",       "d",        "p",      "h",   "s",
+                                                    "u",       "cv",      "dp_dt",    "dp_dv",  "d2p_dt2",
+                                                    "d2p_dv2", "d2p_dtdv", "dcv_dt",  "eta",    "lambda"};
+
+template <std::size_t N>
+int find_key(std::uint64_t k, const char* const (&names)[N]) {
+  static const std::array<std::uint64_t, N> keys = [&] {
+    std::array<std::uint64_t, N> a{};
+    for (std::size_t i = 0; i < N; ++i) a[i] = folded_key(names[i], std::strlen(names[i]));
+    return a;
+  }();
+  for (std::size_t i = 0; i < N; ++i)
+    if (k == keys[i]) return static_cast<int>(i);
+  return -1;
+}
+
+int find_pair(std::uint64_t k) { return find_key(k, pair_names); }
+int find_output(std::uint64_t k) { return find_key(k, output_names); }
+
+// ---- state solution -----------------------------------------------------------------
+
+bool usable_state(double t, double v) { return std::isfinite(t) && std::isfinite(v) && t > 0.0 && v > 0.0; }
+
+// The solvers stop at an absolute residual of 1e-9 in reduced units, which leaves some
+// 1e-8 of a low pressure; one more Newton step from their answer squares that error.
+double polish_v_pt(double p, double t, double v) {
+  if (!ish::ok() || !usable_state(t, v)) return v;
+  double dpdv = 0.0;
+  const double r = td::p_dpdv__t_v(t, v, dpdv) - p;
+  const double w = v - r / dpdv;
+  return (std::isfinite(w) && w > 0.0) ? w : v;
+}
+
+// One Newton step in t on f(t) = target at fixed v (f' > 0 near the root).
+template <class F, class D>
+double polish_t(double t, double target, F&& f, D&& dfdt) {
+  if (!ish::ok() || !std::isfinite(t) || t <= 0.0) return t;
+  const double u = t - (f(t) - target) / dfdt(t);
+  return (std::isfinite(u) && u > 0.0) ? u : t;
+}
+
+// The volume at (p, t) on the stable branch: below the model's critical temperature the
+// Newton iteration starts from the saturated liquid (p above the vapour pressure) or
+// the saturated vapour, so a liquid state is not answered with the vapour-like root.
+double v_at_pt(double p, double t) {
+  if (gas.is_vapor && gas.zc * t < 1.0) {
+    double ps = 0.0, vg = 0.0, vl = 0.0;
+    td::saturation__t(t, ps, vg, vl);
+    if (ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl) return polish_v_pt(p, t, td::v__p_t(p, t, p > ps ? vl : vg));
+    ish::state.errmsg = std::string(kNoErrors);
+  }
+  return polish_v_pt(p, t, td::v__p_t(p, t));
+}
+
+// Temperature on the isobar p where the enthalpy (with_h) or the entropy equals target:
+// Newton in ln T (both grow with T along an isobar: dh = cp dT, ds = cp dT / T), the
+// volume from the pressure at each step. Starts from the reference temperature.
+bool isobar_solve(double p, double target, bool with_h, double& T, double& v) {
+  T = 1.0 / gas.z_ref;
+  v = 0.0;
+  for (int it = 0; it < 100; ++it) {
+    v = v_at_pt(p, T);
+    if (!ish::ok() || !usable_state(T, v)) return false;
+    const double f = (with_h ? td::h__t_v(T, v) : td::s__t_v(T, v)) - target;
+    const double slope = td::cp__t_v(T, v) * (with_h ? T : 1.0);  // d f / d ln T
+    if (!(std::isfinite(f) && std::isfinite(slope) && slope > 0.0)) return false;
+    const double step = std::clamp(f / slope, -2.0, 2.0);
+    T *= std::exp(-step);
+    if (std::fabs(step) < 1e-13) return true;
+  }
+  return false;
+}
+
+// The state of the pair (h, s): Newton in ln p on h along the isentrope (dh = v dp),
+// each pressure solved for its temperature by isobar_solve. The start pressure is that
+// of the ideal-gas-like state of the same h and s.
+bool hs_solve(double h, double s, double& T, double& v) {
+  double p = 1.0;
+  {
+    const double t_id = td::t__h_v(h, 1e6);
+    if (ish::ok() && t_id > 0.0) {
+      const double v_id = td::v__s_t(s, t_id);
+      const double p_id = ish::ok() ? td::p__t_v(t_id, v_id) : 0.0;
+      if (std::isfinite(p_id) && p_id > 0.0) p = p_id;
+    }
+    ish::state.errmsg = std::string(kNoErrors);
+  }
+  for (int it = 0; it < 100; ++it) {
+    if (!isobar_solve(p, s, false, T, v)) return false;
+    const double f = td::h__t_v(T, v) - h;
+    const double step = std::clamp(f / (v * p), -2.0, 2.0);
+    p *= std::exp(-step);
+    if (std::fabs(step) < 1e-13) return true;
+  }
+  return false;
+}
+
+void fail_solution(const char* where) {
+  if (ish::ok()) ish::state.errmsg = std::string("Polygas error: no solution found for the state (") + where + ").";
+}
+
+// True when a letter's value is acceptable: T, P, v, d positive and finite, a quality
+// in [0, 1], an energy or entropy finite.
+bool input_in_range(char letter, double x) {
+  switch (letter) {
+    case 't':
+    case 'p':
+    case 'v':
+    case 'd': return std::isfinite(x) && x > 0.0;
+    case 'q': return x >= 0.0 && x <= 1.0;
+    default: return std::isfinite(x);
+  }
+}
+
+// The state of a pair given by its number; false with the text in the library's status.
+bool compute_state(int pair, double in1, double in2, double& t, double& v) {
+  const char* name = pair_names[pair];
+  if (!input_in_range(name[0], in1) || !input_in_range(name[1], in2)) {
+    ish::state.errmsg = "Polygas error: input out of range.";
+    return false;
+  }
+  const double pv_ref = gas.p_ref * gas.v_ref;
+  switch (pair) {
+    case TV:
+      t = in1 / gas.t_ref;
+      v = in2 / gas.v_ref;
+      break;
+    case TD:
+      t = in1 / gas.t_ref;
+      v = 1.0 / in2 / gas.v_ref;
+      break;
+    case PT: {
+      const double p = in1 / gas.p_ref;
+      t = in2 / gas.t_ref;
+      v = v_at_pt(p, t);
+      break;
+    }
+    case PV:
+    case PD: {
+      const double p = in1 / gas.p_ref;
+      v = (pair == PV) ? in2 / gas.v_ref : 1.0 / in2 / gas.v_ref;
+      t = td::t__p_v(p, v);
+      t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
+      break;
+    }
+    case PH:
+    case PS: {
+      const double p = in1 / gas.p_ref;
+      const bool with_h = pair == PH;
+      const double x = with_h ? in2 / pv_ref : in2 / gas.rgas;
+      double T0 = 0.0, v0 = 0.0;
+      // A start on the isobar keeps the two-variable Newton on the wanted branch.
+      if (isobar_solve(p, x, with_h, T0, v0)) {
+        v = with_h ? td::v__h_p(x, p, T0, v0) : td::v__s_p(x, p, T0, v0);
+      } else {
+        ish::state.errmsg = std::string(kNoErrors);
+        v = with_h ? td::v__h_p(x, p) : td::v__s_p(x, p);
+      }
+      if (ish::ok()) t = td::t__p_v(p, v, T0 > 0.0 ? std::optional<double>(T0) : std::nullopt);
+      t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
+      break;
+    }
+    case PQ: {
+      const double p = in1 / gas.p_ref;
+      double vg = 0.0, vl = 0.0;
+      td::saturation__p(p, t, vg, vl);
+      if (ish::ok()) v = vl + in2 * (vg - vl);
+      break;
+    }
+    case TS:
+      t = in1 / gas.t_ref;
+      v = td::v__s_t(in2 / gas.rgas, t);
+      if (ish::ok() && usable_state(t, v)) {
+        // ds/dv at constant t is (dp/dt)_v.
+        const double w = v - (td::s__t_v(t, v) - in2 / gas.rgas) / td::dp__dt_dv(t, v)[0];
+        if (std::isfinite(w) && w > 0.0) v = w;
+      }
+      break;
+    case TQ: {
+      t = in1 / gas.t_ref;
+      double p = 0.0, vg = 0.0, vl = 0.0;
+      td::saturation__t(t, p, vg, vl);
+      if (ish::ok()) v = vl + in2 * (vg - vl);
+      break;
+    }
+    case VH:
+    case DH:
+      v = (pair == VH) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
+      t = td::t__h_v(in2 / pv_ref, v);
+      t = polish_t(t, in2 / pv_ref, [&](double x) { return td::h__t_v(x, v); },
+                   [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
+      break;
+    case VS:
+    case DS:
+      v = (pair == VS) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
+      t = td::t__s_v(in2 / gas.rgas, v);
+      t = polish_t(t, in2 / gas.rgas, [&](double x) { return td::s__t_v(x, v); },
+                   [&](double x) { return td::cv__t_v(x, v) / x; });
+      break;
+    case VU:
+    case DU:
+      v = (pair == VU) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
+      t = td::t__e_v(in2 / pv_ref, v);
+      t = polish_t(t, in2 / pv_ref, [&](double x) { return td::e__t_v(x, v); },
+                   [&](double x) { return td::de__dt_dv(x, v)[0]; });
+      break;
+    case HS: {
+      const double h = in1 / pv_ref;
+      const double s = in2 / gas.rgas;
+      double T0 = 0.0, v0 = 0.0;
+      if (hs_solve(h, s, T0, v0)) {
+        v = td::v__h_s(h, s, T0, v0);
+        if (ish::ok()) t = td::t__h_v(h, v, T0);
+        t = polish_t(t, h, [&](double x) { return td::h__t_v(x, v); },
+                     [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
+      } else {
+        ish::state.errmsg = std::string(kNoErrors);
+        v = td::v__h_s(h, s);
+        if (ish::ok()) t = td::t__h_v(h, v);
+      }
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!ish::ok()) return false;
+  if (!usable_state(t, v)) {
+    fail_solution(name);
+    return false;
+  }
+  return true;
+}
+
+double output_value(int out, double t, double v) {
+  const gas_properties::Gas& g = gas;
+  switch (out) {
+    case oT: return t * g.t_ref;
+    case oV: return v * g.v_ref;
+    case oD: return 1.0 / (v * g.v_ref);
+    case oP: return td::p__t_v(t, v) * g.p_ref;
+    case oH: return td::h__t_v(t, v) * g.p_ref * g.v_ref;
+    case oS: return td::s__t_v(t, v) * g.rgas;
+    case oU: return td::e__t_v(t, v) * g.p_ref * g.v_ref;
+    case oCV: return td::cv__t_v(t, v) * g.rgas;
+    case oDPDT: return td::dp__dt_dv(t, v)[0] * g.p_ref / g.t_ref;
+    case oDPDV: return td::dp__dt_dv(t, v)[1] * g.p_ref / g.v_ref;
+    case oD2PDT2: return td::d2p__dt2_dv2(t, v).a11 * g.p_ref / (g.t_ref * g.t_ref);
+    case oD2PDV2: return td::d2p__dt2_dv2(t, v).a22 * g.p_ref / (g.v_ref * g.v_ref);
+    case oD2PDTDV: return td::d2p__dt2_dv2(t, v).a12 * g.p_ref / (g.t_ref * g.v_ref);
+    case oDCVDT: return td::dcv__dt_dv(t, v)[0] * g.rgas / g.t_ref;
+    case oETA:
+    case oLAMBDA: {
+      double mu = 0.0, kk = 0.0;
+      transport_properties::transport_coefficients_dim(t * g.t_ref, v * g.v_ref, mu, kk);
+      return out == oETA ? mu : kk;
+    }
+    default: return NA;
+  }
+}
+
+// Loads the gas when it is not the one loaded; false with the text in the status.
+bool ensure_gas(std::string_view fluid) {
+  if (!state.pg_fluid.empty() && fluid == state.pg_fluid) return true;
+  state.pg_fluid.clear();
+  state.pg_inputspec = -1;
+  read_init_fluiddata(fluid);
+  if (!ish::ok()) return false;
+  state.pg_fluid = std::string(fluid);
+  return true;
+}
+
+}  // namespace
+
+std::string tolower_pg(std::string_view text) {
+  std::string out(8, ' ');
+  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
+    const char c = text[i];
+    out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+void read_init_fluiddatadb(std::string_view folder, std::string_view filename) {
+  const std::vector<std::string> lines = record_lines(folder, filename);
+  if (lines.empty()) {
+    ish::state.errmsg = " Error in Polygas: error opening fluid " + std::string(filename);
+    return;
+  }
+  read_lines(lines);
+}
+
+void read_init_fluiddatafile(const std::string& path) {
+  errno = 0;
+  std::ifstream in(path);
+  if (!in) {
+    iostat_failure(errno != 0 ? errno : 2);
+    return;
+  }
+  gas_data::DataReader r(in);
+  if (td::read_param_thermodynamics(r)) transport_properties::read_param_transport_properties(r);
+}
+
+void read_init_fluiddata(std::string_view fluid) {
+  const std::string_view name = common::rtrim(fluid);
+  if (!plain_name(name)) {
+    iostat_failure(ENOENT);
+    return;
+  }
+  const std::string filename = std::string(name) + ".pgd";
+  const std::string folder = fluid_folder();
+  const std::vector<std::string> lines = record_lines(folder, filename);
+  if (!lines.empty())
+    read_lines(lines);
+  else
+    read_init_fluiddatafile(folder + filename);
+  if (!ish::ok()) return;
+  td::init_thermodynamics();
+  if (!ish::ok()) return;
+  transport_properties::init_transport_properties();
+}
+
+bool get_tv(std::string_view inputspec, double in1, double in2, double& t, double& v) {
+  const int pair = find_pair(folded_key(inputspec.data(), inputspec.size()));
+  if (pair < 0) {
+    ish::state.errmsg = "Polygas error: calculation as function of " + std::string(inputspec) + " not available.";
+    return false;
+  }
+  return compute_state(pair, in1, in2, t, v);
+}
+
+std::vector<std::string> fluid_names() {
+  std::vector<std::string> raw;
+  const std::string folder = fluid_folder();
+  if (GetNamesFn* f = getnames_proc.get()) {
+    static std::vector<char> names(max_fluids * kPathLength);
+    const int cap = max_fluids;
+    constexpr std::string_view library = "Polygas";
+    const int n = std::clamp(
+        f(folder.data(), library.data(), names.data(), &cap, folder.size(), library.size(), kPathLength), 0,
+        max_fluids);
+    for (int i = 0; i < n; ++i) raw.emplace_back(common::ftrim_nul(names.data() + i * kPathLength, kPathLength));
+  }
+  const std::size_t from_database = raw.size();
+  if (SearchFn* f = search_proc.get()) {
+    static std::vector<char> files(max_fluids * kPathLength);
+    constexpr std::string_view pattern = "*.pgd";
+    f(folder.data(), pattern.data(), files.data(), folder.size(), pattern.size(), kPathLength);
+    for (int i = 0; i < max_fluids; ++i) {
+      const std::string_view file = common::ftrim_nul(files.data() + i * kPathLength, kPathLength);
+      if (!file.empty()) raw.emplace_back(file);
+    }
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < raw.size() && out.size() < static_cast<std::size_t>(max_fluids); ++i) {
+    const std::size_t dot = raw[i].find('.');
+    std::string name = dot == std::string::npos ? std::string() : raw[i].substr(0, dot);
+    // A gas file that the database also holds is listed once.
+    if (i >= from_database && !name.empty() &&
+        std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(from_database, out.size())),
+                  name) != out.begin() + static_cast<std::ptrdiff_t>(std::min(from_database, out.size())))
+      continue;
+    out.push_back(std::move(name));
+  }
+  return out;
+}
+
+}  // namespace polygas
+
+using polygas::state;
+namespace ish = ideal_specific_heat;
+
+void polygas_sub() { std::fputs(" ****** Hello from the Polygas     ******\n", stdout); }
+
+void libpolygas_getversion(int* version) {
+  version[0] = 1;
+  version[1] = 0;
+  version[2] = 1;
+  version[3] = 14;
+}
+
+double polygas_prop(const char* fluid, const char* inputspec, const double* in1, const double* in2,
+                    const char* outspec, char* errmsg, std::size_t fluid_len, std::size_t inputspec_len,
+                    std::size_t outspec_len, std::size_t errmsg_len) {
+  using namespace polygas;
+  ish::state.errmsg = "No errors";
+  auto fail = [&](std::string_view text) {
+    common::fassign(errmsg, errmsg_len, text);
+    return common::NA;
+  };
+  if (!ensure_gas(common::ftrim(fluid, fluid_len))) return fail(ish::state.errmsg);
+  const int out = find_output(folded_key(outspec, outspec_len));
+  // Quality restriction: at a quality other than 1 only t, p, v and d.
+  if (inputspec_len >= 2 && (inputspec[1] == 'q' || inputspec[1] == 'Q') && std::fabs(*in2 - 1.0) > 1e-6 &&
+      !(out == oT || out == oP || out == oV || out == oD))
+    return fail("Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.");
+  const int pair = find_pair(folded_key(inputspec, inputspec_len));
+  if (pair < 0) {
+    state.pg_inputspec = -1;
+    return fail("Polygas error: calculation as function of " + std::string(inputspec, inputspec_len) +
+                " not available.");
+  }
+  if (pair != state.pg_inputspec || *in1 != state.pg_input1 || *in2 != state.pg_input2) {
+    state.pg_inputspec = -1;
+    double t = 0.0, v = 0.0;
+    if (!compute_state(pair, *in1, *in2, t, v)) return fail(ish::state.errmsg);
+    state.t = t;
+    state.v = v;
+    state.pg_inputspec = pair;
+    state.pg_input1 = *in1;
+    state.pg_input2 = *in2;
+  }
+  if (out < 0)
+    return fail("Polygas error: calculation of " + std::string(outspec, outspec_len) + " not available.");
+  const double r = output_value(out, state.t, state.v);
+  if (!std::isfinite(r)) return fail("Polygas error: " + std::string(output_names[out]) + " cannot be computed at this state.");
+  common::fassign(errmsg, errmsg_len, "No errors");
+  return r;
+}
+
+double polygas_info(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len, std::size_t name_len,
+                    std::size_t errmsg_len) {
+  using namespace polygas;
+  common::fassign(errmsg, errmsg_len, "No errors");
+  ish::state.errmsg = "No errors";
+  if (!ensure_gas(common::ftrim(fluid, fluid_len))) {
+    common::fassign(errmsg, errmsg_len, ish::state.errmsg);
+    return common::NA;
+  }
+  const std::string key = tolower_pg(std::string_view(name, name_len));
+  if (key == "m_mol   ") return gas_properties::gas.m_mole / 1000.0;
+  if (key == "t_crit  ") return gas_properties::gas.tc;
+  if (key == "p_crit  ") return gas_properties::gas.pc;
+  common::fassign(errmsg, errmsg_len,
+                  "Polygas error: no info available for " + std::string(common::ftrim(name, name_len)) + ".");
+  return common::NA;
+}
+
+void polygas_fluids(int* count, char* names, std::size_t names_len) {
+  const std::vector<std::string> list = polygas::fluid_names();
+  for (int i = 0; i < polygas::max_fluids; ++i)
+    common::fassign(names + i * names_len, names_len,
+                    i < static_cast<int>(list.size()) ? std::string_view(list[i]) : std::string_view());
+  *count = static_cast<int>(list.size());
+}
+
+void uninit_polygas() {}

@@ -1,0 +1,264 @@
+// The entry of libPolygas: names of pairs and outputs, the quality restriction, the kept
+// state, information, bad input, the loading of a gas (record, file, failures) and a round
+// trip over every single-phase input pair.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "entry_support.hpp"
+#include "polygas/thermo/gas_properties.hpp"
+#include "polygas_fixtures.hpp"
+
+namespace {
+
+using namespace polygas_test;
+constexpr double NA = -8888.8;
+
+TEST(PolygasEntry, PairAndOutputNamesFoldOverEightCharacters) {
+  const double T = prop("nitrogen", "PT", 1e5, 300.0, "T").value;
+  EXPECT_DOUBLE_EQ(T, 300.0);
+  const double v = prop("nitrogen", "PT", 1e5, 300.0, "v").value;
+  for (const char* pair : {"Pt", "pt", "pT"}) {
+    const Answer a = prop("nitrogen", pair, 1e5, 300.0, "V");
+    EXPECT_EQ(a.msg, "No errors") << pair;
+    EXPECT_DOUBLE_EQ(a.value, v) << pair;
+  }
+  // Eight characters count: a longer output name answers as its first eight.
+  EXPECT_DOUBLE_EQ(prop("nitrogen", "pt", 1e5, 300.0, "D2P_DTDVxyz").value,
+                   prop("nitrogen", "pt", 1e5, 300.0, "d2p_dtdv").value);
+  const Answer suffixed = prop("nitrogen", "PT_liq", 1e5, 300.0, "T");
+  EXPECT_EQ(suffixed.value, NA);
+  EXPECT_EQ(suffixed.msg, "Polygas error: calculation as function of PT_liq not available.");
+}
+
+TEST(PolygasEntry, UnknownPairOutputAndKey) {
+  struct Case {
+    const char* pair;
+    const char* out;
+    const char* msg;
+  } cases[] = {
+      {"Tp", "T", "Polygas error: calculation as function of Tp not available."},
+      {"xy", "T", "Polygas error: calculation as function of xy not available."},
+      {"PT", "cp", "Polygas error: calculation of cp not available."},
+      {"PT", "q  ", "Polygas error: calculation of q   not available."},
+  };
+  for (const Case& c : cases) {
+    const Answer a = prop("nitrogen", c.pair, 1e5, 300.0, c.out);
+    EXPECT_EQ(a.value, NA) << c.pair << c.out;
+    EXPECT_EQ(a.msg, c.msg);
+  }
+  const Answer k = info("nitrogen", "T_min   ");
+  EXPECT_EQ(k.value, NA);
+  EXPECT_EQ(k.msg, "Polygas error: no info available for T_min.");
+}
+
+TEST(PolygasEntry, InformationKeysInAnyCase) {
+  struct Case {
+    const char* key;
+    double value;
+  } cases[] = {{"M_mol", 0.028014}, {"m_MOL", 0.028014}, {"T_CRIT", 126.2}, {"t_crit", 126.2}, {"P_crit", 3.39e6}};
+  for (const Case& c : cases) {
+    const Answer a = info("nitrogen", c.key);
+    EXPECT_EQ(a.msg, "No errors") << c.key;
+    EXPECT_NEAR(a.value, c.value, 1e-9 * c.value) << c.key;  // Pc stored in atm, 10 digits
+  }
+}
+
+TEST(PolygasEntry, QualityOtherThanOneAnswersOnlyStateVariables) {
+  // Every output at quality 1.
+  for (const char* out : {"h", "s", "cv", "eta", "lambda", "T"}) {
+    const Answer a = prop("nitrogen", "Tq", 100.0, 1.0, out);
+    EXPECT_EQ(a.msg, "No errors") << out;
+    EXPECT_NE(a.value, NA) << out;
+  }
+  // At 0.5 only T, P, v and d, also when the same state is asked for again.
+  for (int round = 0; round < 2; ++round) {
+    for (const char* out : {"t", "P", "v", "D"}) {
+      const Answer a = prop("nitrogen", "Tq", 100.0, 0.5, out);
+      EXPECT_EQ(a.msg, "No errors") << out;
+      EXPECT_GT(a.value, 0.0) << out;
+    }
+    const Answer h = prop("nitrogen", "TQ", 100.0, 0.5, "h");
+    EXPECT_EQ(h.value, NA);
+    EXPECT_EQ(h.msg, "Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.");
+  }
+  // The mixture volume lies between the saturated volumes.
+  const double vl = prop("nitrogen", "Tq", 100.0, 0.0, "v").value;
+  const double vg = prop("nitrogen", "Tq", 100.0, 1.0, "v").value;
+  EXPECT_NEAR(prop("nitrogen", "Tq", 100.0, 0.5, "v").value, 0.5 * (vl + vg), 1e-12 * vg);
+  EXPECT_NEAR(prop("nitrogen", "Pq", prop("nitrogen", "Tq", 100.0, 1.0, "P").value, 0.25, "T").value, 100.0, 1e-4);
+}
+
+TEST(PolygasEntry, OneSolutionServesSeveralOutputs) {
+  ASSERT_EQ(prop("nitrogen", "ph", 2e5, 3.1e5, "T").msg, "No errors");
+  // The kept state is used as it stands: a second output of the same request does not solve again.
+  polygas::state.t *= 2.0;
+  const double T2 = prop("nitrogen", "ph", 2e5, 3.1e5, "T").value;
+  const double T1 = prop("nitrogen", "ph", 2e5, 3.1e5 + 1.0, "T").value;
+  EXPECT_NEAR(T2, 2.0 * T1, 1e-3 * T1);
+}
+
+TEST(PolygasEntry, InputOutOfRange) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* pair;
+    double in1, in2;
+  } cases[] = {{"PT", 0.0, 300.0},  {"PT", -1e5, 300.0}, {"PT", 1e5, 0.0},  {"PT", nan, 300.0}, {"PT", 1e5, inf},
+               {"Tv", 300.0, 0.0},  {"Td", 300.0, -1.0}, {"Tq", 100.0, 1.5}, {"Pq", 5e5, -0.1}, {"ph", 1e5, nan},
+               {"hs", inf, 7000.0}, {"du", -2.0, 1e5}};
+  for (const Case& c : cases) {
+    const Answer a = prop("nitrogen", c.pair, c.in1, c.in2, "T");
+    EXPECT_EQ(a.value, NA) << c.pair << " " << c.in1 << " " << c.in2;
+    EXPECT_EQ(a.msg, "Polygas error: input out of range.");
+  }
+}
+
+TEST(PolygasEntry, GasesAreKeptUnderTheirWholeName) {
+  TempFolder dir;
+  GasSpec a;
+  a.name = "methane12";
+  a.m_mole = 16.043;
+  GasSpec b = a;
+  b.name = "methane1";
+  b.m_mole = 20.0;
+  dir.write("methane12.pgd", pgd_of(a));
+  dir.write("methane1.pgd", pgd_of(b));
+  EXPECT_NEAR(info("methane12", "m_mol").value, 0.016043, 1e-15);
+  EXPECT_NEAR(info("methane1", "m_mol").value, 0.020, 1e-15);
+  EXPECT_NEAR(info("methane12", "m_mol").value, 0.016043, 1e-15);
+  // A long name is loaded once: the kept state of its request stays.
+  ASSERT_EQ(prop("methane12", "PT", 1e5, 300.0, "T").msg, "No errors");
+  EXPECT_EQ(polygas::state.pg_fluid, "methane12");
+  polygas::state.t *= 2.0;
+  EXPECT_NEAR(prop("methane12", "PT", 1e5, 300.0, "T").value, 600.0, 1e-9);
+}
+
+TEST(PolygasLoading, RecordWinsOverTheFile) {
+  TempFolder dir(true);
+  GasSpec g;
+  g.m_mole = 30.0;
+  dir.write("nitrogen.pgd", pgd_of(g));
+  g.name = "testgas";
+  dir.write("testgas.pgd", pgd_of(g));
+  EXPECT_NEAR(info("nitrogen", "M_mol").value, 0.028014, 1e-15);
+  EXPECT_NEAR(info("testgas", "M_mol").value, 0.030, 1e-15);
+  // Both listed, the database's names first, nitrogen once.
+  int n = 0;
+  static char names[500 * 256];
+  polygas_fluids(&n, names, 256);
+  std::vector<std::string> list;
+  for (int i = 0; i < n; ++i) list.push_back(trimmed(names + 256 * i, 256));
+  EXPECT_EQ(std::count(list.begin(), list.end(), "nitrogen"), 1);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), "testgas");
+  EXPECT_EQ(n, 13);
+}
+
+TEST(PolygasLoading, MissingGasOrNameThatIsNoFileName) {
+  TempFolder dir;
+  GasSpec g;
+  dir.write("nitrogen.pgd", pgd_of(g));
+  for (const char* name : {"xenon", "../nitrogen", "sub/nitrogen", ""}) {
+    const Answer a = prop(name, "PT", 1e5, 300.0, "T");
+    EXPECT_EQ(a.value, NA) << name;
+    EXPECT_EQ(a.msg, " IOSTAT returned 2") << name;
+    // A failed load answers information requests with the not-available value too.
+    const Answer i = info(name, "T_crit");
+    EXPECT_EQ(i.value, NA);
+    EXPECT_EQ(i.msg, " IOSTAT returned 2");
+  }
+  // The next request loads again.
+  EXPECT_EQ(prop("nitrogen", "PT", 1e5, 300.0, "T").value, 300.0);
+}
+
+TEST(PolygasLoading, ReferenceStateGasAndCriticalDataGas) {
+  TempFolder dir;
+  GasSpec crit;  // nitrogen-like, Peng-Robinson
+  crit.name = "critgas";
+  dir.write("critgas.pgd", pgd_of(crit));
+  GasSpec ref;
+  ref.name = "refgas";
+  ref.critical = false;
+  ref.gas_type = 1;
+  ref.t_ref = 300.0;
+  ref.p_ref_atm = 1.0;
+  ref.v_ref = 0.9;
+  ref.transport = {"1", "1.8e-5", "1", "0.026"};
+  dir.write("refgas.pgd", pgd_of(ref));
+  ASSERT_EQ(prop("critgas", "PT", 1e5, 300.0, "T").msg, "No errors");
+  const auto& g = gas_properties::gas;
+  EXPECT_NEAR(g.p_ref, 33.45669874 * 101325.0, 1e-6);
+  ASSERT_EQ(prop("refgas", "PT", 1e5, 300.0, "T").msg, "No errors");
+  const double rgas = 8314.0 / 28.014;
+  EXPECT_NEAR(g.t_ref, 300.0, 1e-12);
+  // The ideal gas: P v = R T.
+  const double v = prop("refgas", "PT", 2e5, 450.0, "v").value;
+  EXPECT_NEAR(2e5 * v, rgas * 450.0, 1e-9 * rgas * 450.0);
+  EXPECT_DOUBLE_EQ(prop("refgas", "PT", 2e5, 450.0, "eta").value, 1.8e-5);
+}
+
+// ---- round trips -----------------------------------------------------------------------
+
+struct Props {
+  double P, T, v, d, h, s, u;
+};
+
+Props state_of(const std::string& gas, double P, double T) {
+  Props p{};
+  p.P = P;
+  p.T = T;
+  p.v = prop(gas, "PT", P, T, "v").value;
+  p.d = prop(gas, "PT", P, T, "d").value;
+  p.h = prop(gas, "PT", P, T, "h").value;
+  p.s = prop(gas, "PT", P, T, "s").value;
+  p.u = prop(gas, "PT", P, T, "u").value;
+  EXPECT_EQ(prop(gas, "PT", P, T, "P").msg, "No errors");
+  EXPECT_NEAR(prop(gas, "PT", P, T, "P").value, P, 1e-9 * P);
+  return p;
+}
+
+void round_trip(const std::string& gas, double P, double T) {
+  const Props x = state_of(gas, P, T);
+  struct Pair {
+    const char* name;
+    double in1, in2;
+  };
+  const Pair pairs[] = {{"Tv", x.T, x.v}, {"Td", x.T, x.d}, {"Pv", x.P, x.v}, {"Pd", x.P, x.d}, {"Ph", x.P, x.h},
+                        {"Ps", x.P, x.s}, {"Ts", x.T, x.s}, {"vh", x.v, x.h}, {"vs", x.v, x.s}, {"vu", x.v, x.u},
+                        {"dh", x.d, x.h}, {"ds", x.d, x.s}, {"du", x.d, x.u}, {"hs", x.h, x.s}};
+  for (const Pair& p : pairs) {
+    const Answer a = prop(gas, p.name, p.in1, p.in2, "P");
+    const Answer b = prop(gas, p.name, p.in1, p.in2, "T");
+    EXPECT_EQ(a.msg, "No errors") << gas << " " << p.name << " at " << P << " Pa, " << T << " K";
+    EXPECT_NEAR(a.value, P, 1e-8 * P) << gas << " " << p.name << " at " << P << " Pa, " << T << " K";
+    EXPECT_NEAR(b.value, T, 1e-8 * T) << gas << " " << p.name << " at " << P << " Pa, " << T << " K";
+  }
+}
+
+TEST(PolygasRoundTrip, NitrogenOverGasLiquidAndSupercriticalStates) {
+  // (P, T): dilute and dense gas, supercritical, vapour below the critical temperature,
+  // compressed liquid, high pressure.
+  const double states[][2] = {{1e5, 300.0},  {1e5, 1000.0}, {1e7, 300.0},  {5e6, 150.0},  {1e5, 100.0},
+                              {1e4, 70.0},   {1e6, 80.0},   {5e7, 100.0},  {3e8, 500.0},  {1e3, 2000.0}};
+  for (const auto& s : states) round_trip("nitrogen", s[0], s[1]);
+}
+
+TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
+  TempFolder dir;
+  GasSpec ref;
+  ref.name = "refgas";
+  ref.critical = false;
+  ref.gas_type = 1;
+  ref.t_ref = 300.0;
+  ref.p_ref_atm = 1.0;
+  ref.v_ref = 0.9;
+  ref.transport = {"1", "1.8e-5", "1", "0.026"};
+  dir.write("refgas.pgd", pgd_of(ref));
+  const double states[][2] = {{1e5, 300.0}, {1e3, 50.0}, {1e8, 1000.0}, {2e5, 500.0}};
+  for (const auto& s : states) round_trip("refgas", s[0], s[1]);
+}
+
+}  // namespace
