@@ -219,7 +219,9 @@ bool input_in_range(char letter, double x) {
 }
 
 // The state of a pair given by its number; false with the text in the library's status.
-bool compute_state(int pair, double in1, double in2, double& t, double& v) {
+// psat: the saturation pressure (reduced) of a state given by a quality pair, else 0.
+bool compute_state(int pair, double in1, double in2, double& t, double& v, double& psat) {
+  psat = 0.0;
   const char* name = pair_names[pair];
   if (!input_in_range(name[0], in1) || !input_in_range(name[1], in2)) {
     ish::state.errmsg = "Polygas error: input out of range.";
@@ -271,6 +273,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v) {
       double vg = 0.0, vl = 0.0;
       td::saturation__p(p, t, vg, vl);
       if (ish::ok()) v = vl + in2 * (vg - vl);
+      psat = p;
       break;
     }
     case TS:
@@ -287,6 +290,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v) {
       double p = 0.0, vg = 0.0, vl = 0.0;
       td::saturation__t(t, p, vg, vl);
       if (ish::ok()) v = vl + in2 * (vg - vl);
+      psat = p;
       break;
     }
     case VH:
@@ -337,13 +341,15 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v) {
   return true;
 }
 
-double output_value(int out, double t, double v) {
+double output_value(int out, double t, double v, double psat) {
   const gas_properties::Gas& g = gas;
   switch (out) {
     case oT: return t * g.t_ref;
     case oV: return v * g.v_ref;
     case oD: return 1.0 / (v * g.v_ref);
-    case oP: return td::p__t_v(t, v) * g.p_ref;
+    // A two-phase state is at its saturation pressure (the model's pressure at the
+    // mixture's volume is not a pressure of the mixture).
+    case oP: return (psat > 0.0 ? psat : td::p__t_v(t, v)) * g.p_ref;
     case oH: return td::h__t_v(t, v) * g.p_ref * g.v_ref;
     case oS: return td::s__t_v(t, v) * g.rgas;
     case oU: return td::e__t_v(t, v) * g.p_ref * g.v_ref;
@@ -431,7 +437,8 @@ bool get_tv(std::string_view inputspec, double in1, double in2, double& t, doubl
     ish::state.errmsg = "Polygas error: calculation as function of " + std::string(inputspec) + " not available.";
     return false;
   }
-  return compute_state(pair, in1, in2, t, v);
+  double psat = 0.0;
+  return compute_state(pair, in1, in2, t, v, psat);
 }
 
 std::vector<std::string> fluid_names() {
@@ -507,8 +514,9 @@ double polygas_prop(const char* fluid, const char* inputspec, const double* in1,
   }
   if (pair != state.pg_inputspec || *in1 != state.pg_input1 || *in2 != state.pg_input2) {
     state.pg_inputspec = -1;
-    double t = 0.0, v = 0.0;
-    if (!compute_state(pair, *in1, *in2, t, v)) return fail(ish::state.errmsg);
+    double t = 0.0, v = 0.0, psat = 0.0;
+    if (!compute_state(pair, *in1, *in2, t, v, psat)) return fail(ish::state.errmsg);
+    state.psat = psat;
     state.t = t;
     state.v = v;
     state.pg_inputspec = pair;
@@ -517,7 +525,7 @@ double polygas_prop(const char* fluid, const char* inputspec, const double* in1,
   }
   if (out < 0)
     return fail("Polygas error: calculation of " + std::string(outspec, outspec_len) + " not available.");
-  const double r = output_value(out, state.t, state.v);
+  const double r = output_value(out, state.t, state.v, state.psat);
   if (!std::isfinite(r)) return fail("Polygas error: " + std::string(output_names[out]) + " cannot be computed at this state.");
   common::fassign(errmsg, errmsg_len, "No errors");
   return r;

@@ -22,6 +22,7 @@ struct State {
   int pg_inputspec = -1; // input pair of the kept state (-1: no kept state)
   double pg_input1 = -8888.8, pg_input2 = -8888.8;
   double t = 0.0, v = 0.0;  // the kept state, reduced
+  double psat = 0.0;        // its saturation pressure (reduced) when a quality pair gave it
 };
 
 extern State state;

@@ -85,6 +85,8 @@ TEST(PolygasEntry, QualityOtherThanOneAnswersOnlyStateVariables) {
     EXPECT_EQ(h.value, NA);
     EXPECT_EQ(h.msg, "Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.");
   }
+  // A two-phase state is at the saturation pressure, not at the model's pressure of its volume.
+  EXPECT_NEAR(prop("nitrogen", "Tq", 100.0, 0.5, "P").value, prop("nitrogen", "Tq", 100.0, 1.0, "P").value, 1e-3);
   // The mixture volume lies between the saturated volumes.
   const double vl = prop("nitrogen", "Tq", 100.0, 0.0, "v").value;
   const double vg = prop("nitrogen", "Tq", 100.0, 1.0, "v").value;

@@ -226,6 +226,24 @@ class KovaSubstances(unittest.TestCase):
                       str(cm.exception))
 
 
+class PolygasGas(unittest.TestCase):
+    """A simple-gas model of one pure gas (Peng-Robinson nitrogen) through the package."""
+
+    def test_nitrogen(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("Polygas", ["nitrogen"])
+        st = eh.allprops("PT", 1.0, 26.85)
+        # Nearly ideal at 1 bar: P v = R T within 0.1 %.
+        self.assertAlmostEqual(st["v"] * 1e5 / (8314.0 / 28.014 * 300.0), 1.0, delta=1e-3)
+        self.assertEqual(st["q"], 1.0)
+        self.assertAlmostEqual(st["eta"], 17e-6, delta=2e-6)
+        self.assertAlmostEqual(eh.temperature("hs", st["h"], st["s"]), 26.85, places=7)
+        self.assertAlmostEqual(eh.mmol(), 0.028014, places=12)
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.calcprop("h", "Tu", 25.0, 300.0)
+        self.assertIn("Polygas error: calculation as function of Tu not available.", str(cm.exception))
+
+
 if __name__ == "__main__":
     unittest.main()
 

@@ -1,0 +1,170 @@
+// The Polygas adapter's routines against libPolygas: selection, version, information, the
+// property set and single outputs in the core's internal units, and what reaches the core
+// after a failure (the not-available value is never converted).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "core/adapters/polygas_ex.hpp"
+
+namespace {
+
+using adapter_frame::NA;
+
+std::string trimmed(const char* p, std::size_t n) {
+  std::string s(p, n);
+  const auto e = s.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+std::string setfluid(const char* name) {
+  char field[256], msg[120];
+  std::memset(field, ' ', sizeof field);
+  std::memcpy(field, name, std::strlen(name));
+  polygas_ex::polygas_setfluid(field, msg, sizeof field, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+double prop(const char* spec, double in1, double in2, const char* name, std::string* msg = nullptr) {
+  char m[120];
+  const double r =
+      polygas_ex::polygas_getprop(spec, &in1, &in2, name, m, std::strlen(spec), std::strlen(name), sizeof m);
+  if (msg) *msg = trimmed(m, sizeof m);
+  return r;
+}
+
+struct Set {
+  double P, T, v, d, h, s, u, q, cv, D[6], eta, lambda;
+  std::array<double, 20> x, y;
+  std::string msg;
+};
+
+Set allprops(const char* spec, double in1, double in2) {
+  Set r;
+  char m[120];
+  polygas_ex::polygas_allprops(spec, &in1, &in2, &r.P, &r.T, &r.v, &r.d, &r.h, &r.s, &r.u, &r.q, r.x.data(),
+                               r.y.data(), &r.cv, &r.D[0], &r.D[1], &r.D[2], &r.D[3], &r.D[4], &r.D[5], &r.eta,
+                               &r.lambda, m, std::strlen(spec), sizeof m);
+  r.msg = trimmed(m, sizeof m);
+  return r;
+}
+
+double info(const char* key, std::string* msg) {
+  char m[120];
+  const double r = polygas_ex::polygas_getinfo(key, m, std::strlen(key), sizeof m);
+  *msg = trimmed(m, sizeof m);
+  return r;
+}
+
+TEST(PolygasAdapter, VersionAndSelection) {
+  int v[4] = {-9, -9, -9, -9};
+  polygas_ex::polygas_getversion(v);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(v[1], 0);
+  EXPECT_EQ(v[2], 1);
+  EXPECT_EQ(v[3], 14);
+  EXPECT_EQ(setfluid("carbon dioxide"), "No errors");
+  EXPECT_TRUE(polygas_ex::polygas_issamefluid("carbon dioxide", 14));
+  int n = 0;
+  char names[20 * 16];
+  double fr[20];
+  polygas_ex::polygas_getfluid(&n, names, fr, 16);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(std::string(names, 16), "carbon dioxide  ");
+  EXPECT_EQ(std::string(names + 16 * 19, 16), "?               ");
+  EXPECT_EQ(fr[0], 1.0);
+  EXPECT_EQ(fr[19], 0.0);
+  // The comparison is exact and case-sensitive.
+  EXPECT_EQ(setfluid("Nitrogen"), "Error in Polygas: fluid Nitrogen not available in Polygas");
+  EXPECT_TRUE(polygas_ex::polygas_issamefluid("Nitrogen", 8));
+}
+
+TEST(PolygasAdapter, PressureTemperatureInInternalUnits) {
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  const Set a = allprops("PT", 1.0, 25.0);
+  EXPECT_EQ(a.msg, "No errors");
+  EXPECT_NEAR(a.P, 1.0, 1e-12);
+  EXPECT_NEAR(a.T, 25.0, 1e-10);
+  EXPECT_EQ(a.q, 1.0);
+  EXPECT_EQ(a.x[0], NA);
+  EXPECT_EQ(a.y[19], NA);
+  // The library's SI values, converted where the table says.
+  std::string m;
+  EXPECT_NEAR(a.v, prop("PT", 1.0, 25.0, "v"), 1e-15);
+  EXPECT_NEAR(a.h * 1000.0, prop("PT", 1.0, 25.0, "h") * 1000.0, 1e-9);
+  EXPECT_NEAR(prop("PT", 1.0, 25.0, "p", &m), 1e5, 1e-6);  // lower-case p: Pa
+  EXPECT_EQ(m, "No errors");
+  EXPECT_NEAR(prop("PT", 1.0, 25.0, "T"), 25.0, 1e-10);
+  EXPECT_NEAR(a.cv, prop("PT", 1.0, 25.0, "cv"), 1e-15);
+  EXPECT_GT(a.cv, 0.7);  // kJ/(kg K)
+  EXPECT_LT(a.cv, 0.8);
+  EXPECT_NEAR(a.d, 1.0 / a.v, 1e-12);
+  // An ideal-gas-like state: P v = Z R T with Z near 1.
+  EXPECT_NEAR(1e5 * a.v / (8314.0 / 28.014 * 298.15), 1.0, 0.002);
+  // Only the first two characters of the pair reach the library.
+  const Set b = allprops("PT_liq", 1.0, 25.0);
+  EXPECT_EQ(b.msg, "No errors");
+  EXPECT_EQ(b.v, a.v);
+  EXPECT_EQ(b.lambda, a.lambda);
+  EXPECT_EQ(prop("PT_liq", 1.0, 25.0, "h"), prop("PT", 1.0, 25.0, "h"));
+}
+
+TEST(PolygasAdapter, QualityPairs) {
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  for (const char* spec : {"Pq", "PQ"}) {
+    const Set half = allprops(spec, 5.0, 0.5);
+    EXPECT_EQ(half.msg, "No errors") << spec;
+    EXPECT_NEAR(half.P, 5.0, 1e-12);
+    EXPECT_GT(half.T, -200.0);
+    EXPECT_LT(half.T, -170.0);
+    EXPECT_GT(half.v, 0.0);
+    EXPECT_EQ(half.q, 0.5);
+    for (double x : {half.h, half.s, half.u, half.cv, half.D[0], half.D[5], half.eta, half.lambda}) EXPECT_EQ(x, NA);
+    EXPECT_EQ(prop(spec, 5.0, 0.5, "q"), 0.5);
+  }
+  const Set one = allprops("Pq", 5.0, 1.0);
+  EXPECT_EQ(one.msg, "No errors");
+  EXPECT_EQ(one.q, 1.0);
+  for (double x : {one.h, one.s, one.u, one.cv, one.D[0], one.D[5], one.eta, one.lambda}) EXPECT_NE(x, NA);
+}
+
+TEST(PolygasAdapter, QualityWithoutALibraryCall) {
+  // Whatever gas is selected, even none that the library has.
+  EXPECT_EQ(setfluid("xenon"), "Error in Polygas: fluid xenon not available in Polygas");
+  std::string m = "x";
+  EXPECT_EQ(prop("Tq", 100.0, 0.3, "q", &m), 0.3);
+  EXPECT_EQ(m, "No errors");
+  EXPECT_EQ(prop("PT", 1.0, 20.0, "q", &m), 1.0);
+}
+
+TEST(PolygasAdapter, InformationAndFailures) {
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  std::string m;
+  EXPECT_NEAR(info("T_crit", &m), 126.2 - 273.15, 1e-12);
+  EXPECT_EQ(m, "No errors");
+  EXPECT_NEAR(info("P_crit", &m), 33.9, 1e-7);
+  EXPECT_NEAR(info("M_mol", &m), 0.028014, 1e-15);
+  EXPECT_EQ(info("T_min", &m), NA);
+  EXPECT_EQ(m, "Polygas error: no info available for T_min.");
+  // A rejected name reaches the library, which cannot load it; nothing is converted.
+  EXPECT_NE(setfluid("xenon"), "No errors");
+  EXPECT_EQ(info("M_mol", &m), NA);
+  EXPECT_EQ(m, " IOSTAT returned 2");
+  EXPECT_EQ(info("T_crit", &m), NA);
+  EXPECT_EQ(info("P_crit", &m), NA);
+  const Set a = allprops("PT", 1.0, 25.0);
+  EXPECT_EQ(a.msg, " IOSTAT returned 2");
+  for (double x : {a.P, a.T, a.h, a.s, a.u, a.cv, a.v, a.d}) EXPECT_EQ(x, NA);
+  EXPECT_EQ(prop("PT", 1.0, 25.0, "T", &m), NA);
+  EXPECT_EQ(m, " IOSTAT returned 2");
+  // A bad pair or output: the library's own texts.
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  EXPECT_EQ(prop("Tx", 1.0, 25.0, "T", &m), NA);
+  EXPECT_EQ(m, "Polygas error: calculation as function of Tx not available.");
+  EXPECT_EQ(prop("PT", 1.0, 25.0, "cp", &m), NA);
+  EXPECT_EQ(m, "Polygas error: calculation of cp not available.");
+}
+
+}  // namespace

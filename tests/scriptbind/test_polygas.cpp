@@ -1,0 +1,59 @@
+// Polygas gases through the flat interface: the records answer in the internal units,
+// every input pair comes back to its state, and failures arrive as the library's texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
+  In n(name), s(spec);
+  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
+}
+
+TEST(FlatPolygas, CarbonDioxideOverEveryPair) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Polygas", {"carbon dioxide"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 20.0, T = 60.0;
+  const std::string letters = "PTvdhsu";
+  std::vector<double> at(letters.size());
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    at[i] = prop(std::string(1, letters[i]), "PT", P, T, msg);
+    ASSERT_EQ(msg.text(), "No errors") << letters[i];
+  }
+  auto value = [&](char c) { return at[letters.find(c)]; };
+  for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du", "hs"}) {
+    const double in1 = value(pair[0]), in2 = value(pair[1]);
+    EXPECT_NEAR(prop("P", pair, in1, in2, msg), P, 1e-8 * P) << pair;
+    EXPECT_EQ(msg.text(), "No errors") << pair;
+    EXPECT_NEAR(prop("T", pair, in1, in2, msg), T, 1e-8 * (T + 273.15)) << pair;
+  }
+  EXPECT_EQ(prop("q", "PT", P, T, msg), 1.0);
+}
+
+TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Polygas", {"nitrogen"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(prop("h", "Tu", 25.0, 300.0, msg), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: calculation as function of Tu not available.");
+  // Inside the two-phase region the model gives the state variables only.
+  EXPECT_EQ(prop("h", "Tq", -190.0, 0.5, msg), NA);
+  EXPECT_GT(prop("P", "Tq", -190.0, 0.5, msg), 0.0);
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(prop("h", "PT", -1.0, 20.0, msg), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: input out of range.");
+  EXPECT_TRUE(msg.guard_intact());
+}
+
+}  // namespace
