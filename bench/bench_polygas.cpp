@@ -2,10 +2,15 @@
 // Peng-Robinson gas (nitrogen's data) - the core of an enthalpy request at (p, T).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/interface/base.hpp"
+#include "core/interface/requests.hpp"
+#include "polygas/polygas.hpp"
 #include "polygas/thermo/ideal_specific_heat.hpp"
 #include "polygas/thermo/thermodynamics.hpp"
 
@@ -40,5 +45,60 @@ void BM_pr_h_at_pT(benchmark::State& state) {
   if (!ideal_specific_heat::ok()) state.SkipWithError(ideal_specific_heat::state.errmsg.c_str());
 }
 BENCHMARK(BM_pr_h_at_pT);
+
+// 1024 nitrogen states in SI: T from 134 K to 284 K (above the critical temperature), P
+// from 1 bar to 100 bar, each different from the one before, so the entry never reuses
+// its kept state.
+std::array<std::array<double, 2>, 1024> si_states() {
+  std::array<std::array<double, 2>, 1024> s;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = {1e5 + 99e5 * ((i * 37) % 1024) / 1024.0, 134.0 + 150.0 * i / 1024.0};
+  return s;
+}
+
+// The library's entry: h at "PT" by name, as the adapter calls it.
+void BM_polygas_prop_h_PT(benchmark::State& state) {
+  const auto pt = si_states();
+  std::string gas = "nitrogen";
+  gas.resize(256, ' ');
+  char msg[256];
+  auto h_at = [&](const std::array<double, 2>& s) {
+    return polygas_prop(gas.data(), "PT", &s[0], &s[1], "h", msg, gas.size(), 2, 1, sizeof msg);
+  };
+  for (const auto& s : pt)
+    if (h_at(s) == -8888.8) {
+      state.SkipWithError(std::string(msg, sizeof msg).c_str());
+      return;
+    }
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(h_at(pt[i++ & 1023]));
+}
+BENCHMARK(BM_polygas_prop_h_PT);
+
+// The same through the core: selection, units (bar, degrees Celsius), adapter, library.
+void BM_calcprop_h_PT_core(benchmark::State& state) {
+  char msg[256];
+  const int one = 1;
+  const double x1 = 1.0;
+  std::fill(msg, msg + sizeof msg, ' ');
+  enthalpix_base::setfluid("Polygas", &one, "nitrogen", &x1, msg, 7, 8, sizeof msg);
+  if (std::string_view(msg, 9) != "No errors") {
+    state.SkipWithError(std::string(msg, sizeof msg).c_str());
+    return;
+  }
+  auto pt = si_states();
+  for (auto& s : pt) s = {s[0] / 1e5, s[1] - 273.15};
+  auto h_at = [&](const std::array<double, 2>& s) {
+    return enthalpix_main::calcprop("h", "PT", &s[0], &s[1], msg, 1, 2, sizeof msg);
+  };
+  for (const auto& s : pt)
+    if (h_at(s) == -8888.8) {
+      state.SkipWithError(std::string(msg, sizeof msg).c_str());
+      return;
+    }
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(h_at(pt[i++ & 1023]));
+}
+BENCHMARK(BM_calcprop_h_PT_core);
 
 }  // namespace
