@@ -17,6 +17,19 @@ namespace {
 using namespace polygas_test;
 constexpr double NA = -8888.8;
 
+// An ideal gas given by a reference state (300 K, 1 atm, 0.9 m3/kg) instead of critical data.
+GasSpec reference_state_gas() {
+  GasSpec ref;
+  ref.name = "refgas";
+  ref.critical = false;
+  ref.gas_type = 1;
+  ref.t_ref = 300.0;
+  ref.p_ref_atm = 1.0;
+  ref.v_ref = 0.9;
+  ref.transport = {"1", "1.8e-5", "1", "0.026"};
+  return ref;
+}
+
 TEST(PolygasEntry, PairAndOutputNamesFoldOverEightCharacters) {
   const double T = prop("nitrogen", "PT", 1e5, 300.0, "T").value;
   EXPECT_DOUBLE_EQ(T, 300.0);
@@ -181,15 +194,7 @@ TEST(PolygasLoading, ReferenceStateGasAndCriticalDataGas) {
   GasSpec crit;  // nitrogen-like, Peng-Robinson
   crit.name = "critgas";
   dir.write("critgas.pgd", pgd_of(crit));
-  GasSpec ref;
-  ref.name = "refgas";
-  ref.critical = false;
-  ref.gas_type = 1;
-  ref.t_ref = 300.0;
-  ref.p_ref_atm = 1.0;
-  ref.v_ref = 0.9;
-  ref.transport = {"1", "1.8e-5", "1", "0.026"};
-  dir.write("refgas.pgd", pgd_of(ref));
+  dir.write("refgas.pgd", pgd_of(reference_state_gas()));
   ASSERT_EQ(prop("critgas", "PT", 1e5, 300.0, "T").msg, "No errors");
   const auto& g = gas_properties::gas;
   EXPECT_NEAR(g.p_ref, 33.45669874 * 101325.0, 1e-6);
@@ -250,15 +255,7 @@ TEST(PolygasRoundTrip, NitrogenOverGasLiquidAndSupercriticalStates) {
 
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
-  GasSpec ref;
-  ref.name = "refgas";
-  ref.critical = false;
-  ref.gas_type = 1;
-  ref.t_ref = 300.0;
-  ref.p_ref_atm = 1.0;
-  ref.v_ref = 0.9;
-  ref.transport = {"1", "1.8e-5", "1", "0.026"};
-  dir.write("refgas.pgd", pgd_of(ref));
+  dir.write("refgas.pgd", pgd_of(reference_state_gas()));
   const double states[][2] = {{1e5, 300.0}, {1e3, 50.0}, {1e8, 1000.0}, {2e5, 500.0}};
   for (const auto& s : states) round_trip("refgas", s[0], s[1]);
 }
