@@ -272,3 +272,13 @@ void RMIX(double* z) {
   r->RMIX2dll(z, &R);
   refprop_binding::set_gas_constant(R);
 }
+
+void refprop_available(int* available, char* reason, std::size_t reason_len) {
+  if (refprop_binding::bind() != nullptr) {
+    *available = 1;
+    common::fblank(reason, reason_len);
+    return;
+  }
+  *available = 0;
+  common::fassign(reason, reason_len, refprop_binding::unavailable_message());
+}

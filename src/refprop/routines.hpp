@@ -76,3 +76,7 @@ ENTHALPIX_EXPORT double PHIX(int* itau, int* idel, double* tau, double* delta, d
 ENTHALPIX_EXPORT void REDX(double* z, double* Tred, double* Dred);
 // Leaves the fluid's gas constant in the binding (refprop_binding::gas_constant).
 ENTHALPIX_EXPORT void RMIX(double* z);
+
+// Whether the user's library is bound (binding it now if it is not): available
+// 1, or 0 and reason "REFPROP library not available: ..." with the cause.
+ENTHALPIX_EXPORT void refprop_available(int* available, char* reason, std::size_t reason_len);

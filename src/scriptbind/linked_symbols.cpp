@@ -118,6 +118,7 @@ const Entry table[] = {
     {"TRNPRP", address_of(&TRNPRP)},
     {"SURFT", address_of(&SURFT)},
     {"FGCTY", address_of(&FGCTY)},
+    {"refprop_available", address_of(&refprop_available)},
     // The REFPROP bridge.
     {"refprop_sub", address_of(&refprop::refprop_sub)},
     {"rp_getversion", address_of(&refprop::rp_getversion)},

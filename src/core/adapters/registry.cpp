@@ -9,6 +9,7 @@
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/kova_ex.hpp"
 #include "core/adapters/polygas_ex.hpp"
+#include "core/adapters/refprop_ex.hpp"
 #include "core/adapters/sorbixa_ex.hpp"
 
 namespace adapter_frame {
@@ -23,6 +24,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::Critix)] = &critix_ex::ops;
   t[static_cast<int>(Model::Kova)] = &kova_ex::ops;
   t[static_cast<int>(Model::Polygas)] = &polygas_ex::ops;
+  t[static_cast<int>(Model::RefProp)] = &refprop_ex::ops;
   return t;
 }
 
