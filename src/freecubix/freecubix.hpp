@@ -243,6 +243,9 @@ int vp(Sv& s);
 int pu(Sv& s);
 int ph(Sv& s);
 int ps(Sv& s);
+int vu(Sv& s);
+int vh(Sv& s);
+int vs(Sv& s);
 void checkvrange(double T, double v, double& vmin, double& vmax, int& status);
 
 // ---------------------------------------------------------------- set-up

@@ -216,6 +216,7 @@ int vp(Sv& s) {
   if (v < bottom[kV]) return 170;
   DeltaVars& dv = g.deltavars1;
   double t_first, t_second;
+  bool below_pmax_isobar = false;  // t_first lies 1 mK below the isochore's crossing of pmaxmix
   if (P < f.pcr) {
     Sv dew{};
     dew[kP] = P;
@@ -261,6 +262,7 @@ int vp(Sv& s) {
       set_level(dv, f.pmaxmix, v, kT, kP, kV);
       t_first = bracket1(delta1, tp, f.tmaxmix, f.tminmix, 0, st) - 0.001;
       if (!ok(st)) return st;
+      below_pmax_isobar = true;
     }
     if (v > f.vcr) {
       t_second = f.tcr;
@@ -273,6 +275,14 @@ int vp(Sv& s) {
   // Along the isochore.
   set_level(dv, v, P, kT, kV, kP);
   s[kT] = bracket1(delta1, tv, t_first, t_second, 0, st);
+  if (st == 107 && below_pmax_isobar) {
+    // P lies above P(t_first, v): within the last millikelvin below the
+    // crossing of pmaxmix (about a kilopascal on a liquid isochore), which the
+    // isochore's bracket leaves out. The isobar P holds that state: its volume
+    // at tmaxmix is at least vM > v and at t_first below v.
+    set_level(dv, P, v, kT, kP, kV);
+    s[kT] = bracket1(delta1, tp, f.tmaxmix, t_first, 0, st);
+  }
   if (!ok(st)) return st;
   take(s, dv, kAfterT);
   return st;

@@ -69,6 +69,17 @@ TEST(FreecubixStateSolvers, RoundTripsThroughTp) {
       EXPECT_NEAR(e[kV], ref[kV], 1e-7 * ref[kV]) << slot;
       EXPECT_NEAR(e[kQ], ref[kQ], 1e-7) << slot;
     }
+    for (auto [solver, slot] : {std::pair<Solver, int>{vu, kU}, {vh, kH}, {vs, kS}}) {
+      Sv e{};
+      e[kV] = ref[kV];
+      e[slot] = ref[slot];
+      st = solver(e);
+      ASSERT_TRUE(ok(st)) << st << " slot " << slot;
+      EXPECT_EQ(st, two_phase ? 28 : 0) << slot;
+      EXPECT_NEAR(e[kT], c.T, 1e-8 * c.T) << slot;
+      EXPECT_NEAR(e[kP], ref[kP], 1e-8 * ref[kP]) << slot;
+      EXPECT_NEAR(e[kQ], ref[kQ], 1e-7) << slot;
+    }
   }
 }
 
@@ -121,4 +132,96 @@ TEST(FreecubixStateSolvers, RangeCodes) {
   EXPECT_EQ(ph(e), 0);
   EXPECT_EQ(e[kQ], 1);
   EXPECT_EQ(e[kT], d[kT]);
+}
+
+// A liquid isochore meets pmaxmix at some T*: the (v, P) solver must find the
+// states between P(T* - 1 mK, v) and pmaxmix too, the high ends of the
+// isochoric solvers among them.
+TEST(FreecubixStateSolvers, VpNearTheUpperPressureOnALiquidIsochore) {
+  ASSERT_EQ(setup({{"benzene", 1}}), 0);
+  const Fluid& f = g.fluid;
+  Sv liq = state(350, 10e5);
+  ASSERT_EQ(tp(liq), 0);
+  const double v = liq[kV];
+  for (double P : {f.pmaxmix, f.pmaxmix - 100, f.pmaxmix - f.pmaxmix * 1e-5, f.pmaxmix - 5e3}) {
+    SCOPED_TRACE(P);
+    Sv s{};
+    s[kV] = v;
+    s[kP] = P;
+    ASSERT_EQ(vp(s), 0);
+    Sv back = state(s[kT], P);
+    ASSERT_EQ(tp(back), 0);
+    EXPECT_NEAR(back[kV], v, 1e-9 * v);
+    EXPECT_NEAR(back[kH], s[kH], 1e-6 * std::fabs(s[kH]));
+  }
+}
+
+// The strict range codes of the isochoric solvers, at their bounds and past
+// them: a liquid isochore (its high end on pmaxmix) and a vapour one (high end
+// on tmaxmix).
+TEST(FreecubixStateSolvers, IsochoricRangeCodes) {
+  ASSERT_EQ(setup({{"benzene", 1}}), 0);
+  const Fluid& f = g.fluid;
+  Sv top = state(f.tmaxmix, f.pminmix), bottom = state(f.tminmix, f.pmaxmix), vm = state(f.tmaxmix, f.pmaxmix);
+  ASSERT_TRUE(ok(tp(top)));
+  ASSERT_TRUE(ok(tp(bottom)));
+  ASSERT_TRUE(ok(tp(vm)));
+  Sv liq = state(350, 10e5), gas = state(600, 1e5);
+  ASSERT_EQ(tp(liq), 0);
+  ASSERT_EQ(tp(gas), 0);
+  ASSERT_GT(gas[kV], vm[kV]);
+  ASSERT_LT(liq[kV], vm[kV]);
+  struct Family {
+    Solver solver;
+    int slot;
+    int codes[5];
+    double p1, p2;
+  } fams[] = {
+      {vu, kU, {183, 184, 185, 186, 187}, f.pminmix + f.pminmix * 1e-5, f.pmaxmix - f.pmaxmix * 1e-5},
+      {vh, kH, {188, 189, 190, 191, 192}, f.pminmix + f.pminmix / 1000, f.pmaxmix - 100},
+      {vs, kS, {193, 194, 195, 196, 197}, f.pminmix + f.pminmix / 1000, f.pmaxmix - 100},
+  };
+  auto run = [](Solver solver, int slot, double v, double w) {
+    Sv s{};
+    s[kV] = v;
+    s[slot] = w;
+    return solver(s);
+  };
+  for (const auto& fam : fams) {
+    SCOPED_TRACE(fam.slot);
+    const double w_liq = liq[fam.slot];
+    EXPECT_EQ(run(fam.solver, fam.slot, top[kV] * (1 + 1e-9), w_liq), fam.codes[0]);
+    EXPECT_EQ(run(fam.solver, fam.slot, bottom[kV] * (1 - 1e-9), w_liq), fam.codes[1]);
+    // The ends of each isochore and the values just past them.
+    for (const Sv* st : {&liq, &gas}) {
+      Sv lo{};
+      lo[kV] = (*st)[kV];
+      lo[kP] = fam.p1;
+      ASSERT_TRUE(ok(vp(lo)));
+      const double w1 = lo[fam.slot];
+      const double step = 1e-6 * std::fabs(w1) + 1e-6;
+      EXPECT_EQ(run(fam.solver, fam.slot, lo[kV], w1 - step), fam.codes[2]);
+      EXPECT_TRUE(ok(run(fam.solver, fam.slot, lo[kV], w1 + step)));
+      Sv hi{};
+      hi[kV] = (*st)[kV];
+      int code;
+      if (st == &gas) {
+        hi[kT] = f.tmaxmix;
+        ASSERT_TRUE(ok(tv(hi)));
+        code = fam.codes[3];
+      } else {
+        hi[kP] = fam.p2;
+        ASSERT_TRUE(ok(vp(hi)));
+        code = fam.codes[4];
+      }
+      const double w2 = hi[fam.slot];
+      const double step2 = 1e-6 * std::fabs(w2) + 1e-6;
+      EXPECT_EQ(run(fam.solver, fam.slot, hi[kV], w2 + step2), code);
+      Sv in{};
+      in[kV] = hi[kV];
+      in[fam.slot] = w2 - step2;
+      EXPECT_TRUE(ok(fam.solver(in)));
+      EXPECT_NEAR(in[kT], hi[kT], 1e-3);
+    }
+  }
 }

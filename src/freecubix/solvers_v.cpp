@@ -1,0 +1,86 @@
+// The isochoric state solvers (v, u), (v, h), (v, s): one algorithm for a
+// caloric property w in state slot `slot`, searching T along the isochore.
+#include <algorithm>
+
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
+  const Fluid& f = g.fluid;
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.y.begin());
+  const double v = s[kV], w = s[slot];
+  auto at_tp = [](double T, double P, Sv& out) {
+    out = Sv{};
+    out[kT] = T;
+    out[kP] = P;
+    return tp(out);
+  };
+  Sv e{};
+  int st = at_tp(f.tmaxmix, f.pminmix, e);
+  if (!ok(st)) return st;
+  if (v > e[kV]) return codes[0];
+  st = at_tp(f.tminmix, f.pmaxmix, e);
+  if (!ok(st)) return st;
+  if (v < e[kV]) return codes[1];
+  Sv lo{};
+  lo[kV] = v;
+  lo[kP] = p1;
+  st = vp(lo);
+  if (!ok(st)) return st;
+  if (w < lo[slot]) return codes[2];
+  const double t_lo = lo[kT];
+  double t_hi;
+  st = at_tp(f.tmaxmix, f.pmaxmix, e);
+  if (!ok(st)) return st;
+  if (v > e[kV]) {
+    Sv hi{};
+    hi[kT] = f.tmaxmix;
+    hi[kV] = v;
+    st = tv(hi);
+    if (!ok(st)) return st;
+    if (w > hi[slot]) return codes[3];
+    t_hi = f.tmaxmix;
+  } else {
+    Sv hi{};
+    hi[kV] = v;
+    hi[kP] = p2;
+    st = vp(hi);
+    if (!ok(st)) return st;
+    if (w > hi[slot]) return codes[4];
+    t_hi = hi[kT];
+  }
+  DeltaVars& dv = g.deltavars1;
+  dv.fixed = v;
+  dv.target = w;
+  dv.isearch = kT;
+  dv.ifixed = kV;
+  dv.itarget = slot;
+  s[kT] = bracket1(delta1, tv, t_hi, t_lo, 0, st);
+  if (!ok(st)) return st;
+  for (int k : {kP, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
+    if (k != slot) s[k] = dv.st[k];
+  return st;
+}
+
+}  // namespace
+
+int vu(Sv& s) {
+  const Fluid& f = g.fluid;
+  return isochoric(s, kU, {183, 184, 185, 186, 187}, f.pminmix + f.pminmix * 1e-5, f.pmaxmix - f.pmaxmix * 1e-5);
+}
+int vh(Sv& s) {
+  const Fluid& f = g.fluid;
+  return isochoric(s, kH, {188, 189, 190, 191, 192}, f.pminmix + f.pminmix / 1000, f.pmaxmix - 100);
+}
+int vs(Sv& s) {
+  const Fluid& f = g.fluid;
+  return isochoric(s, kS, {193, 194, 195, 196, 197}, f.pminmix + f.pminmix / 1000, f.pmaxmix - 100);
+}
+
+}  // namespace freecubix
