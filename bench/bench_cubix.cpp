@@ -1,9 +1,15 @@
 // The Cubix equation of state in the inner loops of its solvers: the saturation
 // pressure of a pure component, and the model bridge's fugacity coefficients of a
-// four-component mixture without and with all derivatives.
+// four-component mixture without and with all derivatives; the (T, P) flash of a
+// four-component mixture and the set-up of a binary through the library entry.
 #include <benchmark/benchmark.h>
 
-#include "cubix/cubix_eos.hpp"
+#include <string_view>
+#include <vector>
+
+#include "cubix/component_data.hpp"
+#include "cubix/cubix_state.hpp"
+#include "cubix/entry.hpp"
 
 namespace {
 
@@ -80,5 +86,83 @@ void BM_fugacoeff_4(benchmark::State& state) {
   if (err != 0) state.SkipWithError("fugacoeff failed");
 }
 BENCHMARK(BM_fugacoeff_4)->Arg(1)->Arg(6);
+
+// Set-up records as the adapter passes them (degC, bar, cp scaled by 1e3, 1e6, 1e9),
+// every pair NRTL with the given energies (cal/mol), alpha 0.3, 150 K, 20 bar, k = 0.
+struct Records {
+  int n = 0;
+  std::vector<double> par = std::vector<double>(16 * 20, 0.0);
+  std::vector<double> bin = std::vector<double>(5 * 20 * 20, 0.0);
+  void add(std::string_view name, double x) {
+    for (const auto& c : cubix_test::kComponents)
+      if (c.name == name) {
+        double* p = &par[16 * n];
+        p[0] = n + 1;
+        p[1] = x;
+        p[2] = c.tc_k - 273.15;
+        p[3] = c.pc_mpa * 10;
+        p[4] = c.omega;
+        p[5] = c.kappa1;
+        p[6] = c.mw;
+        p[7] = 0.45 * c.tc_k - 273.15;
+        p[8] = 1000 - 273.15;
+        p[9] = c.cp_a;
+        p[10] = c.cp_b * 1e3;
+        p[11] = c.cp_c * 1e6;
+        p[12] = c.cp_d * 1e9;
+        ++n;
+      }
+  }
+  void pair(int i, int j, double aij, double aji, double alpha, double t, double p_bar) {
+    bin[5 * (i + 20 * j)] = aij;
+    bin[5 * (j + 20 * i)] = aji;
+    for (int k : {5 * (i + 20 * j), 5 * (j + 20 * i)}) {
+      bin[k + 2] = alpha;
+      bin[k + 3] = t;
+      bin[k + 4] = p_bar;
+    }
+  }
+  int setup() {
+    int code = 4, err = -1;
+    cx3_setfluid(&code, par.data(), bin.data(), &n, &err);
+    return err;
+  }
+};
+
+// methane, ethane, propane, n-butane 0.4/0.3/0.2/0.1 with an ideal-solution gE.
+int load_four() {
+  Records r;
+  r.add("methane", 0.4);
+  r.add("ethane", 0.3);
+  r.add("propane", 0.2);
+  r.add("n-butane", 0.1);
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) r.pair(i, j, 0, 0, 0.3, 150, 20);
+  return r.setup();
+}
+
+void BM_flash_4_250K_20bar(benchmark::State& state) {
+  if (load_four() != 0) return state.SkipWithError("set-up failed");
+  double x[4], y[4], beta = 0;
+  int err = 0;
+  for (auto _ : state) {
+    cx_pt_flash::calc_pt_flash(250.0, 20e5, x, y, beta, err);
+    benchmark::DoNotOptimize(beta);
+  }
+  if (err != 0) state.SkipWithError("flash failed");
+}
+BENCHMARK(BM_flash_4_250K_20bar);
+
+void BM_setup_methanol_water(benchmark::State& state) {
+  for (auto _ : state) {
+    Records r;
+    r.add("methanol", 0.5);
+    r.add("water", 0.5);
+    r.pair(0, 1, -189.047, 792.804, 0.2999, 350.0, 5.0);
+    const int err = r.setup();
+    if (err != 0) return state.SkipWithError("set-up failed");
+  }
+}
+BENCHMARK(BM_setup_methanol_water)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,6 +46,35 @@ double smax(double a, double b);
 void write_phaseenv(std::ostream& out);
 }  // namespace cx_phaseenv
 
+// The (T, P) flash of the loaded mixture (K and bar inside; matrices n x n by columns).
+namespace cx_pt_flash {
+// T in K, P in Pa; err 0, 445 (minimisation not converged), 446 (stability test not
+// converged), 447 (stable feed: x = y = z) or the bridge's code (beta = -8888.8).
+void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err);
+// The flash on explicit arguments (P in bar): mode > 0 starts from the caller's x and
+// y, mode > 1 may go straight to the minimisation; ier gets 1, 2 or 3 (as 445, 446,
+// 447) and is otherwise left alone; split tells whether a two-phase start was taken.
+// Returns 0 or the bridge's code.
+int flmain(int mode, int n, double T, double P, const double* z, double* x, double* y, double& beta, int& split,
+           int& ier);
+void solrac(int n, double* x, double* y, const double* z, const double* lnk, double& beta);
+// One substitution step; false when the bridge gave no ln phi.
+bool dirsub(int n, double T, double P, double* x, double* y, const double* z, const double* lnk, double* lnknew,
+            double& beta, double* dlnk, double& ssq, double& dmax, const double* d, double& tpdx, double& tpdy,
+            double& dg);
+// Tangent-plane stability test of the trial phase w (updated in place).
+void hebmin(int n, int icheck, int& conv, int& unstable, double T, double P, double* w, const double* z,
+            const double* d, double& tm);
+// Gibbs-energy minimisation of the split l + v = z; ifail 1 after 2000 counts.
+void solmin(int n, int& ifail, double T, double P, double* l, double* v, const double* z);
+// One restricted step: (H + mu I) dx = g with |dx| near h (relative tol), or the
+// Newton step when it lies inside the radius. Hw is work space.
+void diacor(int n, const double* H, double* Hw, const double* g, double h, double tol, double& mu, double* dx,
+            double& steplen);
+// LDLT without pivoting: mode 1 factorise, 2 solve with a stored factor, else both.
+void ldldec(int n, double* A, double* b, int mode);
+}  // namespace cx_pt_flash
+
 namespace cx_tmdstate {
 int tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int tp_ph(double& T, double& P, int request, double& v, double& u, double& h, double& s, double& q);

@@ -1,0 +1,661 @@
+// The isothermal (T, P) flash of the loaded mixture: Wilson start values, successive
+// substitution with a Rachford-Rice solution for the phase amounts, a tangent-plane
+// stability test of two trial phases, accelerated substitution and, when that
+// stalls, a second-order minimisation of the Gibbs energy of the split.
+//
+// Inside, pressures are in bar and the equation of state is reached through the
+// model bridge only (always the root of lower Gibbs energy). Gibbs energies and
+// tangent-plane distances are reduced, G/(RT) per mole of feed. Work storage is
+// module-level and fixed-size: nothing is allocated, nothing is re-entrant.
+//
+// A bridge call that leaves no ln phi ends the flash with the bridge's code: the
+// iteration would otherwise go on with zeros as fugacity coefficients.
+#include <algorithm>
+#include <cmath>
+
+#include "cubix/cubix_state.hpp"
+
+using cubix::cx;
+using cx_fluid_module::nc;
+
+namespace cx_pt_flash {
+
+namespace {
+
+// Module-level work storage: the K values of the latest Rachford-Rice solution and
+// the first bridge failure of the running flash.
+double kstore[nc];
+int bridge_err = 0;
+
+// ln phi (mt 1) or ln phi with its mole-number derivatives (mt 3) of the phase w at
+// the lower Gibbs energy root; false (and the code kept) when the bridge fails.
+bool lnphi_of(int mt, int n, const double* w, double T, double P, double* lnphi, double* dn) {
+  double dt[nc], dp[nc];
+  int ftype = 0, err = 0;
+  cx_eos_bridge::fugacoeff(mt, 0, n, w, T, P, lnphi, dt, dp, dn, ftype, err);
+  if (err != 0) {
+    if (bridge_err == 0) bridge_err = err;
+    return false;
+  }
+  return true;
+}
+
+// LDLT factorisation without pivoting of the n x n matrix a (leading dimension n),
+// in place: the strict lower triangle gets the factor, the diagonal the reciprocal
+// pivots. True when every reciprocal pivot is positive and finite.
+bool ldl_factor(int n, double* a) {
+  bool pd = true;
+  for (int j = 0; j < n; ++j) {
+    double djj = a[j + j * n];
+    for (int k = 0; k < j; ++k) {
+      const double ljk = a[j + k * n];
+      djj -= ljk * ljk / a[k + k * n];
+    }
+    for (int i = j + 1; i < n; ++i) {
+      double s = a[i + j * n];
+      for (int k = 0; k < j; ++k) s -= a[i + k * n] * a[j + k * n] / a[k + k * n];
+      a[i + j * n] = s;  // L_ij * d_j for now
+    }
+    const double r = 1.0 / djj;
+    a[j + j * n] = r;
+    for (int i = j + 1; i < n; ++i) a[i + j * n] *= r;
+    if (!(r > 0) || !std::isfinite(r)) pd = false;
+  }
+  return pd;
+}
+
+// The factor above stores L (unit lower) and 1/d; undo the scaling used while
+// building it: entries were stored as L_ij, the diagonal as 1/d_j.
+void ldl_solve(int n, const double* a, double* b) {
+  for (int j = 0; j < n; ++j)
+    for (int i = j + 1; i < n; ++i) b[i] -= a[i + j * n] * b[j];
+  for (int i = 0; i < n; ++i) b[i] *= a[i + i * n];
+  for (int j = n - 1; j >= 0; --j)
+    for (int i = j + 1; i < n; ++i) b[j] -= a[i + j * n] * b[i];
+}
+
+}  // namespace
+
+void ldldec(int n, double* A, double* b, int mode) {
+  if (mode != 2) ldl_factor(n, A);
+  if (mode != 1) ldl_solve(n, A, b);
+}
+
+void diacor(int n, const double* H, double* Hw, const double* g, double h, double tol, double& mu, double* dx,
+            double& steplen) {
+  double q[nc];
+  double mu_lo = 0, mu_hi = 0;
+  bool lo_known = false, hi_known = false;
+  const double h2 = h * h;
+  // The Hebden iteration converges in a few steps; 100 is a bound against a
+  // degenerate radius, after which the last step is returned.
+  for (int iter = 0; iter < 100; ++iter) {
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) Hw[i + j * n] = H[i + j * n] + (i == j ? mu : 0.0);
+    const bool pd = ldl_factor(n, Hw);
+    for (int i = 0; i < n; ++i) dx[i] = g[i];
+    ldl_solve(n, Hw, dx);
+    for (int i = 0; i < n; ++i) q[i] = dx[i];
+    ldl_solve(n, Hw, q);
+    double s2 = 0, sq = 0;
+    for (int i = 0; i < n; ++i) {
+      s2 += dx[i] * dx[i];
+      sq += dx[i] * q[i];
+    }
+    steplen = std::sqrt(s2);
+    if (!pd) {
+      mu_lo = mu;
+      lo_known = true;
+      if (mu == 0) {
+        mu = std::fabs(1.25 * s2 / sq);
+        if (!std::isfinite(mu) || mu == 0) mu = 1.0;  // no usable estimate from a singular factor
+      } else if (hi_known) {
+        mu = (mu + mu_hi) / 2;
+      } else {
+        mu = 3 * mu;
+      }
+      continue;
+    }
+    if (s2 < h2) {
+      mu_hi = mu;
+      hi_known = true;
+    } else {
+      mu_lo = mu;
+      lo_known = true;
+    }
+    if (mu == 0 && s2 < h2) return;
+    if (std::fabs((s2 / h2 - 1) / 2) <= tol) return;
+    double mu_new = mu + (s2 / sq) * (steplen / h - 1);
+    if (lo_known && hi_known && (mu_new < mu_lo || mu_new > mu_hi)) mu_new = (mu_lo + mu_hi) / 2;
+    if (!(mu_new > 0)) mu_new = 0;
+    mu = mu_new;
+  }
+}
+
+void solrac(int n, double* x, double* y, const double* z, const double* lnk, double& beta) {
+  double* K = kstore;
+  double s1 = 0, s2 = 0, s3 = 0;
+  for (int i = 0; i < n; ++i) {
+    K[i] = std::exp(lnk[i]);
+    s1 += z[i] * K[i];
+    s2 += z[i] / K[i];
+    s3 += z[i] * (K[i] - 1) / (K[i] + 1);
+  }
+  if (s1 < 1) {
+    beta = 0;
+    for (int i = 0; i < n; ++i) {
+      x[i] = z[i];
+      y[i] = z[i] * K[i] / s1;
+    }
+    return;
+  }
+  if (s2 < 1) {
+    beta = 1;
+    for (int i = 0; i < n; ++i) {
+      y[i] = z[i];
+      x[i] = z[i] / (K[i] * s2);
+    }
+    return;
+  }
+  // Iterate on the smaller phase fraction, so that the variable stays in [0, 0.5].
+  const bool on_liquid = s3 > 0;
+  double lo = 0;
+  const double hi0 = 0.5;
+  for (int i = 0; i < n; ++i) {
+    if (on_liquid && K[i] < 1) lo = std::max(lo, (z[i] - K[i]) / (1 - K[i]));
+    if (!on_liquid && K[i] > 1) lo = std::max(lo, (K[i] * z[i] - 1) / (K[i] - 1));
+  }
+  double hi = hi0;
+  double var = on_liquid ? 1 - beta : beta;
+  if (!(lo < var && var < 0.5)) var = lo;
+  for (int iter = 0; iter < 250; ++iter) {
+    const double b = on_liquid ? 1 - var : var;
+    double F = 0, D = 0;
+    for (int i = 0; i < n; ++i) {
+      const double g = (K[i] - 1) / (1 + b * (K[i] - 1));
+      F += z[i] * g;
+      D += z[i] * g * g;
+    }
+    const double step = D > 0 ? (on_liquid ? -F / D : F / D) : 0.0;
+    if (on_liquid ? F < 0 : F > 0)
+      lo = var;
+    else
+      hi = var;
+    double next = var + step;
+    if (!(next >= lo && next <= hi)) next = (lo + hi) / 2;
+    var = next;
+    if (std::fabs(F) + std::fabs(step) <= 1e-8) break;
+  }
+  beta = on_liquid ? 1 - var : var;
+  for (int i = 0; i < n; ++i) {
+    x[i] = z[i] / (1 + beta * (K[i] - 1));
+    y[i] = K[i] * x[i];
+  }
+}
+
+bool dirsub(int n, double T, double P, double* x, double* y, const double* z, const double* lnk, double* lnknew,
+            double& beta, double* dlnk, double& ssq, double& dmax, const double* d, double& tpdx, double& tpdy,
+            double& dg) {
+  solrac(n, x, y, z, lnk, beta);
+  double lx[nc], ly[nc];
+  if (!lnphi_of(1, n, x, T, P, lx, nullptr) || !lnphi_of(1, n, y, T, P, ly, nullptr)) return false;
+  ssq = 0;
+  dmax = 0;
+  tpdx = 0;
+  tpdy = 0;
+  for (int i = 0; i < n; ++i) {
+    lnknew[i] = lx[i] - ly[i];
+    dlnk[i] = lnknew[i] - lnk[i];
+    ssq += z[i] * dlnk[i] * dlnk[i];
+    dmax = std::max(dmax, std::fabs(dlnk[i]));
+    if (z[i] > 0) {
+      tpdx += x[i] * (std::log(x[i]) + lx[i] - d[i]);
+      tpdy += y[i] * (std::log(y[i]) + ly[i] - d[i]);
+    }
+  }
+  // A non-finite change is no convergence: it must never pass the dmax test.
+  if (!std::isfinite(ssq)) dmax = HUGE_VAL;
+  dg = (1 - beta) * tpdx + beta * tpdy;
+  return true;
+}
+
+void hebmin(int n, int icheck, int& conv, int& unstable, double T, double P, double* w, const double* z,
+            const double* d, double& tm) {
+  conv = 0;
+  unstable = 0;
+  tm = 0;
+  double lnw[nc], lnw_new[nc], e[nc], W[nc] = {}, lnphi[nc], dn[nc * nc];
+  auto fail = [&] {
+    conv = 0;
+    unstable = 0;
+  };
+  for (int i = 0; i < n; ++i) lnw[i] = z[i] != 0 ? std::log(w[i]) : 0.0;
+  auto expw = [&](const double* lw) {
+    for (int i = 0; i < n; ++i) W[i] = z[i] != 0 ? std::exp(lw[i]) : 0.0;
+  };
+  auto done = [&] {
+    for (int i = 0; i < n; ++i) w[i] = W[i];
+  };
+
+  // Stage 1: successive substitution on ln W with extrapolation.
+  expw(lnw);
+  if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
+  for (int i = 0; i < n; ++i) lnw[i] = z[i] != 0 ? d[i] - lnphi[i] : 0.0;
+  bool to_stage2 = false;
+  for (int cycle = 0; cycle < 4 && !to_stage2; ++cycle) {
+    double s1[2] = {0, 0}, tm2 = 0;
+    for (int k = 0; k < 2; ++k) {
+      expw(lnw);
+      if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
+      double s2 = 0, sw = 0, a = 0, b = 0, ss1 = 0;
+      for (int i = 0; i < n; ++i) {
+        if (z[i] != 0) {
+          lnw_new[i] = d[i] - lnphi[i];
+          e[i] = lnw_new[i] - lnw[i];
+        } else {
+          lnw_new[i] = 0;
+          e[i] = 0;
+        }
+        ss1 += W[i] * e[i] * e[i];
+        s2 = std::max(s2, std::fabs(e[i]));
+        sw += W[i] * (1 + e[i]);
+        a += (std::sqrt(W[i] * z[i]) - W[i]) * e[i];
+        const double r = std::sqrt(W[i]) - std::sqrt(z[i]);
+        b += r * r;
+      }
+      tm = 1 - sw;
+      if (icheck == 0 && tm < -1e-7) {
+        unstable = 1;
+        conv = 1;
+        return done();
+      }
+      if (s2 < 1e-7) {
+        conv = 2;
+        unstable = tm < -1e-7 ? 1 : 0;
+        return done();
+      }
+      const double r = tm / a, s = std::sqrt(std::fabs(b));
+      if (s < 0.1 && r > 0.8) {  // heading for the feed: the trivial solution
+        conv = 2;
+        unstable = 0;
+        return done();
+      }
+      s1[k] = ss1;
+      tm2 = tm;
+      for (int i = 0; i < n; ++i) lnw[i] = lnw_new[i];
+    }
+    double lambda = std::sqrt(s1[1] / s1[0]);
+    if (!(lambda >= 0 && lambda < 1)) lambda = 0.95;
+    double ext[nc];
+    for (int i = 0; i < n; ++i) ext[i] = lnw[i] + lambda / (1 - lambda) * e[i];
+    expw(ext);
+    if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
+    double sw = 0;
+    double x1[nc];
+    for (int i = 0; i < n; ++i) {
+      x1[i] = z[i] != 0 ? d[i] - lnphi[i] : 0.0;
+      const double ei = z[i] != 0 ? x1[i] - ext[i] : 0.0;
+      sw += W[i] * (1 + ei);
+    }
+    const double tm_e = 1 - sw;
+    if (tm_e > tm2 + 1e-10) {
+      to_stage2 = true;  // keep ln W of the second tested step
+    } else {
+      for (int i = 0; i < n; ++i) lnw[i] = x1[i];
+    }
+  }
+
+  // Stage 2: second-order minimisation in alpha = 2 sqrt(W).
+  double alfa[nc], alfa_old[nc], dalfa[nc], grad[nc], H[nc * nc], Hw[nc * nc];
+  for (int i = 0; i < n; ++i) {
+    W[i] = z[i] > 0 ? std::exp(lnw[i]) : 0.0;
+    alfa[i] = 2 * std::sqrt(W[i]);
+  }
+  double h = 0.25;
+  double tm_acc = tm;
+  for (int iter = 0; iter < 20; ++iter) {
+    if (!lnphi_of(3, n, W, T, P, lnphi, dn)) return fail();
+    double S = 0, t = 1, gmax = 0;
+    for (int i = 0; i < n; ++i) {
+      const double g = z[i] > 0 ? std::log(W[i]) + lnphi[i] - d[i] : 0.0;
+      grad[i] = -(alfa[i] / 2) * g;
+      alfa_old[i] = alfa[i];
+      S += W[i];
+      t += W[i] * (g - 1);
+      gmax = std::max(gmax, std::fabs(grad[i]));
+    }
+    const double tm_cur = t;
+    if (gmax < 1e-7) {
+      conv = 2;
+      unstable = tm_cur < -1e-7 ? 1 : 0;
+      tm = tm_cur;
+      return done();
+    }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i)
+        H[i + j * n] = (i == j ? 1.0 : 0.0) + (alfa[i] / 2) * (alfa[j] / 2) * dn[i + j * n] / S;
+    for (int j = 0; j < n; ++j)  // symmetric by construction of the model; make it exactly so
+      for (int i = j + 1; i < n; ++i) H[i + j * n] = H[j + i * n] = (H[i + j * n] + H[j + i * n]) / 2;
+    double mu = 0, steplen = 0;
+    diacor(n, H, Hw, grad, h, 0.1, mu, dalfa, steplen);
+    double tm_new = 0;
+    // A rejected step shrinks the radius by 0.3333; the bound only guards against a
+    // model that cannot lower tm at all along the step (it returns unconverged).
+    for (int tries = 0;; ++tries) {
+      for (int i = 0; i < n; ++i) {
+        if (alfa_old[i] + dalfa[i] <= 0) dalfa[i] = -0.9 * alfa_old[i];
+        alfa[i] = alfa_old[i] + dalfa[i];
+        W[i] = (alfa[i] / 2) * (alfa[i] / 2);
+      }
+      if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
+      tm_new = 1;
+      for (int i = 0; i < n; ++i)
+        if (z[i] > 0) tm_new += W[i] * (std::log(W[i]) + lnphi[i] - d[i] - 1);
+      if (icheck == 0 && tm_new < -0.001) {
+        unstable = 1;
+        conv = 1;
+      }
+      if (!(tm_new > tm_cur + 1e-12)) break;
+      if (tries >= 60) {
+        tm = tm_acc;
+        return done();
+      }
+      h = 0.3333 * steplen;
+      diacor(n, H, Hw, grad, h, 0.1, mu, dalfa, steplen);
+    }
+    double pred = 0;
+    for (int i = 0; i < n; ++i) {
+      double hd = 0;
+      for (int j = 0; j < n; ++j) hd += H[i + j * n] * dalfa[j];
+      pred += dalfa[i] * (0.5 * hd - grad[i]);
+    }
+    const double rho = (tm_new - tm_cur) / pred;
+    if (rho < 0.25)
+      h = 0.5 * steplen;
+    else if (rho > 0.75)
+      h = mu > 0 ? 2 * steplen : h;
+    else
+      h = steplen;
+    tm_acc = tm_new;
+    tm = tm_new;
+  }
+  tm = tm_acc;
+  done();
+}
+
+void solmin(int n, int& ifail, double T, double P, double* l, double* v, const double* z) {
+  ifail = 0;
+  int c = 0;
+  double tol = 1e-7;
+  double V = 0;
+  for (int i = 0; i < n; ++i) V += v[i];
+  double h = 0.5 * std::min(V, 1 - V);
+  double lpl[nc], lpv[nc], dl[nc * nc], dv[nc * nc], f[nc], grad[nc], FH[nc * nc], Hw[nc * nc];
+  double l_old[nc], v_old[nc], du[nc];
+  auto gibbs = [&](double& G) {
+    double L = 0, Vt = 0;
+    for (int i = 0; i < n; ++i) {
+      L += l[i];
+      Vt += v[i];
+    }
+    G = 0;
+    for (int i = 0; i < n; ++i)
+      if (z[i] > 0) G += v[i] * (std::log(v[i] / Vt) + lpv[i]) + l[i] * (std::log(l[i] / L) + lpl[i]);
+  };
+  for (;;) {
+    ++c;
+    if (c == 50) {
+      tol *= 10;
+    } else if (c > 2000) {
+      ifail = 1;
+      return;
+    }
+    if (!lnphi_of(3, n, l, T, P, lpl, dl) || !lnphi_of(3, n, v, T, P, lpv, dv)) {
+      ifail = 1;
+      return;
+    }
+    double L = 0;
+    V = 0;
+    for (int i = 0; i < n; ++i) {
+      L += l[i];
+      V += v[i];
+      l_old[i] = l[i];
+      v_old[i] = v[i];
+    }
+    double G = 0, E = 0;
+    for (int i = 0; i < n; ++i) {
+      if (z[i] > 0) {
+        const double xi = l[i] / L, yi = v[i] / V;
+        f[i] = std::sqrt(z[i] / (xi * yi));
+        const double gy = std::log(yi) + lpv[i], gx = std::log(xi) + lpl[i];
+        const double g = gy - gx;
+        grad[i] = -L * V * g / f[i];
+        G += v[i] * gy + l[i] * gx;
+        E = std::max(E, std::fabs(g));
+      } else {
+        f[i] = 1;
+        grad[i] = 0;
+      }
+    }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i)
+        FH[i + j * n] = (i == j ? 1.0 : 0.0) + (z[i] > 0 && z[j] > 0
+                                                    ? (V * dl[i + j * n] + L * dv[i + j * n] - 1) / (f[i] * f[j])
+                                                    : 0.0);
+    for (int j = 0; j < n; ++j)
+      for (int i = j + 1; i < n; ++i) FH[i + j * n] = FH[j + i * n] = (FH[i + j * n] + FH[j + i * n]) / 2;
+    if (E < tol) return;
+    double mu = 0, steplen = 0;
+    const double Gref = G + 1e-10;
+    double G_new = 0;
+    for (;;) {
+      diacor(n, FH, Hw, grad, h, 0.1, mu, du, steplen);
+      ++c;
+      for (int i = 0; i < n; ++i) {
+        const double dvi = du[i] / f[i];
+        const double tv = v_old[i] + dvi, tl = l_old[i] - dvi;
+        if (tl > tv) {
+          v[i] = std::max(tv, 0.5 * v_old[i]);
+          l[i] = z[i] - v[i];
+        } else {
+          l[i] = std::max(tl, 0.5 * l_old[i]);
+          v[i] = z[i] - l[i];
+        }
+        du[i] = (v[i] - v_old[i]) * f[i];
+      }
+      if (!lnphi_of(1, n, l, T, P, lpl, nullptr) || !lnphi_of(1, n, v, T, P, lpv, nullptr)) {
+        ifail = 1;
+        return;
+      }
+      gibbs(G_new);
+      if (!(G_new > Gref)) break;
+      if (c > 2000) {  // the budget counts step computations too
+        ifail = 1;
+        return;
+      }
+      h = 0.2 * steplen;
+    }
+    double pred = 0;
+    for (int i = 0; i < n; ++i) {
+      double hd = 0;
+      for (int j = 0; j < n; ++j) hd += FH[i + j * n] * du[j];
+      pred += du[i] * (0.5 * hd - grad[i]);
+    }
+    pred /= L * V;
+    const double rho = (G_new - G) / pred;
+    if (rho < 0.25)
+      h = 0.5 * steplen;
+    else if (rho > 0.75)
+      h = mu > 0 ? 2 * steplen : h;
+    else
+      h = steplen;
+  }
+}
+
+int flmain(int mode, int n, double T, double P, const double* z, double* x, double* y, double& beta, int& split,
+           int& ier) {
+  bridge_err = 0;
+  split = 0;
+  double lnphi[nc], d[nc], lnkw[nc], lnk[nc], lnknew[nc], dlnk[nc];
+  if (!lnphi_of(1, n, z, T, P, lnphi, nullptr)) return bridge_err;
+  for (int i = 0; i < n; ++i) d[i] = (z[i] > 0 ? std::log(z[i]) : -50.0) + lnphi[i];
+  for (int i = 0; i < n; ++i) {
+    double tc = 0, pc = 0, omega = 0;
+    cx_eos_bridge::fluiddata(i, tc, pc, omega);
+    lnkw[i] = std::log(pc / P) + 5.373 * (1 + omega) * (1 - tc / T);
+    lnk[i] = lnkw[i];
+  }
+  if (mode > 0) {
+    double lx[nc], ly[nc];
+    if (!lnphi_of(1, n, x, T, P, lx, nullptr) || !lnphi_of(1, n, y, T, P, ly, nullptr)) return bridge_err;
+    for (int i = 0; i < n; ++i) lnk[i] = lx[i] - ly[i];
+  }
+  double ssq = 0, dmax = 0, tpdx = 0, tpdy = 0, dg = 0;
+  auto step = [&] {
+    if (!dirsub(n, T, P, x, y, z, lnk, lnknew, beta, dlnk, ssq, dmax, d, tpdx, tpdy, dg)) return false;
+    for (int i = 0; i < n; ++i) lnk[i] = lnknew[i];
+    return true;
+  };
+  int s = 0;
+  double tmx = 0, tmy = 0;
+  beta = 0.5;
+  if (!step()) return bridge_err;
+
+  enum class Next { stability, trial_start, accelerate, minimise, result };
+  Next next = Next::stability;
+  if (mode > 1 && dg < -1e-7) {
+    split = 1;
+    const double dmax1 = dmax;
+    solrac(n, x, y, z, lnk, beta);
+    if (dmax1 < 1e-7) return 0;
+    next = Next::minimise;
+  } else if (beta > 0 && beta < 1) {
+    for (int k = 0; k < 3; ++k) {
+      if (!step()) return bridge_err;
+      if (dg < -1e-8) {
+        next = Next::accelerate;
+        break;
+      }
+      if (tpdx < -1e-8 || tpdy < -1e-8) {
+        tmx = tpdx;
+        tmy = tpdy;
+        next = Next::trial_start;
+        break;
+      }
+      solrac(n, x, y, z, lnk, beta);
+      if (beta <= 0 || beta >= 1) break;
+    }
+  }
+
+  if (next == Next::stability) {
+    for (int i = 0; i < n; ++i) {
+      const double K = std::exp(lnkw[i]);
+      x[i] = z[i] / K;
+      y[i] = z[i] * K;
+    }
+    next = Next::result;
+    s = 3;
+    const bool x_first = beta > 0.5;
+    for (int k = 0; k < 2; ++k) {
+      const bool on_x = (k == 0) == x_first;
+      int conv = 0, unstable = 0;
+      double tm = 0;
+      hebmin(n, 0, conv, unstable, T, P, on_x ? x : y, z, d, tm);
+      if (bridge_err != 0) return bridge_err;
+      (on_x ? tmx : tmy) = tm;
+      if (conv == 0) {
+        s = 2;
+        break;
+      }
+      if (unstable) {
+        s = 0;
+        next = Next::trial_start;
+        break;
+      }
+    }
+  }
+  if (next == Next::trial_start) {
+    split = 1;
+    beta = 0.5;
+    for (int i = 0; i < n; ++i) {
+      if (z[i] == 0)
+        lnk[i] = 0;
+      else
+        lnk[i] = tmy > tmx ? std::log(z[i] / x[i]) : std::log(y[i] / z[i]);
+    }
+    next = Next::accelerate;
+  }
+  if (next == Next::accelerate) {
+    if (!step()) return bridge_err;
+    double ss2 = 0, ss3 = 0;
+    bool stop = false;
+    for (int cycle = 0; cycle < 3 && !stop; ++cycle) {
+      bool full = true;
+      for (int k = 1; k <= 3; ++k) {
+        if (!step()) return bridge_err;
+        if (k == 2) ss2 = ssq;
+        if (k == 3) ss3 = ssq;
+        if (dmax < 1e-7) {
+          full = false;
+          break;
+        }
+      }
+      if (!full) continue;
+      const double lambda = std::min(0.95, std::sqrt(ss3 / ss2));
+      const double g0 = dg;
+      double keep[nc];
+      for (int i = 0; i < n; ++i) {
+        keep[i] = lnk[i];
+        lnk[i] += lambda / (1 - lambda) * dlnk[i];
+      }
+      if (!dirsub(n, T, P, x, y, z, lnk, lnknew, beta, dlnk, ssq, dmax, d, tpdx, tpdy, dg)) return bridge_err;
+      if (dg < g0 + 1e-10) {
+        for (int i = 0; i < n; ++i) lnk[i] = lnknew[i];
+      } else {
+        for (int i = 0; i < n; ++i) lnk[i] = keep[i];
+        stop = true;
+      }
+    }
+    solrac(n, x, y, z, lnk, beta);
+    next = dmax < 1e-7 ? Next::result : Next::minimise;
+  }
+  // A split that substitution collapsed to one phase has no amounts to minimise over.
+  if (next == Next::minimise && beta > 0 && beta < 1) {
+    double l[nc], v[nc];
+    for (int i = 0; i < n; ++i) {
+      l[i] = x[i] * (1 - beta);
+      v[i] = y[i] * beta;
+    }
+    int ifail = 0;
+    solmin(n, ifail, T, P, l, v, z);
+    if (bridge_err != 0) return bridge_err;
+    if (ifail != 0) s = 1;
+    beta = 0;
+    for (int i = 0; i < n; ++i) beta += v[i];
+    for (int i = 0; i < n; ++i) {
+      x[i] = l[i] / (1 - beta);
+      y[i] = v[i] / beta;
+    }
+  }
+  if (s != 0) ier = s;
+  return 0;
+}
+
+void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  int split = 0, ier = 0;
+  err = flmain(0, n, T, P / 1e5, f.z, x, y, beta, split, ier);
+  if (err != 0) {  // the bridge left no fugacity coefficients: no phases to report
+    beta = -8888.8;
+    for (int i = 0; i < n; ++i) x[i] = y[i] = f.z[i];
+    return;
+  }
+  err = ier == 1 ? 445 : ier == 2 ? 446 : ier == 3 ? 447 : 0;
+  // A one-phase answer carries the feed as both phases; so does the stable feed
+  // (the trial phases of the stability test are no phase of the state).
+  if (beta <= 0 || beta >= 1 || err == 447)
+    for (int i = 0; i < n; ++i) x[i] = y[i] = f.z[i];
+}
+
+}  // namespace cx_pt_flash
