@@ -74,6 +74,13 @@ void ldl_solve(int n, const double* a, double* b) {
     for (int i = j + 1; i < n; ++i) b[j] -= a[i + j * n] * b[i];
 }
 
+// Trust radius after an accepted step from the ratio of actual to predicted change.
+double next_radius(double rho, double mu, double steplen, double h) {
+  if (rho < 0.25) return 0.5 * steplen;
+  if (rho > 0.75) return mu > 0 ? 2 * steplen : h;
+  return steplen;
+}
+
 }  // namespace
 
 void ldldec(int n, double* A, double* b, int mode) {
@@ -369,13 +376,7 @@ void hebmin(int n, int icheck, int& conv, int& unstable, double T, double P, dou
       for (int j = 0; j < n; ++j) hd += H[i + j * n] * dalfa[j];
       pred += dalfa[i] * (0.5 * hd - grad[i]);
     }
-    const double rho = (tm_new - tm_cur) / pred;
-    if (rho < 0.25)
-      h = 0.5 * steplen;
-    else if (rho > 0.75)
-      h = mu > 0 ? 2 * steplen : h;
-    else
-      h = steplen;
+    h = next_radius((tm_new - tm_cur) / pred, mu, steplen, h);
     tm_acc = tm_new;
     tm = tm_new;
   }
@@ -482,13 +483,7 @@ void solmin(int n, int& ifail, double T, double P, double* l, double* v, const d
       pred += du[i] * (0.5 * hd - grad[i]);
     }
     pred /= L * V;
-    const double rho = (G_new - G) / pred;
-    if (rho < 0.25)
-      h = 0.5 * steplen;
-    else if (rho > 0.75)
-      h = mu > 0 ? 2 * steplen : h;
-    else
-      h = steplen;
+    h = next_radius((G_new - G) / pred, mu, steplen, h);
   }
 }
 
