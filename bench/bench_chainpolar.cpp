@@ -59,4 +59,47 @@ void BM_WaterZ(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterZ)->Args({500, 3})->Args({300, 308});
 
+// Ten non-associating, non-polar components (chain lengths 1 to 3.7).
+void ten_components() {
+  load(Fix::NonPolar);
+  store.n = 10;
+  for (int i = 0; i < 10; ++i) component(i, 1.0 + 0.3 * i, 3.6 + 0.03 * i, 150 + 12 * i);
+  setup();
+}
+
+// da/dx and d2a/dxdx of the methane/propane state and of the ten-component mixture.
+template <int N>
+void composition_state(double* x) {
+  if (N == 2) {
+    methane_propane();
+    x[0] = 0.4;
+    x[1] = 0.6;
+  } else {
+    ten_components();
+    for (int i = 0; i < N; ++i) x[i] = 0.1;
+  }
+}
+template <int N>
+void BM_DaDx(benchmark::State& state) {
+  double x[N], out[N];
+  composition_state<N>(x);
+  for (auto _ : state) {
+    calc_da_dx(N, x, 250, 0.0086, out);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+template <int N>
+void BM_D2aDxDx(benchmark::State& state) {
+  double x[N], out[N * N];
+  composition_state<N>(x);
+  for (auto _ : state) {
+    calc_d2a_dxdx(N, x, 250, 0.0086, out);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+BENCHMARK(BM_DaDx<2>);
+BENCHMARK(BM_DaDx<10>);
+BENCHMARK(BM_D2aDxDx<2>);
+BENCHMARK(BM_D2aDxDx<10>);
+
 }  // namespace

@@ -759,11 +759,7 @@ namespace {
 
 using eos_jet::Jet;
 
-// ln of a jet.
-Jet log_jet(const Jet& a) {
-  const double r = 1 / a.v[0], l1 = a.v[1] * r, l2 = a.v[2] * r, l3 = a.v[3] * r;
-  return {std::log(a.v[0]), l1, l2 - l1 * l1, l3 - 3 * l1 * l2 + 2 * l1 * l1 * l1};
-}
+using eos_jet::log_jet;
 // A block and its temperature derivatives of orders 1..K as a jet (higher orders 0).
 Jet jet_of(const double* const* p, int K, int e = 0) {
   Jet j(p[0][e]);

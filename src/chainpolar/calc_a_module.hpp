@@ -29,6 +29,8 @@
 // component evaluated alone without that moment): the Pade form A2/(1 - A3/A2)
 // is 0/0 there; its limit A2 + A3 (and the same derivative of A2 + A3) is used.
 #include <array>
+#include <new>
+#include <vector>
 
 #include "chainpolar/fluid_module.hpp"
 
@@ -252,5 +254,140 @@ struct DaDxBlocks {
 void calc_da_dx(int n, const double* x, double T, double rho, double* dadx);
 void calc_da_dx_prep(int n, const double* x, double T, double rho, DaDxBlocks& b, int& flag);
 void calc_da_dx_base(int n, const double* x, double rho, const DaDxBlocks& b, double* dadx);
+
+// ------------------------------------------------------------------ further composition derivatives
+//
+// The second- and third-order blocks hold n^4 to 3 n^6 values (the strength and
+// polar-integral derivatives of the preparations up to 3 n^6, about 2.3 GB for
+// the third derivatives at n = 20). They live on the heap, sized by the n of the
+// call and kept for reuse; the main routines keep one set each. A failed
+// allocation throws StorageError (nothing is written to the result, the process
+// goes on); the library's entries catch it and report its message.
+
+struct StorageError : std::bad_alloc {
+  const char* what() const noexcept override;
+};
+
+using Vec = std::vector<double>;
+
+// Building blocks of d2a/dxdx: those of da/dx and their second composition
+// derivatives, (k,l) the last two indices (g_xx(i,j,k,l); with is_simp an (n,n)
+// matrix of the single value), C1_xx, I1_xx, I2_xx total through eta and mmean.
+struct D2aDxDxBlocks : DaDxBlocks {
+  Vec g_xx, C1_xx, m2es3_xx, m2e2s3_xx, I1_xx, I2_xx, X_xx, A2_xx, A3_xx;
+  void size(int n);  // throws StorageError
+};
+
+// d2a/dx_k dx_l at constant T and rho, (k,l) at k + n l, every element computed.
+void calc_d2a_dxdx(int n, const double* x, double T, double rho, double* d2adx2);
+void calc_d2a_dxdx_prep(int n, const double* x, double T, double rho, D2aDxDxBlocks& b, int& flag);
+void calc_d2a_dxdx_base(int n, const double* x, double rho, const D2aDxDxBlocks& b, double* d2adx2);
+
+// Building blocks of d3a/dxdxdx: those of d2a/dxdx and their third composition
+// derivatives, (k,l,m) the last three indices (I1 itself is not read).
+struct D3aDxDxDxBlocks : D2aDxDxBlocks {
+  Vec g_xxx, C1_xxx, I1_xxx, I2_xxx, X_xxx, A2_xxx, A3_xxx;
+  void size(int n);  // throws StorageError
+};
+
+// d3a/dx_k dx_l dx_m at constant T and rho, (k,l,m) at k + n (l + n m).
+void calc_d3a_dxdxdx(int n, const double* x, double T, double rho, double* d3adx3);
+void calc_d3a_dxdxdx_prep(int n, const double* x, double T, double rho, D3aDxDxDxBlocks& b, int& flag);
+void calc_d3a_dxdxdx_base(int n, const double* x, double rho, const D3aDxDxDxBlocks& b, double* d3adx3);
+
+// Building blocks of d2a/dTdx: those of da/dx with their plain temperature
+// derivatives (_T) and mixed derivatives (_Tx, d2/dT dx_k at constant rho, k last).
+struct D2aDtDxBlocks {
+  double zeta0, zeta1, zeta2, zeta3;
+  Comps zeta0_x, zeta1_x, zeta2_x, zeta3_x;
+  double zeta1_T, zeta2_T, zeta3_T;
+  Comps zeta1_Tx, zeta2_Tx, zeta3_Tx;
+  Pairs g, g_T;
+  PairsX g_x, g_Tx;
+  double C1, C1_T;
+  Comps C1_x, C1_Tx;
+  double m2es3, m2es3_T;
+  Comps m2es3_x, m2es3_Tx;
+  double m2e2s3, m2e2s3_T;
+  Comps m2e2s3_x, m2e2s3_Tx;
+  double I1, I1_T;
+  Comps I1_x, I1_Tx;
+  double I2, I2_T;
+  Comps I2_x, I2_Tx;
+  Sites X, X_T;
+  SitesX X_x, X_Tx;
+  Types A2, A3, A2_T, A3_T;
+  TypesX A2_x, A3_x, A2_Tx, A3_Tx;
+};
+
+// d2a/dT dx_k at constant rho, 1/K, k = 1..n.
+void calc_d2a_dtdx(int n, const double* x, double T, double rho, double* d2adtdx);
+void calc_d2a_dtdx_prep(int n, const double* x, double T, double rho, D2aDtDxBlocks& b, int& flag);
+void calc_d2a_dtdx_base(int n, const double* x, double rho, const D2aDtDxBlocks& b, double* d2adtdx);
+
+// Building blocks of dZ/dx: those of Z with their first composition derivatives
+// (dg, dg_x rho-scaled; dC1, dC1_x, detaI1, detaI2 and their _x eta-derivatives;
+// dX, dX_x, A2_RHO, A3_RHO and their _x plain density derivatives).
+struct DzDxBlocks {
+  double zeta0, zeta1, zeta2, zeta3;
+  Comps zeta0_x, zeta1_x, zeta2_x, zeta3_x;
+  Pairs g;
+  PairsX g_x;
+  Pairs dg;
+  PairsX dg_x;
+  double C1, dC1;
+  Comps C1_x, dC1_x;
+  double m2es3, m2e2s3;
+  Comps m2es3_x, m2e2s3_x;
+  double I2;
+  Comps I2_x;
+  double detaI1, detaI2;
+  Comps detaI1_x, detaI2_x;
+  Sites X, dX;
+  SitesX X_x, dX_x;
+  Types A2, A3, A2_RHO, A3_RHO;
+  TypesX A2_x, A3_x, A2_RHO_x, A3_RHO_x;
+};
+
+// dZ/dx_k at constant T and rho, k = 1..n (the mixture; n = 1 the pure path).
+void calc_dz_dx(int n, const double* x, double T, double rho, double* dzdx);
+void calc_dz_dx_prep(int n, const double* x, double T, double rho, DzDxBlocks& b, int& flag);
+void calc_dz_dx_base(int n, const double* x, double rho, const DzDxBlocks& b, double* dzdx);
+
+// Building blocks of d2Z/dxdx: those of dZ/dx and their second composition
+// derivatives. Held by name, so the two orders in which the blocks of the mixing
+// sums and of the integrals are listed elsewhere cannot be mixed up here.
+struct D2zDxDxBlocks : DzDxBlocks {
+  Vec g_xx, dg_xx, C1_xx, dC1_xx, m2es3_xx, m2e2s3_xx, I2_xx, detaI1_xx, detaI2_xx, X_xx, dX_xx, A2_xx, A3_xx,
+      A2_RHO_xx, A3_RHO_xx;
+  void size(int n);  // throws StorageError
+};
+
+// d2Z/dx_k dx_l at constant T and rho, (k,l) at k + n l.
+void calc_d2z_dxdx(int n, const double* x, double T, double rho, double* d2zdxdx);
+void calc_d2z_dxdx_prep(int n, const double* x, double T, double rho, D2zDxDxBlocks& b, int& flag);
+void calc_d2z_dxdx_base(int n, const double* x, double rho, const D2zDxDxBlocks& b, double* d2zdxdx);
+
+// Mole-number derivatives on a basis of one mole (n_i = x_i, x taken as passed):
+// N da/dn_p, N^2 d2a/dn_p dn_q, N^3 d3a/dn_p dn_q dn_t at constant T and rho.
+void calc_da_dn(int n, const double* x, double T, double rho, double* dadn);
+void calc_d2a_dndn(int n, const double* x, double T, double rho, double* d2adn2);
+void calc_d3a_dndndn(int n, const double* x, double T, double rho, double* d3adn3);
+
+// N dZ/dn_k at constant T, V and the other mole numbers: central difference of
+// 1e-6 mol (the density follows the amount); N^2 d2Z/dn_a dn_b at constant T, rho.
+void calc_dz_dn(int n, const double* x, double T, double rho, double* dzdn);
+void calc_d2z_dndn(int n, const double* x, double T, double rho, double* d2zdndn);
+
+// Density derivatives of a of the mixture from Z - 1 = rho da/drho: da/drho [A^3],
+// d2a/drho2 [A^6], d3a/drho3 [A^9], d4a/drho4 [A^12], d2a/drho dx_k = dZ/dx_k / rho.
+void calc_da_drho(int n, const double* x, double T, double rho, double& out);
+void calc_d2a_drho2(int n, const double* x, double T, double rho, double& out);
+void calc_d3a_drho3(int n, const double* x, double T, double rho, double& out);
+void calc_d4a_drho4(int n, const double* x, double T, double rho, double& out);
+void calc_d2a_drhodx(int n, const double* x, double T, double rho, double* out);
+
+// dZ/dP at constant T and x, 1/Pa, at the vapour root of (T, P) that calc_rho finds.
+void calc_dz_dp(int n, const double* x, double T, double P, double& dzdp);
 
 }  // namespace calc_a_module
