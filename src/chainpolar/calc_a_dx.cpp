@@ -197,6 +197,28 @@ double product_d(const Factor* F, int cnt, const int* ind) {
   return sum;
 }
 
+// The mixed derivative in v (T or rho) and x_k of the association sums: the
+// sites of component k with (1/X - 1/2) X_v (the derivative of the weight x_k),
+// plus the x-weighted x_k-derivative of (1/X - 1/2) X_v over every component.
+double assoc_mixed(int n, const double* x, int k, const double* X, const double* Xv, const double* Xx,
+                   const double* Xvx) {
+  double sum = 0;
+  for (int s = 0; s < store.nhb_typ[k]; ++s) {
+    const int ka = k + n * s;
+    sum += store.nhb_no(k, s) * (1 / X[ka] - 0.5) * Xv[ka];
+  }
+  for (int i = 0; i < n; ++i) {
+    double si = 0;
+    for (int s = 0; s < store.nhb_typ[i]; ++s) {
+      const int ia = i + n * s;
+      const size_t ik = ia + static_cast<size_t>(n) * kNs * k;
+      si += store.nhb_no(i, s) * ((1 / X[ia] - 0.5) * Xvx[ik] - Xv[ia] * Xx[ik] / (X[ia] * X[ia]));
+    }
+    sum += x[i] * si;
+  }
+  return sum;
+}
+
 // ------------------------------------------------------------------ preparation of a, orders 1..3
 
 void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b, D2aDxDxBlocks* b2,
@@ -713,23 +735,8 @@ void calc_d2a_dtdx_base(int n, const double* x, double rho, const D2aDtDxBlocks&
                             (b.I1_Tx[k] * b.m2es3 + b.I1_x[k] * b.m2es3_T + b.I1_T * b.m2es3_x[k] +
                              b.I1 * b.m2es3_Tx[k]) -
                         kPi * rho * (mk * Q_T + mm * Q_Tx);
-    double assoc = 0;
-    if (store.is_assoc) {
-      for (int s = 0; s < store.nhb_typ[k]; ++s) {
-        const int ka = k + n * s;
-        assoc += store.nhb_no(k, s) * (1 / b.X[ka] - 0.5) * b.X_T[ka];
-      }
-      for (int i = 0; i < n; ++i) {
-        double si = 0;
-        for (int s = 0; s < store.nhb_typ[i]; ++s) {
-          const int ia = i + n * s;
-          const double X = b.X[ia];
-          const size_t ik = ia + static_cast<size_t>(n) * kNs * k;
-          si += store.nhb_no(i, s) * ((1 / X - 0.5) * b.X_Tx[ik] - b.X_T[ia] * b.X_x[ik] / (X * X));
-        }
-        assoc += x[i] * si;
-      }
-    }
+    const double assoc =
+        store.is_assoc ? assoc_mixed(n, x, k, b.X.data(), b.X_T.data(), b.X_x.data(), b.X_Tx.data()) : 0;
     double polar = 0;
     if (store.is_polar)
       for (int t = store.s - 1; t < store.e; ++t) {
@@ -989,24 +996,8 @@ void calc_dz_dx_base(int n, const double* x, double rho, const DzDxBlocks& b, do
              (b.C1_x[k] * b.detaI2 + b.C1 * b.detaI2_x[k] + b.dC1_x[k] * eta * b.I2 +
               b.dC1 * (b.zeta3_x[k] * b.I2 + eta * b.I2_x[k])) +
          mm * B * b.m2e2s3_x[k]);
-    double assoc = 0;
-    if (store.is_assoc) {
-      for (int s = 0; s < store.nhb_typ[k]; ++s) {
-        const int ka = k + n * s;
-        assoc += store.nhb_no(k, s) * (1 / b.X[ka] - 0.5) * b.dX[ka];
-      }
-      for (int i = 0; i < n; ++i) {
-        double si = 0;
-        for (int s = 0; s < store.nhb_typ[i]; ++s) {
-          const int ia = i + n * s;
-          const double X = b.X[ia];
-          const size_t ik = ia + static_cast<size_t>(n) * kNs * k;
-          si += store.nhb_no(i, s) * ((1 / X - 0.5) * b.dX_x[ik] - b.X_x[ik] * b.dX[ia] / (X * X));
-        }
-        assoc += x[i] * si;
-      }
-      assoc *= rho;
-    }
+    const double assoc =
+        store.is_assoc ? rho * assoc_mixed(n, x, k, b.X.data(), b.dX.data(), b.X_x.data(), b.dX_x.data()) : 0;
     double polar = 0;
     if (store.is_polar) {
       for (int t = store.s - 1; t < store.e; ++t) {
