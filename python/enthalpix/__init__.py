@@ -16,6 +16,21 @@ IFC67 gives the 1967 IFC water and steam routines of the same library:
     w = IFC67()
     w.properties("pt", 10.0, 200.0, ["H", "S", "V"])   # bar, C -> dict
 
+The model "RefProp" uses the user's own licensed REFPROP 10 shared library,
+which is not part of the suite: set the environment variable ENTHALPIX_REFPROP
+to its absolute path (read at each selection until the library is loaded)
+and put REFPROP's *.FLD, *.MIX, *.PPF and
+HMX.BNC files into the fluid folder ("fluids/" beside the folder of
+libScriptBind.so). Fluids are named as in "FluidsTable.txt" or by a mixture
+file:
+
+    import os
+    os.environ["ENTHALPIX_REFPROP"] = "/opt/refprop/librefprop.so"
+    eh.setfluid("RefProp", ["water"])
+
+Without the library, setfluid raises EnthalpixError with "Error in RefProp:
+REFPROP library not available: " and the reason.
+
 The suite keeps one process-wide state (model, fluid, units, reference state);
 every ScriptBind object over the same library shares it, and calls must not run
 concurrently.

@@ -159,3 +159,45 @@ TEST(FlatBadInput, EveryCallAnswersAMessageAndTheNotAvailableValue) {
     EXPECT_TRUE(msg.guard_intact());
   }
 }
+
+// The model "RefProp" without a usable REFPROP library: the selection says why,
+// every request after it answers a message and the not-available value.
+TEST(FlatBadInput, RefpropWithoutTheLibrary) {
+  const std::string prefix = "Error in RefProp: REFPROP library not available: ";
+  const std::string missing = "/nonexistent/librefprop.so";
+  const std::string text_file = ENTHALPIX_BUILD_DIR "/fluids/FluidsTable.txt";
+  struct Case {
+    const char* setting;  // nullptr: unset
+    std::string reason;   // the whole reason, or its start for the loader's own text
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, "the setting ENTHALPIX_REFPROP is not set", true},
+      {"librefprop.so", "the setting ENTHALPIX_REFPROP is not an absolute path: librefprop.so", true},
+      {missing.c_str(), "no file " + missing, true},
+      {text_file.c_str(), text_file, false},  // the loader's text names the file
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.setting ? c.setting : "unset";
+    if (c.setting) {
+      setenv("ENTHALPIX_REFPROP", c.setting, 1);
+    } else {
+      unsetenv("ENTHALPIX_REFPROP");
+    }
+    Field msg(200);
+    select("RefProp", {"water"}, {1.0}, msg);
+    EXPECT_TRUE(msg.guard_intact()) << what;
+    const std::string m = msg.text();
+    ASSERT_EQ(m.substr(0, prefix.size()), prefix) << what << ": " << m;
+    if (c.whole) {
+      EXPECT_EQ(m.substr(prefix.size()), c.reason) << what;
+    } else {
+      EXPECT_NE(m.find(c.reason), std::string::npos) << what << ": " << m;
+    }
+    expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), "enthalpy, " + what);
+    Field small(12);
+    double v = tcrit(small.data(), small.len());
+    expect_refused({small.text(), v, small.guard_intact()}, "tcrit, " + what);
+  }
+  unsetenv("ENTHALPIX_REFPROP");
+}

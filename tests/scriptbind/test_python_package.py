@@ -244,6 +244,32 @@ class PolygasGas(unittest.TestCase):
         self.assertIn("Polygas error: calculation as function of Tu not available.", str(cm.exception))
 
 
+class RefpropWithoutTheLibrary(unittest.TestCase):
+    """The model "RefProp" needs the user's own REFPROP library; without it the
+    selection raises the reason and no request gives a number."""
+
+    def tearDown(self):
+        os.environ.pop("ENTHALPIX_REFPROP", None)
+
+    def test_selection_raises_the_reason(self):
+        prefix = "Error in RefProp: REFPROP library not available: "
+        for setting, reason in ((None, "the setting ENTHALPIX_REFPROP is not set"),
+                                ("librefprop.so",
+                                 "the setting ENTHALPIX_REFPROP is not an absolute path: librefprop.so"),
+                                ("/nonexistent/librefprop.so", "no file /nonexistent/librefprop.so")):
+            with self.subTest(setting=setting):
+                if setting is None:
+                    os.environ.pop("ENTHALPIX_REFPROP", None)
+                else:
+                    os.environ["ENTHALPIX_REFPROP"] = setting
+                with self.assertRaises(EnthalpixError) as cm:
+                    eh.setfluid("RefProp", ["water"])
+                self.assertEqual(cm.exception.message, prefix + reason)
+                self.assertEqual(cm.exception.function, "setfluid")
+                with self.assertRaises(EnthalpixError):
+                    eh.enthalpy("PT", 1.0, 20.0)
+
+
 if __name__ == "__main__":
     unittest.main()
 
