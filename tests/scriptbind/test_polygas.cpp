@@ -2,6 +2,7 @@
 // every input pair comes back to its state, and failures arrive as the library's texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,11 @@ TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
   ASSERT_EQ(msg.text(), "No errors");
   EXPECT_EQ(prop("h", "Tu", 25.0, 300.0, msg), NA);
   EXPECT_EQ(msg.text(), "Polygas error: calculation as function of Tu not available.");
-  // Inside the two-phase region the model gives the state variables only.
-  EXPECT_EQ(prop("h", "Tq", -190.0, 0.5, msg), NA);
+  // Inside the two-phase region h follows the lever rule between the saturated phases.
+  const double h_liq = prop("h", "Tq", -190.0, 0.0, msg), h_vap = prop("h", "Tq", -190.0, 1.0, msg);
+  EXPECT_NEAR(prop("h", "Tq", -190.0, 0.5, msg), (h_liq + h_vap) / 2, 1e-9 * std::fabs(h_vap));
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_GT(h_vap - h_liq, 100.0);  // kJ/kg: nitrogen's heat of vaporisation is near 200
   EXPECT_GT(prop("P", "Tq", -190.0, 0.5, msg), 0.0);
   EXPECT_EQ(msg.text(), "No errors");
   EXPECT_EQ(prop("h", "PT", -1.0, 20.0, msg), NA);

@@ -163,6 +163,51 @@ void polygas_outputunitsconv(const char* name, double* value, std::size_t name_l
   *value = from_si(common::ftrim(name, name_len), *value);
 }
 
+namespace {
+
+struct Slot {
+  double* out;
+  const char* name;
+};
+
+bool ok(const char* m) { return adapter_frame::is_no_errors(m, kMsgLen); }
+
+// The slots at the one-phase state (T, v) in SI, pair "Tv"; stops at the first failure,
+// whose message stays in m.
+bool at_tv(double T, double v, const Slot* slots, std::size_t n, char* m) {
+  for (std::size_t i = 0; i < n; ++i) {
+    *slots[i].out = request("Tv", 2, T, v, slots[i].name, m, kMsgLen);
+    if (!ok(m)) return false;
+  }
+  return true;
+}
+
+// A quality pair away from the saturated vapour, after P, T, v and d came from the
+// library (T in K): the library answers nothing else there, so the rest comes from the
+// two saturated phases at that temperature, their volumes being the library's at
+// qualities 0 and 1. At quality 0 every slot is the saturated liquid's; inside the
+// two-phase region h, s and u follow the lever rule, and cv, the derivatives, eta and
+// lambda keep -8888.8 (they are no one-phase values; the core forms the mixture's cv
+// and derivatives from the saturated phases). On a failure the slots keep -8888.8.
+void saturated_rest(const char* spec, std::size_t spec_len, double in1, double q, double T, const Slot* rest,
+                    std::size_t n, char* m) {
+  const double vl = request(spec, spec_len, in1, 0.0, "v", m, kMsgLen);
+  if (!ok(m)) return;
+  if (std::fabs(q) < 1e-6) {
+    at_tv(T, vl, rest, n, m);
+    return;
+  }
+  const double vg = request(spec, spec_len, in1, 1.0, "v", m, kMsgLen);
+  if (!ok(m)) return;
+  double liquid[3], vapour[3];
+  const Slot l[] = {{&liquid[0], "h"}, {&liquid[1], "s"}, {&liquid[2], "u"}};
+  const Slot g[] = {{&vapour[0], "h"}, {&vapour[1], "s"}, {&vapour[2], "u"}};
+  if (!at_tv(T, vl, l, 3, m) || !at_tv(T, vg, g, 3, m)) return;
+  for (int i = 0; i < 3; ++i) *rest[i].out = liquid[i] + q * (vapour[i] - liquid[i]);
+}
+
+}  // namespace
+
 void polygas_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
                       double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                       double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dCvdT,
@@ -171,24 +216,32 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, do
   std::fill_n(y, adapter_frame::max_components, NA);
   const double a = to_si(letter(spec, spec_len, 0), *in1);
   const double b = to_si(letter(spec, spec_len, 1), *in2);
-  *P = request(spec, spec_len, a, b, "P", msg, msg_len);
-  *T = request(spec, spec_len, a, b, "T", msg, msg_len);
-  *v = request(spec, spec_len, a, b, "v", msg, msg_len);
-  *d = request(spec, spec_len, a, b, "d", msg, msg_len);
-  struct Slot {
-    double* out;
-    const char* name;
-  };
+  // The requests write into a field of the library's length, so that a caller's short
+  // message field never decides whether a call succeeded.
+  char m[kMsgLen];
+  *P = request(spec, spec_len, a, b, "P", m, kMsgLen);
+  *T = request(spec, spec_len, a, b, "T", m, kMsgLen);
+  *v = request(spec, spec_len, a, b, "v", m, kMsgLen);
+  *d = request(spec, spec_len, a, b, "d", m, kMsgLen);
+  // h, s and u first: the lever rule fills these three.
   const Slot rest[] = {{h, "h"},           {s, "s"},           {u, "u"},
                        {cv, "cv"},         {dPdT, "dP_dT"},    {dPdv, "dP_dv"},
                        {d2PdT2, "d2P_dT2"}, {d2Pdv2, "d2P_dv2"}, {d2PdTdv, "d2P_dTdv"},
                        {dCvdT, "dCv_dT"},  {eta, "eta"},       {lambda, "lambda"}};
+  constexpr std::size_t n = std::size(rest);
   if (is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6) {
     // The library serves a quality other than 1 for P, T, v and d only.
     *q = *in2;
     for (const Slot& sl : rest) *sl.out = NA;
+    if (*q < -1e-6 || *q > 1.0) {
+      // Its volume outside 0..1 would be an extrapolation past a saturated phase.
+      for (double* o : {P, T, v, d}) *o = NA;
+      common::fassign(m, kMsgLen, "Polygas error: the quality must lie between 0 and 1.");
+    } else if (ok(m)) {
+      saturated_rest(spec, spec_len, a, *q, *T, rest, n, m);
+    }
   } else {
-    for (const Slot& sl : rest) *sl.out = request(spec, spec_len, a, b, sl.name, msg, msg_len);
+    for (const Slot& sl : rest) *sl.out = request(spec, spec_len, a, b, sl.name, m, kMsgLen);
     *q = 1.0;
   }
   *P = from_si("P", *P);
@@ -197,6 +250,7 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, do
   *s = from_si("s", *s);
   *u = from_si("u", *u);
   *cv = from_si("cv", *cv);
+  common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
 }
 
 double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

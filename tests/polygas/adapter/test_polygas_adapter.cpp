@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -113,21 +114,79 @@ TEST(PolygasAdapter, PressureTemperatureInInternalUnits) {
 
 TEST(PolygasAdapter, QualityPairs) {
   ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  // The saturated phases at 5 bar: quality 1 is the library's own answer, quality 0 the
+  // saturated liquid with every slot filled.
+  const Set vap = allprops("Pq", 5.0, 1.0);
+  const Set liq = allprops("Pq", 5.0, 0.0);
+  for (const Set* e : {&vap, &liq}) {
+    EXPECT_EQ(e->msg, "No errors");
+    EXPECT_NEAR(e->P, 5.0, 1e-12);
+    EXPECT_GT(e->T, -200.0);
+    EXPECT_LT(e->T, -170.0);
+    for (double x : {e->h, e->s, e->u, e->cv, e->D[0], e->D[1], e->D[5], e->eta, e->lambda}) EXPECT_NE(x, NA);
+  }
+  EXPECT_EQ(vap.q, 1.0);
+  EXPECT_EQ(liq.q, 0.0);
+  EXPECT_EQ(liq.T, vap.T);
+  EXPECT_LT(liq.v, vap.v / 10.0);
+  EXPECT_LT(liq.h, vap.h);
+  // The two phases coexist: equal Gibbs energy, so the heat of vaporisation is T (s'' - s'),
+  // and u = h - P v in each phase (kJ/kg, bar).
+  const double TK = vap.T + 273.15;
+  EXPECT_NEAR(vap.h - liq.h, TK * (vap.s - liq.s), 1e-4 * (vap.h - liq.h));
+  for (const Set* e : {&vap, &liq}) EXPECT_NEAR(e->u, e->h - e->P * 100.0 * e->v, 1e-9 * std::fabs(e->h));
+  // The liquid is the one-phase state at its temperature and volume.
+  const Set tv = allprops("Tv", liq.T, liq.v);
+  EXPECT_NEAR(tv.h, liq.h, 1e-12 * std::fabs(liq.h));
+  EXPECT_NEAR(tv.cv, liq.cv, 1e-12 * liq.cv);
+  EXPECT_EQ(tv.eta, liq.eta);
+  EXPECT_NEAR(tv.P, 5.0, 1e-4);
+
+  // Inside the region: v, h, s and u by the lever rule between those phases; cv, the
+  // derivatives and the transport properties of a mixture are not one-phase values.
   for (const char* spec : {"Pq", "PQ"}) {
-    const Set half = allprops(spec, 5.0, 0.5);
-    EXPECT_EQ(half.msg, "No errors") << spec;
-    EXPECT_NEAR(half.P, 5.0, 1e-12);
-    EXPECT_GT(half.T, -200.0);
-    EXPECT_LT(half.T, -170.0);
-    EXPECT_GT(half.v, 0.0);
-    EXPECT_EQ(half.q, 0.5);
-    for (double x : {half.h, half.s, half.u, half.cv, half.D[0], half.D[5], half.eta, half.lambda}) EXPECT_EQ(x, NA);
+    for (double q : {0.25, 0.5, 0.999}) {
+      const Set m = allprops(spec, 5.0, q);
+      EXPECT_EQ(m.msg, "No errors") << spec << q;
+      EXPECT_EQ(m.q, q);
+      EXPECT_EQ(m.T, vap.T);
+      EXPECT_NEAR(m.v, liq.v + q * (vap.v - liq.v), 1e-12 * vap.v) << q;
+      EXPECT_NEAR(m.h, liq.h + q * (vap.h - liq.h), 1e-9 * std::fabs(vap.h)) << q;
+      EXPECT_NEAR(m.s, liq.s + q * (vap.s - liq.s), 1e-9 * std::fabs(vap.s)) << q;
+      EXPECT_NEAR(m.u, liq.u + q * (vap.u - liq.u), 1e-9 * std::fabs(vap.u)) << q;
+      for (double x : {m.cv, m.D[0], m.D[1], m.D[2], m.D[3], m.D[4], m.D[5], m.eta, m.lambda}) EXPECT_EQ(x, NA);
+    }
     EXPECT_EQ(prop(spec, 5.0, 0.5, "q"), 0.5);
   }
-  const Set one = allprops("Pq", 5.0, 1.0);
-  EXPECT_EQ(one.msg, "No errors");
-  EXPECT_EQ(one.q, 1.0);
-  for (double x : {one.h, one.s, one.u, one.cv, one.D[0], one.D[5], one.eta, one.lambda}) EXPECT_NE(x, NA);
+  // The temperature pair gives the same mixture.
+  const Set byT = allprops("Tq", vap.T, 0.5);
+  EXPECT_EQ(byT.msg, "No errors");
+  EXPECT_NEAR(byT.P, 5.0, 1e-4);
+  EXPECT_NEAR(byT.h, (liq.h + vap.h) / 2, 1e-4 * std::fabs(vap.h - liq.h));
+  EXPECT_NEAR(byT.s, (liq.s + vap.s) / 2, 1e-4 * std::fabs(vap.s - liq.s));
+
+  // A quality outside 0..1 is no state; a failed saturation is the library's message.
+  for (double q : {-0.1, 1.5}) {
+    const Set bad = allprops("Pq", 5.0, q);
+    EXPECT_EQ(bad.msg, "Polygas error: the quality must lie between 0 and 1.") << q;
+    for (double x : {bad.P, bad.T, bad.v, bad.d, bad.h, bad.s, bad.u, bad.cv, bad.eta}) EXPECT_EQ(x, NA) << q;
+  }
+  const Set above = allprops("Pq", 50.0, 0.5);  // above the critical pressure, 33.9 bar
+  EXPECT_EQ(above.msg, "Saturation pressure higher than critical in saturation_P.");
+  for (double x : {above.P, above.T, above.v, above.h, above.s, above.u}) EXPECT_EQ(x, NA);
+  // A single property keeps the library's own rule.
+  std::string m;
+  EXPECT_EQ(prop("Pq", 5.0, 0.5, "h", &m), NA);
+  EXPECT_EQ(m, "Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.");
+  // A short message field still gets the values.
+  double in1 = 5.0, in2 = 0.5, o[16];
+  std::array<double, 20> x{}, y{};
+  char shortmsg[5];
+  polygas_ex::polygas_allprops("Pq", &in1, &in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(),
+                               y.data(), &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[15],
+                               shortmsg, 2, sizeof shortmsg);
+  EXPECT_EQ(std::string(shortmsg, 5), "No er");
+  EXPECT_NEAR(o[4], (liq.h + vap.h) / 2, 1e-9 * std::fabs(vap.h));
 }
 
 TEST(PolygasAdapter, QualityWithoutALibraryCall) {
