@@ -35,6 +35,9 @@
 #ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
 #include "polygas/polygas.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_CUBIX_OBJ
+#include "cubix/entry.hpp"
+#endif
 
 namespace {
 
@@ -156,6 +159,19 @@ const Entry table[] = {
     {"polygas_info", address_of(&polygas_info)},
     {"polygas_fluids", address_of(&polygas_fluids)},
     {"uninit_polygas", address_of(&uninit_polygas)},
+#endif
+#ifdef SCRIPTBIND_HAS_CUBIX_OBJ
+    // libCubix.
+    {"cubix_sub", address_of(&cubix_sub)},
+    {"cx3_getversion", address_of(&cx3_getversion)},
+    {"cx3_setfluid", address_of(&cx3_setfluid)},
+    {"cx3_fluidinfo", address_of(&cx3_fluidinfo)},
+    {"cx3_fluidsset", address_of(&cx3_fluidsset)},
+    {"cx3_tmdprop", address_of(&cx3_tmdprop)},
+    {"cx3_tmdprop_1ph", address_of(&cx3_tmdprop_1ph)},
+    {"cx3_phaseenvelope", address_of(&cx3_phaseenvelope)},
+    {"cx3_psat_k1", address_of(&cx3_psat_k1)},
+    {"uninit_cubix", address_of(&uninit_cubix)},
 #endif
 };
 

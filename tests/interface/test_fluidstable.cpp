@@ -167,11 +167,13 @@ TEST(FluidsTableFile, OurTableReadsAndMapsWater) {
   EXPECT_EQ(fluidstable.cells[0][enthalpix_base::cell_long], "water");
   EXPECT_EQ(fluidstable.cells[0][enthalpix_base::cell_short], "H2O");
   EXPECT_EQ(fluidstable.cells[0][enthalpix_base::cell_cas], "7732-18-5");
-  // Every generic name names one fluid only.
+  // Every generic name names one fluid only (mixtures have no CAS number: a blank cell names nothing).
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < fluidstable.nfluids; ++r)
       for (int k = r + 1; k < fluidstable.nfluids; ++k)
-        EXPECT_NE(fluidstable.lower[r][c], fluidstable.lower[k][c]) << fluidstable.cells[r][c];
+        if (!fluidstable.lower[r][c].empty()) {
+          EXPECT_NE(fluidstable.lower[r][c], fluidstable.lower[k][c]) << fluidstable.cells[r][c];
+        }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/adapters/aerogen_ex.hpp"
 #include "core/adapters/critix_ex.hpp"
+#include "core/adapters/cubix_ex.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/kova_ex.hpp"
@@ -25,6 +26,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::Kova)] = &kova_ex::ops;
   t[static_cast<int>(Model::Polygas)] = &polygas_ex::ops;
   t[static_cast<int>(Model::RefProp)] = &refprop_ex::ops;
+  t[static_cast<int>(Model::Cubix)] = &cubix_ex::ops;
   return t;
 }
 

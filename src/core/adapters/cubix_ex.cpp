@@ -1,0 +1,767 @@
+#include "core/adapters/cubix_ex.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/fortran_io.hpp"
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "core/adapters/cbx_data.hpp"
+
+namespace cubix_ex {
+
+using adapter_frame::NA;
+
+namespace {
+
+using SubFn = void();
+using VersionFn = void(int* version);
+using SetfluidFn = void(const int* modelcode, const double* par, const double* bin, const int* n, int* err);
+using FluidinfoFn = void(double* mw, double* tcr, double* pcr, double* tlowest, double* thighest);
+using FluidssetFn = void(int* count, char* names, std::size_t names_len);
+using TmdpropFn = void(const int* code, double* T, double* P, double* v, double* u, double* h, double* s, double* q,
+                       double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
+                       double* dcvdt, double* x, double* y, double* lnphi, int* err);
+using Tmdprop1phFn = void(const int* code, double* T, double* P, double* v, double* u, double* h, double* s,
+                          double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
+                          double* dcvdt, int* err);
+using EnvelopeFn = void(int* npoints, double* T, double* P, double* x, double* y);
+using PsatK1Fn = void(const double* kappa1, const double* T, double* psat, int* err);
+using XyAAlfaFn = void(const double* a12, const double* a21, const double* alfa, const double* P, const double* T,
+                       double* x, double* y, int* err);
+
+constexpr const char* kLibrary = "libCubix";
+const common::Proc<SubFn> lib_sub("cubix_sub", kLibrary);
+const common::Proc<VersionFn> lib_getversion("cx3_getversion", kLibrary);
+const common::Proc<SetfluidFn> lib_setfluid("cx3_setfluid", kLibrary);
+const common::Proc<FluidinfoFn> lib_fluidinfo("cx3_fluidinfo", kLibrary);
+const common::Proc<FluidssetFn> lib_fluidsset("cx3_fluidsset", kLibrary);
+const common::Proc<TmdpropFn> lib_tmdprop("cx3_tmdprop", kLibrary);
+const common::Proc<Tmdprop1phFn> lib_tmdprop_1ph("cx3_tmdprop_1ph", kLibrary);
+const common::Proc<EnvelopeFn> lib_phaseenvelope("cx3_phaseenvelope", kLibrary);
+const common::Proc<PsatK1Fn> lib_psat_k1("cx3_psat_k1", kLibrary);
+const common::Proc<XyAAlfaFn> lib_xy_a_alfa("cx3_xy_a_alfa", kLibrary);
+
+constexpr int kMax = adapter_frame::max_components;  // components of the library's arrays
+constexpr std::size_t kNameLen = adapter_frame::name_length;
+constexpr int kCompset = 500;
+constexpr int kPoints = 5000;
+constexpr std::string_view kModel = "Cubix";
+constexpr std::string_view kLibraryError = "Error in Cubix. ";
+
+struct Code {
+  int code;
+  const char* text;
+};
+// The library's error codes. 104 and 305 are the set-up's refusals of what the
+// fluid store cannot hold and of the critical point missing for a model code.
+constexpr Code kCodes[] = {
+    {100, "Sum of mole fractions does not equal 1"},
+    {102, "Calc_Psat: T > Tc and saturation requested"},
+    {103, "Calc_Psat: T smaller than Tmin"},
+    {104, "Setfluid: component count, model code or pair temperature not valid"},
+    {106, "NewtonRoot: no convergence"},
+    {107, "Bracket: root not bracketed"},
+    {108, "Bracket: no convergence"},
+    {109, "LNfi: v smaller than b."},
+    {129, "Calc_fimix: v smaller than b."},
+    {130, "Calc_fimix: negative argument in logarithm"},
+    {132, "LNfi: negative argument in Logarithm"},
+    {143, "Calc_Tsat: P > Pc and saturation requested"},
+    {144, "Calc_Tsat: P smaller than minimum P"},
+    {150, "Calc_hsu: negative P"},
+    {151, "Calc_hsu: negative argument in logarithm"},
+    {152, "Calc_hsumix: negative P"},
+    {153, "Calc_hsumix: negative argument in logarithm"},
+    {154, "CubicRoots: numerical error: acos(arg); arg > 1 or arg < -1."},
+    {155, "Calc_v: P or T smaller than 0"},
+    {157, "Calc_v: phase is not 0 or 1"},
+    {164, "zbrak: cannot find interval for roots"},
+    {300, "no convergence main iterations calculation critical specific volume"},
+    {301, "Brent iteration, calculation T from DET(Q)=0, bracketing error"},
+    {302, "Brent iteration, calculation T from DET(Q)=0, no convergence"},
+    {303, "Brent iteration, calculation v from Cubic=0, bracketing error"},
+    {304, "Brent iteration, calculation v from Cubic=0, no convergence"},
+    {305, "Critical point and phase envelope not available for this excess Gibbs energy model"},
+    {310, "Critical point calculation, calculation DET(Q), singular matrix"},
+    {320, "Critical point calculation, calculation v from Cubic=0, no convergence"},
+    {321, "Critical point calculation, calculation T from DET(Q)=0, no convergence"},
+    {400, "Bubble pressure calculation: no convergence on internal loop"},
+    {401, "Bubble pressure calculation: no convergence on external loop"},
+    {402, "Bubble pressure calculation: trivial solution"},
+    {410, "Dew pressure calculation: no convergence on internal loop"},
+    {411, "Dew pressure calculation: no convergence on external loop"},
+    {412, "Dew pressure calculation: trivial solution"},
+    {420, "Bubble temperature calculation: no convergence on internal loop"},
+    {421, "Bubble temperature calculation: no convergence on external loop"},
+    {422, "Bubble temperature calculation: trivial solution"},
+    {423, "Bubble temperature calculation: no convergence on initialisation loop"},
+    {430, "Dew temperature calculation: no convergence on internal loop"},
+    {431, "Dew temperature calculation: no convergence on external loop"},
+    {432, "Dew temperature calculation: trivial solution"},
+    {433, "Dew temperature calculation: no convergence on initialisation loop"},
+    {440, "Flash calculation: diverging Newton method"},
+    {441, "Flash calculation: no convergence"},
+    {445, "Michelsen's Flash calculation: no convergence second order minimizer"},
+    {446, "Michelsen's Flash calculation: no convergence stability analysis"},
+    {450, "Phase envelope calculation: too slow or no convergence."},
+    {451, "Phase envelope calculation: failure computing first point."},
+    {452, "Phase envelope calculation: maximum number of points exceeded."},
+    {453, "Phase envelope calculation: critical point cannot be inserted."},
+    {455, "Bubble/dew point calc.: enter 'P' for pressure or 'T' for temperature."},
+    {456, "Bubble/dew point calc.: enter 'B' for bubble or 'D' for dew point."},
+    {457, "Bubble point calculation: input pressure out of range."},
+    {458, "Bubble point calculation: input temperature out of range."},
+    {459, "Dew point calculation: input pressure out of range."},
+    {460, "Dew point calculation: input temperature out of range."},
+    {461, "Bubble/dew point calc.: crash safety error..."},
+    {462, "Bubble point calc.: input condition is dew point condition."},
+    {463, "Dew point calc.: input condition is bubble point condition."},
+    {464, "Bubble/dew point calc.: error in polynomial interpolation..."},
+    {470, "Bubble/dew point calc.: too slow or no convergence."},
+    {471, "Bubble/dew point calc.: gap in calculated saturation line."},
+    {3180, "CheckTrange: T > Tmax"},
+    {3181, "CheckTrange: T < Tmin"},
+    {3185, "CheckPrange: P > Pmax"},
+    {3186, "CheckPrange: P < Pmin"},
+    {3190, "Function Tv: v > vmax(T,Pmin)"},
+    {3191, "Function Tv: v < vmin(T,Pmax)"},
+    {3200, "Function Ts: s < smin(T,Pmax)"},
+    {3201, "Function Ts: s > smax(T,Pmin)"},
+    {3205, "Function vP: v > vmax(P,Tmax)"},
+    {3206, "Function vP: v < vmin(P,Tmin)"},
+    {3210, "Function vu: v > vmax(Pmin,Tmax)"},
+    {3211, "Function vu: v < vmin(Pmax,Tmin)"},
+    {3212, "Function vu: u < umin(Tmin,Pmin)"},
+    {3213, "Function vu: u > umax(Tmax,v)"},
+    {3214, "Function vu: u > umax(Pmax,v)"},
+    {3220, "Function vh: v > vmax(Pmin,Tmax)"},
+    {3221, "Function vh: v < vmin(Pmax,Tmin)"},
+    {3222, "Function vh: h < hmin(Tmin,Pmin)"},
+    {3223, "Function vh: h > hmax(Tmax,v)"},
+    {3224, "Function vh: h > hmax(Pmax,v)"},
+    {3230, "Function vs: v > vmax(Pmin,Tmax)"},
+    {3231, "Function vs: v < vmin(Pmax,Tmin)"},
+    {3232, "Function vs: s < smin(Tmin,Pmin)"},
+    {3233, "Function vs: s > smax(Tmax,v)"},
+    {3234, "Function vs: s > smax(Pmax,v)"},
+    {3240, "Function Pu: u < umin(Tmin,P)"},
+    {3241, "Function Pu: u > umax(Tmax,P)"},
+    {3245, "Function Ph: h < hmin(Tmin,P)"},
+    {3246, "Function Ph: h > hmax(Tmax,P)"},
+    {3250, "Function Ps: s < smin(Tmin,P)"},
+    {3251, "Function Ps: s > smax(Tmax,P)"},
+    {3260, "Function hs: h > hmax(Tmax,Pmin)"},
+    {3261, "Function hs: h < hmin(Tmin,Pmax)"},
+    {3262, "Function hs: s > smax(Pmin,h)"},
+    {3263, "Function hs: s < smin(Pmax,h)"},
+    {3270, "Function Pq: vapor fraction q < 0 or q > 1"},
+    {3271, "Function Pq: P > Pcr or P > Pcricondenbar and saturation requested"},
+    {3272, "Function Pq: P < Pmin"},
+    {3275, "Function Tq: vapor fraction q < 0 or q > 1"},
+    {3276, "Function Tq: T > Tcr or T > Tcricondentherm and saturation requested"},
+    {3277, "Function Tq: T < Tmin"},
+    {3280, "Function vq: vapor fraction q < 0 or q > 1"},
+    {3281, "Function vq: v > vmax(Pmin,q)"},
+    {3282, "Function vq: v < vmin(Pmin,q=0)"},
+    {3283, "Function vq: v root not bracketed. Multiple v roots at same q"},
+    {3455, "Liq/vap point calc.: enter 'P' for pressure or 'T' for temperature."},
+    {3456, "Liq/vap point calc.: enter 'L' for liquid or 'V' for vapor point."},
+    {3457, "Liquid point calculation: input pressure out of range."},
+    {3458, "Liquid point calculation: input temperature out of range."},
+    {3459, "Vapor point calculation: input pressure out of range."},
+    {3460, "Vapor point calculation: input temperature out of range."},
+    {3461, "Liq/vap point calc.: crash safety error..."},
+    {3470, "Liq/vap point calc.: too slow or no convergence."},
+    {3471, "Liq/vap point calc.: gap in calculated saturation line."},
+    {3480, "Iso_q line calculation: too slow or no convergence."},
+};
+
+// The module state: the selection as the caller made it, and what the last
+// successful set-up read from its text (count and fractions of the text).
+struct State {
+  int ncmp = 1;
+  std::array<std::string, kMax> cmp;
+  std::array<double, kMax> cnc{};
+  std::string fluidname = "undefined";
+  bool loaded = false;  // the library holds the fluid of fluidname
+  int text_count = 1;
+  std::array<double, kMax> text_fractions{};
+  State() {
+    cmp.fill("xxx");
+    cnc[0] = 1.0;
+  }
+};
+State state;
+
+// Set-up arrays in the library's layout (16 x 20, 5 x 20 x 20).
+std::array<double, 16 * kMax> setup_par;
+std::array<double, 5 * kMax * kMax> setup_bin;
+
+double molar_mass() {
+  double mw = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
+  if (FluidinfoFn* fn = lib_fluidinfo.get()) fn(&mw, &tc, &pc, &tmin, &tmax);
+  return mw;
+}
+
+std::string library_error(int err) { return std::string(kLibraryError) + errortext(err); }
+
+// ---- requests ------------------------------------------------------------------------------
+
+enum class Slot : unsigned char { P, T, v, D, h, s, q, u };
+struct Pair {
+  char a, b;
+  int code;
+  Slot in1, in2;
+};
+constexpr Pair kPairs[] = {
+    {'P', 'T', 1, Slot::P, Slot::T},  {'P', 'v', 4, Slot::P, Slot::v},  {'P', 'd', 4, Slot::P, Slot::D},
+    {'P', 'h', 9, Slot::P, Slot::h},  {'P', 's', 10, Slot::P, Slot::s}, {'P', 'q', 11, Slot::P, Slot::q},
+    {'P', 'u', 8, Slot::P, Slot::u},  {'T', 'v', 2, Slot::T, Slot::v},  {'T', 'd', 2, Slot::T, Slot::D},
+    {'T', 's', 3, Slot::T, Slot::s},  {'T', 'q', 12, Slot::T, Slot::q}, {'v', 'h', 6, Slot::v, Slot::h},
+    {'v', 's', 7, Slot::v, Slot::s},  {'v', 'q', 15, Slot::v, Slot::q}, {'v', 'u', 5, Slot::v, Slot::u},
+    {'d', 'h', 6, Slot::D, Slot::h},  {'d', 's', 7, Slot::D, Slot::s},  {'d', 'q', 15, Slot::D, Slot::q},
+    {'d', 'u', 5, Slot::D, Slot::u},  {'h', 's', 13, Slot::h, Slot::s},
+};
+
+char at(const char* spec, std::size_t len, std::size_t i) { return i < len ? spec[i] : ' '; }
+
+// The pair, the library code and the entry of a specifier.
+struct Request {
+  const Pair* pair = nullptr;
+  int code = 0;
+  bool one_phase = false;
+};
+
+Request parse(const char* spec, std::size_t spec_len) {
+  Request r;
+  const char a = at(spec, spec_len, 0), b = at(spec, spec_len, 1);
+  for (const Pair& p : kPairs) {
+    if (p.a == a && p.b == b) {
+      r.pair = &p;
+      break;
+    }
+  }
+  if (r.pair == nullptr) return r;
+  r.code = r.pair->code;
+  const std::string_view trimmed = common::ftrim(spec, spec_len);
+  if (trimmed.size() >= 6) {
+    const std::string_view phase = trimmed.substr(3, 3);
+    if (r.code == 1 && phase == "liq") r.code = -1;
+    if (r.code == 1 && phase == "vap") r.code = -2;
+    r.one_phase = trimmed.substr(2, 4) == "_1ph";
+  }
+  return r;
+}
+
+// One state in the library's units, with the library's phase compositions.
+struct Eval {
+  double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA;
+  double cv = NA;
+  double D[6] = {NA, NA, NA, NA, NA, NA};  // dP/dT, dP/dv, d2P/dT2, d2P/dv2, d2P/dTdv, dcv/dT
+  double x[kMax], y[kMax], lnphi[kMax];
+  std::string msg;  // empty on success
+  bool one_phase = false;
+};
+
+void fill_na(double* a) { std::fill_n(a, kMax, NA); }
+
+// A failed evaluation: every value -8888.8 and the message.
+void fail(Eval& e, std::string msg) {
+  const bool one_phase = e.one_phase;
+  e = Eval{};
+  e.one_phase = one_phase;
+  e.msg = std::move(msg);
+  fill_na(e.x);
+  fill_na(e.y);
+  fill_na(e.lnphi);
+}
+
+// Places the two inputs, inverting a density (d = 0 gives an infinite volume, which the
+// library refuses by its range tests).
+void place(Eval& e, Slot slot, double value) {
+  switch (slot) {
+    case Slot::P: e.P = value; break;
+    case Slot::T: e.T = value; break;
+    case Slot::v: e.v = value; break;
+    case Slot::D: e.v = (value == NA) ? NA : 1.0 / value; break;
+    case Slot::h: e.h = value; break;
+    case Slot::s: e.s = value; break;
+    case Slot::q: e.q = value; break;
+    case Slot::u: e.u = value; break;
+  }
+}
+
+double scaled(double x, double f) { return x == NA ? x : x * f; }
+
+// Evaluates the state of a specifier: inputs to library units, the library's entry,
+// results back to internal units. On failure every value is -8888.8 and msg is set.
+void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Eval& e) {
+  fill_na(e.x);
+  fill_na(e.y);
+  fill_na(e.lnphi);
+  const Request r = parse(spec, spec_len);
+  // The single-phase entry solves no quality pair: it would answer nothing.
+  if (r.pair == nullptr || (r.one_phase && r.pair->in2 == Slot::q)) {
+    fail(e, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+    return;
+  }
+  e.one_phase = r.one_phase;
+  place(e, r.pair->in1, in1);
+  place(e, r.pair->in2, in2);
+
+  TmdpropFn* full = r.one_phase ? nullptr : lib_tmdprop.get();
+  Tmdprop1phFn* single = r.one_phase ? lib_tmdprop_1ph.get() : nullptr;
+  if ((r.one_phase ? single == nullptr : full == nullptr) || lib_fluidinfo.get() == nullptr) {
+    fail(e, common::library_missing_message(kLibrary));
+    return;
+  }
+  const double M = molar_mass();
+  if (e.T != NA) e.T += 273.15;
+  e.P = scaled(e.P, 1e5);
+  e.v = scaled(e.v, M);
+  e.u = scaled(e.u, M * 1000.0);
+  e.h = scaled(e.h, M * 1000.0);
+  e.s = scaled(e.s, M * 1000.0);
+
+  int err = 0;
+  if (r.one_phase) {
+    single(&r.code, &e.T, &e.P, &e.v, &e.u, &e.h, &e.s, &e.cv, &e.D[0], &e.D[1], &e.D[2], &e.D[3], &e.D[4], &e.D[5],
+           &err);
+    std::fill_n(e.x, kMax, 1.0);
+    std::fill_n(e.y, kMax, 1.0);
+    e.q = 1.0;
+  } else {
+    full(&r.code, &e.T, &e.P, &e.v, &e.u, &e.h, &e.s, &e.q, &e.cv, &e.D[0], &e.D[1], &e.D[2], &e.D[3], &e.D[4],
+         &e.D[5], e.x, e.y, e.lnphi, &err);
+  }
+  if (err != 0 && err != 28) {
+    fail(e, library_error(err));
+    return;
+  }
+  if (e.T != NA) e.T -= 273.15;
+  e.P = scaled(e.P, 1e-5);
+  e.v = scaled(e.v, 1.0 / M);
+  e.u = scaled(e.u, 1.0 / (1000.0 * M));
+  e.h = scaled(e.h, 1.0 / (1000.0 * M));
+  e.s = scaled(e.s, 1.0 / (1000.0 * M));
+  e.cv = scaled(e.cv, 1.0 / (1000.0 * M));
+  e.D[1] = scaled(e.D[1], M);
+  e.D[3] = scaled(e.D[3], M * M);
+  e.D[4] = scaled(e.D[4], M);
+  e.D[5] = scaled(e.D[5], 1.0 / M);
+}
+
+double density(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
+
+// Count and fractions of the stored fluid as the composition routines need them.
+int stored_count() {
+  if (state.ncmp != 1) return std::clamp(state.ncmp, 1, kMax);
+  return state.loaded ? std::clamp(state.text_count, 1, kMax) : 1;
+}
+double stored_fraction(int i) {
+  if (state.ncmp == 1 && state.loaded) return state.text_fractions[i];
+  return state.cnc[i];
+}
+
+enum class Which { Liquid, Vapour, LnPhi };
+
+void vector_request(Which which, const char* spec, const double* in1, const double* in2, double* result, int* nc,
+                    char* msg, std::size_t spec_len, std::size_t msg_len) {
+  Eval e;
+  evaluate(spec, spec_len, *in1, *in2, e);
+  const int n = stored_count();
+  *nc = n;
+  if (!e.msg.empty()) {
+    common::fassign(msg, msg_len, e.msg);
+    std::fill_n(result, n, NA);
+    return;
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const double q = e.q;
+  switch (which) {
+    case Which::LnPhi:
+      // The single-phase entry computes no fugacity coefficients.
+      for (int i = 0; i < n; ++i) result[i] = e.one_phase ? NA : e.lnphi[i];
+      return;
+    case Which::Liquid:
+      if (n == 1) {
+        result[0] = q >= 1.0 ? 0.0 : 1.0;
+      } else if (!std::isnan(q)) {
+        for (int i = 0; i < n; ++i) result[i] = q < 0.0 ? stored_fraction(i) : q > 1.0 ? 0.0 : e.x[i];
+      }
+      return;
+    case Which::Vapour:
+      if (n == 1) {
+        result[0] = q <= 0.0 ? 0.0 : 1.0;
+      } else if (!std::isnan(q)) {
+        for (int i = 0; i < n; ++i) result[i] = q < 0.0 ? 0.0 : q > 1.0 ? stored_fraction(i) : e.y[i];
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+// ---- error texts -----------------------------------------------------------------------------
+
+std::string errortext(int code) {
+  for (const Code& c : kCodes)
+    if (c.code == code) return c.text;
+  return "Unknown error. Code =" + common::fio::fmt_i(code, 4);
+}
+
+void cubix_errorstring(const int* code, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, errortext(*code));
+}
+
+// ---- fluid selection ---------------------------------------------------------------------------
+
+void cubix_ex_sub() {
+  if (SubFn* fn = lib_sub.get()) fn();
+}
+
+void cubix_getversion(int* version) {
+  if (VersionFn* fn = lib_getversion.get()) fn(version);
+}
+
+bool cubix_issamefluid(const int* n, const char* cmp, const double* cnc, std::size_t cmp_len) {
+  if (*n != state.ncmp) return false;
+  if (!common::fequal(common::ftrim(cmp, std::min(cmp_len, kNameLen)), state.fluidname)) return false;
+  const int count = std::clamp(*n, 0, kMax);
+  for (int k = 0; k < count; ++k)
+    if (cnc[k] != state.cnc[k]) return false;
+  return true;
+}
+
+void cubix_setfluid(const int* n, const char* cmp, const double* cnc, char* msg, std::size_t cmp_len,
+                    std::size_t msg_len) {
+  if (cubix_issamefluid(n, cmp, cnc, cmp_len)) {
+    common::fassign(msg, msg_len, adapter_frame::same_fluid);
+    return;
+  }
+  const int count = std::clamp(*n, 0, kMax);
+  state.ncmp = *n;
+  state.fluidname = std::string(common::ftrim(cmp, std::min(cmp_len, kNameLen)));
+  for (int k = 0; k < count; ++k) {
+    state.cmp[k] = std::string(common::ftrim(cmp + k * cmp_len, std::min(cmp_len, kNameLen)));
+    state.cnc[k] = cnc[k];
+  }
+  state.loaded = false;
+
+  auto fail = [&](const std::string& m) {
+    state.fluidname = "undefined";
+    common::fassign(msg, msg_len, m);
+  };
+  cbx_data::Data d;
+  const std::string read = cbx_data::load(kModel, state.fluidname, d);
+  if (read != cbx_data::no_errors) return fail(read);
+  SetfluidFn* fn = lib_setfluid.get();
+  if (fn == nullptr) return fail(lib_setfluid.missing_message());
+
+  const int text_count = d.count;
+  std::array<double, kMax> text_fractions{};
+  for (int i = 0; i < cbx_data::columns; ++i) text_fractions[i] = d.param(2, i + 1);
+  if (*n > 1) {
+    for (int k = 0; k < std::min(count, cbx_data::columns); ++k) d.param(2, k + 1) = cnc[k];
+  }
+  cbx_data::to_columns(d, kMax, setup_par.data(), setup_bin.data());
+  // Fractions of components 11 to n fall in columns the text never fills.
+  if (*n > 1) {
+    for (int k = cbx_data::columns; k < count; ++k) setup_par[1 + 16 * k] = cnc[k];
+  }
+  int err = 0;
+  fn(&d.model_code, setup_par.data(), setup_bin.data(), &text_count, &err);
+  if (err != 0) return fail(library_error(err));
+  state.loaded = true;
+  state.text_count = text_count;
+  state.text_fractions = text_fractions;
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+}
+
+void cubix_getcompset(int* count, char* names, std::size_t names_len) {
+  *count = 0;
+  if (FluidssetFn* fn = lib_fluidsset.get()) fn(count, names, names_len);
+}
+
+void cubix_getfluid(int* n, char* cmp, double* cnc, std::size_t cmp_len) {
+  const int asked = *n;
+  const int stored = std::clamp(state.ncmp, 1, kMax);
+  *n = state.ncmp;
+  common::fassign(cmp, cmp_len, state.fluidname);
+  for (int k = 1; k < stored; ++k) common::fassign(cmp + k * cmp_len, cmp_len, "?");
+  for (int k = 0; k < stored; ++k) cnc[k] = state.cnc[k];
+  if (asked != -1) return;
+
+  cbx_data::Data mix;
+  if (cbx_data::load(kModel, state.fluidname, mix) != cbx_data::no_errors || mix.count < 2) return;
+  const int c = mix.count;
+  std::vector<char> listed(static_cast<std::size_t>(kCompset) * kNameLen, ' ');
+  int nlisted = 0;
+  cubix_getcompset(&nlisted, listed.data(), kNameLen);
+  nlisted = std::clamp(nlisted, 0, kCompset);
+  // Component code of each listed one-component text (NaN where none).
+  std::vector<double> codes(static_cast<std::size_t>(nlisted), std::nan(""));
+  std::vector<std::string> names(static_cast<std::size_t>(nlisted));
+  for (int l = 0; l < nlisted; ++l) {
+    names[l] = std::string(common::ftrim(listed.data() + l * kNameLen, kNameLen));
+    cbx_data::Data one;
+    if (!names[l].empty() && cbx_data::load(kModel, names[l], one) == cbx_data::no_errors && one.count == 1)
+      codes[l] = one.param(1, 1);
+  }
+  for (int i = 1; i <= c; ++i) {
+    char* field = cmp + (i - 1) * cmp_len;
+    bool matched = false;
+    for (int l = 0; l < nlisted && !matched; ++l) {
+      if (codes[l] == mix.param(1, i)) {
+        common::fassign(field, cmp_len, names[l]);
+        if (state.ncmp == 1) cnc[i - 1] = mix.param(2, i);
+        matched = true;
+      }
+    }
+    // Beyond the stored count nothing was written yet: "?" and the text's fraction of a
+    // mixture selected by its name, else 0.
+    if (!matched && i > stored) {
+      common::fassign(field, cmp_len, "?");
+      cnc[i - 1] = state.ncmp == 1 ? mix.param(2, i) : 0.0;
+    }
+  }
+  *n = c;
+}
+
+double cubix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  FluidinfoFn* fn = lib_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_fluidinfo.missing_message());
+    return NA;
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  double mw = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
+  fn(&mw, &tc, &pc, &tmin, &tmax);
+  const std::string_view k = common::ftrim(key, key_len);
+  if (k == "M_mol") return mw;
+  if (k == "T_crit") return tc - 273.15;
+  if (k == "P_crit") return pc / 1e5;
+  if (k == "T_min") return tmin - 273.15;
+  if (k == "T_max") return tmax - 273.15;
+  common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
+  return 0.0;
+}
+
+// ---- property requests ---------------------------------------------------------------------
+
+void cubix_inputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s) {
+  const double M = molar_mass();
+  if (*T != NA) *T += 273.15;
+  *P = scaled(*P, 1e5);
+  *v = scaled(*v, M);
+  *u = scaled(*u, M * 1000.0);
+  *h = scaled(*h, M * 1000.0);
+  *s = scaled(*s, M * 1000.0);
+}
+
+void cubix_outputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s, double* cv,
+                           double* dPdv, double* d2Pdv2, double* d2PdTdv, double* dcvdT) {
+  const double M = molar_mass();
+  if (*T != NA) *T -= 273.15;
+  *P = scaled(*P, 1e-5);
+  *v = scaled(*v, 1.0 / M);
+  *u = scaled(*u, 1.0 / (1000.0 * M));
+  *h = scaled(*h, 1.0 / (1000.0 * M));
+  *s = scaled(*s, 1.0 / (1000.0 * M));
+  *cv = scaled(*cv, 1.0 / (1000.0 * M));
+  *dPdv = scaled(*dPdv, M);
+  *d2Pdv2 = scaled(*d2Pdv2, M * M);
+  *d2PdTdv = scaled(*d2PdTdv, M);
+  *dcvdT = scaled(*dcvdT, 1.0 / M);
+}
+
+void cubix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                    double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
+                    double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
+                    double* dcvdT, double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  Eval e;
+  evaluate(spec, spec_len, *in1, *in2, e);
+  common::fassign(msg, msg_len, e.msg.empty() ? std::string_view(adapter_frame::no_errors) : std::string_view(e.msg));
+  *P = e.P;
+  *T = e.T;
+  *v = e.v;
+  *d = density(e.v);
+  *h = e.h;
+  *s = e.s;
+  *u = e.u;
+  *q = e.q;
+  std::copy_n(e.x, kMax, x);
+  std::copy_n(e.y, kMax, y);
+  if (!e.one_phase || !e.msg.empty()) std::copy_n(e.lnphi, kMax, lnphi);
+  *cv = e.cv;
+  *dPdT = e.D[0];
+  *dPdv = e.D[1];
+  *d2PdT2 = e.D[2];
+  *d2Pdv2 = e.D[3];
+  *d2PdTdv = e.D[4];
+  *dcvdT = e.D[5];
+  *eta = NA;
+  *lambda = NA;
+}
+
+double cubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  Eval e;
+  evaluate(spec, spec_len, *in1, *in2, e);
+  if (!e.msg.empty()) {
+    common::fassign(msg, msg_len, e.msg);
+    return NA;
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const std::string_view name = common::ftrim(outname, outname_len);
+  struct Out {
+    std::string_view name;
+    double value;
+  };
+  const Out outs[] = {{"P", e.P},         {"T", e.T},           {"v", e.v},           {"d", density(e.v)},
+                      {"h", e.h},         {"s", e.s},           {"u", e.u},           {"q", e.q},
+                      {"cv", e.cv},       {"dP_dT", e.D[0]},    {"dP_dv", e.D[1]},    {"d2P_dT2", e.D[2]},
+                      {"d2P_dv2", e.D[3]}, {"d2P_dTdv", e.D[4]}, {"dCv_dT", e.D[5]}};
+  for (const Out& o : outs)
+    if (o.name == name) return o.value;
+  common::fassign(msg, msg_len,
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
+                                                      std::string_view(spec, spec_len)));
+  return NA;
+}
+
+void cubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
+                    double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
+                    char* msg, std::size_t msg_len) {
+  static constexpr char kSpec[] = "vu_1ph";
+  Eval e;
+  evaluate(kSpec, sizeof kSpec - 1, *v, *u, e);
+  common::fassign(msg, msg_len, e.msg.empty() ? std::string_view(adapter_frame::no_errors) : std::string_view(e.msg));
+  *P = e.P;
+  *T = e.T;
+  *h = e.h;
+  *s = e.s;
+  *cv = e.cv;
+  *dPdT = e.D[0];
+  *dPdv = e.D[1];
+  *d2PdT2 = e.D[2];
+  *d2Pdv2 = e.D[3];
+  *d2PdTdv = e.D[4];
+  *dcvdT = e.D[5];
+}
+
+void cubix_liquidcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
+                     std::size_t spec_len, std::size_t msg_len) {
+  vector_request(Which::Liquid, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+}
+void cubix_vaporcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
+                    std::size_t spec_len, std::size_t msg_len) {
+  vector_request(Which::Vapour, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+}
+void cubix_fugacoef(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
+                    std::size_t spec_len, std::size_t msg_len) {
+  vector_request(Which::LnPhi, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+}
+
+// ---- envelope and fitting ------------------------------------------------------------------
+
+void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const adapter_frame::RealView& P,
+                         const adapter_frame::RealView& X, const adapter_frame::RealView& Y) {
+  // The library writes arrays of its own extents; the caller's views may be smaller.
+  static std::vector<double> t(kPoints), p(kPoints), x(static_cast<std::size_t>(kMax) * kPoints),
+      y(static_cast<std::size_t>(kMax) * kPoints);
+  int n = 0;
+  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), x.data(), y.data());
+  const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
+  const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
+  const std::ptrdiff_t comps = std::clamp<std::ptrdiff_t>(std::min(X.extent[0], Y.extent[0]), 0, kMax);
+  for (std::ptrdiff_t k = 0; k < points; ++k) {
+    T.at(k) = t[k];
+    P.at(k) = p[k];
+    for (std::ptrdiff_t i = 0; i < comps; ++i) {
+      X.at(i, k) = x[i + kMax * k];
+      Y.at(i, k) = y[i + kMax * k];
+    }
+  }
+  *npoints = static_cast<int>(points);
+}
+
+void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {
+  PsatK1Fn* fn = lib_psat_k1.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_psat_k1.missing_message());
+    *psat = NA;
+    return;
+  }
+  const double tk = *T + 273.15;
+  double work = NA;
+  int err = 0;
+  fn(kappa1, &tk, &work, &err);
+  if (err != 0 && err != 28) {
+    common::fassign(msg, msg_len, library_error(err));
+    *psat = NA;
+    return;
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  *psat = scaled(work, 1e-5);
+}
+
+void cubix_xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T,
+                     double* x, double* y, char* msg, std::size_t msg_len) {
+  XyAAlfaFn* fn = lib_xy_a_alfa.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_xy_a_alfa.missing_message());
+    x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
+  const double pa = *P * 1e5, tk = *T + 273.15;
+  int err = 0;
+  fn(a12, a21, alfa, &pa, &tk, x, y, &err);
+  if (err != 0 && err != 28) {
+    common::fassign(msg, msg_len, library_error(err));
+    x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+}
+
+namespace {
+
+void setfluid_thunk(const char* /*sublibrary*/, const int* n, const char* names, const double* fractions, char* msg,
+                    std::size_t /*sublibrary_len*/, std::size_t names_len, std::size_t msg_len) {
+  cubix_setfluid(n, names, fractions, msg, names_len, msg_len);
+}
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  cubix_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
+                 o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "Cubix",
+    .banner = cubix_ex_sub,
+    .getversion = cubix_getversion,
+    .setfluid = setfluid_thunk,
+    .getfluid = cubix_getfluid,
+    .getinfo = cubix_getinfo,
+    .allprops = allprops_thunk,
+    .prop = cubix_prop,
+    .zflow_vu = cubix_zflow_vu,
+    .liquidcmp = cubix_liquidcmp,
+    .vaporcmp = cubix_vaporcmp,
+    .fugacoef = cubix_fugacoef,
+    .phaseenvelope = cubix_phaseenvelope,
+    .psat_k1 = cubix_psat_k1,
+    .xy_a_alfa = cubix_xy_a_alfa,
+};
+
+}  // namespace cubix_ex

@@ -1,0 +1,505 @@
+// The Cubix adapter with libCubix loaded, over the records of the build's fluid folder:
+// error texts, the selection and the stored fluid, information keys, the property paths
+// with their pair table, units and refusals, compositions, fugacities and the fitting entry.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/adapters/cubix_ex.hpp"
+#include "cubix/entry.hpp"
+#include "interface/fields.hpp"
+
+namespace {
+
+using adapter_frame::NA;
+using support::trimmed;
+using namespace cubix_ex;
+
+constexpr std::size_t kName = 256;
+
+std::string select(const std::vector<std::string>& names, const std::vector<double>& x) {
+  std::string f;
+  for (const auto& n : names) f += support::field(n, kName);
+  const int n = static_cast<int>(names.size());
+  char msg[120];
+  cubix_setfluid(&n, f.data(), x.data(), msg, kName, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+std::string select(const std::string& name) { return select({name}, {1.0}); }
+
+struct Fluid {
+  int n = 0;
+  std::vector<std::string> names;
+  std::vector<double> x;
+};
+Fluid getfluid(int asked) {
+  std::string f(20 * kName, '#');
+  std::array<double, 20> x;
+  x.fill(-1.0);
+  Fluid r;
+  r.n = asked;
+  cubix_getfluid(&r.n, f.data(), x.data(), kName);
+  for (int i = 0; i < std::min(r.n, 20); ++i) {
+    r.names.push_back(trimmed(f.data() + i * kName, kName));
+    r.x.push_back(x[i]);
+  }
+  return r;
+}
+
+double info(const char* key, std::string* msg) {
+  char m[120];
+  const double r = cubix_getinfo(key, m, std::strlen(key), sizeof m);
+  *msg = trimmed(m, sizeof m);
+  return r;
+}
+
+struct All {
+  double P = 1, T = 2, v = 3, d = 4, h = 5, s = 6, u = 7, q = 8, cv = 9, eta = 10, lambda = 11;
+  std::array<double, 20> x{}, y{}, lnphi{};
+  double D[6] = {12, 13, 14, 15, 16, 17};
+  std::string msg;
+};
+All allprops(const std::string& spec, double in1, double in2) {
+  All a;
+  char m[160];
+  cubix_allprops(spec.data(), &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x.data(), a.y.data(),
+                 a.lnphi.data(), &a.cv, &a.D[0], &a.D[1], &a.D[2], &a.D[3], &a.D[4], &a.D[5], &a.eta, &a.lambda, m,
+                 spec.size(), sizeof m);
+  a.msg = trimmed(m, sizeof m);
+  return a;
+}
+
+double prop(const std::string& spec, double in1, double in2, const std::string& out, std::string* msg) {
+  char m[160];
+  const double r = cubix_prop(spec.data(), &in1, &in2, out.data(), m, spec.size(), out.size(), sizeof m);
+  *msg = trimmed(m, sizeof m);
+  return r;
+}
+
+using VectorFn = void (*)(const char*, const double*, const double*, double*, int*, char*, std::size_t, std::size_t);
+struct Vec {
+  std::array<double, 20> v;
+  int n = -1;
+  std::string msg;
+};
+Vec vec(VectorFn fn, const std::string& spec, double in1, double in2) {
+  Vec r;
+  r.v.fill(123.0);
+  char m[160];
+  fn(spec.data(), &in1, &in2, r.v.data(), &r.n, m, spec.size(), sizeof m);
+  r.msg = trimmed(m, sizeof m);
+  return r;
+}
+
+// The molar state straight from the library (K, Pa, m3/mol, J/mol).
+struct Molar {
+  double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA, cv = NA, D[6];
+  double x[20], y[20], lnphi[20];
+  int err = -1;
+};
+Molar library_tp(double T_K, double P_Pa) {
+  Molar m;
+  m.T = T_K;
+  m.P = P_Pa;
+  const int code = 1;
+  m.err = 0;
+  cx3_tmdprop(&code, &m.T, &m.P, &m.v, &m.u, &m.h, &m.s, &m.q, &m.cv, &m.D[0], &m.D[1], &m.D[2], &m.D[3], &m.D[4],
+              &m.D[5], m.x, m.y, m.lnphi, &m.err);
+  return m;
+}
+
+class CubixAdapter : public testing::Test {
+ protected:
+  void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
+};
+
+// ---- error texts ------------------------------------------------------------------------
+
+TEST(CubixErrorText, KnownCodesUnknownCodesAndShortFields) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {
+      {100, "Sum of mole fractions does not equal 1"},
+      {104, "Setfluid: component count, model code or pair temperature not valid"},
+      {305, "Critical point and phase envelope not available for this excess Gibbs energy model"},
+      {154, "CubicRoots: numerical error: acos(arg); arg > 1 or arg < -1."},
+      {445, "Michelsen's Flash calculation: no convergence second order minimizer"},
+      {3283, "Function vq: v root not bracketed. Multiple v roots at same q"},
+      {3480, "Iso_q line calculation: too slow or no convergence."},
+      {5, "Unknown error. Code =   5"},
+      {-5, "Unknown error. Code =  -5"},
+      {101, "Unknown error. Code = 101"},
+      {9999, "Unknown error. Code =9999"},
+      {12345, "Unknown error. Code =****"},
+      {-999, "Unknown error. Code =-999"},
+      {-1000, "Unknown error. Code =****"},
+  };
+  for (const auto& c : cases) {
+    char m[100];
+    std::memset(m, '#', sizeof m);
+    cubix_errorstring(&c.code, m, sizeof m);
+    EXPECT_EQ(trimmed(m, sizeof m), c.text) << c.code;
+  }
+  const int code = 100;
+  char shortfield[10];
+  cubix_errorstring(&code, shortfield, sizeof shortfield);
+  EXPECT_EQ(std::string(shortfield, sizeof shortfield), "Sum of mol");
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+TEST_F(CubixAdapter, SelectionAndSameFluidRules) {
+  EXPECT_EQ(select("propane"), "No errors");
+  EXPECT_EQ(select("propane"), "Same fluid");
+  EXPECT_EQ(select({"methanol+water", "methanol"}, {0.4, 0.6}), "No errors");
+  // only the first name and the fractions count
+  EXPECT_EQ(select({"methanol+water", "something else"}, {0.4, 0.6}), "Same fluid");
+  EXPECT_EQ(select({"methanol+water", "methanol"}, {0.5, 0.5}), "No errors");
+  EXPECT_EQ(select({"methanol+water", "water"}, {0.4, 0.5}),
+            "Error in Cubix. Sum of mole fractions does not equal 1");
+  // a failed set-up is tried again, not answered "Same fluid"
+  EXPECT_EQ(select({"methanol+water", "water"}, {0.4, 0.5}),
+            "Error in Cubix. Sum of mole fractions does not equal 1");
+}
+
+TEST_F(CubixAdapter, TextsThatCannotBeReadAreRefusedEveryTime) {
+  for (const char* name : {"no such fluid", "../propane", "a/b"}) {
+    const std::string want = std::string("Error in Cubix: error opening fluid ") + name + ".cbx";
+    EXPECT_EQ(select(name), want);
+    EXPECT_EQ(select(name), want);
+  }
+  const Fluid f = getfluid(0);
+  EXPECT_EQ(f.names[0], "undefined");
+}
+
+TEST_F(CubixAdapter, StoredFluidAndItsResolution) {
+  ASSERT_EQ(select("methanol+water"), "No errors");
+  Fluid f = getfluid(0);
+  EXPECT_EQ(f.n, 1);
+  EXPECT_EQ(f.names, std::vector<std::string>{"methanol+water"});
+  EXPECT_EQ(f.x, std::vector<double>{1.0});
+  // resolved into the one-component records by their component codes, with the text's fractions
+  f = getfluid(-1);
+  EXPECT_EQ(f.n, 2);
+  EXPECT_EQ(f.names, (std::vector<std::string>{"methanol", "water"}));
+  EXPECT_EQ(f.x, (std::vector<double>{0.5, 0.5}));
+
+  ASSERT_EQ(select({"methanol+water", "x"}, {0.4, 0.6}), "No errors");
+  f = getfluid(-1);
+  EXPECT_EQ(f.n, 2);
+  EXPECT_EQ(f.names, (std::vector<std::string>{"methanol", "water"}));
+  EXPECT_EQ(f.x, (std::vector<double>{0.4, 0.6}));
+  f = getfluid(5);
+  EXPECT_EQ(f.names, (std::vector<std::string>{"methanol+water", "?"}));
+
+  // a pure fluid is not resolved
+  ASSERT_EQ(select("water"), "No errors");
+  f = getfluid(-1);
+  EXPECT_EQ(f.n, 1);
+  EXPECT_EQ(f.names, std::vector<std::string>{"water"});
+}
+
+TEST_F(CubixAdapter, InformationKeys) {
+  ASSERT_EQ(select("propane"), "No errors");
+  struct Case {
+    const char* key;
+    double want;
+    double tol;
+  } cases[] = {
+      {"M_mol", 0.044097, 1e-15},
+      {"T_crit", 369.8 - 273.15, 1e-6},
+      {"P_crit", 42.5, 1e-6},
+      {"T_min", 0.45 * 369.8 - 273.15, 1e-9},
+      {"T_max", 1000 - 273.15, 1e-9},
+  };
+  for (const auto& c : cases) {
+    std::string msg;
+    EXPECT_NEAR(info(c.key, &msg), c.want, c.tol) << c.key;
+    EXPECT_EQ(msg, "No errors") << c.key;
+  }
+  std::string msg;
+  EXPECT_EQ(info("t_crit", &msg), 0.0);
+  EXPECT_EQ(msg, "Error in Enthalpix: for Cubix no info available for t_crit.");
+}
+
+TEST_F(CubixAdapter, VersionAndFluidList) {
+  int v[4] = {};
+  cubix_getversion(v);
+  EXPECT_EQ(std::vector<int>(v, v + 4), (std::vector<int>{3, 0, 1, 9}));
+  std::string names(500 * kName, ' ');
+  int count = 0;
+  cubix_getcompset(&count, names.data(), kName);
+  EXPECT_EQ(count, 29);
+}
+
+// ---- property requests ---------------------------------------------------------------------
+
+TEST_F(CubixAdapter, PerMassValuesAreTheLibrarysMolarValuesOverM) {
+  ASSERT_EQ(select("propane"), "No errors");
+  const double M = 0.044097;
+  const All a = allprops("PT", 10.0, 60.0);
+  ASSERT_EQ(a.msg, "No errors");
+  const Molar m = library_tp(333.15, 1e6);
+  ASSERT_EQ(m.err, 0);
+  EXPECT_DOUBLE_EQ(a.P, 10.0);
+  EXPECT_DOUBLE_EQ(a.T, 60.0);
+  EXPECT_DOUBLE_EQ(a.v, m.v / M);
+  EXPECT_DOUBLE_EQ(a.d, 1.0 / a.v);
+  EXPECT_DOUBLE_EQ(a.h, m.h / M / 1000);
+  EXPECT_DOUBLE_EQ(a.s, m.s / M / 1000);
+  EXPECT_DOUBLE_EQ(a.u, m.u / M / 1000);
+  EXPECT_DOUBLE_EQ(a.cv, m.cv / M / 1000);
+  EXPECT_DOUBLE_EQ(a.D[0], m.D[0]);  // dP/dT in Pa/K as the library gives it
+  EXPECT_DOUBLE_EQ(a.D[1], m.D[1] * M);
+  EXPECT_DOUBLE_EQ(a.D[2], m.D[2]);
+  EXPECT_DOUBLE_EQ(a.D[3], m.D[3] * M * M);
+  EXPECT_DOUBLE_EQ(a.D[4], m.D[4] * M);
+  EXPECT_DOUBLE_EQ(a.D[5], m.D[5] / M);
+  EXPECT_EQ(a.eta, NA);
+  EXPECT_EQ(a.lambda, NA);
+  EXPECT_DOUBLE_EQ(a.lnphi[0], m.lnphi[0]);
+  // every output name of the single-property request
+  struct Out {
+    const char* name;
+    double want;
+  } outs[] = {{"P", a.P},        {"T", a.T},           {"v", a.v},           {"d", a.d},
+              {"h", a.h},        {"s", a.s},           {"u", a.u},           {"q", a.q},
+              {"cv", a.cv},      {"dP_dT", a.D[0]},    {"dP_dv", a.D[1]},    {"d2P_dT2", a.D[2]},
+              {"d2P_dv2", a.D[3]}, {"d2P_dTdv", a.D[4]}, {"dCv_dT", a.D[5]}};
+  for (const auto& o : outs) {
+    std::string msg;
+    EXPECT_DOUBLE_EQ(prop("PT", 10.0, 60.0, o.name, &msg), o.want) << o.name;
+    EXPECT_EQ(msg, "No errors") << o.name;
+  }
+  std::string msg;
+  EXPECT_EQ(prop("PT", 10.0, 60.0, "D", &msg), NA);
+  EXPECT_EQ(msg, "Error in Cubix: calculation of D as function of PT not available.");
+}
+
+// Every input pair from the states of a TP request (one phase, liquid and gas) and of a
+// Tq request (two phases): each pair must give back T and P.
+TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
+  for (const char* fluid : {"propane", "methanol"}) {
+    ASSERT_EQ(select(fluid), "No errors");
+    struct State {
+      const char* what;
+      All a;
+      bool two_phase;  // on or inside the saturation line
+    };
+    std::vector<State> states = {
+        {"liquid", allprops("PT", 50.0, 60.0), false},
+        {"gas", allprops("PT", 2.0, 150.0), false},
+        {"supercritical", allprops("PT", 80.0, 400.0), false},
+        {"two-phase", allprops("Tq", 40.0, 0.3), true},
+        {"saturated liquid", allprops("Tq", 40.0, 0.0), true},
+        {"saturated vapour", allprops("Tq", 40.0, 1.0), true},
+    };
+    for (const auto& st : states) {
+      ASSERT_EQ(st.a.msg, "No errors") << fluid << " " << st.what;
+      const All& a = st.a;
+      const bool two_phase = st.two_phase;
+      struct Pair {
+        const char* spec;
+        double in1, in2;
+        bool needs_one_phase;
+      } pairs[] = {
+          {"PT", a.P, a.T, true},  {"Pv", a.P, a.v, false}, {"Pd", a.P, a.d, false}, {"Ph", a.P, a.h, false},
+          {"Ps", a.P, a.s, false}, {"Pu", a.P, a.u, false}, {"Pq", a.P, a.q, false}, {"Tv", a.T, a.v, false},
+          {"Td", a.T, a.d, false}, {"Ts", a.T, a.s, false}, {"Tq", a.T, a.q, false}, {"vh", a.v, a.h, false},
+          {"vs", a.v, a.s, false}, {"vq", a.v, a.q, false}, {"vu", a.v, a.u, false}, {"dh", a.d, a.h, false},
+          {"ds", a.d, a.s, false}, {"dq", a.d, a.q, false}, {"du", a.d, a.u, false}, {"hs", a.h, a.s, false},
+      };
+      for (const auto& p : pairs) {
+        if (p.needs_one_phase && two_phase) continue;
+        const bool quality = p.spec[1] == 'q';
+        if (quality && !two_phase) continue;  // a quality exists only for saturated states
+        // The (h, s) search brackets the saturated vapour by the dew line's enthalpy, which
+        // passes through a maximum: a saturated vapour near it is not bracketed (107).
+        const All b = allprops(p.spec, p.in1, p.in2);
+        SCOPED_TRACE(std::string(fluid) + " " + st.what + " " + p.spec);
+        ASSERT_EQ(b.msg, "No errors");
+        EXPECT_NEAR(b.T, a.T, 1e-6 * (a.T + 273.15));
+        EXPECT_NEAR(b.P, a.P, 1e-6 * a.P);
+        EXPECT_NEAR(b.h, a.h, 1e-6 * (std::fabs(a.h) + 1.0));
+        if (two_phase) {
+          EXPECT_NEAR(b.q, a.q, 1e-6);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CubixAdapter, PhaseSuffixesAndSinglePhaseEntry) {
+  ASSERT_EQ(select("propane"), "No errors");
+  const All pt = allprops("PT", 10.0, 60.0);
+  ASSERT_EQ(pt.msg, "No errors");
+  // a one-phase state is the same whatever phase is asked for
+  for (const char* spec : {"PT_liq", "PT_vap", "PT_va", "PTxliq"}) {
+    const All a = allprops(spec, 10.0, 60.0);
+    EXPECT_EQ(a.msg, "No errors") << spec;
+    EXPECT_DOUBLE_EQ(a.v, pt.v) << spec;
+  }
+  // single-phase entry: no quality pairs, compositions of 1.0, q = 1
+  All one = allprops("PT_1ph", 1.0, 60.0);
+  ASSERT_EQ(one.msg, "No errors");
+  EXPECT_EQ(one.q, 1.0);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(one.x[i], 1.0);
+    EXPECT_EQ(one.y[i], 1.0);
+    EXPECT_EQ(one.lnphi[i], 0.0);  // left as the caller had it
+  }
+  const All vu = allprops("vu_1ph", one.v, one.u);
+  ASSERT_EQ(vu.msg, "No errors");
+  EXPECT_NEAR(vu.T, 60.0, 1e-6);
+  EXPECT_NEAR(vu.P, 1.0, 1e-6);
+  for (const char* spec : {"Pq_1ph", "Tq_1ph", "vq_1ph", "dq_1ph"}) {
+    const All a = allprops(spec, 10.0, 0.5);
+    EXPECT_EQ(a.msg, std::string("Error in Cubix: calculation of properties as function of ") + spec +
+                         " not available.");
+    EXPECT_EQ(a.P, NA);
+    EXPECT_EQ(a.T, NA);
+    EXPECT_EQ(a.x[0], NA);
+  }
+}
+
+TEST_F(CubixAdapter, RefusedPairsAndLibraryErrorsLeaveNoValues) {
+  ASSERT_EQ(select("propane"), "No errors");
+  struct Case {
+    const char* spec;
+    double in1, in2;
+    const char* msg;
+  } cases[] = {
+      {"pt", 10.0, 60.0, "Error in Cubix: calculation of properties as function of pt not available."},
+      {"TP", 60.0, 10.0, "Error in Cubix: calculation of properties as function of TP not available."},
+      {"PT", 10.0, -150.0, "Error in Cubix. Calc_Psat: T smaller than Tmin"},
+      {"Tq", 10.0, 1.5, "Error in Cubix. Function Tq: vapor fraction q < 0 or q > 1"},
+      {"Tq", 200.0, 0.5, "Error in Cubix. Function Tq: T > Tcr or T > Tcricondentherm and saturation requested"},
+  };
+  for (const auto& c : cases) {
+    const All a = allprops(c.spec, c.in1, c.in2);
+    EXPECT_EQ(a.msg, c.msg) << c.spec;
+    for (double v : {a.P, a.T, a.v, a.d, a.h, a.s, a.u, a.q, a.cv, a.D[0], a.D[1], a.D[2], a.D[3], a.D[4], a.D[5],
+                     a.x[0], a.y[0], a.lnphi[0]})
+      EXPECT_EQ(v, NA) << c.spec;
+    std::string msg;
+    EXPECT_EQ(prop(c.spec, c.in1, c.in2, "h", &msg), NA) << c.spec;
+    EXPECT_EQ(msg, c.msg) << c.spec;
+  }
+}
+
+TEST_F(CubixAdapter, DensityInputsAreInvertedAndZflowKeepsItsInputs) {
+  ASSERT_EQ(select("water"), "No errors");
+  std::string msg;
+  const double T = prop("Td", 100.0, 500.0, "T", &msg);
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_NEAR(T, 100.0, 1e-9);
+  EXPECT_NEAR(prop("Td", 100.0, 500.0, "v", &msg), 0.002, 1e-15);
+
+  const All a = allprops("PT", 1.0, 200.0);
+  ASSERT_EQ(a.msg, "No errors");
+  double P = 0, Tz = 0, h = 0, s = 0, cv = 0, D[6];
+  const double v = a.v, u = a.u;
+  char m[100];
+  cubix_zflow_vu(&P, &Tz, &v, &h, &s, &u, &cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], m, sizeof m);
+  EXPECT_EQ(trimmed(m, sizeof m), "No errors");
+  EXPECT_EQ(v, a.v);
+  EXPECT_EQ(u, a.u);
+  EXPECT_NEAR(P, 1.0, 1e-8);
+  EXPECT_NEAR(Tz, 200.0, 1e-7);
+  EXPECT_NEAR(h, a.h, 1e-7);
+  EXPECT_NEAR(cv, a.cv, 1e-9);
+}
+
+// ---- compositions and fugacities ------------------------------------------------------------
+
+TEST_F(CubixAdapter, PureFluidCompositionsFollowTheQuality) {
+  ASSERT_EQ(select("propane"), "No errors");
+  struct Case {
+    double q;
+    double liquid, vapour;
+  } cases[] = {{0.0, 1.0, 0.0}, {0.4, 1.0, 1.0}, {1.0, 0.0, 1.0}};
+  for (const auto& c : cases) {
+    const Vec l = vec(cubix_liquidcmp, "Tq", 20.0, c.q);
+    const Vec v = vec(cubix_vaporcmp, "Tq", 20.0, c.q);
+    EXPECT_EQ(l.msg, "No errors");
+    EXPECT_EQ(l.n, 1);
+    EXPECT_EQ(l.v[0], c.liquid) << c.q;
+    EXPECT_EQ(v.v[0], c.vapour) << c.q;
+    EXPECT_EQ(l.v[1], 123.0);  // nothing beyond nc
+  }
+  // a gas at low pressure: fugacity coefficient near 1, so ln phi near 0
+  const Vec f = vec(cubix_fugacoef, "PT", 0.001, 200.0);
+  EXPECT_EQ(f.msg, "No errors");
+  EXPECT_NEAR(f.v[0], 0.0, 1e-4);
+  EXPECT_LT(f.v[0], 0.0);
+  // the single-phase entry computes no fugacity coefficients
+  const Vec f1 = vec(cubix_fugacoef, "PT_1ph", 0.001, 200.0);
+  EXPECT_EQ(f1.msg, "No errors");
+  EXPECT_EQ(f1.v[0], NA);
+  const Vec bad = vec(cubix_liquidcmp, "xx", 1.0, 1.0);
+  EXPECT_EQ(bad.msg, "Error in Cubix: calculation of properties as function of xx not available.");
+  EXPECT_EQ(bad.v[0], NA);
+}
+
+TEST_F(CubixAdapter, MixtureSelectedByNameCountsTheTextsComponents) {
+  ASSERT_EQ(select("methanol+water"), "No errors");
+  const Vec l = vec(cubix_liquidcmp, "PT_1ph", 10.0, 426.85);
+  EXPECT_EQ(l.msg, "No errors");
+  EXPECT_EQ(l.n, 2);
+  EXPECT_EQ(l.v[0], 1.0);
+  EXPECT_EQ(l.v[1], 1.0);
+  EXPECT_EQ(l.v[2], 123.0);
+}
+
+// ---- envelope and fitting ---------------------------------------------------------------------
+
+TEST_F(CubixAdapter, PureFluidHasNoEnvelope) {
+  ASSERT_EQ(select("propane"), "No errors");
+  std::vector<double> t(10, -1), p(10, -1), x(20 * 10, -1), y(20 * 10, -1);
+  auto view = [](std::vector<double>& a, std::ptrdiff_t e0, std::ptrdiff_t e1) {
+    adapter_frame::RealView v;
+    v.data = a.data();
+    v.extent[0] = e0;
+    v.extent[1] = e1;
+    v.stride[0] = 1;
+    v.stride[1] = e1 > 1 ? e0 : 0;
+    return v;
+  };
+  int n = -1;
+  cubix_phaseenvelope(&n, view(t, 10, 1), view(p, 10, 1), view(x, 20, 10), view(y, 20, 10));
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(t[0], -1);
+}
+
+TEST_F(CubixAdapter, VapourPressureForATrialKappa1) {
+  ASSERT_EQ(select("propane"), "No errors");
+  std::string msg;
+  const double psat = prop("Tq", 20.0, 0.0, "P", &msg);
+  ASSERT_EQ(msg, "No errors");
+  const double k1 = 0.03136, T = 20.0;
+  double p = 0;
+  char m[120];
+  cubix_psat_k1(&k1, &T, &p, m, sizeof m);
+  EXPECT_EQ(trimmed(m, sizeof m), "No errors");
+  EXPECT_NEAR(p, psat, 1e-6 * psat);
+  const double hot = 120.0;
+  cubix_psat_k1(&k1, &hot, &p, m, sizeof m);
+  EXPECT_EQ(trimmed(m, sizeof m), "Error in Cubix. Calc_Psat: T > Tc and saturation requested");
+  EXPECT_EQ(p, NA);
+  const double cold = -150.0;
+  cubix_psat_k1(&k1, &cold, &p, m, sizeof m);
+  EXPECT_EQ(trimmed(m, sizeof m), "Error in Cubix. Calc_Psat: T smaller than Tmin");
+  EXPECT_EQ(p, NA);
+}
+
+}  // namespace
