@@ -44,6 +44,40 @@ void unwrap(int n, const double* z, double q, const double* X, double* K, double
             double* y);
 double smax(double a, double b);
 void write_phaseenv(std::ostream& out);
+
+// The tracer and its parts (K and bar; X = ln K_1..ln K_n, ln T, ln P with 0-based
+// indices, so a specified index is n for ln T and n + 1 for ln P; point numbers of
+// the store are 1-based). A is the predictor's cubic per variable.
+inline constexpr int nr = rows;
+void calc_phaseenv(int n, const double* z, int& err);
+int idealsolution(int n, const double* z, double beta, int spec, double s, double* X);
+void successsubst(int n, const double* z, double beta, int spec, double* X, int& err);
+void newton_prepare(int n, const double* z, double beta, const double* X, int phase_x, int phase_y, int spec,
+                    double* J, double* F, int& type_x, int& type_y, int& err);
+void newtonsolver(int n, const double* z, int phase_x, int phase_y, double beta, int spec, bool first,
+                  double maxstep, double& ds, const double A[4][nr], double* X, double* tangent, int& type_x,
+                  int& type_y, int& iters, int& err);
+void selectspecvar(int n, const double* t, int& spec);
+void calcstepsize(int n, int iters, bool first, const double* X, int spec, double& ds, double& maxstep);
+void updintpolarr(int n, int spec, const double* X, const double* t, double A[4][nr]);
+void extrapolate(int n, int npnt, int spec, const double A[4][nr], double ds, double* Xout);
+double polint(const double* xa, const double* ya, int m, double x, double& dy);
+void value(int i, double t, const double A[4][nr], double& f, double& df);
+void lu(int m, double* a, int* ipiv);
+void back(int m, const double* a, const int* ipiv, double* b);
+void critpntstrategy(int n, int spec, bool first, const double A[4][nr], double& ds, double* X);
+void insertcritpnt(int& err);
+void cp_and_extrema(int n, int s, bool first, const double* X, const double* tangent, const double A[4][nr]);
+void postprocphaseenv(int n, double beta, int& err);
+void resetextrema(int n);
+// Start point at the given T (K, spec n) or P (bar, spec n + 1) near bracket idx; 0 or 464.
+int estimatepoint(int n, int idx, int spec, double S, double* X);
+// Saturation of the feed z from the stored envelope: T in K, P in Pa; the composition
+// returned is the incipient phase (vapour at a bubble point, liquid at a dew point).
+void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err);
+void calc_bubble_t(int n, const double* z, double P, double* y, double& T, int& err);
+void calc_dew_p(int n, const double* z, double T, double* x, double& P, int& err);
+void calc_dew_t(int n, const double* z, double P, double* x, double& T, int& err);
 }  // namespace cx_phaseenv
 
 // The (T, P) flash of the loaded mixture (K and bar inside; matrices n x n by columns).

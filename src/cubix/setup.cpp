@@ -119,10 +119,11 @@ void cx_setfluid(int modelcode, const double* par, const double* bin, int n, int
   if (n > 1 && modelcode != 4) return;
   cx_critpoint::cx_calc_critpoint(f.tcr, f.pcr, f.vcr, err);
   if (err != 0) return;
-  // The mixture's range rests on its phase envelope, which is not traced by this
-  // build: such a mixture keeps its critical point and answers 305 where a solver
-  // needs the range.
-  if (n > 1) return;
+  if (n > 1) {
+    cx_phaseenv::calc_phaseenv(n, f.z, err);
+    if (err != 0) return;
+    cx.envelope = true;
+  }
   cx_range::cx_calc_ptminmax(err);
   cx.limits = err == 0;
 }
@@ -131,10 +132,52 @@ void cx_setfluid(int modelcode, const double* par, const double* bin, int n, int
 
 namespace cx_range {
 
+namespace {
+
+// The range of a mixture from its stored envelope. It stops at the first failing
+// step with that step's code: a failure value never becomes a range limit.
+void mixture_range(int& status) {
+  auto& f = cx.fluid;
+  const int n = f.n;
+  double t1 = 0, p1 = 0, t2 = 0, p2 = 0;
+  cx_phaseenv::getminima(t1, p1, t2, p2);
+  const double tlowest = t2;
+  double thighest = f.tmax[0], vmax = f.vc[0];
+  for (int i = 1; i < n; ++i) {
+    thighest = std::min(thighest, f.tmax[i]);
+    vmax = std::max(vmax, f.vc[i]);
+  }
+  double a = 0, b = 0;
+  cx_ab_module::calc_abmix(f.z, thighest, a, b);
+  const double phighest = cx_calc_p::calc_p(thighest, 0.5 * vmax, a, b);
+  double comp[cx_fluid_module::nc];
+  double plowest = 0, plowest_b = 0;
+  cx_phaseenv::calc_dew_p(n, f.z, tlowest, comp, plowest, status);
+  if (status != 0) return;
+  cx_phaseenv::calc_bubble_p(n, f.z, tlowest, comp, plowest_b, status);
+  if (status != 0) return;
+  double pmin[cx_fluid_module::nc];
+  for (int i = 0; i < n; ++i) {
+    cx_saturation::calc_psat(i, f.tmin[i], pmin[i], status);
+    if (status != 0) return;
+  }
+  for (int i = 0; i < n; ++i) f.pmin[i] = pmin[i];
+  f.tlowest = tlowest;
+  f.thighest = thighest;
+  f.phighest = phighest;
+  f.plowest = plowest;
+  f.plowest_b = plowest_b;
+}
+
+}  // namespace
+
 void cx_calc_ptminmax(int& status) {
   auto& f = cx.fluid;
   status = 0;
-  if (f.n != 1) return;
+  if (f.n > 1) {
+    mixture_range(status);
+    return;
+  }
   f.thighest = f.tmax[0];
   f.tlowest = f.tmin[0];
   double a = 0, b = 0;

@@ -1,0 +1,512 @@
+// The traced phase envelope of binaries of published pairs, the bubble and dew points
+// taken from it, and the parts of the tracer on crafted stored lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cubix/cubix_state.hpp"
+#include "cubix/records.hpp"
+#include "cubix/vle_points.hpp"
+
+namespace {
+
+using namespace cubix_test;
+using cubix::cx;
+using cx_phaseenv::nr;
+
+int setup_pair(std::string_view a, std::string_view b, double x1) {
+  Records r;
+  r.add(a, x1).add(b, 1 - x1).published(a, b, pair(a, b).k12);
+  return r.setup();
+}
+
+// Largest |F| of the envelope equations at stored point j (1-based), with the feed in
+// the phase of its section; the equations hold with one of the two root selections.
+double residual(int j) {
+  const auto& e = cx.phaseenv;
+  const int n = cx.fluid.n;
+  const double beta = e.vap_idx != 0 && j >= e.vap_idx ? 1.0 : 0.0;
+  double best = HUGE_VAL;
+  for (int sel : {1, -1}) {
+    double J[nr * nr], F[nr];
+    int tx = 0, ty = 0, err = 0;
+    cx_phaseenv::newton_prepare(n, cx.fluid.z, beta, e.pnt_arr[j - 1], sel, -sel, n, J, F, tx, ty, err);
+    if (err != 0) continue;
+    double m = 0;
+    for (int i = 0; i <= n; ++i) m = std::max(m, std::fabs(F[i]));
+    best = std::min(best, m);
+  }
+  return best;
+}
+
+TEST(CubixEnvelope, BinariesTraceThroughTheirCriticalPoint) {
+  for (auto [a, b] : {std::pair{"methanol", "water"}, std::pair{"benzene", "toluene"}}) {
+    SCOPED_TRACE(a);
+    ASSERT_EQ(setup_pair(a, b, 0.5), 0);
+    const auto& e = cx.phaseenv;
+    const auto& f = cx.fluid;
+    EXPECT_TRUE(cx.envelope);
+    EXPECT_TRUE(cx.limits);
+    ASSERT_GT(e.npnt, 20);
+    EXPECT_EQ(e.vap_idx, 0);  // one pass from the bubble end round to the dew end
+    ASSERT_GT(e.idx_cp, 1);
+    const double* cp = e.pnt_arr[e.idx_cp - 1];
+    EXPECT_EQ(cp[0], 0);
+    EXPECT_EQ(cp[1], 0);
+    EXPECT_DOUBLE_EQ(std::exp(cp[2]), f.tcr);
+    EXPECT_DOUBLE_EQ(std::exp(cp[3]) * 1e5, f.pcr);
+    EXPECT_GE(f.pcribar, f.pcr);
+    EXPECT_GE(f.tcritherm, f.tcr);
+    EXPECT_EQ(f.pcribar, e.pmaxpe * 1e5);
+    EXPECT_EQ(f.tcritherm, e.tmaxpe);
+    // Bubble side first (ln K of the lighter component positive), dew side after.
+    EXPECT_GT(e.pnt_arr[0][0], 0);
+    EXPECT_LT(e.pnt_arr[e.npnt - 1][0], 0);
+    // The dew end lies below the start pressure, the first point below it.
+    EXPECT_LT(e.pnt_arr[e.npnt - 1][3], e.pnt_arr[0][3]);
+    EXPECT_GE(e.pnt_arr[e.npnt - 2][3], e.pnt_arr[0][3]);
+    for (int j = 1; j <= e.npnt; ++j)
+      if (j != e.idx_cp) {
+        EXPECT_LE(residual(j), 1e-9) << "point " << j;
+      }
+    // End temperatures of both lines; the range of the mixture starts at the dew end.
+    EXPECT_DOUBLE_EQ(e.tminbub, std::exp(e.pnt_arr[0][2]));
+    EXPECT_DOUBLE_EQ(e.tmindew, std::exp(e.pnt_arr[e.npnt - 1][2]));
+    EXPECT_DOUBLE_EQ(f.tlowest, e.tmindew);
+    EXPECT_EQ(f.thighest, 1000);
+    EXPECT_GT(f.plowest_b, f.plowest);
+  }
+}
+
+TEST(CubixEnvelope, EverySetUpRetracesOrClears) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.5), 0);
+  ASSERT_GT(cx.phaseenv.npnt, 0);
+  Records r = pure("propane");
+  ASSERT_EQ(r.setup(), 0);
+  EXPECT_EQ(cx.phaseenv.npnt, 0);
+  EXPECT_FALSE(cx.envelope);
+}
+
+TEST(CubixBubbleDew, PublishedPairsAtTheirCheckPoints) {
+  for (const auto& c : kVlePoints) {
+    SCOPED_TRACE(testing::Message() << c.comp1 << "/" << c.comp2 << " " << c.t_k << " K x1 " << c.x1);
+    // A feed close to an azeotrope has its dew end below its bubble end, and its range
+    // fails (bubble pressure below the bubble line); the envelope is stored all the same.
+    const int setup = setup_pair(c.comp1, c.comp2, c.x1);
+    ASSERT_TRUE(setup == 0 || setup == 458) << setup;
+    ASSERT_GT(cx.phaseenv.npnt, 0);
+    double y[2], P = 0;
+    int err = -1;
+    cx_phaseenv::calc_bubble_p(2, cx.fluid.z, c.t_k, y, P, err);
+    if (err != 0) {  // a code is allowed near an azeotrope, a wrong value never
+      EXPECT_NEAR(c.x1, c.y1_model, 0.02);
+      continue;
+    }
+    expect_rel(P, c.p_model_pa, 5e-4, "bubble pressure");
+    EXPECT_NEAR(y[0], c.y1_model, 5e-4);
+  }
+}
+
+TEST(CubixBubbleDew, AllFourSolversAgreeWithTheFlashAtTheDomeEdges) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.4), 0);
+  const double* z = cx.fluid.z;
+  const double T = 360;
+  double y[2], x[2], pb = 0, pd = 0, tb = 0, td = 0;
+  int err = -1;
+  cx_phaseenv::calc_bubble_p(2, z, T, y, pb, err);
+  ASSERT_EQ(err, 0);
+  cx_phaseenv::calc_dew_p(2, z, T, x, pd, err);
+  ASSERT_EQ(err, 0);
+  ASSERT_LT(pd, pb);
+  // The temperature solvers invert the pressure solvers.
+  double y2[2], x2[2];
+  cx_phaseenv::calc_bubble_t(2, z, pb, y2, tb, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(tb, T, 1e-8);
+  EXPECT_NEAR(y2[0], y[0], 1e-9);
+  cx_phaseenv::calc_dew_t(2, z, pd, x2, td, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(td, T, 1e-8);
+  EXPECT_NEAR(x2[0], x[0], 1e-9);
+  // Just inside the dome the flash splits into nearly the feed and the incipient phase.
+  double fx[2], fy[2], beta = 0;
+  cx_pt_flash::calc_pt_flash(T, pb * (1 - 1e-5), fx, fy, beta, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_LT(beta, 1e-3);
+  EXPECT_GT(beta, 0);
+  EXPECT_NEAR(fy[0], y[0], 1e-3);
+  cx_pt_flash::calc_pt_flash(T, pd * (1 + 1e-5), fx, fy, beta, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(beta, 1 - 1e-3);
+  EXPECT_LT(beta, 1);
+  EXPECT_NEAR(fx[0], x[0], 1e-3);
+}
+
+TEST(CubixBubbleDew, RangeShortcutAndSearchCodes) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.5), 0);
+  const auto& e = cx.phaseenv;
+  const auto& f = cx.fluid;
+  const double* z = f.z;
+  const double tbub_end = std::exp(e.pnt_arr[0][2]);
+  const double tdew_end = std::exp(e.pnt_arr[e.npnt - 1][2]);
+  double c[2], r = 0;
+  int err = -1;
+  // The critical temperature answers the critical pressure and the feed.
+  cx_phaseenv::calc_bubble_p(2, z, f.tcr + 5e-7, c, r, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_DOUBLE_EQ(r, f.pcr);  // through bar and back
+  EXPECT_EQ(c[0], z[0]);
+  cx_phaseenv::calc_dew_t(2, z, f.pcr + 0.05, c, r, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(r, f.tcr);
+  // The end of a line is inside its range, one ulp above the cricondentherm is not.
+  cx_phaseenv::calc_bubble_p(2, z, tbub_end, c, r, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_NEAR(r / 1e5, std::exp(e.pnt_arr[0][3]), 1e-9);
+  struct Case {
+    void (*fn)(int, const double*, double, double*, double&, int&);
+    double given;
+    int code;
+  };
+  const double above = std::nextafter(e.tmaxpe, 1e9);
+  const Case cases[] = {
+      {cx_phaseenv::calc_bubble_p, above, 458},
+      {cx_phaseenv::calc_dew_p, above, 460},
+      {cx_phaseenv::calc_bubble_p, tbub_end - 1, 458},
+      {cx_phaseenv::calc_dew_p, tdew_end - 1, 460},
+      {cx_phaseenv::calc_bubble_t, e.pmaxpe * 1e5 * 1.001, 457},
+      {cx_phaseenv::calc_dew_t, e.pmaxpe * 1e5 * 1.001, 459},
+      {cx_phaseenv::calc_bubble_t, 1, 457},
+  };
+  for (const auto& k : cases) {
+    double comp[2] = {7, 7}, res = 0;
+    k.fn(2, z, k.given, comp, res, err);
+    EXPECT_EQ(err, k.code) << k.given;
+    EXPECT_EQ(comp[0], z[0]);
+    EXPECT_TRUE(res == -8888.8 || res == -8888.8 * 1e5) << res;
+  }
+  // A pressure failure is -8888.8 bar expressed in Pa.
+  cx_phaseenv::calc_bubble_p(2, z, above, c, r, err);
+  EXPECT_EQ(r, -8888.8 * 1e5);
+  // Between the critical temperature and the cricondentherm the bubble solver meets
+  // the upper crossing first, the dew solver the lower one.
+  const double tmid = 0.5 * (f.tcr + e.tmaxpe);
+  double pb = 0, pd = 0;
+  cx_phaseenv::calc_bubble_p(2, z, tmid, c, pb, err);
+  ASSERT_EQ(err, 0);
+  cx_phaseenv::calc_dew_p(2, z, tmid, c, pd, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(pb, pd);
+}
+
+TEST(CubixBubbleDew, EmptyOrTinyStore) {
+  cx = cubix::State{};
+  cx.fluid.n = 2;
+  cx.fluid.tcr = 500;
+  cx.fluid.pcr = 50e5;
+  const double z[2] = {0.5, 0.5};
+  double c[2], r = 0;
+  int err = -1;
+  // Nothing traced: every value is out of range, but the critical shortcut answers.
+  cx_phaseenv::calc_bubble_p(2, z, 300, c, r, err);
+  EXPECT_EQ(err, 458);
+  cx_phaseenv::calc_dew_t(2, z, 1e5, c, r, err);
+  EXPECT_EQ(err, 459);
+  cx_phaseenv::calc_bubble_p(2, z, 500, c, r, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_DOUBLE_EQ(r, 50e5);
+  // Limits but fewer than two points: no bracket (461); fewer than four: no window (464).
+  auto& e = cx.phaseenv;
+  e.tmaxpe = 600;
+  e.pmaxpe = 100;
+  cx_phaseenv::calc_bubble_p(2, z, 300, c, r, err);
+  EXPECT_EQ(err, 461);
+  const double pts[3][2] = {{280, 1}, {320, 2}, {360, 4}};
+  for (int j = 0; j < 3; ++j) {
+    e.pnt_arr[j][0] = 0.5;
+    e.pnt_arr[j][1] = -0.5;
+    e.pnt_arr[j][2] = std::log(pts[j][0]);
+    e.pnt_arr[j][3] = std::log(pts[j][1]);
+  }
+  e.npnt = 1;
+  cx_phaseenv::calc_bubble_p(2, z, 300, c, r, err);
+  EXPECT_EQ(err, 461);
+  e.npnt = 3;
+  cx_phaseenv::calc_bubble_p(2, z, 300, c, r, err);
+  EXPECT_EQ(err, 464);
+  double X[4];
+  EXPECT_EQ(cx_phaseenv::estimatepoint(2, 1, 2, 300, X), 464);
+}
+
+// A crafted store of N points (ln K values, ln T, ln P) for the list routines.
+void craft(const std::vector<std::vector<double>>& pts, int vap_idx) {
+  cx = cubix::State{};
+  cx.fluid.n = 2;
+  auto& e = cx.phaseenv;
+  e.npnt = static_cast<int>(pts.size());
+  e.vap_idx = vap_idx;
+  for (int j = 0; j < e.npnt; ++j)
+    for (int i = 0; i < 4; ++i) e.pnt_arr[j][i] = pts[j][i];
+}
+
+TEST(CubixEnvelopeParts, StartValueWindows) {
+  // ln T = 0.1 j, ln P = 0.1 j^2: monotonic; a cubic in ln T is reproduced exactly.
+  std::vector<std::vector<double>> pts;
+  for (int j = 1; j <= 8; ++j) {
+    const double t = 0.1 * j;
+    pts.push_back({1 - t * t * t, -t, t, 0.1 * j * j});
+  }
+  craft(pts, 0);
+  double X[4];
+  for (int idx : {1, 4, 7}) {  // first pair, middle, last pair
+    ASSERT_EQ(cx_phaseenv::estimatepoint(2, idx, 2, std::exp(0.1 * idx + 0.05), X), 0);
+    const double t = 0.1 * idx + 0.05;
+    EXPECT_NEAR(X[0], 1 - t * t * t, 1e-13);
+    EXPECT_NEAR(X[2], t, 1e-14);
+  }
+  // A maximum of the given variable at point 4: the centred window is not monotonic,
+  // a one-sided one is used (and extrapolates).
+  pts[4][2] = pts[2][2];
+  pts[5][2] = pts[1][2];
+  craft(pts, 0);
+  EXPECT_EQ(cx_phaseenv::estimatepoint(2, 3, 2, std::exp(0.35), X), 0);
+  // Two equal abscissae reject a window.
+  craft({{0, 0, 0.1, 0}, {0, 0, 0.2, 0}, {0, 0, 0.2, 0}, {0, 0, 0.3, 0}}, 0);
+  EXPECT_EQ(cx_phaseenv::estimatepoint(2, 1, 2, std::exp(0.15), X), 464);
+}
+
+TEST(CubixEnvelopeParts, JoinedListsNegateTheOtherSection) {
+  // Points 1-3 bubble section (ln K_1 = +a), 4-6 dew section (feed as y, stored as -a).
+  std::vector<std::vector<double>> pts;
+  for (int j = 1; j <= 6; ++j) {
+    const double a = 0.5 + 0.01 * j;
+    pts.push_back({j < 4 ? a : -a, 0, 0.1 * j, 0});
+  }
+  craft(pts, 4);
+  double X[4];
+  ASSERT_EQ(cx_phaseenv::estimatepoint(2, 2, 2, std::exp(0.25), X), 0);  // bubble convention
+  EXPECT_NEAR(X[0], 0.525, 1e-12);
+  ASSERT_EQ(cx_phaseenv::estimatepoint(2, 4, 2, std::exp(0.45), X), 0);  // dew convention
+  EXPECT_NEAR(X[0], -0.545, 1e-12);
+}
+
+TEST(CubixEnvelopeParts, CriticalPointInsertion) {
+  struct Case {
+    std::vector<std::vector<double>> pts;
+    int vap_idx;
+    int err, idx_cp, vap_after;
+  };
+  const double lt = std::log(500.0), lp = std::log(50.0);
+  const Case cases[] = {
+      // ln K change sign between points 2 and 3, which bracket Tc and Pc.
+      {{{0.3, -0.3, lt - 0.2, lp - 0.2}, {0.1, -0.1, lt - 0.05, lp - 0.05},
+        {-0.1, 0.1, lt + 0.05, lp + 0.05}, {-0.3, 0.3, lt - 0.1, lp - 0.1}},
+       0, 0, 3, 0},
+      // A joined list stopping short of the critical point: inserted at the seam, and
+      // the seam moves up so the new point belongs to the bubble section.
+      {{{0.3, -0.3, lt - 0.2, lp - 0.2}, {0.1, -0.1, lt - 0.05, lp - 0.05},
+        {0.1, -0.1, lt + 0.05, lp + 0.05}, {0.3, -0.3, lt - 0.1, lp - 0.1}},
+       3, 0, 3, 4},
+      // Tc and Pc above every point: the hottest, highest point brackets them.
+      {{{0.3, -0.3, lt - 0.2, lp - 0.2}, {0.1, -0.1, lt - 0.05, lp - 0.05},
+        {0.2, -0.2, lt - 0.1, lp - 0.1}},
+       0, 0, 2, 0},
+      // No sign change, nothing brackets: 453, list untouched.
+      {{{0.3, -0.3, lt + 0.2, lp + 0.2}, {0.2, -0.2, lt + 0.3, lp + 0.3}}, 0, 453, 0, 0},
+      // Two sign changes, neither brackets: the smoother interval wins.
+      {{{0.3, -0.3, lt + 0.2, lp + 0.2}, {0.3, -0.3, lt + 0.21, lp + 0.21}, {-0.3, 0.3, lt + 0.22, lp + 0.22},
+        {-0.3, 0.3, lt + 0.6, lp + 0.6}, {0.3, -0.3, lt + 0.3, lp + 0.3}, {0.3, -0.3, lt + 0.31, lp + 0.31}},
+       0, 0, 3, 0},
+      // A candidate at the list's start has one neighbour only, which alone counts.
+      {{{0.3, -0.3, lt + 0.2, lp + 0.2}, {-0.3, 0.3, lt + 0.25, lp + 0.25}, {-0.3, 0.3, lt + 0.6, lp + 0.6},
+        {0.3, -0.3, lt + 0.3, lp + 0.3}, {0.3, -0.3, lt + 0.35, lp + 0.35}},
+       0, 0, 2, 0},
+  };
+  for (const auto& c : cases) {
+    craft(c.pts, c.vap_idx);
+    cx.fluid.tcr = 500;
+    cx.fluid.pcr = 50e5;
+    const int n0 = cx.phaseenv.npnt;
+    int err = -1;
+    cx_phaseenv::insertcritpnt(err);
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(cx.phaseenv.idx_cp, c.idx_cp);
+    EXPECT_EQ(cx.phaseenv.vap_idx, c.vap_after);
+    if (c.err == 0) {
+      EXPECT_EQ(cx.phaseenv.npnt, n0 + 1);
+      const double* p = cx.phaseenv.pnt_arr[c.idx_cp - 1];
+      EXPECT_EQ(p[0], 0);
+      EXPECT_EQ(p[2], lt);
+      EXPECT_EQ(p[3], lp);
+    } else {
+      EXPECT_EQ(cx.phaseenv.npnt, n0);
+    }
+  }
+  // A full store cannot take the point.
+  craft({{0.1, -0.1, lt - 0.05, lp - 0.05}, {-0.1, 0.1, lt + 0.05, lp + 0.05}}, 0);
+  cx.fluid.tcr = 500;
+  cx.fluid.pcr = 50e5;
+  cx.phaseenv.npnt = cx_phaseenv::maxpnt;
+  cx.phaseenv.pnt_arr[cx_phaseenv::maxpnt - 1][2] = lt - 1;
+  int err = 0;
+  cx_phaseenv::insertcritpnt(err);
+  EXPECT_EQ(err, 453);
+}
+
+TEST(CubixEnvelopeParts, CleanUpCases) {
+  // Dew pass ended normally: only its points remain, moved to the front.
+  craft({{0.1, 0, 1, 1}, {0.2, 0, 2, 2}, {0.3, 0, 3, 3}, {0.4, 0, 4, 4}}, 3);
+  int err = 0;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(cx.phaseenv.npnt, 2);
+  EXPECT_EQ(cx.phaseenv.vap_idx, 1);
+  EXPECT_EQ(cx.phaseenv.pnt_arr[0][0], 0.3);
+  // 451 of the dew pass stays, the list too.
+  craft({{0.1, 0, 1, 1}, {0.2, 0, 2, 2}, {0.3, 0, 3, 3}}, 2);
+  err = 451;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 451);
+  EXPECT_EQ(cx.phaseenv.npnt, 3);
+  // Bubble pass only: list kept, a stop code cleared.
+  err = 452;
+  cx_phaseenv::postprocphaseenv(2, 0.0, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(cx.phaseenv.npnt, 3);
+  // Joined: a wrinkle in the bubble section's ln T (rise, fall, rise) cuts it before the
+  // second rise; the dew section is reversed behind it.
+  craft({{0.1, 0, 1.0, 0.1},
+         {0.1, 0, 2.0, 0.2},
+         {0.1, 0, 1.5, 0.3},
+         {0.1, 0, 2.5, 0.4},
+         {0.1, 0, 3.0, 0.5},
+         {-0.1, 0, 6.0, 0.05},
+         {-0.1, 0, 5.0, 0.1},
+         {-0.1, 0, 4.0, 0.2}},
+        6);
+  err = 450;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 0);
+  const auto& e = cx.phaseenv;
+  ASSERT_EQ(e.vap_idx, 3);
+  ASSERT_EQ(e.npnt, 5);
+  EXPECT_EQ(e.pnt_arr[1][2], 2.0);
+  EXPECT_EQ(e.pnt_arr[2][2], 4.0);  // reversed dew section starts at its high-pressure end
+  EXPECT_EQ(e.pnt_arr[4][2], 6.0);
+  // A dew pass that stored nothing leaves the bubble section as it is.
+  craft({{0.1, 0, 1, 1}, {0.2, 0, 2, 2}}, 0);
+  err = 450;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(cx.phaseenv.npnt, 2);
+}
+
+TEST(CubixEnvelopeParts, OverlapOfTheJoinedSections) {
+  // Bubble section rising to ln P = 3; the reversed dew section starts below it,
+  // rises above it and falls: the dew points still below the bubble end, except the
+  // last of them, are removed.
+  craft({{0.1, 0, 1.0, 1.0},
+         {0.1, 0, 2.0, 2.0},
+         {0.1, 0, 3.0, 3.0},
+         // dew section in trace order (low-pressure end first); reversed: 2.0, 2.5, 2.8, 3.5, 1.0
+         {-0.1, 0, 1.0, 1.0},
+         {-0.1, 0, 3.5, 3.5},
+         {-0.1, 0, 2.8, 2.8},
+         {-0.1, 0, 2.5, 2.5},
+         {-0.1, 0, 2.0, 2.0}},
+        4);
+  int err = 450;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 0);
+  const auto& e = cx.phaseenv;
+  EXPECT_EQ(e.vap_idx, 4);
+  ASSERT_EQ(e.npnt, 6);
+  EXPECT_EQ(e.pnt_arr[3][3], 2.8);
+  EXPECT_EQ(e.pnt_arr[4][3], 3.5);
+  // Pressures that only rise on the bubble side and only fall on the reversed dew
+  // side: no pattern, nothing removed.
+  craft({{0.1, 0, 1, 1.0}, {0.1, 0, 2, 2.0}, {-0.1, 0, 1, 0.5}, {-0.1, 0, 2, 1.5}}, 3);
+  err = 450;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(cx.phaseenv.npnt, 4);
+}
+
+TEST(CubixEnvelopeParts, PredictorOnACubic) {
+  // X_i(t) = a + b t + c t^2 + d t^3 from two points with their slopes.
+  cx = cubix::State{};
+  cx.fluid.n = 2;
+  auto& e = cx.phaseenv;
+  auto f = [](double t) { return 1 + 0.5 * t - 0.3 * t * t + 0.2 * t * t * t; };
+  auto df = [](double t) { return 0.5 - 0.6 * t + 0.6 * t * t; };
+  double A[4][nr] = {};
+  // Point 1 at s = 0, point 2 at s = 0.4; the specified variable is ln T (index 2).
+  for (double s : {0.0, 0.4}) {
+    const double X[4] = {f(s), -f(s), s, 2 * s};
+    const double t[4] = {df(s), -df(s), 1, 2};
+    const int j = e.npnt++;
+    for (int i = 0; i < 4; ++i) {
+      e.pnt_arr[j][i] = X[i];
+      e.dpnt_arr[j][i] = t[i];
+    }
+    cx_phaseenv::updintpolarr(2, 2, X, t, A);
+  }
+  double Xo[4];
+  cx_phaseenv::extrapolate(2, e.npnt, 2, A, 0.3, Xo);
+  EXPECT_NEAR(Xo[0], f(0.7), 1e-14);
+  EXPECT_NEAR(Xo[2], 0.7, 1e-15);
+  EXPECT_NEAR(Xo[3], 1.4, 1e-14);
+  // A specified variable that differs from the previous point's: linear prediction.
+  cx_phaseenv::extrapolate(2, e.npnt, 0, A, 0.3, Xo);
+  EXPECT_NEAR(Xo[2], 0.4 + A[1][2] * 0.3, 1e-15);
+}
+
+TEST(CubixEnvelopeParts, PolintAndDenseSolver) {
+  const double xa[4] = {1, 2, 4, 5}, ya[4] = {1, 8, 64, 125};
+  double dy = 0;
+  EXPECT_NEAR(cx_phaseenv::polint(xa, ya, 4, 3, dy), 27, 1e-12);
+  double a[9] = {0, 2, 1, 1, 1, 3, 2, 0, 1};  // needs a row exchange
+  const double a0[9] = {0, 2, 1, 1, 1, 3, 2, 0, 1};
+  int ipiv[3];
+  double b[3] = {1, 2, 3};
+  cx_phaseenv::lu(3, a, ipiv);
+  cx_phaseenv::back(3, a, ipiv, b);
+  for (int i = 0; i < 3; ++i) {
+    double r = 0;
+    for (int j = 0; j < 3; ++j) r += a0[i + 3 * j] * b[j];
+    EXPECT_NEAR(r, 1.0 + i, 1e-14);
+  }
+}
+
+TEST(CubixEnvelopeParts, StepControl) {
+  cx = cubix::State{};
+  cx.fluid.n = 2;
+  auto& e = cx.phaseenv;
+  e.npnt = 2;
+  e.pnt_arr[0][0] = 0.5;
+  e.pnt_arr[1][0] = 0.52;
+  e.pnt_arr[0][2] = 5.0;
+  e.pnt_arr[1][2] = 5.01;
+  const double X[4] = {0.52, -2.0, 5.01, 0};
+  struct Case {
+    int iters, spec;
+    double ds;
+  };
+  // maxstep = 0.05 * 2 + 0.25 = 0.35; ln T steps are bounded by 0.35 / 2.5.
+  for (const auto c : {Case{1, 0, 0.04}, Case{6, 0, 0.01}, Case{3, 2, 0.012}}) {
+    double ds = 9, maxstep = 0;
+    cx_phaseenv::calcstepsize(2, c.iters, false, X, c.spec, ds, maxstep);
+    EXPECT_NEAR(maxstep, 0.35, 1e-15);
+    EXPECT_NEAR(ds, c.ds, 1e-12);
+  }
+  e.pnt_arr[1][2] = 5.5;
+  double ds = 0, maxstep = 0;
+  cx_phaseenv::calcstepsize(2, 1, false, X, 2, ds, maxstep);
+  EXPECT_NEAR(ds, 0.14, 1e-15);
+  // The first step of a pass keeps its ds.
+  ds = 1;
+  cx_phaseenv::calcstepsize(2, 1, true, X, 2, ds, maxstep);
+  EXPECT_EQ(ds, 1);
+}
+
+}  // namespace
