@@ -236,6 +236,25 @@ void extrapolate(int n, int npnt, int spec, const double A[4][nr], double ds, do
     Xout[i] = cubic ? ((A[3][i] * t + A[2][i]) * t + A[1][i]) * t + A[0][i] : A[0][i] + A[1][i] * t;
 }
 
+namespace {
+
+// One full Newton step X -= J^-1 F (J factorised in place); returns the measure
+// sqrt(|F|^2 |dX|^2), infinite when it is not a finite number (never convergence).
+double newton_step(int m, double* J, double* F, int* ipiv, double* X) {
+  lu(m, J, ipiv);
+  double sf = 0, sd = 0;
+  for (int i = 0; i < m; ++i) sf += F[i] * F[i];
+  back(m, J, ipiv, F);
+  for (int i = 0; i < m; ++i) {
+    X[i] -= F[i];
+    sd += F[i] * F[i];
+  }
+  const double meas = std::sqrt(sf * sd);
+  return std::isfinite(meas) ? meas : HUGE_VAL;
+}
+
+}  // namespace
+
 void newtonsolver(int n, const double* z, int phase_x, int phase_y, double beta, int spec, bool first,
                   double maxstep, double& ds, const double A[4][nr], double* X, double* tangent, int& type_x,
                   int& type_y, int& iters, int& err) {
@@ -253,16 +272,7 @@ void newtonsolver(int n, const double* z, int phase_x, int phase_y, double beta,
       newton_prepare(n, z, beta, X, phase_x, phase_y, spec, J, F, type_x, type_y, err);
       if (err != 0 && first) return;  // nothing to iterate on
       if (err == 0) {
-        lu(m, J, ipiv);
-        double sf = 0, sd = 0;
-        for (int i = 0; i < m; ++i) sf += F[i] * F[i];
-        back(m, J, ipiv, F);
-        for (int i = 0; i < m; ++i) {
-          X[i] -= F[i];
-          sd += F[i] * F[i];
-        }
-        meas = std::sqrt(sf * sd);
-        if (!std::isfinite(meas)) meas = HUGE_VAL;  // never a converged point
+        meas = newton_step(m, J, F, ipiv, X);
         if (meas <= 1e-12) {
           for (int i = 0; i < m; ++i) tangent[i] = 0;
           tangent[n + 1] = 1;
@@ -877,16 +887,8 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
       std::memcpy(X, X0, sizeof(X));
       break;
     }
-    lu(m, J, ipiv);
-    double sf = 0, sd = 0;
-    for (int i = 0; i < m; ++i) sf += F[i] * F[i];
-    back(m, J, ipiv, F);
-    for (int i = 0; i < m; ++i) {
-      X[i] -= F[i];
-      sd += F[i] * F[i];
-    }
-    meas = std::sqrt(sf * sd);
-    if (!(meas > 1e-12)) break;
+    meas = newton_step(m, J, F, ipiv, X);
+    if (meas <= 1e-12) break;
   }
   if (err == 0 && !(meas <= 1e-6)) {  // not converged, or a non-finite measure
     std::memcpy(X, X0, sizeof(X));
