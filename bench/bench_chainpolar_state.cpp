@@ -55,4 +55,18 @@ void BM_calc_lnphi_rho_pure_propane(benchmark::State& state) {
 }
 BENCHMARK(BM_calc_lnphi_rho_pure_propane);
 
+// ln phi of the equimolar propane/n-butane liquid at 300 K and 20 bar, the root
+// of lower Gibbs energy (both roots searched).
+void BM_calc_lnphi_propane_butane_liquid(benchmark::State& state) {
+  load_propane_butane(2);
+  const double x[2] = {0.5, 0.5};
+  double lnphi[2];
+  for (auto _ : state) {
+    calc_lnphi_module::calc_lnphi(2, x, 300, 2.0e6, -1, lnphi);
+    benchmark::DoNotOptimize(lnphi[0]);
+  }
+}
+BENCHMARK(BM_calc_lnphi_propane_butane_liquid);
+
+
 }  // namespace

@@ -40,4 +40,29 @@ void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi)
 void calc_lnphi(int n, const double* x, double T, double P, int root, double* lnphi);
 void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, double* lnphi);
 
+// With dln phi/dT at constant P and x [1/K], dln phi/dP at constant T and x [1/Pa]
+// and n_T dln phi_k/dn_l at constant T and P (symmetric).
+void calc_lnphi_tp(int n, const double* x, double T, double P, int root, double* lnphi, double* dlnphi_dT,
+                   double* dlnphi_dP);
+void calc_lnphi_n(int n, const double* x, double T, double P, int root, double* lnphi, double* dlnphi_dn);
+void calc_lnphi_tpn(int n, const double* x, double T, double P, int root, double* lnphi, double* dlnphi_dT,
+                    double* dlnphi_dP, double* dlnphi_dn);
+// The four derivative sets at a known density (no ln phi): T, P, mole-fraction and mole-number forms.
+void calc_lnphi_tpxn(int n, const double* x, double T, double P, double rho, double* dlnphi_dT, double* dlnphi_dP,
+                     double* dlnphi_dx, double* dlnphi_dn);
+
+// ---- derivatives of ln phi at given density (out(i, k...): ln phi_i by the variable of k ...)
+void calc_dlnphi_drho_t(int n, const double* x, double T, double rho, double* out);     // A^3
+void calc_dlnphi_dp_rho(int n, const double* x, double T, double rho, double* out);     // 1/Pa
+void calc_dlnphi_dt_rho(int n, const double* x, double T, double rho, double* out);     // 1/K at constant rho
+void calc_dlnphi_dx_rho(int n, const double* x, double T, double rho, double* out);     // (n,n)
+void calc_dlnphi_dn_rho(int n, const double* x, double T, double rho, double* out);     // (n,n)
+void calc_d2lnphi_dxdx_rho(int n, const double* x, double T, double rho, double* out);  // (n,n,n)
+void calc_d2lnphi_dndn_rho(int n, const double* x, double T, double rho, double* out);  // (n,n,n)
+// ... and at given pressure on a root.
+void calc_dlnphi_dp(int n, const double* x, double T, double P, int root, double* out);
+void calc_dlnphi_dt(int n, const double* x, double T, double P, int root, double* out);
+void calc_dlnphi_dx(int n, const double* x, double T, double P, int root, double* out);
+void calc_dlnphi_dn(int n, const double* x, double T, double P, int root, double* out);
+
 }  // namespace calc_lnphi_module

@@ -91,4 +91,32 @@ void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, 
   d3P = kt * c * c * c * (3 * Z2 + rho * Z3);
 }
 
+
+void calc_dp_dx(int n, const double* x, double T, double rho, double* out) {
+  calc_a_module::calc_dz_dx(n, x, T, rho, out);
+  const double f = kBoltzmann * T * rho;
+  for (int k = 0; k < n; ++k) out[k] *= f;
+}
+
+void calc_dp_dn(int n, const double* x, double T, double rho, double* out) {
+  calc_dp_dx(n, x, T, rho, out);
+  double s = 0;
+  for (int j = 0; j < n; ++j) s += x[j] * out[j];
+  for (int k = 0; k < n; ++k) out[k] -= s;
+}
+
+void calc_d2p_dndn(int n, const double* x, double T, double rho, double* out) {
+  constexpr int kN = fluid_module::kMaxComp;
+  double xm[kN], xp[kN], qm[kN], qp[kN];
+  for (int l = 0; l < n; ++l) {
+    for (int k = 0; k < n; ++k) {
+      xm[k] = (x[k] - 1e-6 * store.del(k, l)) / 0.999999;
+      xp[k] = (x[k] + 1e-6 * store.del(k, l)) / 1.000001;
+    }
+    calc_dp_dn(n, xm, T, 0.999999 * rho, qm);
+    calc_dp_dn(n, xp, T, 1.000001 * rho, qp);
+    for (int k = 0; k < n; ++k) out[k + n * l] = (qp[k] / 1.000001 - qm[k] / 0.999999) / 2e-6;
+  }
+}
+
 }  // namespace calc_p_module

@@ -20,6 +20,12 @@ void calc_dp_dt(int n, const double* x, double T, double rho, double& out);
 void calc_d2p_dt2(int n, const double* x, double T, double rho, double& out);
 // d2P/dT drho = k' [T (Z_T + rho Z_Tr) + Z + rho Z_r].
 void calc_d2p_dtdrho(int n, const double* x, double T, double rho, double& out);
+// dP/dx_k at constant T and rho = k' T rho dZ/dx_k [Pa]; dP/dn_k for one mole in
+// total (the x-weighted mean of dP/dx removed); the second mole-number derivatives
+// by central differences of 1e-6 mol at fixed volume, column l from component l.
+void calc_dp_dx(int n, const double* x, double T, double rho, double* out);
+void calc_dp_dn(int n, const double* x, double T, double rho, double* out);
+void calc_d2p_dndn(int n, const double* x, double T, double rho, double* out);
 // Pressure of component icomp alone (1-based; the composition is a vector of ones)
 // at T and packing fraction eta, with its first three eta-derivatives [Pa].
 void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, double& d2P, double& d3P);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/calc_p_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
@@ -78,6 +79,39 @@ void auxprop(int n, const double* z, double T, double& P, int phase, double& Z, 
 
 void auxprop_v(int n, const double* z, double T, double& P, double vstar, double* aux) {
   fill_aux(n, z, T, P, vstar, aux);
+}
+
+void fugacoeff(int icode, int phase, int n, const double* z, double T, double P, double* lnphi, double* dlnphi_dT,
+               double* dlnphi_dP, double* dlnphi_dn, int& phase_type, int& ierr) {
+  ierr = 0;
+  const int root = root_code(phase);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += z[i];
+  phase_type = phase == 0 ? 2 : 1;
+  if (phase_switch) phase_type = -phase_type;
+  if (n < 1 || n > fluid_module::kMaxComp) return;
+  if (root == 0 || !(sum > 0) || !std::isfinite(sum)) {  // no caller passes these
+    for (int i = 0; i < n; ++i) lnphi[i] = -8888.8;
+    return;
+  }
+  double x[fluid_module::kMaxComp];
+  for (int i = 0; i < n; ++i) x[i] = z[i] / sum;
+  const double pa = P * 1e5;
+  for (int i = 0; i < n; ++i) lnphi[i] = 0;
+  if (icode == 2 || icode == 6)
+    for (int i = 0; i < n; ++i) dlnphi_dT[i] = dlnphi_dP[i] = 0;
+  if (icode == 3 || icode == 6)
+    for (int i = 0; i < n * n; ++i) dlnphi_dn[i] = 0;
+  using namespace calc_lnphi_module;
+  switch (icode) {
+    case 1: calc_lnphi(n, x, T, pa, root, lnphi); break;
+    case 2: calc_lnphi_tp(n, x, T, pa, root, lnphi, dlnphi_dT, dlnphi_dP); break;
+    case 3: calc_lnphi_n(n, x, T, pa, root, lnphi, dlnphi_dn); break;
+    case 6: calc_lnphi_tpn(n, x, T, pa, root, lnphi, dlnphi_dT, dlnphi_dP, dlnphi_dn); break;
+    default: break;
+  }
+  if (icode == 2 || icode == 6)
+    for (int i = 0; i < n; ++i) dlnphi_dP[i] *= 1e5;
 }
 
 }  // namespace eos_bridge

@@ -11,6 +11,15 @@ namespace eos_bridge {
 // never changed by the library.
 extern bool phase_switch;
 
+// ln fugacity coefficients of one phase of composition z (normalised here) at T
+// [K] and P [bar]. Request codes: 1 ln phi; 2 with d/dT [1/K] and d/dP [1/bar]; 3
+// with the mole-number derivatives (n, n); 6 all; any other code gives ln phi = 0.
+// Phase type 2 for phase code 0, else 1, negated while phase_switch is set;
+// error code always 0. An unknown phase code or a composition that does not sum
+// to a positive number gives ln phi = -8888.8.
+void fugacoeff(int icode, int phase, int n, const double* z, double T, double P, double* lnphi, double* dlnphi_dT,
+               double* dlnphi_dP, double* dlnphi_dn, int& phase_type, int& ierr);
+
 // Critical temperature [K], critical pressure [bar] and acentric factor of
 // component i (1-based) of the store. An index outside 1..20 gives -8888.8.
 void fluiddata(int i, double& Tc, double& Pc, double& omega);
