@@ -13,6 +13,7 @@
 #include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/calc_p_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/fugacity_cases.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {
@@ -22,31 +23,6 @@ using namespace calc_lnphi_module;
 using V = std::vector<double>;
 constexpr double kB = 13806622.169047227;
 
-struct Case {
-  Real fluid;
-  V z;
-  double T, P;
-  int root;
-};
-const Case kCases[] = {
-    {Real::Propane, {}, 300, 5e5, 2},          {Real::Binary, {0.5, 0.5}, 300, 3e6, 1},
-    {Real::Binary, {0.3, 0.7}, 340, 5e5, 2},   {Real::Water, {}, 373.15, 1e5, 1},
-    {Real::Acetone, {}, 330, 5e4, -1},         {Real::SimpPropane, {}, 300, 3e6, 1},
-    {Real::Ternary, {0.2, 0.5, 0.3}, 350, 1e5, 2}, {Real::Ternary, {0.05, 0.9, 0.05}, 330, 1e6, 1},
-    {Real::Binary, {0.5, 0.5}, 300, 8e5, -1},
-};
-
-struct At {
-  int n;
-  V x;
-  double rho;
-};
-At setup_case(const Case& c) {
-  const int n = load_real(c.fluid, c.z);
-  At a{n, V(store.z.begin(), store.z.begin() + n), 0};
-  calc_vrho_module::calc_rho(n, a.x.data(), c.T, c.P, c.root, a.rho);
-  return a;
-}
 
 TEST(Fugacity, IdentityAndTheRoutinesAgainstEachOther) {
   for (const Case& c : kCases) {
