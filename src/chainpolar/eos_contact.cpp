@@ -4,11 +4,8 @@
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/jet.hpp"
 
 namespace eos_base {
-
-using eos_jet::Jet;
 
 namespace {
 
@@ -64,42 +61,107 @@ void contact_rho(int n, int icomp, const double* d, double zeta2, double eta, in
   for (int e = 0; e < n * n; ++e) out[e] = w[e] * ek;
 }
 
+// A value with its first K temperature derivatives: the jets of jet.hpp cut after
+// order K. Each kept component is formed exactly as the full jet forms it, so a
+// routine that needs order K alone gets the same bits for less work.
+template <int K>
+struct TJet {
+  double v[K + 1];
+};
+template <int K>
+TJet<K> cut(double a, double b = 0, double c = 0, double d = 0) {
+  const double all[4] = {a, b, c, d};
+  TJet<K> r;
+  for (int k = 0; k <= K; ++k) r.v[k] = all[k];
+  return r;
+}
+template <int K>
+TJet<K> operator+(const TJet<K>& a, const TJet<K>& b) {
+  TJet<K> r;
+  for (int k = 0; k <= K; ++k) r.v[k] = a.v[k] + b.v[k];
+  return r;
+}
+template <int K>
+TJet<K> operator*(double s, const TJet<K>& a) {
+  TJet<K> r;
+  for (int k = 0; k <= K; ++k) r.v[k] = s * a.v[k];
+  return r;
+}
+template <int K>
+TJet<K> operator+(double s, const TJet<K>& a) {
+  TJet<K> r = a;
+  r.v[0] = s + a.v[0];
+  return r;
+}
+// A jet plus a constant, as the full jet adds the constant's jet (s, 0, 0, 0).
+template <int K>
+TJet<K> operator+(const TJet<K>& a, double s) {
+  TJet<K> r;
+  r.v[0] = a.v[0] + s;
+  for (int k = 1; k <= K; ++k) r.v[k] = a.v[k] + 0.0;
+  return r;
+}
+template <int K>
+TJet<K> operator*(const TJet<K>& a, const TJet<K>& b) {
+  TJet<K> r;
+  r.v[0] = a.v[0] * b.v[0];
+  if constexpr (K >= 1) r.v[1] = a.v[1] * b.v[0] + a.v[0] * b.v[1];
+  if constexpr (K >= 2) r.v[2] = a.v[2] * b.v[0] + 2 * a.v[1] * b.v[1] + a.v[0] * b.v[2];
+  if constexpr (K >= 3) r.v[3] = a.v[3] * b.v[0] + 3 * a.v[2] * b.v[1] + 3 * a.v[1] * b.v[2] + a.v[0] * b.v[3];
+  return r;
+}
+template <int K>
+TJet<K> recip(const TJet<K>& a) {
+  TJet<K> r;
+  const double r0 = 1 / a.v[0];
+  r.v[0] = r0;
+  if constexpr (K >= 1) r.v[1] = -(a.v[1] * r0) * r0;
+  if constexpr (K >= 2) r.v[2] = -(a.v[2] * r0 + 2 * a.v[1] * r.v[1]) * r0;
+  if constexpr (K >= 3) r.v[3] = -(a.v[3] * r0 + 3 * a.v[2] * r.v[1] + 3 * a.v[1] * r.v[2]) * r0;
+  return r;
+}
+
 // Temperature jets of the inputs of one pair.
+template <int K>
 struct PairJets {
-  Jet s, z2, eta, D;
+  TJet<K> s, z2, eta, D;
 };
 
-PairJets pair_jets(const double* d, const double* dd, const double* d2d, const double* d3d, int i, int j,
-                   const Jet& z2, const Jet& eta) {
-  auto dj = [&](int k) { return Jet(d[k], dd[k], d2d ? d2d[k] : 0, d3d ? d3d[k] : 0); };
-  const Jet di = dj(i), djj = dj(j);
+template <int K>
+PairJets<K> pair_jets(const double* d, const double* dd, const double* d2d, const double* d3d, int i, int j,
+                      const TJet<K>& z2, const TJet<K>& eta) {
+  auto dj = [&](int k) { return cut<K>(d[k], dd[k], d2d ? d2d[k] : 0, d3d ? d3d[k] : 0); };
+  const TJet<K> di = dj(i), djj = dj(j);
   return {recip(1.0 + (-1.0) * eta), z2, eta, di * djj * recip(di + djj)};
 }
 
-Jet g_jet(const PairJets& p) {
-  const Jet s2 = p.s * p.s;
+template <int K>
+TJet<K> g_jet(const PairJets<K>& p) {
+  const TJet<K> s2 = p.s * p.s;
   return p.s + 3.0 * (p.D * p.z2 * s2) + 2.0 * (p.D * p.D * p.z2 * p.z2 * s2 * p.s);
 }
 
 // d g / d eta and d2 g / d eta2 at constant temperature, as jets in temperature.
-Jet g_eta_jet(const PairJets& p) {
-  const Jet c = p.z2 * p.s * recip(p.eta);
-  const Jet cd = c * p.D;
+template <int K>
+TJet<K> g_eta_jet(const PairJets<K>& p) {
+  const TJet<K> c = p.z2 * p.s * recip(p.eta);
+  const TJet<K> cd = c * p.D;
   return p.s * p.s * (1.0 + 3.0 * (cd * (1.0 + p.eta)) + 2.0 * (cd * cd * p.eta * (2.0 + p.eta)));
 }
-Jet g_etaeta_jet(const PairJets& p) {
-  const Jet c = p.z2 * p.s * recip(p.eta);
-  const Jet a = 3.0 * (2.0 + p.eta);
-  const Jet b = 2.0 * (c * (p.eta * p.eta + 4.0 * p.eta + 1.0));
+template <int K>
+TJet<K> g_etaeta_jet(const PairJets<K>& p) {
+  const TJet<K> c = p.z2 * p.s * recip(p.eta);
+  const TJet<K> a = 3.0 * (2.0 + p.eta);
+  const TJet<K> b = 2.0 * (c * (p.eta * p.eta + 4.0 * p.eta + 1.0));
   return 2.0 * ((c * p.D * (p.D * b + a) + 1.0) * p.s * p.s * p.s);
 }
 
-template <class F>
-void fill_pairs_t(int n, const double* d, const double* dd, const double* d2d, const double* d3d, const Jet& z2,
-                  const Jet& eta, double* out, F&& value) {
+template <int K, class F>
+void fill_pairs_t(int n, const double* d, const double* dd, const double* d2d, const double* d3d, const TJet<K>& z2,
+                  const TJet<K>& eta, double* out, F&& value) {
   for (int j = 0; j < n; ++j)
     for (int i = j; i < n; ++i) {
-      const double v = value(pair_jets(d, dd, d2d, d3d, i, j, z2, eta), i, j);
+      const double v = value(pair_jets<K>(d, dd, d2d, d3d, i, j, z2, eta), i, j);
       out[i + n * j] = v;
       out[j + n * i] = v;
     }
@@ -136,23 +198,23 @@ void calc_d4gij_drho4(int n, int icomp, const double* d, double z2, double z3, d
 
 void calc_dgij_dt(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                   double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, Jet(zeta2, zeta2_t), Jet(zeta3, eta_t), out,
-               [](const PairJets& p, int, int) { return g_jet(p).v[1]; });
+  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+               [](const PairJets<1>& p, int, int) { return g_jet(p).v[1]; });
 }
 
 void calc_d2gij_dt2(int n, const double* d, const double* dd, const double* d2d, double zeta2, double zeta3,
                     double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double* out) {
-  fill_pairs_t(n, d, dd, d2d, nullptr, Jet(zeta2, zeta2_t, zeta2_tt), Jet(zeta3, eta_t, eta_tt), out,
-               [](const PairJets& p, int, int) { return g_jet(p).v[2]; });
+  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+               [](const PairJets<2>& p, int, int) { return g_jet(p).v[2]; });
 }
 
 void calc_d3gij_dt3(int n, const double* d, const double* dd, const double* d2d, const double* d3d, double zeta2,
                     double zeta3, double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double zeta2_ttt,
                     double eta_ttt, const double* g_tt, double* out) {
   // 2 s eta' g'' (g'' as passed) plus the remaining terms of the third derivative.
-  fill_pairs_t(n, d, dd, d2d, d3d, Jet(zeta2, zeta2_t, zeta2_tt, zeta2_ttt), Jet(zeta3, eta_t, eta_tt, eta_ttt), out,
-               [&](const PairJets& p, int i, int j) {
-                 const Jet g = g_jet(p);
+  fill_pairs_t(n, d, dd, d2d, d3d, cut<3>(zeta2, zeta2_t, zeta2_tt, zeta2_ttt), cut<3>(zeta3, eta_t, eta_tt, eta_ttt),
+               out, [&](const PairJets<3>& p, int i, int j) {
+                 const TJet<3> g = g_jet(p);
                  const double f = 2 * p.s.v[0] * eta_t;
                  return f * g_tt[i + n * j] + (g.v[3] - f * g.v[2]);
                });
@@ -269,44 +331,44 @@ void calc_d3gij_drhodxdx(int n, const double* d, double zeta2, double zeta3, con
 
 void calc_d2gij_dtdeta(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                        double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, Jet(zeta2, zeta2_t), Jet(zeta3, eta_t), out,
-               [](const PairJets& p, int, int) { return g_eta_jet(p).v[1]; });
+  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+               [](const PairJets<1>& p, int, int) { return g_eta_jet(p).v[1]; });
 }
 
 void calc_d2gij_dtdrho(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                        double eta_t, const double* P, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, nullptr, nullptr, Jet(zeta2, zeta2_t), Jet(zeta3, eta_t), out,
-               [&](const PairJets& p, int i, int j) { return eta * g_eta_jet(p).v[1] + (eta_t / eta) * P[i + n * j]; });
+  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+               [&](const PairJets<1>& p, int i, int j) { return eta * g_eta_jet(p).v[1] + (eta_t / eta) * P[i + n * j]; });
 }
 
 void calc_d3gij_dtdeta2(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                         double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, Jet(zeta2, zeta2_t), Jet(zeta3, eta_t), out,
-               [](const PairJets& p, int, int) { return g_etaeta_jet(p).v[1]; });
+  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+               [](const PairJets<1>& p, int, int) { return g_etaeta_jet(p).v[1]; });
 }
 
 void calc_d3gij_dtdrho2(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                         double eta_t, const double* Q, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, nullptr, nullptr, Jet(zeta2, zeta2_t), Jet(zeta3, eta_t), out,
-               [&](const PairJets& p, int i, int j) {
+  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+               [&](const PairJets<1>& p, int i, int j) {
                  return eta * eta * g_etaeta_jet(p).v[1] + (2 * eta_t / eta) * Q[i + n * j];
                });
 }
 
 void calc_d3gij_dt2deta(int n, const double* d, const double* dd, const double* d2d, double zeta2, double zeta3,
                         double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double* out) {
-  fill_pairs_t(n, d, dd, d2d, nullptr, Jet(zeta2, zeta2_t, zeta2_tt), Jet(zeta3, eta_t, eta_tt), out,
-               [](const PairJets& p, int, int) { return g_eta_jet(p).v[2]; });
+  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+               [](const PairJets<2>& p, int, int) { return g_eta_jet(p).v[2]; });
 }
 
 void calc_d3gij_dt2drho(int n, const double* d, const double* dd, const double* d2d, double zeta2, double zeta3,
                         double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, const double* P,
                         const double* P_t, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, d2d, nullptr, Jet(zeta2, zeta2_t, zeta2_tt), Jet(zeta3, eta_t, eta_tt), out,
-               [&](const PairJets& p, int i, int j) {
+  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+               [&](const PairJets<2>& p, int i, int j) {
                  const int e = i + n * j;
                  return eta * g_eta_jet(p).v[2] + (2 * eta_t * P_t[e] + (eta_tt - 2 * eta_t * eta_t / eta) * P[e]) / eta;
                });

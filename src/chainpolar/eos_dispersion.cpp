@@ -2,7 +2,9 @@
 // parameters, the mean segment number and coefficient sets, the perturbation
 // integrals I1 and I2, the compressibility term C1 and the mixing sums.
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
@@ -10,6 +12,21 @@
 namespace eos_base {
 
 using fluid_module::store;
+
+namespace {
+// F(x) for the last x asked for, kept between calls and compared bit for bit, so the
+// answer is always the one F gives (F depends on x and on constants only).
+template <class R, R (*F)(double)>
+const R& last_of(double x) {
+  static std::uint64_t key = std::bit_cast<std::uint64_t>(x);
+  static R value = F(x);
+  if (std::bit_cast<std::uint64_t>(x) != key) {
+    value = F(x);
+    key = std::bit_cast<std::uint64_t>(x);
+  }
+  return value;
+}
+}  // namespace
 
 // ---------------------------------------------------------------- combining rules
 namespace {
@@ -142,7 +159,7 @@ namespace {
 struct AbSets {
   double a[4][7], b[4][7];  // value, first, second, third m-derivative
 };
-AbSets ab_sets(double m) {
+AbSets compute_ab_sets(double m) {
   AbSets s{};
   const double u = 1 / m, A = 1 - u, C = A * (A - u);
   for (int i = 0; i < 7; ++i) {
@@ -158,6 +175,9 @@ AbSets ab_sets(double m) {
   }
   return s;
 }
+// The sets of the last m asked for: the routines of one state ask for the same m
+// several times.
+const AbSets& ab_sets(double m) { return last_of<AbSets, compute_ab_sets>(m); }
 }  // namespace
 
 void set_mmean(int n, const double* x, int icomp) {
@@ -169,7 +189,7 @@ void set_mmean(int n, const double* x, int icomp) {
   else
     for (int i = 0; i < n; ++i) m += x[i] * store.mseg[i];
   store.mmean = m;
-  const AbSets s = ab_sets(m);
+  const AbSets& s = ab_sets(m);
   for (int i = 0; i < 7; ++i) {
     store.apar[i] = s.a[0][i];
     store.bpar[i] = s.b[0][i];
@@ -191,7 +211,7 @@ void calc_abpar(double* ca, double* cb) {
 }
 
 void calc_dabpar_dx(int n, double* dca, double* dcb) {
-  const AbSets s = ab_sets(store.mmean);
+  const AbSets& s = ab_sets(store.mmean);
   for (int k = 0; k < n; ++k)
     for (int i = 0; i < 7; ++i) {
       dca[i + 7 * k] = s.a[1][i] * store.mseg[k];
@@ -200,7 +220,7 @@ void calc_dabpar_dx(int n, double* dca, double* dcb) {
 }
 
 void calc_d2abpar_dxdx(int n, double* d2ca, double* d2cb) {
-  const AbSets s = ab_sets(store.mmean);
+  const AbSets& s = ab_sets(store.mmean);
   for (int l = 0; l < n; ++l)
     for (int k = 0; k < n; ++k)
       for (int i = 0; i < 7; ++i) {
@@ -211,7 +231,7 @@ void calc_d2abpar_dxdx(int n, double* d2ca, double* d2cb) {
 }
 
 void calc_d3abpar_dxdxdx(int n, double* d3ca, double* d3cb) {
-  const AbSets s = ab_sets(store.mmean);
+  const AbSets& s = ab_sets(store.mmean);
   for (int l = 0; l < n; ++l)
     for (int k = 0; k < n; ++k)
       for (int j = 0; j < n; ++j)
@@ -424,7 +444,7 @@ struct F12 {
   double f1[5], f2[5], g1[3], g2[3];  // f1, f1', ..., f1''''; g1', g1'' at [1], [2]
 };
 
-F12 f_functions(double eta) {
+F12 compute_f_functions(double eta) {
   F12 f{};
   const double e = eta, e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
   const double a = 1 - e, a2 = a * a, a4 = a2 * a2;
@@ -445,6 +465,10 @@ F12 f_functions(double eta) {
   f.g2[2] = (-4 * e5 + 48 * e4 - 260 * e3 + 664 * e2 - 798 * e + 368) / b4;
   return f;
 }
+
+// The functions at the last eta asked for: C1 and its derivatives of one state ask
+// for the same eta in turn.
+const F12& f_functions(double eta) { return last_of<F12, compute_f_functions>(eta); }
 
 // D^(j) = m f1^(j) + (1 - m) f2^(j).
 double dj(const F12& f, int j) { return store.mmean * f.f1[j] + (1 - store.mmean) * f.f2[j]; }

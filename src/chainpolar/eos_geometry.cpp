@@ -1,5 +1,7 @@
 // Segment diameters, packing fraction, density moments and the pair diameter term.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
@@ -10,7 +12,21 @@ using fluid_module::kPi6;
 using fluid_module::store;
 
 namespace {
-double diameter(int i, double T) { return store.sigma[i] * (1 - store.parat[i] * std::exp(-(3 * store.epsil[i]) / T)); }
+// exp(-3 eps_i / T) of component i, kept per component for the last (eps_i, T)
+// compared bit for bit: the routines of one state ask for the same diameters in turn.
+double boltzmann(int i, double T) {
+  struct Last {
+    std::uint64_t eps, T;
+    double value;
+    bool set;
+  };
+  static Last last[fluid_module::kMaxComp] = {};
+  const std::uint64_t e = std::bit_cast<std::uint64_t>(store.epsil[i]), t = std::bit_cast<std::uint64_t>(T);
+  Last& l = last[i];
+  if (!l.set || l.eps != e || l.T != t) l = {e, t, std::exp(-(3 * store.epsil[i]) / T), true};
+  return l.value;
+}
+double diameter(int i, double T) { return store.sigma[i] * (1 - store.parat[i] * boltzmann(i, T)); }
 double ipow(double d, int k) {
   double r = 1;
   for (int j = 0; j < k; ++j) r *= d;
