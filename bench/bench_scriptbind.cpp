@@ -76,4 +76,75 @@ void BM_allprops_PT(benchmark::State& state) {
 }
 BENCHMARK(BM_allprops_PT);
 
+// Cubix: selects a record by its fluids-table name (once per benchmark run).
+bool select_cubix(const char* name, const double* fractions, int n) {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_FLUIDS, 0);
+  const int model_len = 5, cmp_len = 256, basis_len = 7, empty = 0, set_len = 2;
+  char cmp[2 * 256];
+  std::memset(cmp, ' ', sizeof cmp);
+  std::memcpy(cmp, name, std::strlen(name));
+  setfluid("Cubix", &n, cmp, fractions, msg, &model_len, &cmp_len, &msg_len);
+  const bool selected = ok() || std::strncmp(msg, "Same fluid", 10) == 0;
+  setunits("EX", "PerMass", "", "", msg, &set_len, &basis_len, &empty, &empty, &msg_len);
+  return selected && ok();
+}
+
+// The complete property set at 10 bar, 426.85 degC: equimolar methanol+water vapour (one
+// phase, above both critical temperatures) and propane gas.
+void cubix_allprops_PT(benchmark::State& state, const char* name) {
+  const double z[1] = {1.0};
+  if (!select_cubix(name, z, 1)) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double p = 10.0, t = 426.85;
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa,
+      gamma, eta, lambda;
+  for (auto _ : state) {
+    allprops("PT", &p, &t, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &cv, &cp, &c, &alpha, &beta, &chi, &fi, &ksi, &psi,
+             &zeta, &theta, &kappa, &gamma, &eta, &lambda, msg, &spec_len, &msg_len);
+    benchmark::DoNotOptimize(h);
+  }
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK_CAPTURE(cubix_allprops_PT, methanol_water, "methanol/water");
+BENCHMARK_CAPTURE(cubix_allprops_PT, propane, "propane");
+
+// One property of a two-phase request: the bubble pressure (Tq, q = 0) at T, and the
+// enthalpy from (P, h) at the enthalpy of vapour fraction 0.5 at P, of equimolar
+// methanol+water (80 degC; 1 bar) and propane (20 degC; 8 bar).
+void cubix_pressure_Tq(benchmark::State& state, const char* name, double t) {
+  const double z[1] = {1.0};
+  if (!select_cubix(name, z, 1)) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double q = 0.0;
+  for (auto _ : state) benchmark::DoNotOptimize(pressure("Tq", &t, &q, msg, &spec_len, &msg_len));
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK_CAPTURE(cubix_pressure_Tq, methanol_water, "methanol/water", 80.0);
+BENCHMARK_CAPTURE(cubix_pressure_Tq, propane, "propane", 20.0);
+
+void cubix_enthalpy_Ph(benchmark::State& state, const char* name, double p) {
+  const double z[1] = {1.0};
+  if (!select_cubix(name, z, 1)) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double half = 0.5;
+  double h = enthalpy("Pq", &p, &half, msg, &spec_len, &msg_len);
+  if (!ok()) {
+    state.SkipWithError(msg);
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(enthalpy("Ph", &p, &h, msg, &spec_len, &msg_len));
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK_CAPTURE(cubix_enthalpy_Ph, methanol_water, "methanol/water", 1.0);
+BENCHMARK_CAPTURE(cubix_enthalpy_Ph, propane, "propane", 8.0);
+
 }  // namespace

@@ -31,6 +31,19 @@ file:
 Without the library, setfluid raises EnthalpixError with "Error in RefProp:
 REFPROP library not available: " and the reason.
 
+The model "Cubix" (Peng-Robinson with the Wong-Sandler mixing rule) reads one
+".cbx" record per fluid: a pure fluid or a mixture with its composition and
+pair parameters. Name it as in "FluidsTable.txt"; further names only carry
+mole fractions that replace the record's:
+
+    eh.setunits("EX", "PerMass")           # bar, degrees Celsius, kJ/kg
+    eh.setfluid("Cubix", ["propane"])
+    p = eh.pressure("Tq", 20.0, 0.0)       # bubble pressure at 20 degC
+    p_fit = eh.psat_k1(0.03136, 20.0)      # the same for a trial kappa1
+    eh.setfluid("Cubix", ["methanol/water", "water"], [0.3, 0.7])
+    x = eh.liquidcmp("PT", 1.0, 90.0)      # liquid mole fractions
+    t, p, x, y = eh.saturation_line()      # the phase envelope traced at set-up
+
 The suite keeps one process-wide state (model, fluid, units, reference state);
 every ScriptBind object over the same library shares it, and calls must not run
 concurrently.

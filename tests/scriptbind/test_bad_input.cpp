@@ -95,6 +95,38 @@ TEST(FlatBadInput, EveryCallAnswersAMessageAndTheNotAvailableValue) {
   };
   for (const auto& c : cases) expect_refused(enthalpy_at(c.spec, c.in1, c.in2), c.what);
 
+  // Cubix: records that cannot be read, bad numbers and bad qualities, and more names
+  // than a binary record has components.
+  {
+    Field msg(120);
+    for (const char* name : {"nosuchrecord", "../x", "a/b"}) {
+      select("Cubix", {name}, {1.0}, msg);
+      EXPECT_NE(msg.text(), "No errors") << name;
+      EXPECT_TRUE(msg.guard_intact()) << name;
+      expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), std::string("Cubix after ") + name);
+    }
+    std::vector<std::string> names(20, "methanol/water");
+    std::vector<double> fractions(20, 0.05);
+    select("Cubix", names, fractions, msg);
+    EXPECT_TRUE(msg.guard_intact());
+    select("Cubix", {"propane"}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const std::vector<Case> cubix_cases = {
+        {"Cubix NaN pressure", In("PT"), nan, 20.0},
+        {"Cubix NaN temperature", In("PT"), 1.0, nan},
+        {"Cubix infinite enthalpy", In("Ph"), 10.0, inf},
+        {"Cubix quality above 1", In("Tq"), 20.0, 1.5},
+        {"Cubix quality below 0", In("Pq"), 5.0, -0.5},
+        {"Cubix NaN quality", In("Tq"), 20.0, nan},
+        {"Cubix density 0", In("Td"), 20.0, 0.0},
+        {"Cubix single-phase quality pair", In("Tq_1ph"), 20.0, 0.5},
+        {"Cubix lower-case pair", In("pt"), 1.0, 20.0},
+    };
+    for (const auto& c : cubix_cases) expect_refused(enthalpy_at(c.spec, c.in1, c.in2), c.what);
+    select_if97(msg);  // the checks below are made with IF97
+    ASSERT_EQ(msg.text(), "No errors");
+  }
+
   // Property names and unit sets that do not exist; blank and empty texts.
   for (const In& name : {In("nosuchproperty"), In("", 0), In("    "), In("h", -1)}) {
     Field msg(120);

@@ -244,6 +244,48 @@ class PolygasGas(unittest.TestCase):
         self.assertIn("Polygas error: calculation as function of Tu not available.", str(cm.exception))
 
 
+class CubixRecords(unittest.TestCase):
+    """The Peng-Robinson model with the Wong-Sandler mixing rule over its ".cbx" records."""
+
+    def setUp(self):
+        eh.setunits("EX", "PerMass")
+
+    def test_boiling_point_and_vapour_pressure(self):
+        eh.setfluid("Cubix", ["propane"])
+        p = eh.pressure("Tq", 20.0, 0.0)
+        self.assertAlmostEqual(eh.temperature("Pq", p, 1.0), 20.0, places=7)
+        # the published kappa1 of the record reproduces its own vapour pressure
+        self.assertAlmostEqual(eh.psat_k1(0.03136, 20.0), p, delta=1e-6 * p)
+        # the liquid and vapour of a pure fluid inside the dome
+        self.assertEqual(eh.liquidcmp("Tq", 20.0, 0.5)[0], 1.0)
+        self.assertEqual(eh.vaporcmp("Tq", 20.0, 0.0)[0], 0.0)
+
+    def test_envelope_of_a_pure_record_is_empty(self):
+        eh.setfluid("Cubix", ["propane"])
+        t, p, x, y = eh.saturation_line()
+        self.assertEqual((t, p, x, y), ([], [], [], []))
+
+    def test_errors_are_raised(self):
+        eh.setfluid("Cubix", ["propane"])
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.pressure("Tq", 200.0, 0.5)
+        self.assertEqual(cm.exception.message, "Error in Cubix. Function Tq: T > Tcr or T > Tcricondentherm and "
+                                               "saturation requested")
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.psat_k1(0.03136, 120.0)
+        self.assertEqual(cm.exception.message, "Error in Cubix. Calc_Psat: T > Tc and saturation requested")
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.enthalpy("Pq_1ph", 10.0, 0.5)
+        self.assertIn("calculation of properties as function of Pq_1ph", cm.exception.message)
+
+    def test_binary_record(self):
+        eh.setfluid("Cubix", ["methanol/water"])
+        self.assertAlmostEqual(eh.mmol(), 0.5 * (32.042 + 18.015) / 1000, places=15)
+        self.assertEqual(eh.liquidcmp("PT_1ph", 10.0, 426.85)[:2], [1.0, 1.0])
+        with self.assertRaises(EnthalpixError):
+            eh.setfluid("Cubix", ["methanol/water", "water"], [0.4, 0.5])
+
+
 class RefpropWithoutTheLibrary(unittest.TestCase):
     """The model "RefProp" needs the user's own REFPROP library; without it the
     selection raises the reason and no request gives a number."""

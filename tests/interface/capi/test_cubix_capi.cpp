@@ -1,0 +1,85 @@
+// The model "Cubix" through the public C interface of libEnthalpix with libCubix loaded:
+// a pure record and a binary record selected by the fluids table's names, in the
+// internal and SI unit sets, the information keys and the vapour-pressure fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../fields.hpp"
+#include "enthalpix/enthalpix.h"
+
+namespace {
+
+using support::trimmed;
+
+std::string select(const char* name) {
+  char msg[120];
+  std::memset(msg, ' ', sizeof msg);
+  const int n = 1;
+  const double x = 1.0;
+  setfluid("Cubix", &n, name, &x, msg, 5, std::strlen(name), sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+void units(const char* set) {
+  char msg[80];
+  setunits(set, "PerMass", "", "", msg, std::strlen(set), 7, 0, 0, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+}
+
+struct State {
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, al, be, ch, fi, ks, ps, ze, th, ka, ga, eta, la;
+  std::string msg;
+};
+State all(const char* spec, double in1, double in2) {
+  State st;
+  char msg[120];
+  allprops(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x, st.y, &st.cv, &st.cp,
+           &st.c, &st.al, &st.be, &st.ch, &st.fi, &st.ks, &st.ps, &st.ze, &st.th, &st.ka, &st.ga, &st.eta, &st.la, msg,
+           std::strlen(spec), sizeof msg);
+  st.msg = trimmed(msg, sizeof msg);
+  return st;
+}
+
+class CubixCApi : public testing::Test {
+ protected:
+  void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
+};
+
+TEST_F(CubixCApi, PureRecordInTwoUnitSets) {
+  ASSERT_EQ(select("water"), "No errors");
+  units("EX");
+  const State ex = all("PT", 1.0, 150.0);
+  ASSERT_EQ(ex.msg, "No errors");
+  EXPECT_DOUBLE_EQ(ex.d, 1.0 / ex.v);
+  units("SI");
+  const State si = all("PT", 1e5, 423.15);
+  ASSERT_EQ(si.msg, "No errors");
+  EXPECT_NEAR(si.v, ex.v, 1e-12 * ex.v);
+  EXPECT_NEAR(si.h, 1000 * ex.h, 1e-9 * std::fabs(si.h));
+  EXPECT_NEAR(si.s, 1000 * ex.s, 1e-9 * std::fabs(si.s));
+  EXPECT_NEAR(si.cp, 1000 * ex.cp, 1e-9 * si.cp);
+  EXPECT_NEAR(si.c, ex.c, 1e-9 * si.c);
+  // Steam at 1 bar, 150 degC: P v / (R T / M) = 0.99 for this cubic (IAPWS: 0.9923).
+  EXPECT_NEAR(1e5 * si.v / (8.314 * 423.15 / 0.018015), 0.99, 0.005);
+  char msg[80];
+  EXPECT_NEAR(getinfo("T_crit", msg, 6, sizeof msg), 374.15, 1e-6);
+  EXPECT_NEAR(getinfo("P_crit", msg, 6, sizeof msg), 221.2, 1e-8);  // internal units (bar), as every model
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+}
+
+TEST_F(CubixCApi, BinaryRecordAndItsComponents) {
+  ASSERT_EQ(select("methanol/water"), "No errors");
+  units("EX");
+  char msg[80];
+  EXPECT_NEAR(getinfo("M_mol", msg, 5, sizeof msg), 0.5 * (32.042 + 18.015) / 1000, 1e-15);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  const State one = all("PT_1ph", 10.0, 426.85);
+  ASSERT_EQ(one.msg, "No errors");
+  EXPECT_NEAR(10e5 * one.v / (8.314 * 700.0 / 0.0250285), 1.0, 0.05);
+}
+
+}  // namespace

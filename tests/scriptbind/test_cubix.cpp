@@ -1,0 +1,125 @@
+// Cubix through the flat interface: records selected by the fluids table's names, the
+// internal and SI unit sets, cp against differences of h, the phase envelope, the
+// fitting entries, and a binary record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
+  In n(name), s(spec);
+  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
+}
+
+TEST(FlatCubix, PureRecordInTheInternalAndSiSets) {
+  Field msg(120);
+  select("Cubix", {"propane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 10.0, T = 60.0;  // bar, degC: a gas
+  struct Symbol {
+    const char* name;
+    double factor, offset;  // SI = EX x factor + offset
+  } symbols[] = {{"v", 1, 0}, {"d", 1, 0}, {"h", 1000, 0}, {"s", 1000, 0}, {"u", 1000, 0}, {"cp", 1000, 0},
+                 {"cv", 1000, 0}, {"c", 1, 0}};
+  std::vector<double> ex;
+  for (const auto& s : symbols) {
+    ex.push_back(prop(s.name, "PT", P, T, msg));
+    ASSERT_EQ(msg.text(), "No errors") << s.name;
+  }
+  EXPECT_NEAR(ex[1] * ex[0], 1.0, 1e-14);
+  use_units("SI", msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (std::size_t i = 0; i < std::size(symbols); ++i) {
+    const double si = prop(symbols[i].name, "PT", P * 1e5, T + 273.15, msg);
+    ASSERT_EQ(msg.text(), "No errors") << symbols[i].name;
+    EXPECT_NEAR(si, ex[i] * symbols[i].factor + symbols[i].offset, 1e-9 * std::fabs(si)) << symbols[i].name;
+  }
+  // the ideal-gas limit: P v / (R T / M) near 1 at low pressure
+  const double v = prop("v", "PT", 100.0, 200.0 + 273.15, msg);
+  EXPECT_NEAR(100.0 * v / (8.314 * 473.15 / 0.044097), 1.0, 1e-3);
+}
+
+TEST(FlatCubix, HeatCapacityIsTheTemperatureDerivativeOfEnthalpy) {
+  Field msg(120);
+  select("Cubix", {"methanol"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  struct State {
+    double P, T;
+  } states[] = {{50.0, 60.0}, {1.0, 150.0}, {100.0, 300.0}};
+  for (const auto& st : states) {
+    const double dT = 1e-3;
+    const double hp = prop("h", "PT", st.P, st.T + dT, msg), hm = prop("h", "PT", st.P, st.T - dT, msg);
+    const double cp = prop("cp", "PT", st.P, st.T, msg);
+    ASSERT_EQ(msg.text(), "No errors") << st.T;
+    EXPECT_NEAR(cp, (hp - hm) / (2 * dT), 1e-5 * cp) << st.P << " bar, " << st.T << " degC";
+  }
+}
+
+TEST(FlatCubix, SaturationAndTheFittingEntries) {
+  Field msg(120);
+  select("Cubix", {"propane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  const double psat = prop("P", "Tq", 20.0, 0.0, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_NEAR(prop("T", "Pq", psat, 1.0, msg), 20.0, 1e-7);
+  // the published kappa1 gives the record's own vapour pressure
+  const double k1 = 0.03136, T = 20.0;
+  double p = 0;
+  psat_k1(&k1, &T, &p, msg.data(), msg.len());
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_NEAR(p, psat, 1e-6 * psat);
+  // a pure fluid has no traced envelope
+  std::vector<double> t(10), pp(10), x(200), y(200);
+  auto dt = describe(t, 10, 8), dp = describe(pp, 10, 8), dx = describe(x, 20, 8, 10, 160),
+       dy = describe(y, 20, 8, 10, 160);
+  int npnt = -1;
+  saturationline(&npnt, &dt, &dp, &dx, &dy, msg.data(), msg.len());
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(npnt, 0);
+}
+
+TEST(FlatCubix, BinaryRecordSelectedByItsName) {
+  Field msg(120);
+  select("Cubix", {"methanol/water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  Field info(120);
+  EXPECT_NEAR(mmol(info.data(), info.len()), 0.5 * (32.042 + 18.015) / 1000, 1e-15);
+  EXPECT_EQ(info.text(), "No errors");
+  // the single-phase entry: compositions of 1.0 for both components of the record
+  std::vector<double> xs(20, -1.0);
+  In spec("PT_1ph");
+  const double P = 10.0, T = 426.85;
+  liquidcmp(spec.data(), &P, &T, xs.data(), msg.data(), spec.len(), msg.len());
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(xs[0], 1.0);
+  EXPECT_EQ(xs[1], 1.0);
+  EXPECT_EQ(xs[2], -1.0);
+  EXPECT_GT(prop("h", "PT_1ph", P, T, msg), 0.0);
+  EXPECT_EQ(msg.text(), "No errors");
+  // The phase-aware road of a mixture needs the library's flash: until it has one, the
+  // request answers the library's code 305 and no value.
+  const double h = prop("h", "PT", P, T, msg);
+  if (msg.text() != "No errors") {
+    EXPECT_EQ(msg.text(),
+              "Error in Cubix. Critical point and phase envelope not available for this excess Gibbs energy model");
+    EXPECT_EQ(h, NA);
+  } else {
+    EXPECT_NEAR(h, prop("h", "PT_1ph", P, T, msg), 1e-6 * std::fabs(h));  // a vapour above both critical points
+  }
+}
+
+}  // namespace
