@@ -66,6 +66,12 @@ inline void select(const std::string& model, const std::vector<std::string>& nam
   setfluid(m.data(), &ncmp, cmp.data(), fractions.data(), msg.data(), m.len(), &field, msg.len());
 }
 
+// One named property through calcprop.
+inline double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
+  In n(name), s(spec);
+  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
+}
+
 inline void select_if97(Field& msg) { select("IF97", {"water"}, {1.0}, msg); }
 
 inline void use_units(const std::string& set, Field& msg) {

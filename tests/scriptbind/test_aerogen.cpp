@@ -14,11 +14,6 @@ namespace {
 
 DataFolder data_folder;
 
-double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
-  In n(name), s(spec);
-  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
-}
-
 TEST(FlatAerogen, HumidAirOverEveryPair) {
   Field msg(80);
   use_units("EX", msg);

@@ -15,11 +15,6 @@ namespace {
 
 DataFolder data_folder;
 
-double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
-  In n(name), s(spec);
-  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
-}
-
 TEST(FlatCubix, PureRecordInTheInternalAndSiSets) {
   Field msg(120);
   select("Cubix", {"propane"}, {1.0}, msg);
