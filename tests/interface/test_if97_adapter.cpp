@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/adapters/if97_ex.hpp"
@@ -106,6 +107,39 @@ TEST(IF97Adapter, ArrayFormOfTheRequest) {
   const int small = 2;
   if97_ex::if97_props("PT", &in1, &in2, "p,t,v", out.data(), &small, msg, 2, 5, sizeof msg);
   EXPECT_EQ(trimmed(msg, sizeof msg), "Error in IF97: more dependents than output elements");
+}
+
+// The property set also computes cp and w; the core's following requests of cp and c at the
+// same inputs are answered from it. They must equal the library's own answer at those inputs,
+// and a request at other inputs, or after a refused set, must not see them.
+TEST(IF97Adapter, HeatCapacityAndSoundSpeedAfterAPropertySet) {
+  auto direct = [](const char* spec, double in1, double in2) {
+    std::array<double, 2> out{NA, NA};
+    const int cap = 2;
+    char msg[80];
+    if97_ex::if97_props(spec, &in1, &in2, "cp,w", out.data(), &cap, msg, std::strlen(spec), 4, sizeof msg);
+    return out;
+  };
+  struct Case { const char* spec; double in1, in2; };
+  const Case cases[] = {{"PT", 30, 26.85}, {"PT", 0.35, 426.85}, {"Td", 650 - 273.15, 500}, {"Ph", 30, 115.331273}};
+  for (const Case& a : cases) {
+    const auto want = direct(a.spec, a.in1, a.in2);
+    ASSERT_EQ(allprops(a.spec, a.in1, a.in2).msg, "No errors");
+    std::string msg;
+    EXPECT_EQ(prop(a.spec, a.in1, a.in2, "cp", &msg), want[0]) << a.spec << " " << a.in1;
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_EQ(prop(a.spec, a.in1, a.in2, "c", &msg), want[1]) << a.spec << " " << a.in1;
+    // Another state after the set: its own values.
+    const Case& b = cases[(&a - cases + 1) % std::size(cases)];
+    const auto other = direct(b.spec, b.in1, b.in2);
+    EXPECT_EQ(prop(b.spec, b.in1, b.in2, "cp"), other[0]) << b.spec << " " << b.in1;
+    EXPECT_EQ(prop(b.spec, b.in1, b.in2, "c"), other[1]) << b.spec << " " << b.in1;
+  }
+  // A refused set leaves nothing to answer from: the request is refused as well.
+  ASSERT_NE(allprops("PT", 30, -100).msg, "No errors");
+  std::string msg;
+  EXPECT_EQ(prop("PT", 30, -100, "cp", &msg), NA);
+  EXPECT_NE(msg, "No errors");
 }
 
 TEST(IF97Adapter, MessagesAreCutToTheCallersField) {

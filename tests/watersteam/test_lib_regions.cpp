@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "watersteam/if97_equations.hpp"
 #include "watersteam/if97_library.hpp"
@@ -141,6 +142,28 @@ TEST(RegionPT, SaturationLineWithinTheTolerance) {
     expect_state(region_pt(ps * (1 + 5e-9), T, kEps), 4, 0.0, T);
     expect_state(region_pt(ps * (1 - 5e-9), T, kEps), 4, 0.0, T);
     EXPECT_NE(region_pt(ps * (1 + 2e-8), T, kEps).region, 4);
+  }
+}
+
+// Up to 623.15 K region_pt decides most states from bounds of the saturation pressure on a
+// temperature grid, without evaluating it. Every decision must be the one of the saturation
+// pressure itself: region 4 within the tolerance, else 1 above and 2 below. Temperatures on
+// and beside grid nodes, pressures from far off the line to just outside the tolerance.
+TEST(RegionPT, SaturationBoundsDecideAsTheSaturationPressure) {
+  std::vector<double> temps = {273.15, 273.15 + 1e-9, 300.0, 373.15, 500.0, 623.15 - 1e-9, 623.15};
+  const double step = (623.15 - 273.15) / 64;
+  for (int k = 1; k < 64; k += 7)
+    for (double d : {-1e-9, 0.0, 1e-9}) temps.push_back(273.15 + k * step + d);
+  for (int k = 0; k < 400; ++k) temps.push_back(273.15 + 350.0 * (k + 0.5) / 400);
+  const double factors[] = {0.01, 0.5, 0.99, 1 - 1e-6, 1 - 1.01e-8, 1 - 0.99e-8, 1.0,
+                            1 + 0.99e-8, 1 + 1.01e-8, 1 + 1e-6, 1.01, 2.0, 100.0};
+  for (double T : temps) {
+    const double ps = p4_t(T);
+    for (double f : factors) {
+      const double p = ps * f;
+      const int expected = std::fabs(p - ps) < kEps * p ? 4 : (p > ps ? 1 : 2);
+      EXPECT_EQ(region_pt(p, T, kEps).region, expected) << "T " << T << " K, p/ps " << f;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "core/adapters/if97_ex.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "common/resolver.hpp"
@@ -62,14 +64,36 @@ bool call_main(const Inputs& in, std::string_view dependents, double* output, ch
     common::fassign(msg, msg_len, if97_main.missing_message());
     return false;
   }
-  char deps[kDepLen];
-  common::fassign(deps, kDepLen, dependents);
+  // The list goes as it is (at most kDepLen characters, ended by "."). A caller's field of the
+  // library's message length takes the message directly; any other goes through a copy.
+  if (msg_len == kMsgLen) {
+    fn(&in.name1, &in.value1, &in.name2, &in.value2, dependents.data(), output, msg, 1, 1, dependents.size(),
+       kMsgLen);
+    return true;
+  }
   char m[kMsgLen];
   common::fassign(m, kMsgLen, adapter_frame::no_errors);
-  fn(&in.name1, &in.value1, &in.name2, &in.value2, deps, output, m, 1, 1, kDepLen, kMsgLen);
+  fn(&in.name1, &in.value1, &in.name2, &in.value2, dependents.data(), output, m, 1, 1, dependents.size(), kMsgLen);
   common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
   return true;
 }
+
+// cp and w of the state of the last property set. The core follows a property set with
+// requests of cp and c at the same inputs; the set computes them in the same library call
+// and they are answered from here. The library keeps no state, so equal inputs give equal
+// values.
+struct LastSet {
+  bool valid = false;
+  Inputs in{};
+  double cp = NA, w = NA;
+  bool matches(const Inputs& other) const {
+    // Bit for bit (-0.0 is not 0.0 here); only a set that answered "No errors" is kept.
+    return valid && other.name1 == in.name1 && other.name2 == in.name2 &&
+           std::bit_cast<std::uint64_t>(other.value1) == std::bit_cast<std::uint64_t>(in.value1) &&
+           std::bit_cast<std::uint64_t>(other.value2) == std::bit_cast<std::uint64_t>(in.value2);
+  }
+};
+thread_local LastSet last_set;
 
 // The dependents text for one output name of the core.
 void output_code(std::string_view name, char* buf, std::size_t cap, std::size_t* len) {
@@ -128,9 +152,16 @@ void if97_allprops(const char* spec, const double* in1, const double* in2, doubl
                    double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                    double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  double out[10];
-  std::fill_n(out, 10, NA);
-  call_main(map_inputs(spec, spec_len, *in1, *in2), "p,t,v,h,s,u,x,cv,dv,tc.", out, msg, msg_len);
+  double out[12];
+  std::fill_n(out, 12, NA);
+  const Inputs in = map_inputs(spec, spec_len, *in1, *in2);
+  last_set.valid = false;
+  if (call_main(in, "p,t,v,h,s,u,x,cv,dv,tc,cp,w.", out, msg, msg_len) && adapter_frame::is_no_errors(msg, msg_len)) {
+    last_set.in = in;
+    last_set.cp = out[10];
+    last_set.w = out[11];
+    last_set.valid = true;
+  }
   *P = out[0];
   *T = out[1];
   *v = out[2];
@@ -152,11 +183,13 @@ double if97_prop(const char* spec, const double* in1, const double* in2, const c
                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   std::string_view name = common::ftrim(outname, outname_len);
+  const Inputs in = map_inputs(spec, spec_len, *in1, *in2);
+  if ((name == "cp" || name == "c") && last_set.matches(in)) return name == "cp" ? last_set.cp : last_set.w;
   char deps[kDepLen];
   std::size_t n = 0;
   output_code(name, deps, kDepLen, &n);
   double result = NA;
-  call_main(map_inputs(spec, spec_len, *in1, *in2), std::string_view(deps, n), &result, msg, msg_len);
+  call_main(in, std::string_view(deps, n), &result, msg, msg_len);
   if (name == "d") result = reciprocal(result);
   return result;
 }

@@ -148,8 +148,12 @@ double phased(Member which, SingleFn* fn, int sym, const char* spec, const doubl
   const char phase = phase_suffix(spec, spec_len);
   const bool always_set = (which == Member::g || which == Member::a);
   double value = NA;
-  std::array<double, enthalpix_base::max_components> x{}, y{};
+  // Compositions are needed only for a phase or the energies formed from the full set; a plain
+  // request does not pay for clearing them.
+  std::array<double, enthalpix_base::max_components> x, y;
   if (phase != 0 || always_set) {
+    x.fill(0.0);
+    y.fill(0.0);
     double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA, cv = NA, eta = NA, lambda = NA,
            extra = NA;
     double D[6] = {NA, NA, NA, NA, NA, NA};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,21 @@ constexpr std::string_view kNotPlaced = "The state could not be placed in a regi
 void write_message(char* message, std::size_t len, std::string_view text) {
   if (message == nullptr) return;
   common::fassign(message, std::min(len, kMessageLen), text);
+}
+
+// "No errors" in its blank-filled field. The callers usually pass a field that already reads
+// so (they preset it): it is then left as it is.
+constexpr std::array<char, kMessageLen> kNoErrorsField = [] {
+  std::array<char, kMessageLen> f{};
+  constexpr std::string_view text = "No errors";
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = i < text.size() ? text[i] : ' ';
+  return f;
+}();
+
+void write_no_errors(char* message, std::size_t len) {
+  if (message == nullptr) return;
+  const std::size_t n = std::min(len, kMessageLen);
+  if (std::memcmp(message, kNoErrorsField.data(), n) != 0) std::memcpy(message, kNoErrorsField.data(), n);
 }
 
 char name_of(const char* name, std::size_t len) { return (name != nullptr && len > 0) ? name[0] : ' '; }
@@ -53,25 +69,31 @@ ENTHALPIX_EXPORT void if97_main(const char* name1, const double* value1, const c
   const std::string_view list(dependents != nullptr ? dependents : "",
                               dependents != nullptr ? dependents_len : 0);
 
-  const std::string text = checkinput(n1, in1, n2, in2, tolerance, list);
-  if (!text.empty()) {
-    write_message(message, message_len, text);
-    return;
-  }
-  write_message(message, message_len, "No errors");
-
-  // The list is decoded once; the evaluation reuses the codes.
+  // The list is decoded once; the evaluation reuses the codes. Only a list with an invalid item
+  // (or more items than `codes` holds) is checked item by item for its message.
   std::array<Dep, kMaxCodes> codes;
   std::size_t count = 0;
   bool long_list = false;  // more items than `codes` holds: evaluated from the text instead
+  bool invalid_item = false;
   for_each_item(list, [&](std::string_view item) {
     if (count == codes.size()) {
       long_list = true;
       return false;
     }
-    codes[count++] = dependent_code(item);
-    return true;
+    codes[count] = dependent_code(item);
+    invalid_item = codes[count++] == Dep::invalid;
+    return !invalid_item;
   });
+
+  // The checks of checkinput, in its order.
+  std::string text = checknamesindependents(n1, n2);
+  if (text.empty()) text = checkvaluesindependents(n1, in1, n2, in2, tolerance);
+  if (text.empty() && (invalid_item || long_list)) text = checkpropertiestocalculate(list);
+  if (!text.empty()) {
+    write_message(message, message_len, text);
+    return;
+  }
+  write_no_errors(message, message_len);
   if (count == 0 || output == nullptr) return;
 
   State st;

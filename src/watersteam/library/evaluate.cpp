@@ -19,8 +19,6 @@ bool saturated_vapour(double x) { return x >= 0.999999; }
 
 }  // namespace
 
-char tolowerchar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 Dep dependent_code(std::string_view item) {
   if (item.empty() || item.size() > 2) return Dep::invalid;
   const char a = tolowerchar(item[0]);

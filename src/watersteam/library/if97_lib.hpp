@@ -136,7 +136,7 @@ double dielectricconst(int region, double x1, double x2);
 
 // ---------------------------------------------------------------- entry helpers
 // A with A..Z mapped onto a..z.
-char tolowerchar(char c);
+inline char tolowerchar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 // Converts a given value from the caller's units: "p" bar -> MPa, "t" degrees Celsius -> K.
 double to_internal(char name, double value);
 

@@ -321,9 +321,42 @@ const PyMember kPu{Y3::u, kU, nullptr, region2_pu, 751.3};
 
 }  // namespace
 
+namespace {
+
+// Bounds of the saturation pressure over the (p, T) band up to 623.15 K: ps rises with T, so
+// between two nodes of this grid it lies between their values (widened by 1e-12 against
+// rounding). A pressure clearly above or below them places the state without evaluating ps.
+class SaturationBounds {
+ public:
+  static constexpr int kCells = 64;
+  SaturationBounds() : t0_(t_min()), dt_((t_max_r1() - t_min()) / kCells) {
+    for (int k = 0; k <= kCells; ++k) ps_[k] = p4_t(k == kCells ? t_max_r1() : t0_ + k * dt_);
+  }
+  // 1 for a state surely above the saturation pressure by more than eps p, 2 for one surely
+  // below it by more, 0 when ps is needed to decide.
+  int side(double p, double T, double eps) const {
+    const int k = std::clamp(static_cast<int>((T - t0_) / dt_), 0, kCells - 1);
+    if (p * (1.0 - eps) > ps_[k + 1] * (1.0 + 1e-12)) return 1;
+    if (p * (1.0 + eps) < ps_[k] * (1.0 - 1e-12)) return 2;
+    return 0;
+  }
+
+ private:
+  double t0_, dt_;
+  double ps_[kCells + 1];
+};
+
+const SaturationBounds& saturation_bounds() {
+  static const SaturationBounds b;
+  return b;
+}
+
+}  // namespace
+
 State region_pt(double p, double T, double eps) {
   switch (band_of(T)) {
     case Band::A: {
+      if (const int side = saturation_bounds().side(p, T, eps)) return {side, p, T};
       const double ps = p4_t(T);
       if (std::fabs(p - ps) < eps * p) return {4, 0.0, T};
       return {p > ps ? 1 : 2, p, T};
