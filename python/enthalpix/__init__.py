@@ -10,6 +10,15 @@ Every call that the suite answers with a message other than "No errors" raises
 EnthalpixError carrying that message. A value that the suite marks as not
 available (-8888.8) alongside "No errors" comes back as None, never as a number.
 
+A Tabulon look-up table is selected by its file, the first component of a
+"Tabulon" selection; the table answers in the units set like any model:
+
+    eh.setfluid("Tabulon", ["/path/to/water_if97.tbl"])
+    eh.enthalpy("PT", 1.0e5, 400.0)
+
+allprops refuses the quality pairs ("Pq", "Tq") for tables; the single-property
+functions (enthalpy, entropy, ...) serve them.
+
 IFC67 gives the 1967 IFC water and steam routines of the same library:
 
     from enthalpix import IFC67

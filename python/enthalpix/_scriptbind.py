@@ -191,7 +191,8 @@ class ScriptBind:
 
     def setfluid(self, model, components, fractions=None):
         """Selects model and fluid: component names and their mole fractions
-        (default: one component, fraction 1)."""
+        (default: one component, fraction 1). For a look-up table the model
+        is "Tabulon" and the one component is the table file's path."""
         if isinstance(components, (str, bytes)):
             components = [components]
         components = list(components)

@@ -38,6 +38,9 @@
 #ifdef SCRIPTBIND_HAS_CUBIX_OBJ
 #include "cubix/entry.hpp"
 #endif
+#ifdef SCRIPTBIND_HAS_TABULON_OBJ
+#include "tabulon/tabulon.hpp"
+#endif
 
 namespace {
 
@@ -172,6 +175,21 @@ const Entry table[] = {
     {"cx3_phaseenvelope", address_of(&cx3_phaseenvelope)},
     {"cx3_psat_k1", address_of(&cx3_psat_k1)},
     {"uninit_cubix", address_of(&uninit_cubix)},
+#endif
+#ifdef SCRIPTBIND_HAS_TABULON_OBJ
+    // The Tabulon look-up tables (only in this image).
+    {"tbl_getversion", address_of(&tbl_getversion)},
+    {"tabulon_sub", address_of(&tabulon_sub)},
+    {"tbl_setfluid", address_of(&tbl_setfluid)},
+    {"tbl_setfluid_old", address_of(&tbl_setfluid_old)},
+    {"tbl_settable", address_of(&tbl_settable)},
+    {"tbl_settable_new", address_of(&tbl_settable_new)},
+    {"tbl_usetable", address_of(&tbl_usetable)},
+    {"tbl_tableinfo", address_of(&tbl_tableinfo)},
+    {"tbl_fluidinfo", address_of(&tbl_fluidinfo)},
+    {"tbl_prop", address_of(&tbl_prop)},
+    {"tbl_allprops", address_of(&tbl_allprops)},
+    {"uninit_tabulon", address_of(&uninit_tabulon)},
 #endif
 };
 

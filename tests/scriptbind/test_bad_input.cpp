@@ -233,3 +233,17 @@ TEST(FlatBadInput, RefpropWithoutTheLibrary) {
   }
   unsetenv("ENTHALPIX_REFPROP");
 }
+
+// Tabulon selections whose table file cannot be read: empty, 256 characters,
+// missing, a directory. Each gives a message; later requests answer -8888.8.
+TEST(FlatBadInput, TabulonTablePaths) {
+  for (const std::string& path : {std::string(), std::string(256, 'x'),
+                                  std::string(ENTHALPIX_BUILD_DIR "/tests/tabulon/no_such_table.tbl"),
+                                  std::string(ENTHALPIX_BUILD_DIR "/tests")}) {
+    Field msg(120);
+    select("Tabulon", {path}, {1.0}, msg);
+    EXPECT_NE(msg.text(), "No errors") << path.size();
+    EXPECT_TRUE(msg.guard_intact());
+    expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), "Tabulon " + path);
+  }
+}

@@ -315,3 +315,49 @@ class RefpropWithoutTheLibrary(unittest.TestCase):
 if __name__ == "__main__":
     unittest.main()
 
+
+
+class TabulonTable(unittest.TestCase):
+    """A synthetic Tabulon table (written at build time, see tests/tabulon)
+    selected by its path, in two unit sets."""
+
+    FIXTURE = os.path.join(os.environ.get("ENTHALPIX_DATA", ""), os.pardir, "tests", "tabulon")
+
+    @staticmethod
+    def exact(v, s):
+        # The fixture's internal energy u(v, s) and its P = -u_v, T = u_s (SI).
+        P0, T0, s0, A, B, C, D, E = 1.0e5, 300.0, 1000.0, 1.0e5, 0.5, 1.0e4, 1.0e-4, -100.0
+        dv, ds = v - 1, s - s0
+        u = -P0 * v + T0 * s + A * dv * dv + B * ds * ds + C * dv ** 3 + D * ds ** 3 + E * dv * ds
+        P = P0 - 2 * A * dv - 3 * C * dv * dv - E * ds
+        T = T0 + 2 * B * ds + 3 * D * ds * ds + E * dv
+        return P, T, u + P * v
+
+    def test_units_and_pairs(self):
+        P, T, h = self.exact(1.03, 1012.0)
+        eh.setfluid("Tabulon", [os.path.join(self.FIXTURE, "fixture_a.tbl")])
+        eh.setunits("SI", "PerMass")
+        self.assertAlmostEqual(eh.enthalpy("PT", P, T) / h, 1.0, delta=1e-6)
+        st = eh.allprops("vs", 1.03, 1012.0)
+        self.assertAlmostEqual(st["P"] / P, 1.0, delta=1e-9)
+        self.assertAlmostEqual(st["T"], T, delta=1e-6)
+        eh.setunits("EX", "PerMass")
+        self.assertAlmostEqual(eh.temperature("Ph", P * 1e-5, h * 1e-3), T - 273.15, delta=1e-5)
+
+    def test_quality_pairs_through_single_properties(self):
+        # Record 5 of fixture (b): vapour side (v, s) = (1, 1040); q = 0.5 lies at
+        # (1, 1000) on the two-phase surface.
+        P, T, h = self.exact(1.0, 1040.0)
+        eh.setfluid("Tabulon", [os.path.join(self.FIXTURE, "fixture_b.tbl")])
+        eh.setunits("SI", "PerMass")
+        self.assertAlmostEqual(eh.enthalpy("Tq", T, 1.0) / h, 1.0, delta=1e-6)
+        self.assertAlmostEqual(eh.enthalpy("Pq", P, 0.5) / self.exact(1.0, 1000.0)[2], 1.0, delta=1e-6)
+        self.assertAlmostEqual(eh.vaporqual("Pq", P, 0.5), 0.5, delta=1e-12)
+        with self.assertRaises(EnthalpixError):
+            eh.allprops("Pq", P, 0.5)
+
+    def test_missing_table(self):
+        path = os.path.join(self.FIXTURE, "no_such_table.tbl")
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.setfluid("Tabulon", [path])
+        self.assertIn("Tabulon: look-up table file not present: ", str(cm.exception))

@@ -12,6 +12,7 @@
 #include "core/adapters/polygas_ex.hpp"
 #include "core/adapters/refprop_ex.hpp"
 #include "core/adapters/sorbixa_ex.hpp"
+#include "core/adapters/tabulon_ex.hpp"
 
 namespace adapter_frame {
 
@@ -27,6 +28,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::Polygas)] = &polygas_ex::ops;
   t[static_cast<int>(Model::RefProp)] = &refprop_ex::ops;
   t[static_cast<int>(Model::Cubix)] = &cubix_ex::ops;
+  t[static_cast<int>(Model::Tabulon)] = &tabulon_ex::ops;
   return t;
 }
 

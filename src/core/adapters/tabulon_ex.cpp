@@ -1,0 +1,367 @@
+#include "core/adapters/tabulon_ex.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+#include "core/interface/base.hpp"
+
+namespace tabulon_ex {
+
+using adapter_frame::NA;
+
+namespace {
+
+using SetFluidFn = void(const char* sublibrary, const int* ncomp, const char* comp, const double* conc, char* errmsg,
+                        std::size_t sublibrary_len, std::size_t comp_len, std::size_t errmsg_len);
+using FluidInfoFn = void(double* mw, double* tcr, double* pcr, double* tlow, double* thigh);
+using TableInfoFn = void(char*, char*, char*, char*, char*, char*, double*, double*, double*, double*, double*, int*,
+                         std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
+using AllPropsFn = void(const char* spec, int* mask, double* T, double* P, double* v, double* u, double* h, double* s,
+                        double* q, double* cv, double* dpdt, double* dpdv, double* alpha, double* beta, double* c2,
+                        double* d3udv3, double* xliq, double* xvap, double* lnphi, double* eta, double* lambda,
+                        double* extra, char* errmsg, std::size_t spec_len, std::size_t errmsg_len);
+using PropFn = void(const char* spec, const char* outname, const double* x, const double* y, double* result,
+                    char* errmsg, std::size_t spec_len, std::size_t outname_len, std::size_t errmsg_len);
+using VersionFn = void(int* version);
+
+constexpr const char* kLibrary = "Tabulon";
+const common::Proc<SetFluidFn> tbl_setfluid("tbl_setfluid", kLibrary);
+const common::Proc<FluidInfoFn> tbl_fluidinfo("tbl_fluidinfo", kLibrary);
+const common::Proc<TableInfoFn> tbl_tableinfo("tbl_tableinfo", kLibrary);
+const common::Proc<AllPropsFn> tbl_allprops("tbl_allprops", kLibrary);
+const common::Proc<PropFn> tbl_prop("tbl_prop", kLibrary);
+const common::Proc<VersionFn> tbl_getversion("tbl_getversion", kLibrary);
+
+constexpr std::size_t kNameLen = adapter_frame::name_length;
+constexpr std::size_t kMsgLen = 256;
+constexpr int kMax = adapter_frame::max_components;
+
+// The adapter's copy of the last selection.
+struct State {
+  int ncmp = 1;
+  std::array<std::string, kMax> cmp;
+  std::array<double, kMax> cnc{};
+  std::array<char, 80> tableprop{};  // never filled: 80 NUL characters
+  State() {
+    cmp.fill("xxx");
+    cnc[0] = 1.0;
+  }
+};
+State state;
+
+// What the library receives of one request: its pair and the two inputs in SI.
+// The quantity each input stands for selects the output slot it is written into.
+enum class Q : std::uint8_t { P, T, v, h, s, u, q };
+struct Mapped {
+  char pair[2];
+  Q first, second;
+  double a, b;
+};
+
+double inverse(double d) { return d == NA ? NA : 1.0 / d; }
+double to_si(Q k, double x) {
+  if (x == NA) return x;
+  switch (k) {
+    case Q::P: return x * 1e5;
+    case Q::T: return x + 273.15;
+    case Q::h:
+    case Q::s:
+    case Q::u: return x * 1e3;
+    default: return x;
+  }
+}
+
+// The core's pair (first two characters, exact) to the library's; false for a pair
+// the library does not take.
+bool map_pair(const char* spec, std::size_t spec_len, double in1, double in2, Mapped& m) {
+  const char c0 = spec_len > 0 ? spec[0] : ' ';
+  const char c1 = spec_len > 1 ? spec[1] : ' ';
+  const char two[2] = {c0, c1};
+  const std::string_view p(two, 2);
+  struct Row {
+    const char* forms[4];
+    char pair[3];
+    Q first, second;
+    bool density_first, density_second;
+  };
+  static const Row rows[] = {
+      {{"vs"}, "vs", Q::v, Q::s, false, false},
+      {{"ds"}, "vs", Q::v, Q::s, true, false},
+      {{"Ps", "ps"}, "ps", Q::P, Q::s, false, false},
+      {{"Ts", "ts"}, "ts", Q::T, Q::s, false, false},
+      {{"hs"}, "hs", Q::h, Q::s, false, false},
+      {{"vh"}, "vh", Q::v, Q::h, false, false},
+      {{"dh"}, "vh", Q::v, Q::h, true, false},
+      {{"vu"}, "vu", Q::v, Q::u, false, false},
+      {{"du"}, "vu", Q::v, Q::u, true, false},
+      {{"Pv", "pv"}, "pv", Q::P, Q::v, false, false},
+      {{"Pd", "pd"}, "pv", Q::P, Q::v, false, true},
+      {{"Tv", "tv"}, "tv", Q::T, Q::v, false, false},
+      {{"Td", "td"}, "tv", Q::T, Q::v, false, true},
+      {{"Ph", "ph"}, "ph", Q::P, Q::h, false, false},
+      {{"Pu", "pu"}, "pu", Q::P, Q::u, false, false},
+      {{"PT", "Pt", "pT", "pt"}, "pt", Q::P, Q::T, false, false},
+      {{"Pq", "pq"}, "pq", Q::P, Q::q, false, false},
+      {{"Tq", "tq"}, "tq", Q::T, Q::q, false, false},
+  };
+  for (const Row& r : rows)
+    for (const char* f : r.forms) {
+      if (f == nullptr || p != f) continue;
+      m.pair[0] = r.pair[0];
+      m.pair[1] = r.pair[1];
+      m.first = r.first;
+      m.second = r.second;
+      m.a = r.density_first ? inverse(in1) : to_si(r.first, in1);
+      m.b = r.density_second ? inverse(in2) : to_si(r.second, in2);
+      return true;
+    }
+  return false;
+}
+
+// The library's pair followed by the caller's characters 3 to 6 (blank beyond).
+std::array<char, 6> specifier(const Mapped& m, const char* spec, std::size_t spec_len) {
+  std::array<char, 6> s{m.pair[0], m.pair[1], ' ', ' ', ' ', ' '};
+  for (std::size_t i = 2; i < 6 && i < spec_len; ++i) s[i] = spec[i];
+  return s;
+}
+
+void pair_refused(const char* spec, std::size_t spec_len, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::pair_not_available("Tabulon", common::ftrim(spec, spec_len)));
+}
+
+// Has the library a table loaded?
+bool table_loaded() {
+  TableInfoFn* fn = tbl_tableinfo.get();
+  if (fn == nullptr) return false;
+  char t[6][32];
+  double r[5];
+  int nzones = 0;
+  fn(t[0], t[1], t[2], t[3], t[4], t[5], &r[0], &r[1], &r[2], &r[3], &r[4], &nzones, 32, 32, 32, 32, 32, 32);
+  return nzones > 0;
+}
+
+}  // namespace
+
+void tabulon_ex_sub() {}
+
+void tabulon_getversion(int* version) {
+  if (VersionFn* fn = tbl_getversion.get()) fn(version);
+}
+
+void tabulon_setfluid(const char* sublibrary, const int* n, const char* names, const double* fractions, char* msg,
+                      std::size_t sublibrary_len, std::size_t names_len, std::size_t msg_len) {
+  const int count = std::clamp(*n, 0, kMax);
+  state.ncmp = *n;
+  for (int k = 0; k < count; ++k) {
+    state.cmp[k] = std::string(common::ftrim(names + k * names_len, std::min(names_len, kNameLen)));
+    state.cnc[k] = fractions[k];
+  }
+  if (SetFluidFn* fn = tbl_setfluid.get())
+    fn(sublibrary, n, names, fractions, msg, sublibrary_len, names_len, msg_len);
+  else
+    common::fassign(msg, msg_len, tbl_setfluid.missing_message());
+}
+
+bool tabulon_issamefluid(const int* n, const char* names, const double* fractions, std::size_t names_len) {
+  if (*n != state.ncmp) return false;
+  for (int k = 0; k < std::clamp(*n, 0, kMax); ++k) {
+    if (common::ftrim(names + k * names_len, std::min(names_len, kNameLen)) != state.cmp[k]) return false;
+    if (fractions[k] != state.cnc[k]) return false;
+  }
+  return true;
+}
+
+void tabulon_getfluid(int* n, char* names, double* fractions, std::size_t names_len) {
+  *n = state.ncmp;
+  for (int k = 0; k < std::clamp(state.ncmp, 0, kMax); ++k) {
+    common::fassign(names + k * names_len, names_len, state.cmp[k]);
+    fractions[k] = state.cnc[k];
+  }
+}
+
+// The core's table entries forward to the library the same way; one binding serves both.
+void tabulon_settable(const char* tablefile, const char* tabletype, const char* interpolation, const char* meshname,
+                      const char* search, char* msg, std::size_t tablefile_len, std::size_t tabletype_len,
+                      std::size_t interpolation_len, std::size_t meshname_len, std::size_t search_len,
+                      std::size_t msg_len) {
+  enthalpix_base::settable(tablefile, tabletype, interpolation, meshname, search, msg, tablefile_len, tabletype_len,
+                           interpolation_len, meshname_len, search_len, msg_len);
+}
+
+void tabulon_settable_new(const char* tablename, const char* tableprops, const double* xmin, const double* xmax,
+                          const double* ymin, const double* ymax, const double* mesh, const char* tabletype,
+                          const char* interpolation, const char* search, char* msg, std::size_t tablename_len,
+                          std::size_t tableprops_len, std::size_t tabletype_len, std::size_t interpolation_len,
+                          std::size_t search_len, std::size_t msg_len) {
+  enthalpix_base::settable_new(tablename, tableprops, xmin, xmax, ymin, ymax, mesh, tabletype, interpolation, search,
+                               msg, tablename_len, tableprops_len, tabletype_len, interpolation_len, search_len,
+                               msg_len);
+}
+
+void tabulon_usetable(const char* tablefile, char* msg, std::size_t tablefile_len, std::size_t msg_len) {
+  enthalpix_base::usetable(tablefile, msg, tablefile_len, msg_len);
+}
+
+double tabulon_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  FluidInfoFn* fn = tbl_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, tbl_fluidinfo.missing_message());
+    return NA;
+  }
+  double mw = 0, tcr = 0, pcr = 0, tlow = 0, thigh = 0;
+  fn(&mw, &tcr, &pcr, &tlow, &thigh);
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const std::string_view k = common::ftrim(key, key_len);
+  const bool known = k == "M_mol" || k == "T_crit" || k == "P_crit" || k == "T_min" || k == "T_max";
+  if (!known) {
+    common::fassign(msg, msg_len, adapter_frame::no_info_available("Tabulon", k));
+    return 0.0;
+  }
+  // Without a table the header holds zeros, not the table's values.
+  if (!table_loaded()) {
+    common::fassign(msg, msg_len, "Tabulon: no look-up table loaded...");
+    return NA;
+  }
+  if (k == "M_mol") return mw;
+  if (k == "T_crit") return tcr - 273.15;
+  if (k == "P_crit") return pcr / 1e5;
+  if (k == "T_min") return tlow - 273.15;
+  return thigh - 273.15;
+}
+
+void tabulon_alltableinfo(char* sublibrary, char* components, char* tabletype, char* interpolation, char* search,
+                          char* tableprops, double* xmin, double* xmax, double* ymin, double* ymax, double* mesh,
+                          int* nzones, std::size_t sublibrary_len, std::size_t components_len,
+                          std::size_t tabletype_len, std::size_t interpolation_len, std::size_t search_len,
+                          std::size_t tableprops_len) {
+  common::fassign(sublibrary, sublibrary_len, "xxxx");
+  common::fassign(components, components_len, "xxxx");
+  common::fassign(tabletype, tabletype_len, "xxxx");
+  common::fassign(interpolation, interpolation_len, "xxxx");
+  common::fassign(search, search_len, "xxxx");
+  common::fassign(tableprops, tableprops_len, "xxxx");
+  *xmin = *xmax = *ymin = *ymax = *mesh = NA;
+  *nzones = -8888;
+}
+
+double tabulon_gettablevalue(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const std::string_view k = common::ftrim(key, key_len);
+  if (k == "x_min" || k == "x_max" || k == "y_min" || k == "y_max" || k == "mesh_spacing") return NA;
+  if (k == "nzones") return -8888.0;
+  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
+  return 0.0;
+}
+
+void tabulon_gettableproperty(char* result, const char* key, char* msg, std::size_t result_len, std::size_t key_len,
+                              std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  const std::string_view k = common::ftrim(key, key_len);
+  if (k == "library" || k == "fluid" || k == "table_type" || k == "int_pol_method" || k == "search_alg" ||
+      k == "table_props") {
+    common::fassign(result, result_len, std::string_view(state.tableprop.data(), state.tableprop.size()));
+    return;
+  }
+  // An unknown key leaves a blank result rather than whatever the field held.
+  common::fassign(result, result_len, "");
+  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
+}
+
+void tabulon_allprops(const char* spec, const int* mask, const double* in1, const double* in2, double* P, double* T,
+                      double* v, double* d, double* h, double* s, double* u, double* q, double* x, double* y,
+                      double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
+                      double* d2PdTdv, double* dCvdT, double* eta, double* lambda, double* extra, char* msg,
+                      std::size_t spec_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  Mapped m{};
+  if (!map_pair(spec, spec_len, *in1, *in2, m)) {
+    pair_refused(spec, spec_len, msg, msg_len);
+    return;
+  }
+  auto slot = [&](Q k) -> double* {
+    switch (k) {
+      case Q::P: return P;
+      case Q::T: return T;
+      case Q::v: return v;
+      case Q::h: return h;
+      case Q::s: return s;
+      case Q::u: return u;
+      default: return q;
+    }
+  };
+  *slot(m.first) = m.a;
+  *slot(m.second) = m.b;
+  AllPropsFn* fn = tbl_allprops.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, tbl_allprops.missing_message());
+    return;
+  }
+  const std::array<char, 6> sp = specifier(m, spec, spec_len);
+  std::array<int, adapter_frame::output_mask_size> flags{};
+  std::copy_n(mask, flags.size(), flags.begin());
+  fn(sp.data(), flags.data(), T, P, v, u, h, s, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dCvdT, x, y, lnphi, eta,
+     lambda, extra, msg, sp.size(), msg_len);
+  auto scale = [](double* p, double f) {
+    if (*p != NA) *p *= f;
+  };
+  if (*T != NA) *T -= 273.15;
+  scale(P, 1e-5);
+  *d = inverse(*v);
+  scale(u, 1e-3);
+  scale(h, 1e-3);
+  scale(s, 1e-3);
+  scale(cv, 1e-3);
+}
+
+double tabulon_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
+  Mapped m{};
+  if (!map_pair(spec, spec_len, *in1, *in2, m)) {
+    pair_refused(spec, spec_len, msg, msg_len);
+    return NA;
+  }
+  PropFn* fn = tbl_prop.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, tbl_prop.missing_message());
+    return NA;
+  }
+  const std::array<char, 6> sp = specifier(m, spec, spec_len);
+  double r = NA;
+  fn(sp.data(), outname, &m.a, &m.b, &r, msg, sp.size(), outname_len, msg_len);
+  if (r == NA) return r;
+  const std::string_view name = common::ftrim(outname, outname_len);
+  if (name == "P") return r * 1e-5;
+  if (name == "T") return r - 273.15;
+  if (name == "h" || name == "s" || name == "u" || name == "cv" || name == "cp") return r * 1e-3;
+  if (name == "kappa") return r * 1e5;
+  return r;
+}
+
+namespace {
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* mask,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  tabulon_allprops(spec, mask, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0],
+                   o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, o.extra, msg, spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "Tabulon",
+    .banner = tabulon_ex_sub,
+    .getversion = tabulon_getversion,
+    .setfluid = tabulon_setfluid,
+    .getinfo = tabulon_getinfo,
+    .allprops = allprops_thunk,
+    .prop = tabulon_prop,
+    .alltableinfo = tabulon_alltableinfo,
+};
+
+}  // namespace tabulon_ex
