@@ -1,9 +1,17 @@
 #include "tabulon/tabulon_props.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "common/notavail.hpp"
+#include "common/textfield.hpp"
 #include "tabulon/checkph.hpp"
+#include "tabulon/intlib.hpp"
+#include "tabulon/kdtree.hpp"
 #include "tabulon/search.hpp"
 #include "tabulon/tables.hpp"
+#include "tabulon/tabulon.hpp"
 #include "tabulon/tplib.hpp"
 
 namespace tabulon_props {
@@ -146,6 +154,206 @@ void consistent(bool dirty, std::string_view inputspec, const double* xy, int zo
   finish(sv, zone, iel, o);
 }
 
+
+// ---- tables of nodal values ---------------------------------------------------
+
+// Nodal rows (1-based, of the 24 per node) of the fit coordinates of each pair,
+// in the order of tabulon_pairs::names.
+constexpr int pair_rows[11][2] = {{3, 5}, {1, 5}, {2, 5}, {4, 5}, {3, 4}, {3, 6},
+                                  {1, 3}, {2, 3}, {1, 4}, {1, 6}, {1, 2}};
+
+// The output of a mask slot (1..24); null for slots 11, 12 that are never interpolated.
+double* slot_output(Outputs& o, int k) {
+  switch (k) {
+    case 1: return &o.P;
+    case 2: return &o.T;
+    case 3: return &o.v;
+    case 4: return &o.h;
+    case 5: return &o.s;
+    case 6: return &o.u;
+    case 7: return &o.cv;
+    case 8: return &o.cp;
+    case 9: return &o.c;
+    case 10: return &o.q;
+    case 13: return &o.alpha;
+    case 14: return &o.beta;
+    case 15: return &o.chi;
+    case 16: return &o.phi;
+    case 17: return &o.ksi;
+    case 18: return &o.psi;
+    case 19: return &o.zeta;
+    case 20: return &o.theta;
+    case 21: return &o.kappa;
+    case 22: return &o.gamma;
+    case 23: return &o.eta;
+    case 24: return &o.lambda;
+    default: return nullptr;
+  }
+}
+
+// Values kept between calls of one route.
+struct NodalSaved {
+  char new_pair[2] = {' ', ' '};
+  double new_vals[2] = {0, 0};
+  double qv_xy[2] = {0, 0};
+  std::array<double, 16> xp{}, yp{};
+  std::array<double, 256> aa{};
+  std::array<int, 16> ipiv{};
+  std::array<double, 16> dpowk{};
+  std::array<int, 16> nodes{};  // the neighbourhood's node numbers
+  std::array<double, 16> dist2{};
+};
+NodalSaved saved_bicubic;
+NodalSaved saved_shepard;
+
+// Steps shared by both routes: quality inversion, nearest node, its mesh
+// neighbourhood and the given inputs. False (errmsg set, nothing interpolated)
+// when no neighbourhood is found.
+bool neighbourhood(NodalSaved& sv, bool check_pair, std::string_view inputspec, int* mask, const double* xy,
+                   int zone, Outputs& o, std::string& errmsg) {
+  errmsg = "No errors";
+  const std::string_view pair = inputspec.substr(0, std::min<std::size_t>(2, inputspec.size()));
+  if (pair == "pq" || pair == "tq") {
+    double v = 0, s = 0;
+    if (pair == "pq")
+      tplib::pq2vs(xy, xy[1], v, s, errmsg);
+    else
+      tplib::tq2vs(xy, xy[1], v, s, errmsg);
+    if (errmsg != "No errors") return false;
+    o.v = v;
+    o.s = s;
+    sv.new_pair[0] = 'v';
+    sv.new_pair[1] = 's';
+    sv.new_vals[0] = v;
+    sv.new_vals[1] = s;
+  } else {
+    sv.new_pair[0] = pair.size() > 0 ? pair[0] : ' ';
+    sv.new_pair[1] = pair.size() > 1 ? pair[1] : ' ';
+    sv.new_vals[0] = xy[0];
+    sv.new_vals[1] = xy[1];
+  }
+  const std::string_view new_pair(sv.new_pair, 2);
+  if (check_pair && tabulon_pairs::index_of(sv.new_pair, 2) == 0) {
+    errmsg = " Tabulon: Input specification " + std::string(common::rtrim(pair)) + " not supported....";
+    return false;
+  }
+  const auto& m = ctable::st.msh[zone - 1];
+  const auto& p = treegen::st.ptc[zone - 1];
+  static std::array<search::kd_result, 16> near16;
+  static std::array<search::kd_result, 17> near17;
+  double q[2] = {sv.new_vals[0], sv.new_vals[1]};
+  const int found = search::qv2nd(16, new_pair, q, p.trees, near16);
+  if (found < 1) {
+    errmsg = tabulon_pairs::index_of(sv.new_pair, 2) == 0
+                 ? " Tabulon: Input specification " + std::string(common::rtrim(pair)) + " not supported...."
+                 : std::string("Tabulon: no table node found for the input (search algorithm \"") +
+                       search::st.salg + "\")...";
+    return false;
+  }
+  const int n0 = near16[0].index;
+  const std::size_t nn = static_cast<std::size_t>(m.nnodes);
+  if (p.nodprops.size() < 24 * nn || static_cast<std::size_t>(zone) > tabulon_table::st.itree.size()) {
+    errmsg = outside;
+    return false;
+  }
+  const double* r0 = p.nodprops.data() + static_cast<std::size_t>(n0 - 1) * 24;
+  sv.qv_xy[0] = (r0[2] - m.bbox[1]) / m.bbox[0];
+  sv.qv_xy[1] = (r0[1] - m.bbox[3]) / m.bbox[2];
+  int found17 = 0;
+  kdtree2_module::kdtree2_n_nearest(tabulon_table::st.itree[zone - 1], sv.qv_xy, 17, near17, &found17);
+  if (found17 < 17) {
+    errmsg = "Tabulon: too few table nodes for a local fit in the zone...";
+    return false;
+  }
+  for (int j = 0; j < 16; ++j) {
+    sv.nodes[j] = near17[j + 1].index;
+    sv.dist2[j] = near17[j + 1].dist2;
+  }
+  // The given inputs, their mask slots cleared.
+  struct Given {
+    const char* pair;
+    int slot1, slot2;
+  };
+  static const Given given[] = {{"vs", 3, 5}, {"ps", 1, 5}, {"ts", 2, 5}, {"hs", 4, 5}, {"vh", 3, 4},
+                                {"vu", 3, 6}, {"pv", 1, 3}, {"tv", 2, 3}, {"ph", 1, 4}, {"pu", 1, 6},
+                                {"pt", 1, 2}, {"pq", 1, 10}, {"tq", 2, 10}};
+  const std::string lowered = tabulon::tolower(pair);
+  for (const Given& g : given) {
+    if (lowered.compare(0, 2, g.pair) != 0) continue;
+    *slot_output(o, g.slot1) = xy[0];
+    *slot_output(o, g.slot2) = xy[1];
+    mask[g.slot1 - 1] = 0;
+    mask[g.slot2 - 1] = 0;
+    break;
+  }
+  return true;
+}
+
+// The nodal values of row k (1-based) at the neighbourhood.
+void row_values(const NodalSaved& sv, const treegen::zone_table& p, int k, double* f) {
+  for (int j = 0; j < 16; ++j) f[j] = p.nodprops[static_cast<std::size_t>(sv.nodes[j] - 1) * 24 + (k - 1)];
+}
+
+}  // namespace
+
+void calc_props_non_consist_bicubic(std::string_view inputspec, int* mask, const double* xy, int zone, Outputs& o,
+                                    std::string& errmsg) {
+  NodalSaved& sv = saved_bicubic;
+  if (!neighbourhood(sv, true, inputspec, mask, xy, zone, o, errmsg)) return;
+  const auto& p = treegen::st.ptc[zone - 1];
+  const int ipair = tabulon_pairs::index_of(sv.new_pair, 2);
+  row_values(sv, p, pair_rows[ipair - 1][0], sv.xp.data());
+  row_values(sv, p, pair_rows[ipair - 1][1], sv.yp.data());
+  // The fit in raw values is badly conditioned (columns up to X^3 Y^3): X and Y get
+  // the nearest neighbour as origin and the neighbourhood's extent as unit, the
+  // evaluation point alike, which leaves the interpolating polynomial unchanged.
+  auto affine = [](std::array<double, 16>& a, double& x) {
+    const double origin = a[0];
+    const auto [lo, hi] = std::minmax_element(a.begin(), a.end());
+    const double unit = *hi > *lo ? *hi - *lo : 1.0;
+    for (double& e : a) e = (e - origin) / unit;
+    x = (x - origin) / unit;
+  };
+  double x = sv.new_vals[0], y = sv.new_vals[1];
+  affine(sv.xp, x);
+  affine(sv.yp, y);
+  const int info = intlib::bicubic_int_1(16, sv.xp.data(), sv.yp.data(), sv.aa.data(), sv.ipiv.data());
+  double f[16];
+  for (int k = 1; k <= 24; ++k) {
+    double* out = slot_output(o, k);
+    if (out == nullptr || !mask[k - 1]) continue;
+    if (info != 0) {
+      *out = common::NA;
+      continue;
+    }
+    row_values(sv, p, k, f);
+    *out = intlib::bicubic_int_2(16, sv.aa.data(), sv.ipiv.data(), x, y, f);
+  }
+  if (info != 0) errmsg = "Tabulon: singular local fit in the table...";
+  o.sigma = common::NA;
+}
+
+void calc_props_non_consist_shepard(std::string_view inputspec, int* mask, const double* xy, int zone, Outputs& o,
+                                    std::string& errmsg) {
+  NodalSaved& sv = saved_shepard;
+  if (!neighbourhood(sv, false, inputspec, mask, xy, zone, o, errmsg)) return;
+  const auto& p = treegen::st.ptc[zone - 1];
+  // Weights: distance^-5. Neighbours at the nearest node's very position would
+  // weigh infinitely; they alone count then, equally.
+  const bool coincident = std::any_of(sv.dist2.begin(), sv.dist2.end(), [](double d) { return d == 0.0; });
+  for (int j = 0; j < 16; ++j)
+    sv.dpowk[j] = coincident ? (sv.dist2[j] == 0.0 ? 1.0 : 0.0) : std::pow(std::sqrt(sv.dist2[j]), -5.0);
+  double f[16];
+  for (int k = 1; k <= 24; ++k) {
+    double* out = slot_output(o, k);
+    if (out == nullptr || !mask[k - 1]) continue;
+    row_values(sv, p, k, f);
+    *out = intlib::shepard(sv.dpowk, std::span<const double>(f, 16));
+  }
+  o.sigma = common::NA;
+}
+
+namespace {
 }  // namespace
 
 void Outputs::fill(double x) {
@@ -168,7 +376,7 @@ int zone_of(std::string_view pair, const double* vals) {
   return tp[0] ? 2 : 1;
 }
 
-void calc_props(std::string_view inputspec, int* /*mask*/, double x, double y, Outputs& o, std::string& errmsg) {
+void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg) {
   errmsg = "No errors";
   saved.vals[0] = x;
   saved.vals[1] = y;
@@ -182,9 +390,10 @@ void calc_props(std::string_view inputspec, int* /*mask*/, double x, double y, O
   const std::string& type = tabulon_fluid::st.table_type;
   if (type == "consistent") {
     calc_props_consistent(inputspec, saved.vals, zone, o, errmsg);
-  } else if (type == "non-consistent" || type == "non-consistent-shepard") {
-    errmsg = "Tabulon: evaluation of \"" + type + "\" tables not available in this build...";
-    o.fill(common::NA);
+  } else if (type == "non-consistent") {
+    calc_props_non_consist_bicubic(inputspec, mask, saved.vals, zone, o, errmsg);
+  } else if (type == "non-consistent-shepard") {
+    calc_props_non_consist_shepard(inputspec, mask, saved.vals, zone, o, errmsg);
   } else {
     errmsg = " Tabulon: Table type \"" + type + "\" not supported....";
   }

@@ -20,6 +20,14 @@ int zone_of(std::string_view pair, const double* vals);
 
 // mask: the 25 output slots (four-byte logicals), passed to the non-consistent routes.
 void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg);
+// Tables of nodal values: every requested output (mask slot set) interpolated on its
+// own from the 16 mesh neighbours of the node nearest to the state, by a local
+// bicubic in the pair's two properties or by Shepard weights. The given inputs are
+// copied into their outputs and their mask slots cleared; sigma is -8888.8.
+void calc_props_non_consist_bicubic(std::string_view inputspec, int* mask, const double* xy, int zone, Outputs& o,
+                                    std::string& errmsg);
+void calc_props_non_consist_shepard(std::string_view inputspec, int* mask, const double* xy, int zone, Outputs& o,
+                                    std::string& errmsg);
 void calc_props_consistent(std::string_view inputspec, const double* xy, int zone, Outputs& o, std::string& errmsg);
 void calc_props_consistent_dirty(std::string_view inputspec, const double* xy, int zone, Outputs& o,
                                  std::string& errmsg);

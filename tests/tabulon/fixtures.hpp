@@ -8,7 +8,9 @@
 // (a) consistent: one zone, a grid in (v, s) cut into triangles;
 // (b) consistent, three zones over three bands of s (liquid, two-phase, vapour)
 //     with saturation records on the band edges, so the outline meets the meshes;
-// (c) non-consistent: nodal values of the same surface, no coefficients needed.
+// (c) non-consistent: nodal values of the same surface, no coefficients needed,
+//     the mesh in the (v, T) plane.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -148,9 +150,36 @@ inline void finish(Fixture& f) {
     f.msh.push_back(grid_mesh(g));
     f.msh.back().zone = static_cast<int>(z) + 1;
     std::vector<ctable::node_state> st;
+    // Nodal-value tables get their nodes moved off the grid lines: a local bicubic
+    // through 16 grid nodes with five on one line has no unique solution.
+    const bool jitter = f.table_type != "consistent";
+    const double dv = (g.v_hi - g.v_lo) / (g.nx - 1), ds = (g.s_hi - g.s_lo) / (g.ny - 1);
     for (int iy = 0; iy < g.ny; ++iy)
-      for (int ix = 0; ix < g.nx; ++ix) st.push_back(surface.state(grid_v(g, ix), grid_s(g, iy)));
+      for (int ix = 0; ix < g.nx; ++ix) {
+        const int j = ix + g.nx * iy;
+        const double jv = jitter ? 0.15 * dv * std::sin(1.7 * j + 0.3) : 0.0;
+        const double js = jitter ? 0.15 * ds * std::cos(2.3 * j + 0.1) : 0.0;
+        st.push_back(surface.state(grid_v(g, ix) + jv, grid_s(g, iy) + js));
+      }
     f.states.push_back(std::move(st));
+  }
+  if (f.table_type != "consistent") {
+    // Tables of nodal values place their mesh in the (v, T) plane, normalised by bbox.
+    for (std::size_t z = 0; z < f.grids.size(); ++z) {
+      auto& m = f.msh[z];
+      const auto& st = f.states[z];
+      double tlo = st[0][1], thi = st[0][1];
+      for (const auto& n : st) {
+        tlo = std::min(tlo, n[1]);
+        thi = std::max(thi, n[1]);
+      }
+      const auto& g = f.grids[z];
+      m.bbox = {g.v_hi - g.v_lo, g.v_lo, thi - tlo, tlo};
+      for (std::size_t j = 0; j < st.size(); ++j) {
+        m.xy[2 * j] = (st[j][2] - m.bbox[1]) / m.bbox[0];
+        m.xy[2 * j + 1] = (st[j][1] - m.bbox[3]) / m.bbox[2];
+      }
+    }
   }
   ctable::zone_states mapped = f.states;
   ctable::mappingtable(f.nzones, mapped, f.mfac);
