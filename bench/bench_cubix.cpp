@@ -153,6 +153,34 @@ void BM_flash_4_250K_20bar(benchmark::State& state) {
 }
 BENCHMARK(BM_flash_4_250K_20bar);
 
+int load_methanol_water() {
+  Records r;
+  r.add("methanol", 0.5);
+  r.add("water", 0.5);
+  r.pair(0, 1, -189.047, 792.804, 0.2999, 350.0, 5.0);
+  return r.setup();
+}
+
+// cx3_tmdprop, pair code 1 (T, P), for methanol/water at a state given by the arguments.
+void tmdprop_tp(benchmark::State& state, double T, double P, int (*load)()) {
+  if (load() != 0) return state.SkipWithError("set-up failed");
+  const int code = 1;
+  double v = 0, u = 0, h = 0, s = 0, q = 0, cv = 0, a = 0, b = 0, c = 0, d = 0, e = 0, g = 0;
+  double x[20], y[20], lnphi[20];
+  int err = 0;
+  for (auto _ : state) {
+    double t = T, p = P;
+    cx3_tmdprop(&code, &t, &p, &v, &u, &h, &s, &q, &cv, &a, &b, &c, &d, &e, &g, x, y, lnphi, &err);
+    benchmark::DoNotOptimize(h);
+  }
+  if (err != 0) state.SkipWithError("tmdprop failed");
+}
+// One phase outside the flash box, two phases (the flash), one phase inside the box.
+BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_700K_10bar, 700.0, 10e5, load_methanol_water);
+BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_352K_1atm, 352.0, 101325.0, load_methanol_water);
+BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_300K_10bar, 300.0, 10e5, load_methanol_water);
+BENCHMARK_CAPTURE(tmdprop_tp, four_250K_20bar, 250.0, 20e5, load_four);
+
 void BM_setup_methanol_water(benchmark::State& state) {
   for (auto _ : state) {
     Records r;

@@ -125,4 +125,10 @@ int pu(double& T, double& P, double& v, double& u, double& h, double& s, double&
 int ph(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int ps(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
+// Abscissa in [a, b] (widened by 1e-4) of the smallest (sense 0) or largest (sense 1)
+// vapour fraction of the flash at T = X, P = x (mode 0) or T = x, P = X (mode 1), or
+// of the volume of tq at T = x, q = X (other modes); 3285 after 100 iterations.
+int brent_extreme(int mode, int sense, double X, double a, double b, double& xopt, int& status);
+// Temperature on the stored envelope of the mixture at molar volume v; 0 or 3284.
+int calc_tsat_v(double v, double& T);
 }  // namespace cx_tmdstate

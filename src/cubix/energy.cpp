@@ -17,6 +17,12 @@ using detail::call;
 using detail::Routine;
 using detail::search;
 
+// The energy and entropy pairs are built for a pure fluid; a mixture answers 305.
+int ready_1() {
+  if (cx.fluid.n > 1) return cubix::kNoLimits;
+  return detail::ready();
+}
+
 // The state of `f` with slots (a, b) given; its status.
 int state_at(Routine f, int a, double va, int b, double vb, double* r) {
   for (int i = 0; i < 7; ++i) r[i] = 0;
@@ -27,7 +33,7 @@ int state_at(Routine f, int a, double va, int b, double vb, double* r) {
 
 // v with the caloric property in slot k (3 u, 4 h, 5 s); codes c .. c + 4.
 int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = detail::ready()) return st;
+  if (const int st = ready_1()) return st;
   const auto& f = cx.fluid;
   const double given[7] = {T, P, v, u, h, s, q};
   const double X = given[k];
@@ -67,7 +73,7 @@ int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
 
 // P with the caloric property in slot k; codes c (low) and c + 1 (high).
 int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = detail::ready()) return st;
+  if (const int st = ready_1()) return st;
   const auto& f = cx.fluid;
   const double given[7] = {T, P, v, u, h, s, q};
   const double X = given[k];
@@ -147,7 +153,7 @@ int ps(double& T, double& P, double& v, double& u, double& h, double& s, double&
 }
 
 int hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = detail::ready()) return st;
+  if (const int st = ready_1()) return st;
   const auto& f = cx.fluid;
   const double p_lo = f.plowest;
   double r[7];

@@ -18,7 +18,7 @@ namespace cx_tmdstate {
 namespace detail {
 
 int ready() {
-  if (!cx.limits || cx.fluid.n != 1) return cubix::kNoLimits;
+  if (!cx.limits || (cx.fluid.n > 1 && !cx.envelope)) return cubix::kNoLimits;
   return 0;
 }
 
@@ -101,11 +101,211 @@ int tp_state(double T, double P, double* r) {
   return call(tp, r);
 }
 
+// ---- the mixture road
+
+using cx_fluid_module::nc;
+
+// Properties of the overall composition z on one root (0 liquid, 1 vapour).
+int mix_one(double T, double P, int root, double& v, double& u, double& h, double& s) {
+  int st = 0;
+  calc_allprimpropsmix(T, P, cx.fluid.z, root, v, h, s, u, st);
+  return st;
+}
+
+// One phase of composition w, evaluated with w in place of z; z is put back
+// whatever the evaluation answers.
+int mix_phase(const double* w, double T, double P, int root, double& v, double& u, double& h, double& s) {
+  auto& f = cx.fluid;
+  double keep[nc];
+  for (int i = 0; i < f.n; ++i) {
+    keep[i] = f.z[i];
+    f.z[i] = w[i];
+  }
+  const int st = mix_one(T, P, root, v, u, h, s);
+  for (int i = 0; i < f.n; ++i) f.z[i] = keep[i];
+  return st;
+}
+
+// The vapour-root volume of z at (T, P).
+int vapour_volume(double T, double P, double& v) {
+  double a = 0, b = 0;
+  int st = 0;
+  cx_ab_module::calc_abmix(cx.fluid.z, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, 1, v, st);
+  return st;
+}
+
+// TP of a mixture: the flash inside 1.01 times the cricondenbar and cricondentherm,
+// the side of the envelope outside it; request 1 or 2 evaluates only the liquid or
+// the vapour of a two-phase state.
+int tp_mix(double T, double P, int request, double& v, double& u, double& h, double& s, double& q) {
+  const auto& f = cx.fluid;
+  auto& c = cx.cx_compositions;
+  double beta = 0;
+  if (P <= 1.01 * f.pcribar && T <= 1.01 * f.tcritherm) {
+    int st = 0;
+    cx_pt_flash::calc_pt_flash(T, P, c.x, c.y, beta, st);
+    if (st == 447) {
+      if (T >= f.tcr) {
+        beta = 1;
+      } else if (P >= f.pcr) {
+        beta = 0;
+      } else {
+        // Below the critical point a stable feed is vapour from its dew temperature
+        // on; the dew solver's own status plays no part (its fill value is vapour).
+        double scratch[nc], tdew = 0;
+        int e = 0;
+        cx_phaseenv::calc_dew_t(f.n, f.z, P, scratch, tdew, e);
+        beta = T >= tdew - 1e-4 ? 1 : 0;
+      }
+    } else if (st != 0) {
+      return st;
+    }
+  } else {
+    beta = P <= f.pcribar || T >= f.tcr ? 1 : 0;
+  }
+  if (beta >= 1 || beta <= 0) {
+    q = beta >= 1 ? 1 : 0;
+    return mix_one(T, P, beta >= 1 ? 1 : 0, v, u, h, s);
+  }
+  q = beta;
+  if (request == 1) return mix_phase(c.x, T, P, 0, v, u, h, s);
+  if (request == 2) return mix_phase(c.y, T, P, 1, v, u, h, s);
+  double vv = 0, uv = 0, hv = 0, sv = 0, vl = 0, ul = 0, hl = 0, sl = 0;
+  int st = mix_phase(c.y, T, P, 1, vv, uv, hv, sv);
+  if (st != 0) return st;
+  if ((st = mix_phase(c.x, T, P, 0, vl, ul, hl, sl)) != 0) return st;
+  v = (1 - q) * vl + q * vv;
+  u = (1 - q) * ul + q * uv;
+  h = (1 - q) * hl + q * hv;
+  s = (1 - q) * sl + q * sv;
+  return 0;
+}
+
+// Scratch compositions of the extremum search's flashes: cx_compositions stays.
+double x_tmp[nc], y_tmp[nc];
+
 }  // namespace
+
+int brent_extreme(int mode, int sense, double X, double a, double b, double& xopt, int& status) {
+  status = 0;
+  auto fn = [&](double x) {
+    double val = 0;
+    if (mode == 0 || mode == 1) {
+      int st = 0;
+      cx_pt_flash::calc_pt_flash(mode == 0 ? X : x, mode == 0 ? x : X, x_tmp, y_tmp, val, st);
+      status = st == 447 ? 0 : st;  // a stable feed has its vapour fraction all the same
+    } else {
+      double r[7] = {x, 0, 0, 0, 0, 0, X};
+      status = call(tq, r);
+      val = r[2];
+    }
+    return sense == 1 ? -val : val;
+  };
+  double lo = std::min(0.9999 * a, 1.0001 * b), hi = std::max(0.9999 * a, 1.0001 * b);
+  double x = (a + b) / 2, w = x, v = x;
+  double fx = fn(x), fw = fx, fv = fx;
+  double d = 0, e = 0;
+  constexpr double cgold = 0.381966;
+  for (int iter = 0; iter < 100; ++iter) {
+    const double m = 0.5 * (lo + hi);
+    const double tol = 1e-6 * std::fabs(x) + 1e-10, t2 = 2 * tol;
+    if (std::fabs(x - m) <= t2 - 0.5 * (hi - lo)) {
+      xopt = x;
+      return 0;
+    }
+    bool golden = true;
+    if (std::fabs(e) > tol) {
+      double r = (x - w) * (fx - fv);
+      double qq = (x - v) * (fx - fw);
+      double p = (x - v) * qq - (x - w) * r;
+      qq = 2 * (qq - r);
+      if (qq > 0) p = -p;
+      qq = std::fabs(qq);
+      const double etemp = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * qq * etemp) || p <= qq * (lo - x) || p >= qq * (hi - x))) {
+        d = p / qq;
+        const double u = x + d;
+        if (u - lo < t2 || hi - u < t2) d = std::copysign(tol, m - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x >= m ? lo - x : hi - x;
+      d = cgold * e;
+    }
+    const double u = std::fabs(d) >= tol ? x + d : x + std::copysign(tol, d);
+    const double fu = fn(u);
+    if (fu <= fx) {
+      (u >= x ? lo : hi) = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      (u < x ? lo : hi) = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  xopt = x;
+  status = 3285;
+  return 3285;
+}
+
+// The temperature at which the stored envelope has the molar volume v (linear
+// between the two stored points whose tp volumes enclose it); 3284 when none does.
+int calc_tsat_v(double v, double& T) {
+  const auto& e = cx.phaseenv;
+  const int N = e.npnt;
+  const int n = cx.fluid.n;
+  auto point = [&](int j, double& t, double& vol) {  // j 1-based
+    t = std::exp(e.pnt_arr[j - 1][n]);
+    double r[7] = {t, std::exp(e.pnt_arr[j - 1][n + 1]) * 1e5, 0, 0, 0, 0, 0};
+    call(tp, r);
+    vol = r[2];
+  };
+  int lo = 1, hi = N;
+  for (;;) {
+    const int mid = (lo + hi) / 2;
+    if (mid >= N) return 3284;
+    double t1 = 0, v1 = 0, t2 = 0, v2 = 0;
+    point(mid, t1, v1);
+    point(mid + 1, t2, v2);
+    if ((v - v1) * (v - v2) <= 0) {
+      T = t1 + (v - v1) / (v2 - v1) * (t2 - t1);
+      return 0;
+    }
+    const int lo0 = lo, hi0 = hi;
+    if (e.vap_idx == 1) {
+      if (v > v1)
+        hi = mid;
+      else if (v < v2)
+        lo = mid + 1;
+    } else {
+      if (v < v1)
+        hi = mid;
+      else if (v > v2)
+        lo = mid + 1;
+    }
+    if (lo == lo0 && hi == hi0) return 3284;
+  }
+}
 
 int tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
   if (const int st = ready()) return st;
   const auto& f = cx.fluid;
+  if (f.n > 1) return tp_mix(T, P, 0, v, u, h, s, q);
   int phase = 1;
   if (T < f.tcr) {
     double psat = 0;
@@ -121,8 +321,9 @@ int tp(double& T, double& P, double& v, double& u, double& h, double& s, double&
   return 0;
 }
 
-int tp_ph(double& T, double& P, int /*request*/, double& v, double& u, double& h, double& s, double& q) {
+int tp_ph(double& T, double& P, int request, double& v, double& u, double& h, double& s, double& q) {
   // A pure fluid at given T and P is never two-phase: the request changes nothing.
+  if (cx.fluid.n > 1 && ready() == 0) return tp_mix(T, P, request, v, u, h, s, q);
   return tp(T, P, v, u, h, s, q);
 }
 
@@ -139,6 +340,16 @@ int ts(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if (s > r2[5]) return 3201;
   double rec[7] = {T, 0, 0, 0, 0, s, 0};
   double root = 0;
+  if (f.n > 1) {  // a mixture varies the pressure
+    st = search(tp, f.plowest, f.phighest, rec, 1, 5, root);
+    if (st != 0) return st;
+    P = root;
+    v = rec[2];
+    u = rec[3];
+    h = rec[4];
+    q = rec[6];
+    return 0;
+  }
   st = search(tv, r1[2], r2[2], rec, 2, 5, root);
   if (st != 0) return st;
   v = root;
@@ -149,6 +360,54 @@ int ts(double& T, double& P, double& v, double& u, double& h, double& s, double&
   return 0;
 }
 
+namespace {
+
+int tv_mix(double T, double& P, double v, double& u, double& h, double& s, double& q, double vmax) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  double a = 0, b = 0;
+  int st = 0;
+  auto one_phase = [&](double qq) {
+    cx_ab_module::calc_abmix(f.z, T, a, b);
+    P = cx_calc_p::calc_p(T, v, a, b);
+    q = qq;
+    int e = 0;
+    cx_hsu::calc_hsumix(n, f.z, T, P, v, a, b, h, s, u, e);
+    return e;
+  };
+  if (T >= f.tcritherm) return one_phase(1);
+  double scratch[nc], pbub = 0, pdew = 0, vl = 0, vv = 0;
+  cx_phaseenv::calc_bubble_p(n, f.z, T, scratch, pbub, st);
+  if (st != 0) return st;
+  cx_ab_module::calc_abmix(f.z, T, a, b);
+  cx_calc_v::calc_v(a, b, T, pbub, 0, vl, st);
+  if (st != 0) return st;
+  if (v < vl) return one_phase(0);
+  cx_phaseenv::calc_dew_p(n, f.z, T, scratch, pdew, st);
+  if (st != 0) return st;
+  cx_ab_module::calc_abmix(f.z, T, a, b);
+  cx_calc_v::calc_v(a, b, T, pdew, 1, vv, st);
+  if (st != 0) return st;
+  if (v > vv) return one_phase(1);
+  if (v == vmax) {  // the range's own bound: the vapour at the lowest pressure
+    P = f.plowest;
+    q = 1;
+    cx_hsu::calc_hsumix(n, f.z, T, P, v, a, b, h, s, u, st);
+    return st;
+  }
+  double rec[7] = {T, 0, v, 0, 0, 0, 0};
+  double root = 0;
+  if ((st = search(tp, pdew, pbub, rec, 1, 2, root)) != 0) return st;
+  P = root;
+  u = rec[3];
+  h = rec[4];
+  s = rec[5];
+  q = rec[6];
+  return 0;
+}
+
+}  // namespace
+
 int tv(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
   if (const int st = ready()) return st;
   const auto& f = cx.fluid;
@@ -158,6 +417,7 @@ int tv(double& T, double& P, double& v, double& u, double& h, double& s, double&
   double vmin = 0, vmax = 0;
   cx_range::cx_checkvrange(T, v, vmin, vmax, st);
   if (st != 0) return st;
+  if (f.n > 1) return tv_mix(T, P, v, u, h, s, q, vmax);
   double a = 0, b = 0;
   cx_ab_module::calc_ab(0, T, a, b);
   auto one_phase = [&](double qq) {
@@ -206,13 +466,30 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
   }
   double rec[7] = {0, P, v, 0, 0, 0, 0};
   double root = 0;
-  if (P > f.pcr) {
-    double t_low = f.tcr;
-    if (!(f.vcr <= v)) {
-      double rc[7] = {0, f.pcr, v, 0, 0, 0, 0};
-      if ((st = search(tp, f.tcr, f.tlowest, rc, 0, 2, t_low)) != 0) return st;
+  const bool mix = f.n > 1;
+  if (P > (mix ? f.pcribar : f.pcr)) {
+    const double t_ref = mix ? f.tcritherm : f.tcr, p_ref = mix ? f.pcribar : f.pcr;
+    double v_ref = f.vcr;
+    if (mix && (st = vapour_volume(f.tcritherm, P, v_ref)) != 0) return st;
+    double t_low = t_ref;
+    if (!(v_ref <= v)) {
+      double rc[7] = {0, p_ref, v, 0, 0, 0, 0};
+      if ((st = search(tp, t_ref, f.tlowest, rc, 0, 2, t_low)) != 0) return st;
     }
     st = search(tv, t_up, t_low, rec, 0, 1, root);
+  } else if (mix) {
+    double d[7] = {0, P, 0, 0, 0, 0, 1};
+    if ((st = call(pq, d)) != 0) return st;
+    if (v > d[2]) {
+      double v_e = 0;
+      if ((st = vapour_volume(f.tcritherm, P, v_e)) != 0) return st;
+      const double lo = v > v_e ? f.tcritherm : d[0], hi = v > v_e ? t_up : f.tcritherm;
+      st = search(tv, hi, lo, rec, 0, 1, root);
+    } else {
+      double bu[7] = {0, P, 0, 0, 0, 0, 0};
+      if ((st = call(pq, bu)) != 0) return st;
+      st = v < bu[2] ? search(tp, f.tlowest, bu[0], rec, 0, 2, root) : search(tp, d[0], bu[0], rec, 0, 2, root);
+    }
   } else {
     double d[7] = {0, P, 0, 0, 0, 0, 1};
     if ((st = call(pq, d)) != 0) return st;
@@ -243,10 +520,90 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
   return 0;
 }
 
+namespace {
+
+int pq_mix(double& T, double P, double& v, double& u, double& h, double& s, double q) {
+  const auto& f = cx.fluid;
+  auto& c = cx.cx_compositions;
+  const int n = f.n;
+  if (P > f.pcribar) return 3271;
+  if (P < f.plowest) return 3272;
+  int st = 0;
+  if (q == 0 || q == 1) {
+    if (q == 0)
+      cx_phaseenv::calc_bubble_t(n, f.z, P, c.y, T, st);
+    else
+      cx_phaseenv::calc_dew_t(n, f.z, P, c.x, T, st);
+    if (st != 0) return st;
+    return mix_one(T, P, q == 0 ? 0 : 1, v, u, h, s);
+  }
+  double tb = 0, td = 0;
+  cx_phaseenv::calc_bubble_t(n, f.z, P, c.y, tb, st);
+  if (st != 0) return st;
+  cx_phaseenv::calc_dew_t(n, f.z, P, c.x, td, st);
+  if (st != 0) return st;
+  if (P > f.pcr) {  // between pcr and the cricondenbar: narrow to the extreme vapour fraction
+    if (f.tcr <= f.tcribar)
+      brent_extreme(1, 0, P, td, tb, tb, st);
+    else
+      brent_extreme(1, 1, P, td, tb, td, st);
+    if (st != 0) return st;
+  }
+  double rec[7] = {0, P, 0, 0, 0, 0, q};
+  double root = 0;
+  st = search(tp, td, tb, rec, 0, 6, root);
+  if (st == 107) return 3273;
+  T = root;
+  v = rec[2];
+  u = rec[3];
+  h = rec[4];
+  s = rec[5];
+  return st;
+}
+
+int tq_mix(double T, double& P, double& v, double& u, double& h, double& s, double q) {
+  const auto& f = cx.fluid;
+  auto& c = cx.cx_compositions;
+  const int n = f.n;
+  if (T > f.tcritherm) return 3276;
+  if (T < f.tlowest) return 3277;
+  int st = 0;
+  if (q == 0 || q == 1) {
+    if (q == 0)
+      cx_phaseenv::calc_bubble_p(n, f.z, T, c.y, P, st);
+    else
+      cx_phaseenv::calc_dew_p(n, f.z, T, c.x, P, st);
+    if (st != 0) return st;
+    return mix_one(T, P, q == 0 ? 0 : 1, v, u, h, s);
+  }
+  double pb = 0, pd = 0;
+  cx_phaseenv::calc_bubble_p(n, f.z, T, c.y, pb, st);
+  if (st != 0) return st;
+  cx_phaseenv::calc_dew_p(n, f.z, T, c.x, pd, st);
+  if (st != 0) return st;
+  if (T >= f.tcr) {  // between tcr and the cricondentherm: the smallest vapour fraction
+    brent_extreme(0, 0, T, pb, pd, pb, st);
+    if (st != 0) return st;
+  }
+  double rec[7] = {T, 0, 0, 0, 0, 0, q};
+  double root = 0;
+  st = search(tp, pb, pd, rec, 1, 6, root);
+  if (st == 107) return 3278;
+  P = root;
+  v = rec[2];
+  u = rec[3];
+  h = rec[4];
+  s = rec[5];
+  return st;
+}
+
+}  // namespace
+
 int pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
   if (q < 0 || q > 1) return 3270;
   if (const int st = ready()) return st;
   const auto& f = cx.fluid;
+  if (f.n > 1) return pq_mix(T, P, v, u, h, s, q);
   if (P > f.pcr) return 3271;
   if (P < f.plowest) return 3272;
   double t = 0;
@@ -265,6 +622,7 @@ int tq(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if (q < 0 || q > 1) return 3275;
   if (const int st = ready()) return st;
   const auto& f = cx.fluid;
+  if (f.n > 1) return tq_mix(T, P, v, u, h, s, q);
   if (T > f.tcr) return 3276;
   if (T < f.tlowest) return 3277;
   double p = 0;
@@ -286,10 +644,17 @@ int vq(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if (q < 0 || q > 1) return 3280;
   if (const int st = ready()) return st;
   const auto& f = cx.fluid;
-  const double p_lo = f.plowest + 1;
+  const bool mix = f.n > 1;
+  const double p_lo = (mix ? f.plowest_b : f.plowest) + 1;
   int st = 0;
   double t_a = 0;
   double vmax = f.vcr;
+  double v_cb = 0;  // the cricondenbar's volume (mixture)
+  if (mix && (q == 0 || q == 1)) {
+    double r[7] = {f.tcribar, f.pcribar, 0, 0, 0, 0, 0};
+    if ((st = call(tp, r)) != 0) return st;
+    v_cb = vmax = r[2];
+  }
   if (q != 0) {
     double r[7] = {0, p_lo, 0, 0, 0, 0, q};
     if ((st = call(pq, r)) != 0) return st;
@@ -297,7 +662,7 @@ int vq(double& T, double& P, double& v, double& u, double& h, double& s, double&
     vmax = r[2];
   }
   if (v > vmax) return 3281;
-  double vmin = f.vcr;
+  double vmin = mix ? v_cb : f.vcr;
   if (q != 1) {
     double r[7] = {0, p_lo, 0, 0, 0, 0, 0};
     if ((st = call(pq, r)) != 0) return st;
@@ -308,7 +673,29 @@ int vq(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if (v < vmin) return 3282;
   double rec[7] = {0, 0, v, 0, 0, 0, q};
   double root = 0;
-  st = search(tq, 0.999 * f.tcr, t_a, rec, 0, 2, root);
+  if (mix && (q == 0 || q == 1)) {
+    st = search(pq, f.pcribar, p_lo, rec, 1, 2, root);
+    if (st == 107) return 3283;
+    P = root;
+    T = rec[0];
+    if (st != 0) return st;
+    u = rec[3];
+    h = rec[4];
+    s = rec[5];
+    return 0;
+  }
+  if (mix) {
+    double t_s = 0;
+    if (v >= f.vcr) {
+      if ((st = calc_tsat_v(v, t_s)) != 0) return st;
+    } else {
+      int e = 0;
+      brent_extreme(2, 0, q, f.tcr, f.tlowest, t_s, e);
+    }
+    st = search(tv, t_s, t_a, rec, 0, 6, root);
+  } else {
+    st = search(tq, 0.999 * f.tcr, t_a, rec, 0, 2, root);
+  }
   if (st == 107) return 3283;
   T = root;
   if (st != 0) return st;

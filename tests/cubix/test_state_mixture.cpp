@@ -1,0 +1,211 @@
+// Phase-aware and quality state solvers of a binary (methanol/water 0.5/0.5 with the
+// published pair): classification boxes, requested roots, round trips through every
+// pair that a mixture answers, and dh = T ds along an isobar through the dome.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cubix/cubix_state.hpp"
+#include "cubix/records.hpp"
+
+namespace {
+
+using namespace cubix_test;
+using cubix::cx;
+using namespace cx_tmdstate;
+
+class CubixMixtureState : public testing::Test {
+ protected:
+  void SetUp() override {
+    Records r;
+    r.add("methanol", 0.5).add("water", 0.5).published("methanol", "water", pair("methanol", "water").k12);
+    ASSERT_EQ(r.setup(), 0);
+  }
+  // (T, P) -> record through tp_ph with a request.
+  static int at(double T, double P, double* r, int request = 0) {
+    r[0] = T;
+    r[1] = P;
+    return tp_ph(r[0], r[1], request, r[2], r[3], r[4], r[5], r[6]);
+  }
+};
+
+TEST_F(CubixMixtureState, ClassificationBoxes) {
+  const auto& f = cx.fluid;
+  struct Case {
+    double T, P;
+    double q;
+  };
+  const Case cases[] = {
+      {0.9 * f.tcr, 1.005 * f.pcribar, 0},   // flashed, stable, above pcr: liquid
+      {0.9 * f.tcr, 1.02 * f.pcribar, 0},    // outside the box: liquid
+      {1.02 * f.tcritherm, 0.5 * f.pcribar, 1},  // outside the box: vapour
+      {700, 10e5, 1},                          // hot gas
+      {300, 10e5, 0},                          // cold liquid
+  };
+  for (const auto& c : cases) {
+    double r[7];
+    ASSERT_EQ(at(c.T, c.P, r), 0) << c.T << " " << c.P;
+    EXPECT_EQ(r[6], c.q) << c.T << " " << c.P;
+  }
+  // Just below the dew temperature at 1 atm: vapour (one phase or a vanishing liquid).
+  double xd[2], tdew = 0;
+  int err = -1;
+  cx_phaseenv::calc_dew_t(2, f.z, 101325, xd, tdew, err);
+  ASSERT_EQ(err, 0);
+  double r[7];
+  ASSERT_EQ(at(tdew - 5e-5, 101325, r), 0);
+  EXPECT_GT(r[6], 0.999);
+}
+
+TEST_F(CubixMixtureState, RequestedRootsAndTheFeedAfterwards) {
+  const double z0 = cx.fluid.z[0], z1 = cx.fluid.z[1];
+  double r0[7], r1[7], r2[7];
+  ASSERT_EQ(at(352, 101325, r0, 0), 0);
+  ASSERT_GT(r0[6], 0);
+  ASSERT_LT(r0[6], 1);
+  ASSERT_EQ(at(352, 101325, r1, 1), 0);
+  ASSERT_EQ(at(352, 101325, r2, 2), 0);
+  EXPECT_EQ(cx.fluid.z[0], z0);
+  EXPECT_EQ(cx.fluid.z[1], z1);
+  const double q = r0[6];
+  EXPECT_EQ(r1[6], q);
+  EXPECT_EQ(r2[6], q);
+  EXPECT_LT(r1[2], r2[2] / 100);  // a liquid and a vapour volume
+  for (int k = 2; k <= 5; ++k) EXPECT_NEAR(r0[k], (1 - q) * r1[k] + q * r2[k], 1e-9 * std::fabs(r0[k]) + 1e-12);
+  // The phases are those of the flash, left in the compositions block.
+  EXPECT_GT(cx.cx_compositions.y[0], cx.cx_compositions.x[0]);
+  // One phase: the request changes nothing.
+  double a[7], b[7];
+  ASSERT_EQ(at(700, 10e5, a, 0), 0);
+  ASSERT_EQ(at(700, 10e5, b, 2), 0);
+  for (int k = 2; k <= 6; ++k) EXPECT_EQ(a[k], b[k]);
+}
+
+TEST_F(CubixMixtureState, QualityRequests) {
+  const auto& f = cx.fluid;
+  const double T = 360, P = 101325;
+  double pb = 0, pd = 0, tb = 0, td = 0, c[2];
+  int err = 0;
+  cx_phaseenv::calc_bubble_p(2, f.z, T, c, pb, err);
+  cx_phaseenv::calc_dew_p(2, f.z, T, c, pd, err);
+  cx_phaseenv::calc_bubble_t(2, f.z, P, c, tb, err);
+  cx_phaseenv::calc_dew_t(2, f.z, P, c, td, err);
+  ASSERT_EQ(err, 0);
+  struct Case {
+    double q;
+  };
+  for (double q : {0.0, 1e-12, 0.5, 1.0}) {
+    SCOPED_TRACE(q);
+    double r[7] = {T, 0, 0, 0, 0, 0, q};
+    ASSERT_EQ(tq(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), 0);
+    if (q == 0 || q == 1e-12) {
+      EXPECT_NEAR(r[1], pb, 1e-6 * pb);
+    } else if (q == 1) {
+      EXPECT_NEAR(r[1], pd, 1e-6 * pd);
+    }
+    double back[7];
+    if (q > 0 && q < 1) {  // the state at that pressure has that vapour fraction
+      ASSERT_EQ(at(T, r[1], back), 0);
+      EXPECT_NEAR(back[6], q, 1e-7);
+      EXPECT_NEAR(back[2], r[2], 1e-7 * r[2]);
+    }
+    double s[7] = {0, P, 0, 0, 0, 0, q};
+    ASSERT_EQ(pq(s[0], s[1], s[2], s[3], s[4], s[5], s[6]), 0);
+    // q = 1e-12 is found by a search on T (tolerance of the search).
+    if (q == 0 || q == 1e-12) {
+      EXPECT_NEAR(s[0], tb, 1e-5);
+    } else if (q == 1) {
+      EXPECT_NEAR(s[0], td, 1e-6);
+    }
+    if (q > 0 && q < 1) {
+      ASSERT_EQ(at(s[0], P, back), 0);
+      EXPECT_NEAR(back[6], q, 1e-7);
+    }
+  }
+  struct Code {
+    int (*fn)(double&, double&, double&, double&, double&, double&, double&);
+    double T, P, v, q;
+    int code;
+  };
+  const Code codes[] = {
+      {pq, 0, P, 0, -0.1, 3270},
+      {pq, 0, 1.01 * f.pcribar, 0, 0.5, 3271},
+      {pq, 0, 0.5 * f.plowest, 0, 0.5, 3272},
+      {tq, T, 0, 0, 1.5, 3275},
+      {tq, 1.01 * f.tcritherm, 0, 0, 0.5, 3276},
+      {tq, f.tlowest - 1, 0, 0, 0.5, 3277},
+      {vq, 0, 0, 1e-3, -1, 3280},
+      {vq, 0, 0, 1e3, 0.5, 3281},
+      {vq, 0, 0, 1e-6, 0.5, 3282},
+  };
+  for (const auto& k : codes) {
+    double r[7] = {k.T, k.P, k.v, 0, 0, 0, k.q};
+    EXPECT_EQ(k.fn(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), k.code) << k.code;
+  }
+}
+
+TEST_F(CubixMixtureState, RoundTripsThroughEveryPairOfTheMixture) {
+  struct S {
+    double T, P;
+  };
+  // Two-phase states half-way between bubble and dew temperature at 1, 10 and 60 bar.
+  auto middle = [](double P) {
+    double c[2], tb = 0, td = 0;
+    int e = 0;
+    cx_phaseenv::calc_bubble_t(2, cx.fluid.z, P, c, tb, e);
+    cx_phaseenv::calc_dew_t(2, cx.fluid.z, P, c, td, e);
+    return S{0.5 * (tb + td), P};
+  };
+  // Liquid, two-phase, vapour, supercritical gas.
+  const S states[] = {{320, 5e5}, middle(1e5), middle(10e5), middle(60e5), {420, 2e5}, {650, 150e5}};
+  int two_phase = 0;
+  for (const auto& st : states) {
+    SCOPED_TRACE(testing::Message() << st.T << " K " << st.P << " Pa");
+    double ref[7];
+    ASSERT_EQ(at(st.T, st.P, ref), 0);
+    const bool two = ref[6] > 0 && ref[6] < 1;
+    two_phase += two;
+    struct Pair {
+      const char* name;
+      int (*fn)(double&, double&, double&, double&, double&, double&, double&);
+      int a, b;
+    };
+    const Pair pairs[] = {{"ts", ts, 0, 5}, {"tv", tv, 0, 2}, {"vp", vp, 2, 1}, {"pq", pq, 1, 6},
+                          {"tq", tq, 0, 6}, {"vq", vq, 2, 6}};
+    for (const auto& p : pairs) {
+      if ((p.fn == pq || p.fn == tq || p.fn == vq) && !two) continue;
+      SCOPED_TRACE(p.name);
+      double r[7] = {0, 0, 0, 0, 0, 0, 0};
+      r[p.a] = ref[p.a];
+      r[p.b] = ref[p.b];
+      ASSERT_EQ(p.fn(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), 0);
+      EXPECT_NEAR(r[0], ref[0], 1e-6 * ref[0]);
+      EXPECT_NEAR(r[1], ref[1], 1e-6 * ref[1]);
+      EXPECT_NEAR(r[2], ref[2], 1e-6 * ref[2]);
+      EXPECT_NEAR(r[4], ref[4], 1e-6 * std::fabs(ref[4]) + 1e-3);
+      EXPECT_NEAR(r[6], ref[6], 1e-6);
+    }
+  }
+  EXPECT_EQ(two_phase, 3);
+}
+
+TEST_F(CubixMixtureState, EnthalpyAndEntropyAgreeAlongTheIsobar) {
+  // dh = T ds at constant pressure, through the liquid, the dome and the vapour.
+  const double P = 1e5;
+  for (double T = 320; T < 400; T += 5) {
+    SCOPED_TRACE(T);
+    const double dT = 1e-3;
+    double lo[7], hi[7];
+    ASSERT_EQ(at(T - dT, P, lo), 0);
+    ASSERT_EQ(at(T + dT, P, hi), 0);
+    const double dh = hi[4] - lo[4], ds = hi[5] - lo[5];
+    EXPECT_NEAR(dh / ds, T, 1e-4 * T);
+  }
+}
+
+TEST_F(CubixMixtureState, EnergyPairsOfAMixtureAreNotBuilt) {
+  double r[7] = {0, 1e5, 0, 0, -30000, 0, 0};
+  EXPECT_EQ(ph(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), 305);
+}
+
+}  // namespace
