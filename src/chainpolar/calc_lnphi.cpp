@@ -40,6 +40,33 @@ struct Work {
 };
 Work work;
 
+// a and da/dx at (T, rho) from one preparation: the blocks of a are among those
+// of da/dx (the same term procedures on the same inputs, so a is the value that
+// calc_a returns).
+void a_and_ak(int n, const double* x, double T, double rho, double& a, double* ak) {
+  static DaDxBlocks b;
+  ABlocks ab;
+  int flag = 0;
+  calc_da_dx_prep(n, x, T, rho, b, flag);
+  calc_da_dx_base(n, x, rho, b, ak);
+  ab.zeta0 = b.zeta0;
+  ab.zeta1 = b.zeta1;
+  ab.zeta2 = b.zeta2;
+  ab.zeta3 = b.zeta3;
+  const int ng = fluid_module::store.is_simp ? 1 : n * n;
+  for (int e = 0; e < ng; ++e) ab.g[e] = b.g[e];
+  ab.C1 = b.C1;
+  ab.m2es3 = b.m2es3;
+  ab.m2e2s3 = b.m2e2s3;
+  ab.I1 = b.I1;
+  ab.I2 = b.I2;
+  if (fluid_module::store.is_assoc)
+    for (int e = 0; e < n * fluid_module::kMaxSite; ++e) ab.X[e] = b.X[e];
+  ab.A2 = b.A2;
+  ab.A3 = b.A3;
+  calc_a_base(n, x, rho, ab, a);
+}
+
 // What the closed forms of the fugacity-coefficient family need at (T, rho).
 struct Derivs {
   double a = 0, aT = 0, Z = 0, ZT = 0, Zr = 0;
@@ -52,8 +79,7 @@ void family(int n, const double* x, double T, double P, double rho, bool want_t,
   Work& w = work;
   w.size(n);
   Derivs d;
-  calc_a(n, x, T, rho, d.a);
-  calc_da_dx(n, x, T, rho, w.ak.data());
+  a_and_ak(n, x, T, rho, d.a, w.ak.data());
   calc_dz_drho(n, x, 0, T, rho, d.Zr);
   calc_dz_dx(n, x, T, rho, w.Zk.data());
   if (want_t) {
@@ -109,8 +135,7 @@ void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi)
   Work& w = work;
   w.size(n);
   double a = 0, Z = 0;
-  calc_a(n, x, T, rho, a);
-  calc_da_dx(n, x, T, rho, w.ak.data());
+  a_and_ak(n, x, T, rho, a, w.ak.data());
   calc_z(n, x, 0, T, rho, Z);
   double s = 0;
   for (int j = 0; j < n; ++j) s += x[j] * w.ak[j];
@@ -120,15 +145,15 @@ void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi)
 void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, double* lnphi) {
   if (n < 1) return;
   double a = 0;
-  calc_a(n, x, T, rho, a);
   const double Z = P / (kBoltzmann * rho * T);
   if (n == 1) {
+    calc_a(n, x, T, rho, a);
     lnphi[0] = a - 1 + Z - std::log(Z);
     return;
   }
   Work& w = work;
   w.size(n);
-  calc_da_dx(n, x, T, rho, w.ak.data());
+  a_and_ak(n, x, T, rho, a, w.ak.data());
   double s = 0;
   for (int j = 0; j < n; ++j) s += x[j] * w.ak[j];
   for (int k = 0; k < n; ++k) lnphi[k] = w.ak[k] + (Z - 1 + a) - s - std::log(Z);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/jet.hpp"
@@ -514,14 +515,23 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   const double c = terms.c;
   const double r1 = search(n, x, T, P, 0.7, msg) * c;
   const double r2 = search(n, x, T, P, 1e-5, msg) * c;
-  double l1[fluid_module::kMaxComp], l2[fluid_module::kMaxComp];
-  calc_lnphi_module::calc_lnphi_rho(n, x, T, r1, l1);
-  calc_lnphi_module::calc_lnphi_rho(n, x, T, r2, l2);
-  double s1 = 0, s2 = 0;
-  for (int i = 0; i < n; ++i) {
-    s1 += x[i] * l1[i];
-    s2 += x[i] * l2[i];
-  }
+  // sum x_i ln phi_i at each root; for fractions that sum to 1 it is a + Z - 1 - ln Z
+  // (the composition derivatives of a cancel), which needs no composition derivatives.
+  double sx = 0;
+  for (int i = 0; i < n; ++i) sx += x[i];
+  auto gibbs = [&](double r) {
+    if (sx == 1) {
+      double a = 0, Z = 0;
+      calc_a_module::calc_a(n, x, T, r, a);
+      calc_a_module::calc_z(n, x, 0, T, r, Z);
+      return a + Z - 1 - std::log(Z);
+    }
+    double l[fluid_module::kMaxComp], s = 0;
+    calc_lnphi_module::calc_lnphi_rho(n, x, T, r, l);
+    for (int i = 0; i < n; ++i) s += x[i] * l[i];
+    return s;
+  };
+  const double s1 = gibbs(r1), s2 = gibbs(r2);
   rho = s2 <= s1 ? r2 : r1;  // a tie goes to the vapour-like root
 }
 
