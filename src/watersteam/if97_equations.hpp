@@ -73,6 +73,12 @@ double cp1_pt(double p, double T);
 double cv1_pt(double p, double T);
 double w1_pt(double p, double T);
 double k1_pt(double p, double T);  // isentropic exponent w^2/(p v)
+// v, h, u, s, cp, cv, w and k of one (p, T) state from one evaluation of each derivative of
+// gamma: equal bit for bit to the single routines above, for requests of several properties.
+struct PTProps {
+  double v, h, u, s, cp, cv, w, k;
+};
+PTProps props1_pt(double p, double T);
 
 double gamma1(double pi, double tau);
 double gamma1_p(double pi, double tau);
@@ -111,6 +117,7 @@ double cp2_pt(double p, double T);
 double cv2_pt(double p, double T);
 double w2_pt(double p, double T);
 double k2_pt(double p, double T);
+PTProps props2_pt(double p, double T);  // as props1_pt
 
 double gamma2_0(double pi, double tau);
 double gamma2_0_p(double pi, double tau);

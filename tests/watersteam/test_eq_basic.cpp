@@ -318,3 +318,33 @@ TEST(Region2, ZeroResidualBaseGivesFiniteContinuousValues) {
     EXPECT_NEAR(y, 0.5 * (f(p, T - 1e-6) + f(p, T + 1e-6)), 1e-9 * std::fabs(y));
   }
 }
+
+// The property sets of regions 1 and 2 serve requests of several properties: each member must
+// be the single routine's value bit for bit, over each region's range (and beyond, where the
+// equation is still evaluated).
+TEST(PropertySets, EqualTheSingleRoutines) {
+  struct Region {
+    PTProps (*set)(double, double);
+    Fn v, h, u, s, cp, cv, w, k;
+    double t_lo, t_hi;
+  };
+  const Region regions[] = {{props1_pt, v1_pt, h1_pt, u1_pt, s1_pt, cp1_pt, cv1_pt, w1_pt, k1_pt, 273.15, 623.15},
+                            {props2_pt, v2_pt, h2_pt, u2_pt, s2_pt, cp2_pt, cv2_pt, w2_pt, k2_pt, 273.15, 1073.15}};
+  // Beyond its range an equation may give NaN (w of liquid in the vapour field): then both must.
+  auto same_bits = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (const Region& r : regions)
+    for (double p : {611.212677e-6, 0.0035, 0.1, 1.0, 3.0, 10.0, 22.064, 50.0, 100.0})
+      for (int i = 0; i <= 20; ++i) {
+        const double T = r.t_lo + (r.t_hi - r.t_lo) * i / 20;
+        SCOPED_TRACE(::testing::Message() << p << " MPa, " << T << " K");
+        const PTProps x = r.set(p, T);
+        EXPECT_TRUE(same_bits(x.v, r.v(p, T))) << "v";
+        EXPECT_TRUE(same_bits(x.h, r.h(p, T))) << "h";
+        EXPECT_TRUE(same_bits(x.u, r.u(p, T))) << "u";
+        EXPECT_TRUE(same_bits(x.s, r.s(p, T))) << "s";
+        EXPECT_TRUE(same_bits(x.cp, r.cp(p, T))) << "cp";
+        EXPECT_TRUE(same_bits(x.cv, r.cv(p, T))) << "cv";
+        EXPECT_TRUE(same_bits(x.w, r.w(p, T))) << "w";
+        EXPECT_TRUE(same_bits(x.k, r.k(p, T))) << "k";
+      }
+}

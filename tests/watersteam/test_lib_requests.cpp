@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,30 @@ TEST(Evaluation, RegionTable) {
   EXPECT_NEAR(r.out[P], 10.0 * if97::p4_t(373.15), 1e-12);
   for (int k : {CP, CV, W, IE, DV, TC, DC}) EXPECT_EQ(r.out[k], NA) << k;
   EXPECT_EQ(r.out[X], 0.5);
+}
+
+// A list of several properties of a region-1 or region-2 state is served from one property set;
+// every element must be what evaluate() gives for its code alone, in every region.
+TEST(Evaluation, ListsEqualSingleEvaluations) {
+  using namespace if97;
+  const Dep all[] = {Dep::p, Dep::t, Dep::v, Dep::h, Dep::s, Dep::u, Dep::x, Dep::cp,
+                     Dep::cv, Dep::w, Dep::ie, Dep::dv, Dep::tc, Dep::st, Dep::dc};
+  struct Case { int region; double x1, x2; };
+  const Case cases[] = {{1, 3.0, 300.0},  {1, 80.0, 500.0}, {1, 0.0035, 280.0}, {2, 0.0035, 300.0},
+                        {2, 30.0, 700.0}, {2, 10.0, 1073.15}, {3, 0.002, 650.0}, {4, 0.5, 400.0},
+                        {5, 0.5, 1500.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "region " << c.region << " at " << c.x1 << ", " << c.x2);
+    double out[std::size(all)];
+    calculate_codes(c.region, c.x1, c.x2, 1e-8, all, std::size(all), out);
+    for (std::size_t k = 0; k < std::size(all); ++k) EXPECT_EQ(out[k], evaluate(all[k], c.region, c.x1, c.x2, 1e-8)) << k;
+    // Two codes (the smallest list that shares the set) and one code.
+    const Dep two[] = {Dep::cv, Dep::tc};
+    double out2[2];
+    calculate_codes(c.region, c.x1, c.x2, 1e-8, two, 2, out2);
+    EXPECT_EQ(out2[0], evaluate(Dep::cv, c.region, c.x1, c.x2, 1e-8));
+    EXPECT_EQ(out2[1], evaluate(Dep::tc, c.region, c.x1, c.x2, 1e-8));
+  }
 }
 
 TEST(Evaluation, SaturationLineTransport) {

@@ -33,24 +33,27 @@ inline double g_t(const Bases& x) { return dsum<coeffreg1, 0, 0, 1>(x.a, x.b); }
 inline double g_tt(const Bases& x) { return dsum<coeffreg1, 0, 0, 2>(x.a, x.b); }
 inline double g_pt(const Bases& x) { return -dsum<coeffreg1, 0, 1, 1>(x.a, x.b); }
 
+// The derivatives of gamma that the property forms use.
+struct Derivs {
+  double gp, gpp, gtt, gpt;
+};
+inline Derivs derivs(const Bases& x) { return {g_p(x), g_pp(x), g_tt(x), g_pt(x)}; }
+
 // Dimensionless property forms shared by the (p, T) and (pi, tau) routines.
-inline double cv_r(double tau, const Bases& x) {
-  const double gp = g_p(x);
-  const double e = gp - tau * g_pt(x);
-  return -tau * tau * g_tt(x) + e * e / g_pp(x);
+inline double cv_r(double tau, const Derivs& d) {
+  const double e = d.gp - tau * d.gpt;
+  return -tau * tau * d.gtt + e * e / d.gpp;
 }
 
 // w^2/(R T)
-inline double w_r(double tau, const Bases& x) {
-  const double gp = g_p(x);
-  const double e = gp - tau * g_pt(x);
-  return gp * gp / (e * e / (tau * tau * g_tt(x)) - g_pp(x));
+inline double w_r(double tau, const Derivs& d) {
+  const double e = d.gp - tau * d.gpt;
+  return d.gp * d.gp / (e * e / (tau * tau * d.gtt) - d.gpp);
 }
 
-inline double k_r(double pi, double tau, const Bases& x) {
-  const double gp = g_p(x);
-  const double e = gp - tau * g_pt(x);
-  return gp / (pi * e * e / (tau * tau * g_tt(x)) - pi * g_pp(x));
+inline double k_r(double pi, double tau, const Derivs& d) {
+  const double e = d.gp - tau * d.gpt;
+  return d.gp / (pi * e * e / (tau * tau * d.gtt) - pi * d.gpp);
 }
 
 }  // namespace
@@ -76,9 +79,9 @@ double s1(double pi, double tau) {
   return tau * g_t(x) - g(x);
 }
 double cp1(double pi, double tau) { return -tau * tau * g_tt(Bases(pi, tau)); }
-double cv1(double pi, double tau) { return cv_r(tau, Bases(pi, tau)); }
-double w1(double pi, double tau) { return w_r(tau, Bases(pi, tau)); }
-double k1(double pi, double tau) { return k_r(pi, tau, Bases(pi, tau)); }
+double cv1(double pi, double tau) { return cv_r(tau, derivs(Bases(pi, tau))); }
+double w1(double pi, double tau) { return w_r(tau, derivs(Bases(pi, tau))); }
+double k1(double pi, double tau) { return k_r(pi, tau, derivs(Bases(pi, tau))); }
 
 double v1_pt(double p, double T) {
   const double pi = p / kPstar;
@@ -110,18 +113,36 @@ double cp1_pt(double p, double T) {
 
 double cv1_pt(double p, double T) {
   const double tau = kTstar / T;
-  return R * cv_r(tau, Bases(p / kPstar, tau));
+  return R * cv_r(tau, derivs(Bases(p / kPstar, tau)));
 }
 
 double w1_pt(double p, double T) {
   const double tau = kTstar / T;
-  return std::sqrt(461.526 * T * w_r(tau, Bases(p / kPstar, tau)));
+  return std::sqrt(461.526 * T * w_r(tau, derivs(Bases(p / kPstar, tau))));
 }
 
 double k1_pt(double p, double T) {
   const double pi = p / kPstar;
   const double tau = kTstar / T;
-  return k_r(pi, tau, Bases(pi, tau));
+  return k_r(pi, tau, derivs(Bases(pi, tau)));
+}
+
+PTProps props1_pt(double p, double T) {
+  const double pi = p / kPstar;
+  const double tau = kTstar / T;
+  const Bases x(pi, tau);
+  const double g0 = g(x), gt = g_t(x);
+  const Derivs d = derivs(x);
+  PTProps r;
+  r.v = R * T * pi * d.gp / p * 0.001;
+  r.h = R * T * tau * gt;
+  r.u = R * T * (tau * gt - pi * d.gp);
+  r.s = R * (tau * gt - g0);
+  r.cp = -R * tau * tau * d.gtt;
+  r.cv = R * cv_r(tau, d);
+  r.w = std::sqrt(461.526 * T * w_r(tau, d));
+  r.k = k_r(pi, tau, d);
+  return r;
 }
 
 // Backward equations: theta = sum n pi^I (eta + 1)^J and sum n pi^I (sigma + 2)^J.

@@ -83,6 +83,25 @@ struct Gibbs {
     const double tt = tau * tau * (Ideal(tau).g_tt() + res.g_tt());
     return (1.0 + 2.0 * pi * gp + pi * pi * gp * gp) / ((1.0 - pi * pi * res.g_pp()) + e * e / tt);
   }
+  // v, h, u, s, cp, cv, w and k in the forms above (o[0] .. o[7]), each derivative evaluated
+  // once: the same operations on the same values, so the same results bit for bit.
+  static void all(double pi, double tau, double (&o)[8]) {
+    const Ideal id(tau);
+    const Residual res(pi, tau);
+    const double i_g = id.g(pi), i_t = id.g_t(), i_tt = id.g_tt();
+    const double r_g = res.g(), r_p = res.g_p(), r_pp = res.g_pp(), r_t = res.g_t(), r_tt = res.g_tt(),
+                 r_pt = res.g_pt();
+    o[0] = 1.0 + pi * r_p;
+    o[1] = tau * (i_t + r_t);
+    o[2] = tau * (i_t + r_t) - (1.0 + pi * r_p);
+    o[3] = tau * (i_t + r_t) - (i_g + r_g);
+    o[4] = -tau * tau * (i_tt + r_tt);
+    const double e = 1.0 + pi * r_p - tau * pi * r_pt;
+    o[5] = -tau * tau * (i_tt + r_tt) - e * e / (1.0 - pi * pi * r_pp);
+    const double tt = tau * tau * (i_tt + r_tt);
+    o[6] = (1.0 + 2.0 * pi * r_p + pi * pi * r_p * r_p) / ((1.0 - pi * pi * r_pp) + e * e / tt);
+    o[7] = (1.0 + pi * r_p) / ((1.0 - pi * pi * r_pp) + e * e / tt);
+  }
   // Isentropic exponent w^2/(p v).
   static double k(double pi, double tau) {
     const Residual res(pi, tau);
@@ -107,6 +126,12 @@ struct Physical {
   static double cv(double p, double T) { return R * G::cv(p, kTstar / T); }
   static double w(double p, double T) { return std::sqrt(G::w(p, kTstar / T) * R * T * 1000.0); }
   static double k(double p, double T) { return G::k(p, kTstar / T); }
+  static PTProps all(double p, double T) {
+    double o[8];
+    G::all(p, kTstar / T, o);
+    return {R * T * o[0] / p * 0.001, R * T * o[1], R * T * o[2], R * o[3],
+            R * o[4], R * o[5], std::sqrt(o[6] * R * T * 1000.0), o[7]};
+  }
 };
 
 using P2 = Physical<G2>;
@@ -124,6 +149,7 @@ double cp2_pt(double p, double T) { return P2::cp(p, T); }
 double cv2_pt(double p, double T) { return P2::cv(p, T); }
 double w2_pt(double p, double T) { return P2::w(p, T); }
 double k2_pt(double p, double T) { return P2::k(p, T); }
+PTProps props2_pt(double p, double T) { return P2::all(p, T); }
 
 double gamma2_0(double pi, double tau) { return G2::Ideal(tau).g(pi); }
 double gamma2_0_p(double pi, double) { return 1.0 / pi; }

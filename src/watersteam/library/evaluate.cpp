@@ -223,8 +223,53 @@ double evaluate(Dep code, int region, double x1, double x2, double tolerance) {
   return NA;
 }
 
+namespace {
+
+// Does the code need gamma of a region-1 or region-2 state (v itself or through v)?
+bool uses_gibbs(Dep code) {
+  switch (code) {
+    case Dep::v: case Dep::h: case Dep::s: case Dep::u: case Dep::cp: case Dep::cv: case Dep::w:
+    case Dep::ie: case Dep::dv: case Dep::tc: case Dep::dc:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The code's value from the state's property set: what evaluate() gives, bit for bit.
+double from_set(Dep code, int region, double p, double T, const PTProps& set) {
+  switch (code) {
+    case Dep::v: return set.v;
+    case Dep::h: return set.h;
+    case Dep::s: return set.s;
+    case Dep::u: return set.u;
+    case Dep::cp: return set.cp;
+    case Dep::cv: return set.cv;
+    case Dep::w: return set.w;
+    case Dep::ie: return set.k;
+    case Dep::dv: return etadv_vt(set.v, T);
+    case Dep::tc: return lambdatc_vpt(set.v, p, T, region);
+    case Dep::dc: return epsilonsdc_vt(set.v, T);
+    default: return NA;
+  }
+}
+
+}  // namespace
+
 void calculate_codes(int region, double x1, double x2, double tolerance, const Dep* codes,
                      std::size_t count, double* output) {
+  // Several properties of a region-1 or region-2 state share one evaluation of each derivative.
+  if (region == 1 || region == 2) {
+    std::size_t gibbs = 0;
+    for (std::size_t k = 0; k < count; ++k) gibbs += uses_gibbs(codes[k]) ? 1 : 0;
+    if (gibbs >= 2) {
+      const PTProps set = region == 1 ? props1_pt(x1, x2) : props2_pt(x1, x2);
+      for (std::size_t k = 0; k < count; ++k)
+        output[k] = uses_gibbs(codes[k]) ? from_set(codes[k], region, x1, x2, set)
+                                         : evaluate(codes[k], region, x1, x2, tolerance);
+      return;
+    }
+  }
   for (std::size_t k = 0; k < count; ++k) output[k] = evaluate(codes[k], region, x1, x2, tolerance);
 }
 
