@@ -279,3 +279,27 @@ ENTHALPIX_EXPORT void cx3_psat_k1(const double* kappa1, const double* T, double*
 }
 
 ENTHALPIX_EXPORT void uninit_cubix() {}
+
+ENTHALPIX_EXPORT void cx3_xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P,
+                                    const double* T, double* x, double* y, int* err) {
+  auto& f = cx.fluid;
+  // The fit is defined for a binary of the NRTL form only.
+  if (f.n != 2 || f.modelcode != 4) {
+    *err = cubix::kBadSetup;
+    return;
+  }
+  *err = 0;
+  f.tau[0][1] = *a12 / (1.98721 * f.tbin[0][1]);
+  f.tau[1][0] = *a21 / (1.98721 * f.tbin[1][0]);
+  f.alfa[0][1] = f.alfa[1][0] = *alfa;
+  int e = 0;
+  cx_calc_kij::calc_kij(e);
+  if (e != 0) {  // no flash with interaction parameters that were not found
+    *err = e;
+    return;
+  }
+  for (int i = 0; i < 2; ++i) x[i] = y[i] = f.z[i];
+  double beta = 0;
+  cx_pt_flash::calc_pt_flash(*T, *P, x, y, beta, e);
+  *err = e == 447 ? 0 : e;
+}

@@ -41,4 +41,8 @@ ENTHALPIX_EXPORT void cx3_tmdprop_1ph(const int* code, double* T, double* P, dou
                                       double* d2pdv2, double* d2pdvdt, double* dcvdt, int* err);
 ENTHALPIX_EXPORT void cx3_phaseenvelope(int* npoints, double* T, double* P, double* x, double* y);
 ENTHALPIX_EXPORT void cx3_psat_k1(const double* kappa1, const double* T, double* psat, int* err);
+// Refits the NRTL pair of a loaded binary (a12, a21 in cal/mol, alfa), recomputes
+// its k12 and flashes it at T (K), P (Pa): x and y the phases (the feed when one phase).
+ENTHALPIX_EXPORT void cx3_xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P,
+                                    const double* T, double* x, double* y, int* err);
 ENTHALPIX_EXPORT void uninit_cubix();

@@ -174,6 +174,7 @@ const Entry table[] = {
     {"cx3_tmdprop_1ph", address_of(&cx3_tmdprop_1ph)},
     {"cx3_phaseenvelope", address_of(&cx3_phaseenvelope)},
     {"cx3_psat_k1", address_of(&cx3_psat_k1)},
+    {"cx3_xy_a_alfa", address_of(&cx3_xy_a_alfa)},
     {"uninit_cubix", address_of(&uninit_cubix)},
 #endif
 #ifdef SCRIPTBIND_HAS_TABULON_OBJ

@@ -309,3 +309,52 @@ TEST(CubixFlash, MinimisationReachesTheSplitFromAPoorStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CubixFitEntry, RefitsTheBinaryAndFlashes) {
+  const auto& p = pair("methanol", "water");
+  Records r;
+  r.add("methanol", 0.5).add("water", 0.5).published("methanol", "water");  // k12 computed
+  ASSERT_EQ(r.setup(), 0);
+  const double k_setup = cx.fluid.k_ij[0][1];
+  double fx[2], fy[2], beta = 0;
+  int err = -1;
+  cx_pt_flash::calc_pt_flash(352, 101325, fx, fy, beta, err);
+  ASSERT_EQ(err, 0);
+  // The same parameters again: the same k12 and the same split.
+  const double a12 = p.a12, a21 = p.a21, alfa = p.alpha12, P = 101325, T = 352;
+  double x[2], y[2];
+  cx3_xy_a_alfa(&a12, &a21, &alfa, &P, &T, x, y, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(cx.fluid.k_ij[0][1], k_setup);
+  EXPECT_EQ(x[0], fx[0]);
+  EXPECT_EQ(y[0], fy[0]);
+  // Other parameters stay in the store and change k12.
+  const double b12 = 0.8 * a12, b21 = 1.2 * a21;
+  cx3_xy_a_alfa(&b12, &b21, &alfa, &P, &T, x, y, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_NE(cx.fluid.k_ij[0][1], k_setup);
+  EXPECT_NEAR(cx.fluid.tau[0][1], b12 / (1.98721 * p.t12_k), 1e-15);
+  // A one-phase state is no error; the phases are the feed.
+  const double Thot = 700;
+  cx3_xy_a_alfa(&a12, &a21, &alfa, &P, &Thot, x, y, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(x[0], 0.5);
+  EXPECT_EQ(y[0], 0.5);
+}
+
+TEST(CubixFitEntry, RefusesWhatIsNotANrtlBinary) {
+  const double a = 100, alfa = 0.3, P = 1e5, T = 300;
+  double x[4] = {7, 7, 7, 7}, y[4] = {7, 7, 7, 7};
+  int err = 0;
+  ASSERT_EQ(pure("propane").setup(), 0);
+  cx3_xy_a_alfa(&a, &a, &alfa, &P, &T, x, y, &err);
+  EXPECT_EQ(err, 104);
+  load_four();
+  cx3_xy_a_alfa(&a, &a, &alfa, &P, &T, x, y, &err);
+  EXPECT_EQ(err, 104);
+  EXPECT_EQ(x[0], 7);
+}
+
+}  // namespace
