@@ -521,9 +521,31 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   for (int i = 0; i < n; ++i) sx += x[i];
   auto gibbs = [&](double r) {
     if (sx == 1) {
-      double a = 0, Z = 0;
-      calc_a_module::calc_a(n, x, T, r, a);
-      calc_a_module::calc_z(n, x, 0, T, r, Z);
+      // Z and a from one preparation: the blocks of a are among those of Z, with
+      // I1 from the same integral routine (a is then the value calc_a returns).
+      using namespace calc_a_module;
+      ZBlocks zb;
+      ABlocks ab;
+      int flag = 0;
+      double a = 0, Z = 0, I2 = 0;
+      calc_z_prep(n, x, 0, T, r, zb, flag);
+      calc_z_base(n, x, 0, r, zb, Z);
+      ab.zeta0 = zb.zeta0;
+      ab.zeta1 = zb.zeta1;
+      ab.zeta2 = zb.zeta2;
+      ab.zeta3 = zb.zeta3;
+      const int ng = store.is_simp ? 1 : n * n;
+      for (int e = 0; e < ng; ++e) ab.g[e] = zb.g[e];
+      ab.C1 = zb.C1;
+      ab.m2es3 = zb.m2es3;
+      ab.m2e2s3 = zb.m2e2s3;
+      eos_base::calc_intgpert(zb.zeta3, ab.I1, I2);
+      ab.I2 = zb.I2;
+      if (store.is_assoc)
+        for (int e = 0; e < n * fluid_module::kMaxSite; ++e) ab.X[e] = zb.X[e];
+      ab.A2 = zb.A2;
+      ab.A3 = zb.A3;
+      calc_a_base(n, x, r, ab, a);
       return a + Z - 1 - std::log(Z);
     }
     double l[fluid_module::kMaxComp], s = 0;
