@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/adapters/cbx_data.hpp"
 #include "core/adapters/cubix_ex.hpp"
 #include "cubix/entry.hpp"
 #include "interface/fields.hpp"
@@ -500,6 +501,168 @@ TEST_F(CubixAdapter, VapourPressureForATrialKappa1) {
   cubix_psat_k1(&k1, &cold, &p, m, sizeof m);
   EXPECT_EQ(trimmed(m, sizeof m), "Error in Cubix. Calc_Psat: T smaller than Tmin");
   EXPECT_EQ(p, NA);
+}
+
+}  // namespace
+
+namespace {
+
+// A three-component record methanol, water, ethanol (0.2, 0.3, 0.5) written as a plain
+// file into the build's fluid folder (the database reader falls back to it), from the
+// pure records' columns and the methanol+water pair.
+class ThreeComponents : public CubixAdapter {
+ protected:
+  void SetUp() override {
+    CubixAdapter::SetUp();
+    name_ = "zz-three-" + std::to_string(getpid());
+    path_ = std::string(ENTHALPIX_BUILD_DIR) + "/fluids/" + name_ + ".cbx";
+    cbx_data::Data pure[3], pair;
+    const char* names[3] = {"methanol", "water", "ethanol"};
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(cbx_data::load("Cubix", names[c], pure[c]), "No errors") << names[c];
+    ASSERT_EQ(cbx_data::load("Cubix", "methanol+water", pair), "No errors");
+    const double x[3] = {0.2, 0.3, 0.5};
+    std::ofstream out(path_);
+    out.precision(17);
+    out << "three components\n4 3\nheading\nheading\n";
+    for (int k = 1; k <= 16; ++k) {
+      for (int c = 0; c < 3; ++c) out << (k == 2 ? x[c] : pure[c].param(k, 1)) << ' ';
+      out << "7*0\n";
+    }
+    out << "pairs\npairs\n";
+    for (int p = 1; p <= 5; ++p) {
+      if (p > 1) out << '\n';
+      for (int i = 1; i <= 10; ++i) {
+        for (int j = 1; j <= 10; ++j) {
+          double v = 0;
+          if (i <= 3 && j <= 3 && i != j) {
+            // methanol+water as published; the ethanol pairs ideal (a = 0) at the same T, P, k
+            const bool mw = i <= 2 && j <= 2;
+            v = (p == 1 && !mw) ? 0.0 : pair.pair(p, mw ? i : 1, mw ? j : 2);
+          }
+          out << v << ' ';
+        }
+        out << '\n';
+      }
+    }
+    out << "reference\nT P\n25 1\n";
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+  std::string name_, path_;
+};
+
+TEST_F(ThreeComponents, ComponentCountAndFractionsComeFromTheRecord) {
+  ASSERT_EQ(select(name_), "No errors");
+  // selected by its name alone: one stored name, the record's three components
+  const Vec l = vec(cubix_liquidcmp, "PT_1ph", 10.0, 400.0);
+  EXPECT_EQ(l.msg, "No errors");
+  EXPECT_EQ(l.n, 3);
+  Fluid f = getfluid(0);
+  EXPECT_EQ(f.n, 1);
+  f = getfluid(-1);
+  EXPECT_EQ(f.n, 3);
+  EXPECT_EQ(f.names, (std::vector<std::string>{"methanol", "water", "ethanol"}));
+  EXPECT_EQ(f.x, (std::vector<double>{0.2, 0.3, 0.5}));
+  std::string msg;
+  EXPECT_NEAR(info("M_mol", &msg), (0.2 * 32.042 + 0.3 * 18.015 + 0.5 * 46.069) / 1000, 1e-15);
+
+  // three names: their fractions replace the record's
+  ASSERT_EQ(select({name_, "a", "b"}, {0.5, 0.3, 0.2}), "No errors");
+  EXPECT_NEAR(info("M_mol", &msg), (0.5 * 32.042 + 0.3 * 18.015 + 0.2 * 46.069) / 1000, 1e-15);
+  f = getfluid(-1);
+  EXPECT_EQ(f.x, (std::vector<double>{0.5, 0.3, 0.2}));
+  EXPECT_EQ(vec(cubix_vaporcmp, "PT_1ph", 10.0, 400.0).n, 3);
+  EXPECT_EQ(select({name_, "a", "b"}, {0.5, 0.3, 0.1}), "Error in Cubix. Sum of mole fractions does not equal 1");
+}
+
+}  // namespace
+
+namespace {
+
+// Bubble points of the binary records against the model values of the reference data's
+// VLE check points (bubble pressure and vapour composition at T and x1, computed with the
+// same records' parameters). They need the library's mixture bubble point; until it has
+// one the library answers 305 and the case is skipped.
+TEST_F(CubixAdapter, BubblePointsOfTheBinaryRecords) {
+  struct Point {
+    const char* record;
+    double T_K, x1, P_model_Pa, y1_model;
+  } points[] = {
+      {"methanol+water", 339.29, 0.9000, 105439, 0.9597},
+      {"methanol+water", 346.31, 0.5000, 104686, 0.7890},
+      {"methanol+water", 354.63, 0.2000, 102977, 0.5893},
+      {"methanol+water", 365.54, 0.0500, 102409, 0.2828},
+      {"methanol+water", 403.15, 0.1960, 487035, 0.5273},
+      {"methanol+water", 403.15, 0.4920, 650254, 0.7348},
+      {"methanol+water", 403.15, 0.7930, 781344, 0.8887},
+      {"ethanol+water", 351.27, 0.8950, 101419, 0.8979},
+      {"ethanol+water", 353.05, 0.4925, 101754, 0.6463},
+      {"ethanol+water", 356.66, 0.1863, 103873, 0.5326},
+      {"ethanol+water", 369.25, 0.0150, 102277, 0.1490},
+      {"acetone+water", 347.95, 0.0500, 115042, 0.6782},
+      {"acetone+water", 336.74, 0.2000, 104524, 0.7904},
+      {"acetone+water", 333.10, 0.5000, 98864, 0.8236},
+      {"acetone+water", 329.83, 0.9000, 101672, 0.9370},
+      {"acetone+water", 423.15, 0.5780, 1194619, 0.6790},
+      {"acetone+water", 423.15, 0.8180, 1223472, 0.8089},
+      {"acetone+methanol", 328.15, 0.0920, 80790, 0.1888},
+      {"acetone+methanol", 328.15, 0.4010, 96271, 0.5002},
+      {"acetone+methanol", 328.15, 0.7560, 101267, 0.7567},
+      {"acetone+methanol", 328.15, 0.9540, 99492, 0.9454},
+      {"acetone+methanol", 423.15, 0.1760, 1497837, 0.1916},
+      {"acetone+methanol", 423.15, 0.5810, 1446527, 0.5177},
+      {"methanol+benzene", 318.15, 0.0514, 42496, 0.3415},
+      {"methanol+benzene", 318.15, 0.2250, 57079, 0.5522},
+      {"methanol+benzene", 318.15, 0.4721, 61041, 0.6147},
+      {"methanol+benzene", 318.15, 0.8680, 58984, 0.7147},
+      {"ethanol+n-heptane", 313.15, 0.1451, 23526, 0.5241},
+      {"ethanol+n-heptane", 313.15, 0.3327, 26057, 0.5974},
+      {"ethanol+n-heptane", 313.15, 0.7262, 26673, 0.6217},
+      {"ethanol+n-heptane", 313.15, 0.9615, 22854, 0.7636},
+      {"benzene+ethanol", 329.45, 0.1000, 52091, 0.2970},
+      {"benzene+ethanol", 324.75, 0.4000, 51984, 0.5304},
+      {"benzene+ethanol", 324.45, 0.7000, 51540, 0.6014},
+      {"benzene+ethanol", 325.95, 0.9000, 49709, 0.7298},
+      {"benzene+toluene", 379.37, 0.1000, 100101, 0.1990},
+      {"benzene+toluene", 365.40, 0.5000, 99279, 0.7050},
+      {"benzene+toluene", 355.34, 0.9000, 99340, 0.9579},
+  };
+  for (const auto& pt : points) {
+    SCOPED_TRACE(std::string(pt.record) + " T " + std::to_string(pt.T_K) + " x1 " + std::to_string(pt.x1));
+    ASSERT_EQ(select({pt.record, "2"}, {pt.x1, 1.0 - pt.x1}), "No errors");
+    const All a = allprops("Tq", pt.T_K - 273.15, 0.0);
+    if (a.msg == "Error in Cubix. Critical point and phase envelope not available for this excess Gibbs energy model")
+      GTEST_SKIP() << "the library has no mixture bubble point yet";
+    ASSERT_EQ(a.msg, "No errors");
+    EXPECT_NEAR(a.P * 1e5, pt.P_model_Pa, 5e-4 * pt.P_model_Pa);
+    const Vec y = vec(cubix_vaporcmp, "Tq", pt.T_K - 273.15, 0.0);
+    ASSERT_EQ(y.msg, "No errors");
+    EXPECT_NEAR(y.v[0], pt.y1_model, 0.002);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pair-parameter fit at a one-phase state: no failure, both phases the overall
+// composition. It needs the library's entry; without it the adapter says so.
+TEST_F(CubixAdapter, PairFitAtAOnePhaseStateGivesTheOverallComposition) {
+  ASSERT_EQ(select({"methanol+water", "water"}, {0.3, 0.7}), "No errors");
+  const double a12 = -189.047, a21 = 792.804, alfa = 0.2999, P = 10.0, T = 426.85;
+  double x[2] = {-1, -1}, y[2] = {-1, -1};
+  char m[120];
+  cubix_xy_a_alfa(&a12, &a21, &alfa, &P, &T, x, y, m, sizeof m);
+  const std::string msg = trimmed(m, sizeof m);
+  if (msg == "Error in Enthalpix: library libCubix not available.") {
+    EXPECT_EQ(x[0], NA);
+    EXPECT_EQ(y[1], NA);
+    GTEST_SKIP() << "libCubix has no cx3_xy_a_alfa yet";
+  }
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_DOUBLE_EQ(x[0], 0.3);
+  EXPECT_DOUBLE_EQ(x[1], 0.7);
+  EXPECT_DOUBLE_EQ(y[0], 0.3);
+  EXPECT_DOUBLE_EQ(y[1], 0.7);
 }
 
 }  // namespace
