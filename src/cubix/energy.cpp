@@ -17,10 +17,16 @@ using detail::call;
 using detail::Routine;
 using detail::search;
 
-// The energy and entropy pairs are built for a pure fluid; a mixture answers 305.
-int ready_1() {
-  if (cx.fluid.n > 1) return cubix::kNoLimits;
-  return detail::ready();
+// The lowest pressure of the volume solvers and of hs: a mixture's bubble side.
+double p_low() { return cx.fluid.n > 1 ? cx.fluid.plowest_b : cx.fluid.plowest; }
+
+// The caloric property in slot k (3 u, 4 h, 5 s) of z's vapour root at (T, P).
+int vapour_caloric(int k, double T, double P, double& X) {
+  double r[7] = {T, P, 0, 0, 0, 0, 1};
+  int st = 0;
+  calc_allprimpropsmix(T, P, cx.fluid.z, 1, r[2], r[4], r[5], r[3], st);
+  X = r[k];
+  return st;
 }
 
 // The state of `f` with slots (a, b) given; its status.
@@ -33,11 +39,11 @@ int state_at(Routine f, int a, double va, int b, double vb, double* r) {
 
 // v with the caloric property in slot k (3 u, 4 h, 5 s); codes c .. c + 4.
 int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = ready_1()) return st;
+  if (const int st = detail::ready()) return st;
   const auto& f = cx.fluid;
   const double given[7] = {T, P, v, u, h, s, q};
   const double X = given[k];
-  const double p_lo = f.plowest;
+  const double p_lo = p_low();
   double r[7];
   int st = 0;
   if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
@@ -73,7 +79,7 @@ int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
 
 // P with the caloric property in slot k; codes c (low) and c + 1 (high).
 int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = ready_1()) return st;
+  if (const int st = detail::ready()) return st;
   const auto& f = cx.fluid;
   const double given[7] = {T, P, v, u, h, s, q};
   const double X = given[k];
@@ -101,20 +107,31 @@ int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
   double rec[7] = {0, P, 0, 0, 0, 0, 0};
   rec[k] = X;
   double root = 0;
-  if (P > f.pcr) {
+  const bool mix = f.n > 1;
+  if (P > (mix ? f.pcribar : f.pcr)) {
     st = search(tp, f.thighest, f.tlowest, rec, 0, k, root);
   } else {
     double d[7];
     if ((st = state_at(pq, 1, P, 6, 1, d)) != 0) return st;
     if (std::fabs(X - d[k]) < 1e-8) return take(d);
     if (X > d[k]) {
-      st = search(tp, d[0], f.thighest, rec, 0, k, root);
+      double lo = d[0], hi = f.thighest;
+      if (mix) {  // beyond the cricondentherm's vapour, or between it and the dew point
+        double xc = 0;
+        if ((st = vapour_caloric(k, f.tcritherm, P, xc)) != 0) return st;
+        lo = X > xc ? f.tcritherm : d[0];
+        hi = X > xc ? f.thighest : f.tcritherm;
+      }
+      st = search(tp, lo, hi, rec, 0, k, root);
     } else {
       double b[7];
       if ((st = state_at(pq, 1, P, 6, 0, b)) != 0) return st;
       if (std::fabs(X - b[k]) < 1e-8) return take(b);
       if (X < b[k]) {
         st = search(tp, b[0], f.tlowest, rec, 0, k, root);
+      } else if (mix) {  // two phases: between dew and bubble temperature
+        const bool near_crit = f.pcr < P && P < f.pcribar;
+        st = search(tp, near_crit ? 1.001 * d[0] : d[0], near_crit ? 0.999 * b[0] : b[0], rec, 0, k, root);
       } else {
         // Inside the dome: T = Tsat(P) and the lever rule, no search.
         const double qq = (X - b[k]) / (d[k] - b[k]);
@@ -153,9 +170,10 @@ int ps(double& T, double& P, double& v, double& u, double& h, double& s, double&
 }
 
 int hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {
-  if (const int st = ready_1()) return st;
+  if (const int st = detail::ready()) return st;
   const auto& f = cx.fluid;
-  const double p_lo = f.plowest;
+  const bool mix = f.n > 1;
+  const double p_lo = p_low();
   double r[7];
   int st = 0;
   if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
@@ -167,7 +185,10 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if ((st = state_at(ph, 1, f.phighest, 4, h, r)) != 0) return st;
   if (s < r[5]) return 3263;
   double vc = 0, hc = 0, sc = 0, uc = 0;
-  calc_allprimprops(f.tcr, f.pcr, 1, vc, hc, sc, uc, st);
+  if (mix)
+    calc_allprimpropsmix(f.tcr, f.pcr, f.z, 1, vc, hc, sc, uc, st);
+  else
+    calc_allprimprops(f.tcr, f.pcr, 1, vc, hc, sc, uc, st);
   if (st != 0) return st;
   double p_a = f.phighest - 1, p_b = p_lo + 10;
   if (h >= hc) {
@@ -190,7 +211,20 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
       } else {
         double x[7] = {0, 0, 0, 0, h, 0, 0};
         double p_x = 0;
-        if ((st = search(pq, f.pcr, p_dh, x, 1, 4, p_x)) != 0) return st;
+        if (mix) {  // the saturated state at the cricondenbar is the reference
+          double cb[7];
+          if ((st = state_at(pq, 1, f.pcribar, 6, f.tcr > f.tcribar ? 0 : 1, cb)) != 0) return st;
+          if (std::fabs(h - cb[4]) > 1) {
+            const bool above = h > cb[4];
+            x[6] = above ? 1 : 0;
+            if ((st = search(pq, f.pcribar, above ? f.pcr : p_dh, x, 1, 4, p_x)) != 0) return st;
+          } else {
+            p_x = f.pcribar;
+            x[5] = cb[5];
+          }
+        } else if ((st = search(pq, f.pcr, p_dh, x, 1, 4, p_x)) != 0) {
+          return st;
+        }
         if (x[5] <= s) {
           p_a = p_x;
           p_b = p_dh;

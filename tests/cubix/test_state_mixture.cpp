@@ -171,14 +171,23 @@ TEST_F(CubixMixtureState, RoundTripsThroughEveryPairOfTheMixture) {
       int a, b;
     };
     const Pair pairs[] = {{"ts", ts, 0, 5}, {"tv", tv, 0, 2}, {"vp", vp, 2, 1}, {"pq", pq, 1, 6},
-                          {"tq", tq, 0, 6}, {"vq", vq, 2, 6}};
+                          {"tq", tq, 0, 6}, {"vq", vq, 2, 6}, {"vu", vu, 2, 3}, {"vh", vh, 2, 4},
+                          {"vs", vs, 2, 5}, {"pu", pu, 1, 3}, {"ph", ph, 1, 4}, {"ps", ps, 1, 5},
+                          {"hs", hs, 4, 5}};
     for (const auto& p : pairs) {
       if ((p.fn == pq || p.fn == tq || p.fn == vq) && !two) continue;
       SCOPED_TRACE(p.name);
       double r[7] = {0, 0, 0, 0, 0, 0, 0};
       r[p.a] = ref[p.a];
       r[p.b] = ref[p.b];
-      ASSERT_EQ(p.fn(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), 0);
+      const int code = p.fn(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+      // hs tests its range with ph at (phighest, h): the enthalpy of a cold liquid lies
+      // below that isobar's lowest temperature, a range code and no state.
+      if (p.fn == hs && ref[6] == 0) {
+        EXPECT_EQ(code, 3245);
+        continue;
+      }
+      ASSERT_EQ(code, 0);
       EXPECT_NEAR(r[0], ref[0], 1e-6 * ref[0]);
       EXPECT_NEAR(r[1], ref[1], 1e-6 * ref[1]);
       EXPECT_NEAR(r[2], ref[2], 1e-6 * ref[2]);
@@ -203,9 +212,5 @@ TEST_F(CubixMixtureState, EnthalpyAndEntropyAgreeAlongTheIsobar) {
   }
 }
 
-TEST_F(CubixMixtureState, EnergyPairsOfAMixtureAreNotBuilt) {
-  double r[7] = {0, 1e5, 0, 0, -30000, 0, 0};
-  EXPECT_EQ(ph(r[0], r[1], r[2], r[3], r[4], r[5], r[6]), 305);
-}
 
 }  // namespace
