@@ -1,0 +1,20 @@
+#pragma once
+// Validity range of the fluid in the PCP-SAFT store and the secondary
+// properties of a single-phase state.
+#include <string>
+
+namespace range_module {
+
+// tlowest/thighest [K] from the components' tmin/tmax (a mixture: the largest
+// tmin and the smallest tmax, not checked for overlap), plowest = plowest_bub =
+// 1 Pa (pure) or 1000 Pa (mixture), phighest = 5e7 Pa. msg is "No errors".
+void calc_ptrange(std::string& msg);
+
+// At composition x (n components), T [K] and number density rho [molecules per
+// A^3]: cv [J/(mol K)], (dP/dT)_v [Pa/K], (dP/dv)_T [Pa mol/m3],
+// (d2P/dT2)_v [Pa/K2], (d2P/dv2)_T [Pa mol2/m6], d2P/dTdv [Pa mol/(m3 K)],
+// (dcv/dT)_v [J/(mol K2)].
+void calc_sectmdprop(int n, const double* x, double T, double rho, double& cv, double& dPdT, double& dPdv,
+                     double& d2PdT2, double& d2Pdv2, double& d2PdTdv, double& dcvdT);
+
+}  // namespace range_module

@@ -1,0 +1,399 @@
+// Critical points of pure fluids and mixtures, pure-fluid saturation, the
+// validity range and the secondary properties, on the shipped component records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chainpolar/calc_hsu_module.hpp"
+#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/calc_p_module.hpp"
+#include "chainpolar/calc_psat_tsat.hpp"
+#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/cp0_module.hpp"
+#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/eos_base.hpp"
+#include "chainpolar/fixtures.hpp"
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/range_module.hpp"
+
+namespace {
+
+using namespace chainpolar_test;
+using fluid_module::store;
+
+constexpr double kNa = -8888.8;
+constexpr double kC = 6.022045e-7;
+
+// The records of `names` from data/fluids as the set-up puts them into the store
+// (no pair parameters), composition z (equal fractions when empty).
+void load(const std::vector<std::string>& names, std::vector<double> z = {}) {
+  fluid_module::Store& s = store;
+  for (int i = 0; i < fluid_module::kMaxComp; ++i)
+    for (int j = 0; j < fluid_module::kMaxComp; ++j) {
+      s.k_ij(i, j) = 0;
+      s.kap_hb(i, j) = 0;
+    }
+  s.n = static_cast<int>(names.size());
+  for (int i = 0; i < s.n; ++i) {
+    s.nhb_typ[i] = 0;
+    s.dipole[i] = s.quapole[i] = 0;
+    std::string msg;
+    fluid_module::readfluidsfile(std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/" + names[i] + ".saf", i, msg);
+    ASSERT_EQ(msg, "No errors") << names[i];
+  }
+  s.is_simp = false;
+  if (z.empty()) z.assign(s.n, 1.0 / s.n);
+  for (int i = 0; i < s.n; ++i) s.z[i] = z[i];
+  setup();
+}
+
+// Set-up of a pure fluid as the library does it: critical point, then range.
+void setup_pure(const std::string& name) {
+  load({name});
+  std::string msg;
+  critical_point_module::critpoint(msg);
+  ASSERT_EQ(msg, "No errors") << name;
+  range_module::calc_ptrange(msg);
+}
+
+// ---------------------------------------------------------------- critical points
+
+struct CritCase {
+  const char* name;
+  double tc_exp, pc_exp;  // measured critical point [K, MPa] (RPP4); 0: not compared
+  double tc_max, pc_tol;  // largest model/measured tc ratio, relative pc band
+};
+// PC-SAFT parameters fitted to vapour pressures and liquid densities put the
+// model's critical point a few per cent above the measured one.
+const CritCase kCrit[] = {
+    {"methane", 190.4, 4.6, 1.05, 0.15},
+    {"propane", 369.8, 4.25, 1.05, 0.15},
+    {"n-butane", 425.2, 3.8, 1.05, 0.15},
+    {"water", 647.3, 22.12, 1.09, 0.7},  // association: the 2B set overshoots most
+    {"acetone", 508.1, 4.70, 1.05, 0.25},  // dipolar
+    {"hydrogen", 0, 0, 0, 0},  // its parameter set gives about 24.6 K (measured 33.2 K)
+};
+
+TEST(CriticalPoint, InflectionWithZeroSlopeAtTcAndRhoc) {
+  for (const CritCase& c : kCrit) {
+    SCOPED_TRACE(c.name);
+    setup_pure(c.name);
+    EXPECT_EQ(store.tci[0], store.tc);
+    EXPECT_EQ(store.pci[0], store.pc);
+    double eta = 0;
+    eos_base::calc_eta_rho(1, store.z.data(), 1, store.tc, store.rhoc * kC, eta);
+    double P = 0, P1 = 0, P2 = 0, P3 = 0;
+    calc_p_module::calc_p_deta(1, 1, store.tc, eta, P, P1, P2, P3);
+    // Scale of the derivatives: pc / eta^k.
+    EXPECT_LT(std::fabs(P1) * eta / store.pc, 1e-6);
+    EXPECT_LT(std::fabs(P2) * eta * eta / store.pc, 1e-5);
+    EXPECT_NEAR(P / store.pc, 1.0, 1e-6);
+    // Away from the critical temperature the slope at the inflection changes sign.
+    double Pa = 0, Pb = 0;
+    calc_p_module::calc_p_deta(1, 1, store.tc - 2, eta, Pa, P1, P2, P3);
+    calc_p_module::calc_p_deta(1, 1, store.tc + 2, eta, Pb, P2, P3, P3);
+    EXPECT_LT(P1, 0);
+    EXPECT_GT(P2, 0);
+    if (c.tc_exp == 0) continue;
+    EXPECT_GT(store.tc, c.tc_exp);
+    EXPECT_LT(store.tc / c.tc_exp, c.tc_max);
+    EXPECT_NEAR(store.pc / (c.pc_exp * 1e6), 1.0, c.pc_tol);
+  }
+}
+
+TEST(CriticalPoint, StartValues) {
+  load({"methane"});
+  struct Case {
+    const char* name;
+    double omega, T0, P0;
+  } cases[] = {
+      {"hydrogen", 0.5, 50, 4e6},         {"hydrogen   ", 0.5, 50, 4e6},
+      {"Hydrogen", 0.5, 500, 5e6},        {"hydrogenx", 0.0, 150, 5e6},
+      {"methane", 0.011, 157.7, 5e6},     {"x", 0.928, 799.6, 5e6},
+      {"x", 0.9286, 800, 5e6},            {"x", 2.0, 800, 5e6},
+  };
+  for (const Case& c : cases) {
+    store.compname[0] = c.name;
+    store.omega[0] = c.omega;
+    double T0 = 0, P0 = 0;
+    critical_point_module::start_values(1, T0, P0);
+    EXPECT_NEAR(T0, c.T0, 1e-9) << c.name << " " << c.omega;
+    EXPECT_EQ(P0, c.P0) << c.name;
+  }
+}
+
+// A component with repulsive dispersion has no critical point.
+void break_component(int i) { store.epsil[i] = -100; }
+
+TEST(CriticalPoint, FailedPureFluidKeepsItsStartValues) {
+  load({"propane"});
+  break_component(0);
+  store.rhoc = 1234.5;
+  std::string msg;
+  critical_point_module::critpoint(msg);
+  EXPECT_TRUE(msg == critical_point_module::kDensity1 || msg == critical_point_module::kDensity2 ||
+              msg == critical_point_module::kTemperature)
+      << msg;
+  EXPECT_NEAR(store.tc, 150 + 700 * 0.153, 1e-9);
+  EXPECT_EQ(store.pc, 5e6);
+  EXPECT_EQ(store.tci[0], store.tc);
+  EXPECT_EQ(store.pci[0], 5e6);
+  EXPECT_EQ(store.rhoc, 1234.5);
+}
+
+TEST(CriticalPoint, MixtureWhoseSecondComponentFails) {
+  setup_pure("methane");
+  const double tc1 = store.tc, pc1 = store.pc, rhoc1 = store.rhoc;
+  load({"methane", "propane", "n-butane"});
+  break_component(1);
+  std::string msg;
+  critical_point_module::critpoint(msg);
+  EXPECT_NE(msg, "No errors");
+  EXPECT_EQ(store.tci[0], tc1);
+  EXPECT_EQ(store.pci[0], pc1);
+  EXPECT_NEAR(store.tci[1], 150 + 700 * 0.153, 1e-9);
+  EXPECT_EQ(store.pci[1], 5e6);
+  EXPECT_EQ(store.tci[2], kNa);
+  EXPECT_EQ(store.pci[2], kNa);
+  EXPECT_EQ(store.tc, store.tci[1]);
+  EXPECT_EQ(store.pc, 5e6);
+  EXPECT_EQ(store.rhoc, rhoc1);
+
+  // The first component failing leaves rhoc at -8888.8.
+  load({"propane", "methane"});
+  break_component(0);
+  critical_point_module::critpoint(msg);
+  EXPECT_NE(msg, "No errors");
+  EXPECT_EQ(store.rhoc, kNa);
+  EXPECT_EQ(store.tci[1], kNa);
+}
+
+TEST(CriticalPoint, PseudoCriticalPointOfAMixture) {
+  setup_pure("methane");
+  const double tc1 = store.tc, pc1 = store.pc;
+  setup_pure("propane");
+  const double tc2 = store.tc, pc2 = store.pc;
+  // Weights as stored, not normalised.
+  for (const std::vector<double>& z : {std::vector<double>{0.5, 0.5}, {0.3, 0.6}}) {
+    load({"methane", "propane"}, z);
+    std::string msg;
+    critical_point_module::critpoint(msg);
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_EQ(store.tci[0], tc1);
+    EXPECT_EQ(store.tci[1], tc2);
+    EXPECT_EQ(store.pci[0], pc1);
+    EXPECT_EQ(store.pci[1], pc2);
+    EXPECT_DOUBLE_EQ(store.tc, z[0] * tc1 + z[1] * tc2);
+    EXPECT_DOUBLE_EQ(store.pc, z[0] * pc1 + z[1] * pc2);
+    double v = 0;
+    calc_vrho_module::calc_v(store.tc, store.pc, 2, v, msg);
+    EXPECT_DOUBLE_EQ(store.rhoc, 1 / v);
+  }
+}
+
+// ---------------------------------------------------------------- saturation
+
+TEST(Saturation, RangeTextsAndTheCriticalPoint) {
+  setup_pure("propane");
+  using namespace calc_psat_tsat;
+  double r = 0;
+  std::string msg;
+  calc_psat(store.tlowest - 1e-6, r, msg);
+  EXPECT_EQ(msg, kTempLow);
+  EXPECT_EQ(r, kNa);
+  calc_psat(store.tc + 1e-6, r, msg);
+  EXPECT_EQ(msg, kTempHigh);
+  EXPECT_EQ(r, kNa);
+  calc_tsat(0.0999, r, msg);
+  EXPECT_EQ(msg, kPresLow);
+  EXPECT_EQ(r, kNa);
+  calc_tsat(store.pc + 1e-6, r, msg);
+  EXPECT_EQ(msg, kPresHigh);
+  EXPECT_EQ(r, kNa);
+  calc_psat(store.tc + 5e-9, r, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(r, store.pc);
+  calc_tsat(store.pc - 5e-9, r, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(r, store.tc);
+  // The lowest temperature itself is accepted.
+  calc_psat(store.tlowest, r, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_GT(r, 0);
+}
+
+struct SatCase {
+  const char* name;
+  double tb;  // measured normal boiling point [K] (RPP4)
+};
+const SatCase kSat[] = {{"methane", 111.6}, {"propane", 231.1}, {"n-butane", 272.7}, {"water", 373.2},
+                        {"acetone", 329.2}};
+
+TEST(Saturation, EqualFugacitiesAndTheInverse) {
+  for (const SatCase& c : kSat) {
+    setup_pure(c.name);
+    // From just above the lowest temperature to near tc (where the start at 0.1 Pa
+    // has only the vapour-like root and the pressure rises by halving first).
+    for (double f : {0.0, 0.3, 0.6, 0.9, 0.95}) {
+      const bool inverse = f <= 0.9;  // see NoConvergenceNearTheCriticalPoint
+      const double T = store.tlowest + 1 + f * (store.tc - store.tlowest - 1);
+      SCOPED_TRACE(std::string(c.name) + " T=" + std::to_string(T));
+      double P = 0, Ts = 0;
+      std::string msg;
+      calc_psat_tsat::calc_psat(T, P, msg);
+      ASSERT_EQ(msg, "No errors");
+      double ll = 0, lv = 0, rl = 0, rv = 0;
+      calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+      EXPECT_GT(rl, rv * (1 + 1e-6));
+      EXPECT_NEAR(ll, lv, 1e-9);
+      if (!inverse) continue;
+      calc_psat_tsat::calc_tsat(P, Ts, msg);
+      ASSERT_EQ(msg, "No errors");
+      EXPECT_NEAR(Ts, T, 1e-7);
+    }
+  }
+}
+
+TEST(Saturation, NormalBoilingPointsAgreeWithMeasurement) {
+  for (const SatCase& c : kSat) {
+    setup_pure(c.name);
+    double Tb = 0;
+    std::string msg;
+    calc_psat_tsat::calc_tsat(101325, Tb, msg);
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_NEAR(Tb / c.tb, 1.0, 0.01) << c.name << " " << Tb;
+  }
+}
+
+TEST(Saturation, ClausiusClapeyron) {
+  for (const char* name : {"propane", "water"}) {
+    setup_pure(name);
+    for (double f : {0.2, 0.7, 0.95}) {
+      const double T = store.tlowest + f * (store.tc - store.tlowest);
+      SCOPED_TRACE(std::string(name) + " T=" + std::to_string(T));
+      const double dT = 1e-4 * T;
+      double P = 0, Pp = 0, Pm = 0;
+      std::string msg;
+      calc_psat_tsat::calc_psat(T, P, msg);
+      calc_psat_tsat::calc_psat(T + dT, Pp, msg);
+      calc_psat_tsat::calc_psat(T - dT, Pm, msg);
+      const double dPdT = (Pp - Pm) / (2 * dT);
+      double vl = 0, vv = 0, hl = 0, hv = 0, s = 0, u = 0;
+      calc_vrho_module::calc_v(T, P, 1, vl, msg);
+      calc_vrho_module::calc_v(T, P, 2, vv, msg);
+      calc_hsu_module::calc_hsu(T, P, vl, hl, s, u, msg);
+      calc_hsu_module::calc_hsu(T, P, vv, hv, s, u, msg);
+      EXPECT_NEAR(dPdT / ((hv - hl) / (T * (vv - vl))), 1.0, 1e-5);
+    }
+  }
+}
+
+TEST(Saturation, NoConvergenceNearTheCriticalPointKeepsTheLastIterate) {
+  // Within a kelvin of tc the temperature search from tlowest spends its 26
+  // evaluations between halving and Newton steps: the message, and the last
+  // iterate instead of -8888.8.
+  setup_pure("propane");
+  double P = 0, T = 0;
+  std::string msg;
+  calc_psat_tsat::calc_psat(store.tc - 0.5, P, msg);
+  ASSERT_EQ(msg, "No errors");
+  calc_psat_tsat::calc_tsat(P, T, msg);
+  EXPECT_EQ(msg, calc_psat_tsat::kNoTsat);
+  EXPECT_GT(T, store.tlowest);
+  EXPECT_LT(T, store.tc);
+}
+
+// ---------------------------------------------------------------- range, secondary properties
+
+TEST(Range, PureAndMixtureLimits) {
+  std::string msg = "x";
+  load({"propane"});
+  range_module::calc_ptrange(msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(store.tlowest, 147.9);
+  EXPECT_EQ(store.thighest, 1000.0);
+  EXPECT_EQ(store.plowest, 1.0);
+  EXPECT_EQ(store.plowest_bub, 1.0);
+  EXPECT_EQ(store.phighest, 5e7);
+  load({"methane", "propane", "water"});
+  store.tmax[2] = 900;
+  range_module::calc_ptrange(msg);
+  EXPECT_EQ(store.tlowest, std::max({store.tmin[0], store.tmin[1], store.tmin[2]}));
+  EXPECT_EQ(store.thighest, 900.0);
+  EXPECT_EQ(store.plowest, 1000.0);
+  EXPECT_EQ(store.plowest_bub, 1000.0);
+  EXPECT_EQ(store.phighest, 5e7);
+  // Ranges that do not overlap are not refused.
+  store.tmin[0] = 950;
+  store.tmax[1] = 400;
+  range_module::calc_ptrange(msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(store.tlowest, 950.0);
+  EXPECT_EQ(store.thighest, 400.0);
+}
+
+TEST(Secondary, DerivativesAgreeWithDifferencesAndTheIdealGasLimit) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> x;
+    double T, rho;
+  } cases[] = {
+      {{"propane"}, {1.0}, 300, 0.0085},          // liquid
+      {{"propane"}, {1.0}, 300, 0.0003},          // vapour
+      {{"water"}, {1.0}, 450, 0.028},             // associating liquid
+      {{"methane", "propane"}, {0.3, 0.7}, 250, 0.008},
+      {{"acetone", "n-butane"}, {0.4, 0.6}, 350, 0.001},
+  };
+  for (const Case& c : cases) {
+    load(c.names, c.x);
+    SCOPED_TRACE(c.names[0] + " T=" + std::to_string(c.T));
+    const int n = static_cast<int>(c.x.size());
+    const double* x = c.x.data();
+    double cv, pT, pv, pTT, pvv, pTv, cvT;
+    range_module::calc_sectmdprop(n, x, c.T, c.rho, cv, pT, pv, pTT, pvv, pTv, cvT);
+    double cv_ref = 0;
+    calc_hsu_module::calc_cv(n, x, c.T, c.rho, cv_ref);
+    EXPECT_NEAR(cv / cv_ref, 1.0, 1e-12);
+    // P(T, v) and cv(T, v) by central differences.
+    auto P = [&](double T, double v) {
+      double p = 0;
+      calc_p_module::calc_p_rho(n, x, T, kC / v, p);
+      return p;
+    };
+    auto CV = [&](double T) {
+      double r = 0;
+      calc_hsu_module::calc_cv(n, x, T, c.rho, r);
+      return r;
+    };
+    const double v = kC / c.rho, hT = 1e-3 * c.T, hv = 1e-4 * v;
+    const double p0 = P(c.T, v);
+    const double scale = std::fabs(p0) + 1e5;
+    EXPECT_NEAR(pT, (P(c.T + hT, v) - P(c.T - hT, v)) / (2 * hT), 1e-6 * std::fabs(pT));
+    EXPECT_NEAR(pTT, (P(c.T + hT, v) - 2 * p0 + P(c.T - hT, v)) / (hT * hT), 1e-4 * std::fabs(pTT) + 1e-6 * scale / c.T / c.T);
+    EXPECT_NEAR(pv, (P(c.T, v + hv) - P(c.T, v - hv)) / (2 * hv), 1e-6 * std::fabs(pv));
+    EXPECT_NEAR(pvv, (P(c.T, v + hv) - 2 * p0 + P(c.T, v - hv)) / (hv * hv), 1e-4 * std::fabs(pvv));
+    const double cross = (P(c.T + hT, v + hv) - P(c.T + hT, v - hv) - P(c.T - hT, v + hv) + P(c.T - hT, v - hv)) /
+                         (4 * hT * hv);
+    EXPECT_NEAR(pTv, cross, 1e-5 * std::fabs(pTv));
+    EXPECT_NEAR(cvT, (CV(c.T + hT) - CV(c.T - hT)) / (2 * hT), 1e-4 * std::fabs(cvT) + 1e-8);
+    double cvT_ref = 0;
+    calc_hsu_module::calc_dcv_dt(n, x, c.T, c.rho, cvT_ref);
+    EXPECT_NEAR(cvT, cvT_ref, 1e-9 * std::fabs(cvT_ref) + 1e-12);
+
+    // Ideal-gas limit.
+    const double rho = 1e-12, vi = kC / rho, T = c.T;
+    range_module::calc_sectmdprop(n, x, T, rho, cv, pT, pv, pTT, pvv, pTv, cvT);
+    double pi = 0;
+    calc_p_module::calc_p_rho(n, x, T, rho, pi);
+    EXPECT_NEAR(cv, cp0_module::calc_cp0mix(n, x, T) - 8.31441, 1e-6);
+    EXPECT_NEAR(pT / (pi / T), 1.0, 1e-8);
+    EXPECT_NEAR(pv / (-pi / vi), 1.0, 1e-8);
+    EXPECT_NEAR(pvv / (2 * pi / (vi * vi)), 1.0, 1e-8);
+    EXPECT_NEAR(pTv / (-pi / (T * vi)), 1.0, 1e-8);
+    EXPECT_LT(std::fabs(pTT), 1e-7 * pi / (T * T));
+  }
+}
+
+}  // namespace
