@@ -28,17 +28,9 @@ inline const char* real_name(Real r) {
   return "?";
 }
 
-// Loads the records and composition z; returns n.
-inline int load_real(Real r, std::vector<double> z = {}) {
-  std::vector<std::string> names;
-  switch (r) {
-    case Real::Propane:
-    case Real::SimpPropane: names = {"propane"}; break;
-    case Real::Binary: names = {"propane", "n-butane"}; break;
-    case Real::Water: names = {"water"}; break;
-    case Real::Acetone: names = {"acetone"}; break;
-    case Real::Ternary: names = {"methane", "water", "acetone"}; break;
-  }
+// The records `names` (data/fluids/<name>.saf) into the store with no pair
+// parameters; n set, composition, flags and set-up left to the caller.
+inline void load_records(const std::vector<std::string>& names) {
   fluid_module::Store& s = store;
   for (int i = 0; i < fluid_module::kMaxComp; ++i)
     for (int j = 0; j < fluid_module::kMaxComp; ++j) {
@@ -53,6 +45,21 @@ inline int load_real(Real r, std::vector<double> z = {}) {
     fluid_module::readfluidsfile(std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/" + names[i] + ".saf", i, msg);
     EXPECT_EQ(msg, "No errors") << names[i];
   }
+}
+
+// Loads the records and composition z; returns n.
+inline int load_real(Real r, std::vector<double> z = {}) {
+  std::vector<std::string> names;
+  switch (r) {
+    case Real::Propane:
+    case Real::SimpPropane: names = {"propane"}; break;
+    case Real::Binary: names = {"propane", "n-butane"}; break;
+    case Real::Water: names = {"water"}; break;
+    case Real::Acetone: names = {"acetone"}; break;
+    case Real::Ternary: names = {"methane", "water", "acetone"}; break;
+  }
+  fluid_module::Store& s = store;
+  load_records(names);
   if (r == Real::Binary) s.k_ij(0, 1) = s.k_ij(1, 0) = 0.003;  // BIPs.mix
   s.is_simp = r == Real::SimpPropane;
   if (z.empty()) z.assign(s.n, 1.0 / s.n);

@@ -17,6 +17,7 @@
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/range_module.hpp"
+#include "chainpolar/real_fluids.hpp"
 
 namespace {
 
@@ -29,20 +30,8 @@ constexpr double kC = 6.022045e-7;
 // The records of `names` from data/fluids as the set-up puts them into the store
 // (no pair parameters), composition z (equal fractions when empty).
 void load(const std::vector<std::string>& names, std::vector<double> z = {}) {
+  load_records(names);
   fluid_module::Store& s = store;
-  for (int i = 0; i < fluid_module::kMaxComp; ++i)
-    for (int j = 0; j < fluid_module::kMaxComp; ++j) {
-      s.k_ij(i, j) = 0;
-      s.kap_hb(i, j) = 0;
-    }
-  s.n = static_cast<int>(names.size());
-  for (int i = 0; i < s.n; ++i) {
-    s.nhb_typ[i] = 0;
-    s.dipole[i] = s.quapole[i] = 0;
-    std::string msg;
-    fluid_module::readfluidsfile(std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/" + names[i] + ".saf", i, msg);
-    ASSERT_EQ(msg, "No errors") << names[i];
-  }
   s.is_simp = false;
   if (z.empty()) z.assign(s.n, 1.0 / s.n);
   for (int i = 0; i < s.n; ++i) s.z[i] = z[i];
