@@ -117,4 +117,32 @@ TEST(FlatCubix, BinaryRecordSelectedByItsName) {
   }
 }
 
+TEST(FlatCubix, EnvelopeOfABinaryInDegreesCelsiusAndBar) {
+  Field msg(120);
+  select("Cubix", {"methanol/water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  std::vector<double> t(5000), p(5000), x(20 * 5000), y(20 * 5000);
+  auto dt = describe(t, 5000, 8), dp = describe(p, 5000, 8), dx = describe(x, 20, 8, 5000, 160),
+       dy = describe(y, 20, 8, 5000, 160);
+  int npnt = -1;
+  saturationline(&npnt, &dt, &dp, &dx, &dy, msg.data(), msg.len());
+  ASSERT_EQ(msg.text(), "No errors");
+  ASSERT_GT(npnt, 10);
+  // The first point lies on the bubble branch: the liquid is the overall composition.
+  EXPECT_NEAR(x[0], 0.5, 1e-12);
+  EXPECT_NEAR(x[1], 0.5, 1e-12);
+  // A bubble point of the envelope is the bubble point of the state request: both in
+  // degrees Celsius and bar (methanol+water boils near 75 degC at 1 bar).
+  int k = 0;
+  while (k + 1 < npnt && p[k] < 1.0) ++k;
+  ASSERT_LT(k, npnt - 1);
+  EXPECT_GT(t[k], 50.0);
+  EXPECT_LT(t[k], 100.0);
+  if (std::fabs(x[20 * k] - 0.5) < 1e-9) {
+    EXPECT_NEAR(prop("P", "Tq", t[k], 0.0, msg), p[k], 1e-6 * p[k]);
+    EXPECT_EQ(msg.text(), "No errors");
+  }
+}
+
 }  // namespace
