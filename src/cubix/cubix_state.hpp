@@ -78,6 +78,10 @@ void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& 
 void calc_bubble_t(int n, const double* z, double P, double* y, double& T, int& err);
 void calc_dew_p(int n, const double* z, double T, double* x, double& P, int& err);
 void calc_dew_t(int n, const double* z, double P, double* x, double& T, int& err);
+// All four in one: given 'T' (K) or 'P' (bar, no conversion), kind 'B' or 'D'; 455 or
+// 456 for another letter.
+void calc_bubdew(int n, const double* z, char given, char kind, double value, double* comp, double& result,
+                 int& err);
 }  // namespace cx_phaseenv
 
 // The (T, P) flash of the loaded mixture (K and bar inside; matrices n x n by columns).
@@ -107,6 +111,13 @@ void diacor(int n, const double* H, double* Hw, const double* g, double h, doubl
             double& steplen);
 // LDLT without pivoting: mode 1 factorise, 2 solve with a stored factor, else both.
 void ldldec(int n, double* A, double* b, int mode);
+// The same flash by another name; a choice between it and a simple substitution
+// flash started from bubble and dew pressures (Pa): 440 beta left [-10, 10], 441 no
+// convergence in 100 updates, else the fugacity routine's code.
+void calc_flash_michelsen(double T, double P, double* x, double* y, double& beta, int& err);
+void calc_flash(bool michelsen, double T, double P, double pbub, double pdew, double* x, double* y, double& beta,
+                int& err);
+void calc_flash_dravek(double T, double P, double pbub, double pdew, double* x, double* y, double& beta, int& err);
 }  // namespace cx_pt_flash
 
 namespace cx_tmdstate {

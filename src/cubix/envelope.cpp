@@ -905,6 +905,21 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
 
 }  // namespace
 
+void calc_bubdew(int n, const double* z, char given, char kind, double value, double* comp, double& result,
+                 int& err) {
+  result = -8888.8;
+  for (int i = 0; i < n; ++i) comp[i] = z[i];
+  if (given != 'T' && given != 'P') {
+    err = 455;
+    return;
+  }
+  if (kind != 'B' && kind != 'D') {
+    err = 456;
+    return;
+  }
+  err = saturation_point(n, z, kind == 'B', given == 'T' ? n : n + 1, value, comp, result);
+}
+
 void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err) {
   err = saturation_point(n, z, true, n, T, y, P);
   P *= 1e5;

@@ -653,4 +653,66 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& 
     for (int i = 0; i < n; ++i) x[i] = y[i] = f.z[i];
 }
 
+void calc_flash_michelsen(double T, double P, double* x, double* y, double& beta, int& err) {
+  calc_pt_flash(T, P, x, y, beta, err);
+}
+
+void calc_flash_dravek(double T, double P, double pbub, double pdew, double* x, double* y, double& beta,
+                       int& err) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  err = 0;
+  // Equal bubble and dew pressures give no start value of their own: start half-way.
+  beta = pbub != pdew ? (pbub - P) / (pbub - pdew) : 0.5;
+  double K[nc], phil[nc], phiv[nc];
+  for (int i = 0; i < n; ++i) {
+    x[i] = y[i] = 0;
+    K[i] = std::exp(std::log(f.pc[i] / P) + 5.37 * (1 + f.omega[i]) * (1 - f.tc[i] / T));
+  }
+  for (int updates = 0;;) {
+    double F = 0, D = 0;
+    for (int i = 0; i < n; ++i) {
+      const double g = (K[i] - 1) / (1 + beta * (K[i] - 1));
+      F += f.z[i] * g;
+      D -= f.z[i] * g * g;
+    }
+    const double next = std::min(1.0, beta - F / D);
+    if (!(next >= -10 && next <= 10)) {
+      err = 440;
+      return;
+    }
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+      const double xi = f.z[i] / (1 + next * (K[i] - 1)), yi = K[i] * xi;
+      sx += std::fabs(xi - x[i]);
+      sy += std::fabs(yi - y[i]);
+      x[i] = xi;
+      y[i] = yi;
+    }
+    const bool done = std::fabs(beta - next) < 1e-9 && sx < 1e-9 && sy < 1e-9;
+    beta = next;
+    if (done) return;
+    cx_fugacity::calc_fimix(x, P, T, 0, phil, err);
+    if (err != 0) return;
+    cx_fugacity::calc_fimix(y, P, T, 1, phiv, err);
+    if (err != 0) return;
+    for (int i = 0; i < n; ++i) K[i] = phil[i] / phiv[i];
+    if (++updates >= 100) {
+      err = 441;
+      return;
+    }
+  }
+}
+
+void calc_flash(bool michelsen, double T, double P, double pbub, double pdew, double* x, double* y, double& beta,
+                int& err) {
+  if (michelsen) {
+    calc_pt_flash(T, P, x, y, beta, err);
+    return;
+  }
+  calc_flash_dravek(T, P, pbub, pdew, x, y, beta, err);
+  if (beta <= 0 || beta >= 1)
+    for (int i = 0; i < cx.fluid.n; ++i) x[i] = y[i] = cx.fluid.z[i];
+}
+
 }  // namespace cx_pt_flash

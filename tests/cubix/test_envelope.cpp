@@ -510,3 +510,63 @@ TEST(CubixEnvelopeParts, StepControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CubixBubbleDew, OneRoutineForAllFour) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.4), 0);
+  const double* z = cx.fluid.z;
+  double c[2], c2[2], r = 0, pb = 0;
+  int err = -1;
+  cx_phaseenv::calc_bubble_p(2, z, 360, c2, pb, err);
+  ASSERT_EQ(err, 0);
+  cx_phaseenv::calc_bubdew(2, z, 'T', 'B', 360, c, r, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_DOUBLE_EQ(r * 1e5, pb);  // pressures stay in bar
+  EXPECT_EQ(c[0], c2[0]);
+  cx_phaseenv::calc_bubdew(2, z, 'P', 'D', 1.0, c, r, err);
+  EXPECT_EQ(err, 0);
+  struct Case {
+    char given, kind;
+    double value;
+    int code;
+  };
+  for (const auto k : {Case{'X', 'B', 360, 455}, Case{'T', 'Q', 360, 456}, Case{'P', 'B', 1e4, 457},
+                       Case{'T', 'B', 1e4, 458}, Case{'P', 'D', 1e4, 459}, Case{'T', 'D', 1e4, 460}}) {
+    cx_phaseenv::calc_bubdew(2, z, k.given, k.kind, k.value, c, r, err);
+    EXPECT_EQ(err, k.code);
+    EXPECT_EQ(r, -8888.8);
+    EXPECT_EQ(c[0], z[0]);
+  }
+}
+
+TEST(CubixFlashDrivers, SimpleSubstitutionAgreesWithTheStabilityTestedFlash) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.5), 0);
+  const double* z = cx.fluid.z;
+  double c[2], pb = 0, pd = 0;
+  int err = -1;
+  const double T = 360;
+  cx_phaseenv::calc_bubble_p(2, z, T, c, pb, err);
+  cx_phaseenv::calc_dew_p(2, z, T, c, pd, err);
+  ASSERT_EQ(err, 0);
+  const double P = 0.5 * (pb + pd);
+  double x[2], y[2], beta = 0, x2[2], y2[2], beta2 = 0;
+  cx_pt_flash::calc_pt_flash(T, P, x, y, beta, err);
+  ASSERT_EQ(err, 0);
+  // Whatever the bubble and dew pressures, the first driver is the flash itself.
+  cx_pt_flash::calc_flash(true, T, P, 1, 2, x2, y2, beta2, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(beta2, beta);
+  EXPECT_EQ(x2[0], x[0]);
+  cx_pt_flash::calc_flash(false, T, P, pb, pd, x2, y2, beta2, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(beta2, beta, 1e-6);
+  EXPECT_NEAR(x2[0], x[0], 1e-6);
+  EXPECT_NEAR(y2[0], y[0], 1e-6);
+  // One phase: the feed in both phases.
+  cx_pt_flash::calc_flash(false, 700, 1e5, pb, pd, x2, y2, beta2, err);
+  EXPECT_EQ(x2[0], z[0]);
+  EXPECT_EQ(y2[0], z[0]);
+}
+
+}  // namespace
