@@ -225,8 +225,7 @@ TEST(Saturation, EqualFugacitiesAndTheInverse) {
     setup_pure(c.name);
     // From just above the lowest temperature to near tc (where the start at 0.1 Pa
     // has only the vapour-like root and the pressure rises by halving first).
-    for (double f : {0.0, 0.3, 0.6, 0.9, 0.95}) {
-      const bool inverse = f <= 0.9;  // see NoConvergenceNearTheCriticalPoint
+    for (double f : {0.0, 0.3, 0.6, 0.9, 0.95, 0.99}) {
       const double T = store.tlowest + 1 + f * (store.tc - store.tlowest - 1);
       SCOPED_TRACE(std::string(c.name) + " T=" + std::to_string(T));
       double P = 0, Ts = 0;
@@ -237,7 +236,6 @@ TEST(Saturation, EqualFugacitiesAndTheInverse) {
       calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
       EXPECT_GT(rl, rv * (1 + 1e-6));
       EXPECT_NEAR(ll, lv, 1e-9);
-      if (!inverse) continue;
       calc_psat_tsat::calc_tsat(P, Ts, msg);
       ASSERT_EQ(msg, "No errors");
       EXPECT_NEAR(Ts, T, 1e-7);
@@ -279,19 +277,50 @@ TEST(Saturation, ClausiusClapeyron) {
   }
 }
 
-TEST(Saturation, NoConvergenceNearTheCriticalPointKeepsTheLastIterate) {
-  // Within a kelvin of tc the temperature search from tlowest spends its 26
-  // evaluations between halving and Newton steps: the message, and the last
-  // iterate instead of -8888.8.
+// omega = -1 puts the Wilson estimate at pc (pressure) and at 0 K (temperature):
+// both solvers then run from their own starts, 0.1 Pa and tlowest.
+TEST(Saturation, WilsonStartGivesTheSameResultAsTheOwnStart) {
+  for (const SatCase& c : kSat) {
+    setup_pure(c.name);
+    const double omega = store.omega[0];
+    for (double f : {0.0, 0.5, 0.9}) {
+      const double T = store.tlowest + 1 + f * (store.tc - store.tlowest - 1);
+      SCOPED_TRACE(std::string(c.name) + " T=" + std::to_string(T));
+      double P_fast = 0, P_own = 0, T_fast = 0, T_own = 0;
+      std::string msg;
+      store.omega[0] = omega;
+      calc_psat_tsat::calc_psat(T, P_fast, msg);
+      ASSERT_EQ(msg, "No errors");
+      calc_psat_tsat::calc_tsat(P_fast, T_fast, msg);
+      ASSERT_EQ(msg, "No errors");
+      store.omega[0] = -1;
+      calc_psat_tsat::calc_psat(T, P_own, msg);
+      ASSERT_EQ(msg, "No errors");
+      calc_psat_tsat::calc_tsat(P_fast, T_own, msg);
+      ASSERT_EQ(msg, "No errors");
+      store.omega[0] = omega;
+      EXPECT_NEAR(P_fast / P_own, 1.0, 1e-9);
+      EXPECT_NEAR(T_fast / T_own, 1.0, 1e-9);
+    }
+  }
+}
+
+TEST(Saturation, NearTheCriticalPoint) {
   setup_pure("propane");
   double P = 0, T = 0;
   std::string msg;
   calc_psat_tsat::calc_psat(store.tc - 0.5, P, msg);
   ASSERT_EQ(msg, "No errors");
+  // From the Wilson estimate the temperature converges.
+  calc_psat_tsat::calc_tsat(P, T, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_NEAR(T, store.tc - 0.5, 1e-7);
+  // From tlowest the search spends its 26 evaluations between halving and
+  // Newton steps: the message, and the last iterate instead of -8888.8.
+  store.omega[0] = -1;
   calc_psat_tsat::calc_tsat(P, T, msg);
   EXPECT_EQ(msg, calc_psat_tsat::kNoTsat);
   EXPECT_GT(T, store.tlowest);
-  EXPECT_LT(T, store.tc);
 }
 
 // ---------------------------------------------------------------- range, secondary properties
