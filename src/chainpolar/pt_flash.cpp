@@ -1,0 +1,707 @@
+// Isothermal flash of the PCP-SAFT mixture (see pt_flash.hpp).
+#include "chainpolar/pt_flash.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+
+#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/ldl_module.hpp"
+#include "common/fortran_io.hpp"
+
+namespace pt_flash {
+
+namespace {
+
+constexpr int kMax = 20;
+using Vec = std::array<double, kMax>;
+using Mat = std::array<double, kMax * kMax>;
+
+// ln phi only, lower-Gibbs root.
+void lnphi_of(int n, const double* w, double T, double P, double* lnphi) {
+  int type = 0, ierr = 0;
+  eos_bridge::fugacoeff(1, 0, n, w, T, P, lnphi, nullptr, nullptr, nullptr, type, ierr);
+}
+
+// ln phi with the mole-number derivatives (n by n, leading dimension n).
+void lnphi_dn_of(int n, const double* w, double T, double P, double* lnphi, double* dn) {
+  int type = 0, ierr = 0;
+  eos_bridge::fugacoeff(3, 0, n, w, T, P, lnphi, nullptr, nullptr, dn, type, ierr);
+}
+
+// Rachford-Rice with single-phase exits, on K values.
+void rachford_rice(int n, double* x, double* y, const double* z, const double* K, double& q) {
+  double sk = 0, sr = 0, r = 0;
+  for (int i = 0; i < n; ++i) {
+    sk += z[i] * K[i];
+    sr += z[i] / K[i];
+    r += z[i] * (K[i] - 1) / (K[i] + 1);
+  }
+  if (sk < 1) {
+    q = 0;
+    for (int i = 0; i < n; ++i) {
+      x[i] = z[i];
+      y[i] = z[i] * K[i] / sk;
+    }
+    return;
+  }
+  if (sr < 1) {
+    q = 1;
+    for (int i = 0; i < n; ++i) {
+      y[i] = z[i];
+      x[i] = z[i] / (K[i] * sr);
+    }
+    return;
+  }
+  // Above one half the liquid fraction a = 1 - q is iterated, else q; both in [lower, 0.5].
+  const bool liquid_var = r > 0;
+  double lower = 0;
+  for (int i = 0; i < n; ++i) {
+    if (liquid_var && K[i] < 1) lower = std::max(lower, (z[i] - K[i]) / (1 - K[i]));
+    if (!liquid_var && K[i] > 1) lower = std::max(lower, (K[i] * z[i] - 1) / (K[i] - 1));
+  }
+  double upper = 0.5;
+  double v = liquid_var ? 1 - q : q;
+  if (!(v > lower && v < 0.5)) v = lower;
+  for (int it = 0; it < 25; ++it) {
+    double F = 0, S = 0;
+    for (int i = 0; i < n; ++i) {
+      const double den = liquid_var ? v + (1 - v) * K[i] : 1 - v + v * K[i];
+      const double km1 = K[i] - 1;
+      F += z[i] * km1 / den;
+      S += z[i] * km1 * km1 / (den * den);
+    }
+    if (liquid_var ? F < 0 : F > 0)
+      lower = v;
+    else
+      upper = v;
+    const double delta = S > 0 ? (liquid_var ? -F / S : F / S) : 0.0;
+    double vn = v + delta;
+    if (vn > upper || vn < lower) vn = 0.5 * (lower + upper);
+    v = vn;
+    if (std::fabs(F) + std::fabs(delta) <= 1e-8) break;
+  }
+  q = liquid_var ? 1 - v : v;
+  for (int i = 0; i < n; ++i) {
+    x[i] = z[i] / (1 - q + q * K[i]);
+    y[i] = K[i] * x[i];
+  }
+}
+
+// The substitution step of the stability analysis; also returns the ln phi used.
+struct TrialStep {
+  double tm = 1, S = 0, emax = 0;
+};
+
+TrialStep trial_step(int n, double T, double P, const double* z, const double* lnW, double* W, double* u, double* e,
+                     const double* d) {
+  Vec lnphi{};
+  for (int i = 0; i < n; ++i) W[i] = z[i] != 0 ? std::exp(lnW[i]) : 0.0;
+  lnphi_of(n, W, T, P, lnphi.data());
+  TrialStep r;
+  double s = 0;
+  for (int i = 0; i < n; ++i) {
+    u[i] = z[i] != 0 ? d[i] - lnphi[i] : 0.0;
+    e[i] = u[i] - lnW[i];
+    s += W[i] * (e[i] + 1);
+    r.S += W[i] * e[i] * e[i];
+    r.emax = std::max(r.emax, std::fabs(e[i]));
+  }
+  r.tm = 1 - s;
+  return r;
+}
+
+}  // namespace
+
+void solrac(int n, double* x, double* y, const double* z, const double* lnK, double& q) {
+  Vec K{};
+  for (int i = 0; i < n; ++i) K[i] = std::exp(lnK[i]);
+  rachford_rice(n, x, y, z, K.data(), q);
+}
+
+void dirsub(int n, double T, double P, double* x, double* y, const double* z, const double* lnK_in, double* lnK_out,
+            double& q, double* dlnK, double& sumsq, double& maxdev, const double* d, double& tpd_x, double& tpd_y,
+            double& gmix) {
+  sumsq = maxdev = tpd_x = tpd_y = gmix = 0;
+  if (n <= 0) return;
+  solrac(n, x, y, z, lnK_in, q);
+  Vec lx{}, ly{};
+  lnphi_of(n, x, T, P, lx.data());
+  lnphi_of(n, y, T, P, ly.data());
+  for (int i = 0; i < n; ++i) {
+    lnK_out[i] = lx[i] - ly[i];
+    dlnK[i] = lnK_out[i] - lnK_in[i];
+    sumsq += z[i] * dlnK[i] * dlnK[i];
+    maxdev = std::max(maxdev, std::fabs(dlnK[i]));
+    if (z[i] > 0) {
+      tpd_x += x[i] * (std::log(x[i]) + lx[i] - d[i]);
+      tpd_y += y[i] * (std::log(y[i]) + ly[i] - d[i]);
+    }
+  }
+  gmix = (1 - q) * tpd_x + q * tpd_y;
+}
+
+void diacor(int n, int ndim, const double* B, double* A, const double* g, double h, double tol, double& mu, double* p,
+            double* w1, double* w2, double& plen) {
+  double lo = 0, up = 0;
+  bool has_lo = false, has_up = false;
+  const double h2 = h * h;
+  for (int pass = 1; pass <= 25; ++pass) {
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) A[i + ndim * j] = B[i + ndim * j] + (i == j ? mu : 0.0);
+    ldl_module::ldldec(ndim, n, A, w1, 1);
+    for (int i = 0; i < n; ++i) w1[i] = g[i];
+    ldl_module::ldldec(ndim, n, A, w1, 2);
+    for (int i = 0; i < n; ++i) p[i] = w2[i] = w1[i];
+    ldl_module::ldldec(ndim, n, A, w2, 2);
+    bool posdef = true;
+    double pp = 0, pq = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!(A[i + ndim * i] > 0)) posdef = false;
+      pp += p[i] * p[i];
+      pq += p[i] * w2[i];
+    }
+    plen = std::sqrt(pp);
+    if (!posdef) {
+      lo = mu;
+      has_lo = true;
+      if (mu == 0)
+        mu = std::fabs(1.25 * pp / pq);
+      else if (has_up)
+        mu = 0.5 * (mu + up);
+      else
+        mu = 3 * mu;
+      if (pass < 25) continue;
+    } else if (pp < h2) {
+      up = mu;
+      has_up = true;
+    } else {
+      lo = mu;
+      has_lo = true;
+    }
+    if (mu == 0 && pp < h2) return;
+    if (std::fabs(0.5 * (pp / h2 - 1)) <= tol) return;
+    double mu_new = mu + pp / pq * (plen / h - 1);
+    if (has_lo && has_up && (mu_new < lo || mu_new > up)) mu_new = 0.5 * (lo + up);
+    if (mu_new <= 0) mu_new = 0;
+    mu = mu_new;
+  }
+}
+
+void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag) {
+  status = 0;
+  Vec lpl{}, lpv{}, lold{}, vold{}, D{}, b{}, s{}, w1{}, w2{};
+  Mat PhiL{}, PhiV{}, B{}, A{};
+  double V0 = 0;
+  for (int i = 0; i < n; ++i) V0 += v[i];
+  double h = 0.5 * std::min(V0, 1 - V0);
+  double tol = 1e-7;
+  double ratio = 0, dg = 0;
+  int tries = 0;
+  for (int it = 1;; ++it) {
+    if (it == 50 || it == 100 || it == 500 || it == 1000) tol *= 10;
+    if (it > 2000) {
+      status = 1;
+      return;
+    }
+    lnphi_dn_of(n, l, T, P, lpl.data(), PhiL.data());
+    lnphi_dn_of(n, v, T, P, lpv.data(), PhiV.data());
+    double L = 0, V = 0;
+    for (int i = 0; i < n; ++i) {
+      L += l[i];
+      V += v[i];
+      lold[i] = l[i];
+      vold[i] = v[i];
+    }
+    double G = 0, gmax = 0;
+    for (int i = 0; i < n; ++i) {
+      if (z[i] > 0) {
+        const double x = l[i] / L, y = v[i] / V;
+        D[i] = std::sqrt(z[i] / (x * y));
+        const double mx = std::log(x) + lpl[i], my = std::log(y) + lpv[i];
+        const double gi = my - mx;
+        G += l[i] * mx + v[i] * my;
+        b[i] = -gi * L * V / D[i];
+        gmax = std::max(gmax, std::fabs(gi));
+      } else {
+        D[i] = 1;
+        b[i] = 0;
+      }
+    }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) B[i + kMax * j] = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j <= i; ++j)
+        if (z[i] != 0 && z[j] != 0)
+          B[i + kMax * j] = B[j + kMax * i] =
+              (V * PhiL[i + n * j] + L * PhiV[i + n * j] - 1) / (D[i] * D[j]);
+    for (int i = 0; i < n; ++i) B[i + kMax * i] += 1;
+    if (gmax < tol) {
+      if (diag)
+        std::cout << " IT" << common::fio::fmt_i(it, 4) << " LOOP" << common::fio::fmt_i(tries, 2) << " VAPF "
+                  << common::fio::fmt_f(V, 7, 4) << " SMX " << common::fio::fmt_f(h, 8, 5) << " C/P "
+                  << common::fio::fmt_f(ratio, 10, 2) << " GMAX " << common::fio::fmt_e(gmax, 10, 2) << " DG/RT "
+                  << common::fio::fmt_e(dg, 10, 3) << '\n';
+      return;
+    }
+    tries = 0;
+    double mu = 0, slen = 0, Gnew = 0;
+    const double target = G + 1e-10;
+    for (;;) {
+      diacor(n, kMax, B.data(), A.data(), b.data(), h, 0.1, mu, s.data(), w1.data(), w2.data(), slen);
+      ++tries;
+      for (int i = 0; i < n; ++i) {
+        const double dv = s[i] / D[i];
+        const double vn = vold[i] + dv, ln = lold[i] - dv;
+        if (ln > vn) {
+          v[i] = std::max(vn, 0.5 * vold[i]);
+          l[i] = z[i] - v[i];
+        } else {
+          l[i] = std::max(ln, 0.5 * lold[i]);
+          v[i] = z[i] - l[i];
+        }
+        s[i] = (v[i] - vold[i]) * D[i];
+      }
+      lnphi_of(n, l, T, P, lpl.data());
+      lnphi_of(n, v, T, P, lpv.data());
+      double L2 = 0, V2 = 0;
+      for (int i = 0; i < n; ++i) {
+        L2 += l[i];
+        V2 += v[i];
+      }
+      Gnew = 0;
+      for (int i = 0; i < n; ++i)
+        if (z[i] > 0) Gnew += l[i] * (std::log(l[i] / L2) + lpl[i]) + v[i] * (std::log(v[i] / V2) + lpv[i]);
+      if (Gnew > target) {
+        h = 0.2 * slen;
+        if (tries < 25) continue;
+      }
+      break;
+    }
+    double pred = 0;
+    for (int i = 0; i < n; ++i) {
+      double bs = 0;
+      for (int j = 0; j < n; ++j) bs += B[i + kMax * j] * s[j];
+      pred += s[i] * (0.5 * bs - b[i]);
+    }
+    pred /= L * V;
+    ratio = (Gnew - G) / pred;
+    if (ratio < 0.25)
+      h = 0.5 * slen;
+    else if (ratio <= 0.75)
+      h = slen;
+    else if (mu > 0)
+      h = 2 * slen;
+    dg = Gnew - gfeed;
+    if (diag)
+      std::cout << " IT" << common::fio::fmt_i(it, 4) << " LOOP" << common::fio::fmt_i(tries, 2) << " VAPF "
+                << common::fio::fmt_f(V, 7, 4) << " SMX " << common::fio::fmt_f(h, 8, 5) << " C/P " << common::fio::fmt_f(ratio, 10, 2)
+                << " GMAX " << common::fio::fmt_e(gmax, 10, 2) << " DG/RT " << common::fio::fmt_e(dg, 10, 3) << '\n';
+  }
+}
+
+void stasub(int n, double T, double P, const double* z, const double* lnW, double* W, double* lnW_new, double* dlnW,
+            const double* d, double& sumsq, double& maxdev, double& tm) {
+  if (n <= 0) {
+    sumsq = maxdev = 0;
+    tm = 1;
+    return;
+  }
+  const TrialStep r = trial_step(n, T, P, z, lnW, W, lnW_new, dlnW, d);
+  sumsq = r.S;
+  maxdev = r.emax;
+  tm = r.tm;
+}
+
+void hebmin(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* z,
+            const double* d, double& tm, bool diag) {
+  status = 0;
+  unstable = 0;
+  Vec lnW{}, u{}, e{}, acc{}, u2{}, e2{};
+  for (int i = 0; i < n; ++i) lnW[i] = z[i] != 0 ? std::log(W[i]) : 0.0;
+  TrialStep r = trial_step(n, T, P, z, lnW.data(), W, u.data(), e.data(), d);
+  lnW = u;
+  tm = r.tm;
+
+  // Substitution stage.
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    double Sk[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      r = trial_step(n, T, P, z, lnW.data(), W, u.data(), e.data(), d);
+      tm = r.tm;
+      if (mode == 0 && r.tm < -1e-7) {
+        unstable = 1;
+        status = 1;
+        return;
+      }
+      if (r.emax < 1e-7) {
+        status = 2;
+        unstable = r.tm < -1e-7 ? 1 : 0;
+        return;
+      }
+      double S1 = 0, S2 = 0;
+      for (int i = 0; i < n; ++i) {
+        S1 -= (W[i] - std::sqrt(W[i] * z[i])) * e[i];
+        const double dq = std::sqrt(W[i]) - std::sqrt(z[i]);
+        S2 += dq * dq;
+      }
+      const double rat = r.tm / S1, dist = std::sqrt(std::fabs(S2));
+      if (diag)
+        std::cout << " DIST " << common::fio::fmt_f(dist, 6, 2) << " RAT = " << common::fio::fmt_f(rat, 8, 2) << " OBF "
+                  << common::fio::fmt_e(r.tm, 10, 3) << '\n';
+      if (dist < 0.1 && rat > 0.8) {
+        status = 2;
+        unstable = 0;
+        return;
+      }
+      Sk[k] = r.S;
+      lnW = u;
+    }
+    const double tm2 = r.tm;
+    double lambda = std::sqrt(Sk[1] / Sk[0]);
+    if (!(lambda >= 0 && lambda < 1)) lambda = 0.95;
+    for (int i = 0; i < n; ++i) acc[i] = u[i] + lambda / (1 - lambda) * e[i];
+    const TrialStep ra = trial_step(n, T, P, z, acc.data(), W, u2.data(), e2.data(), d);
+    if (ra.tm > tm2 + 1e-10) break;
+    lnW = u2;
+  }
+
+  // Second stage in alpha = 2 sqrt(W).
+  Vec alpha{}, alpha_old{}, lnphi{}, g{}, bb{}, G{}, da{}, w1{}, w2{};
+  Mat Phi{}, B{}, A{};
+  for (int i = 0; i < n; ++i) {
+    W[i] = z[i] > 0 ? std::exp(lnW[i]) : 0.0;
+    alpha[i] = 2 * std::sqrt(W[i]);
+  }
+  double h = 0.25;
+  for (int it = 0; it < 20; ++it) {
+    lnphi_dn_of(n, W, T, P, lnphi.data(), Phi.data());
+    double Wt = 0, s = 0, Gmax = 0;
+    for (int i = 0; i < n; ++i) {
+      g[i] = z[i] > 0 ? std::log(W[i]) + lnphi[i] - d[i] : 0.0;
+      bb[i] = alpha[i] / 2;
+      G[i] = -bb[i] * g[i];
+      Wt += W[i];
+      s += W[i] * (g[i] - 1);
+      alpha_old[i] = alpha[i];
+      Gmax = std::max(Gmax, std::fabs(G[i]));
+    }
+    tm = 1 + s;
+    if (Gmax < 1e-7) {
+      status = 2;
+      unstable = tm < -1e-7 ? 1 : 0;
+      return;
+    }
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k <= j; ++k)
+        B[j + kMax * k] = B[k + kMax * j] = (j == k ? 1.0 : 0.0) + bb[j] * bb[k] * Phi[j + n * k] / Wt;
+    double mu = 0, len = 0, tm_new = tm;
+    for (int tries = 1; tries <= 25; ++tries) {
+      diacor(n, kMax, B.data(), A.data(), G.data(), h, 0.1, mu, da.data(), w1.data(), w2.data(), len);
+      for (int i = 0; i < n; ++i) {
+        if (alpha_old[i] + da[i] <= 0) {
+          da[i] = -0.9 * alpha_old[i];
+          alpha[i] = 0.1 * alpha_old[i];
+        } else {
+          alpha[i] = alpha_old[i] + da[i];
+        }
+        W[i] = 0.25 * alpha[i] * alpha[i];
+      }
+      lnphi_of(n, W, T, P, lnphi.data());
+      double t = 0;
+      for (int i = 0; i < n; ++i)
+        if (W[i] > 0) t += W[i] * (std::log(W[i]) + lnphi[i] - d[i] - 1);
+      tm_new = 1 + t;
+      if (mode == 0 && tm_new < -0.001) {
+        unstable = 1;
+        status = 1;
+      }
+      if (tm_new > tm + 1e-12) {
+        h = 0.3333 * len;
+        if (tries < 25) continue;
+      }
+      break;
+    }
+    double pred = 0;
+    for (int i = 0; i < n; ++i) {
+      double bd = 0;
+      for (int j = 0; j < n; ++j) bd += B[i + kMax * j] * da[j];
+      pred += da[i] * (0.5 * bd - G[i]);
+    }
+    const double ratio = (tm_new - tm) / pred;
+    if (ratio < 0.25)
+      h = 0.5 * len;
+    else if (ratio <= 0.75)
+      h = len;
+    else if (mu > 0)
+      h = 2 * len;
+    tm = tm_new;
+    if (diag)
+      std::cout << " HVAL = " << common::fio::fmt_f(h, 7, 3) << " CALP = " << common::fio::fmt_f(ratio, 7, 3) << " GMAX = "
+                << common::fio::fmt_e(Gmax, 10, 2) << " OBF = " << common::fio::fmt_e(tm_new, 10, 3) << '\n';
+  }
+}
+
+namespace {
+
+// The flash procedure shared by calc_pt_flash, flmain and calc_flash_michelsen.
+// Returns the code 0..3; `status` receives the bridge's 0 when given phases are
+// evaluated (flmain's convention).
+int flash_run(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, bool& two,
+              bool diag, int& status) {
+  Vec lnphi{}, d{}, wil{}, lnK{}, lnKn{}, dlnK{}, saved{}, acc{};
+  int type = 0;
+  eos_bridge::fugacoeff(1, 0, n, z, T, P, lnphi.data(), nullptr, nullptr, nullptr, type, status);
+  double G0 = 0;
+  for (int i = 0; i < n; ++i) {
+    d[i] = (z[i] == 0 ? -50.0 : std::log(z[i])) + lnphi[i];
+    G0 += z[i] * d[i];
+    double Tc = 0, Pc = 0, om = 0;
+    eos_bridge::fluiddata(i + 1, Tc, Pc, om);
+    wil[i] = std::log(Pc / P) + 5.373 * (1 + om) * (1 - Tc / T);
+    lnK[i] = wil[i];
+  }
+  q = 0.5;
+  if (mode >= 1) {
+    Vec lx{}, ly{};
+    eos_bridge::fugacoeff(1, 0, n, x, T, P, lx.data(), nullptr, nullptr, nullptr, type, status);
+    eos_bridge::fugacoeff(1, 0, n, y, T, P, ly.data(), nullptr, nullptr, nullptr, type, status);
+    for (int i = 0; i < n; ++i) lnK[i] = lx[i] - ly[i];
+  }
+  two = false;
+  double tpd_l = 0, tpd_v = 0, e2 = 0, e3 = 0;
+  double sumsq = 0, maxdev = 0, tx = 0, ty = 0, gmix = 0;
+  auto step = [&](const double* from) {
+    dirsub(n, T, P, x, y, z, from, lnKn.data(), q, dlnK.data(), sumsq, maxdev, d.data(), tx, ty, gmix);
+  };
+  enum class Next { Stability, Start, Substitute, Final } next = Next::Stability;
+
+  step(lnK.data());
+  lnK = lnKn;
+  if (mode >= 2 && gmix < -1e-7) {
+    next = Next::Final;
+  } else if (q > 0 && q < 1) {
+    for (int k = 0; k < 3; ++k) {
+      step(lnK.data());
+      lnK = lnKn;
+      if (gmix < -1e-8) {
+        next = Next::Substitute;
+        break;
+      }
+      if (tx < -1e-8 || ty < -1e-8) {
+        tpd_l = tx;
+        tpd_v = ty;
+        next = Next::Start;
+        break;
+      }
+      solrac(n, x, y, z, lnK.data(), q);
+      if (q <= 0 || q >= 1) break;
+    }
+  }
+
+  if (next == Next::Stability) {
+    for (int i = 0; i < n; ++i) {
+      const double K = std::exp(wil[i]);
+      x[i] = z[i] / K;
+      y[i] = z[i] * K;
+    }
+    const bool vapour_first = !(q > 0.5);
+    for (int t = 0; t < 2; ++t) {
+      const bool vapour = (t == 0) == vapour_first;
+      int st = 0, unst = 0;
+      double tm = 0;
+      hebmin(n, 0, st, unst, T, P, vapour ? y : x, z, d.data(), tm, diag);
+      (vapour ? tpd_v : tpd_l) = tm;
+      if (unst == 0) {
+        if (st == 0) return 2;
+        continue;
+      }
+      two = true;
+      if (st == 0) return 2;
+      next = Next::Start;
+      break;
+    }
+    if (next == Next::Stability) return 3;
+  }
+
+  if (next == Next::Start) {
+    q = 0.5;
+    for (int i = 0; i < n; ++i)
+      lnK[i] = z[i] == 0 ? 0.0 : (tpd_v > tpd_l ? std::log(z[i] / x[i]) : std::log(y[i] / z[i]));
+    next = Next::Substitute;
+  }
+
+  if (next == Next::Substitute) {
+    step(lnK.data());
+    lnK = lnKn;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+      bool converged = false;
+      for (int k = 1; k <= 3; ++k) {
+        step(lnK.data());
+        lnK = lnKn;
+        if (k == 2) e2 = sumsq;
+        if (k == 3) e3 = sumsq;
+        if (maxdev < 1e-7) {
+          converged = true;
+          break;
+        }
+      }
+      if (converged) continue;
+      double lambda = std::sqrt(e3 / e2);
+      if (!(lambda <= 0.95)) lambda = 0.95;
+      const double gb = gmix;
+      saved = lnK;
+      for (int i = 0; i < n; ++i) acc[i] = lnK[i] + dlnK[i] * lambda / (1 - lambda);
+      step(acc.data());
+      if (diag)
+        std::cout << " LOOP = " << common::fio::fmt_i(cycle, 3) << " EIG.VAL = " << common::fio::fmt_f(lambda, 8, 4)
+                  << " OBFUN = " << common::fio::fmt_e(gmix, 12, 4) << '\n';
+      if (gb + 1e-10 > gmix) {
+        lnK = lnKn;
+      } else {
+        lnK = saved;
+        break;
+      }
+    }
+  }
+
+  // Final Rachford-Rice solution, then the minimiser when not yet converged.
+  two = true;
+  const double last = maxdev;
+  solrac(n, x, y, z, lnK.data(), q);
+  if (last < 1e-7) return 0;
+  Vec l{}, v{};
+  for (int i = 0; i < n; ++i) {
+    l[i] = (1 - q) * x[i];
+    v[i] = q * y[i];
+  }
+  int st = 0;
+  solmin(n, st, T, P, l.data(), v.data(), z, G0, diag);
+  q = 0;
+  for (int i = 0; i < n; ++i) q += v[i];
+  for (int i = 0; i < n; ++i) {
+    x[i] = l[i] / (1 - q);
+    y[i] = v[i] / q;
+  }
+  return st != 0 ? 1 : 0;
+}
+
+std::string_view code_message(int code) {
+  switch (code) {
+    case 1: return kNoConvMinimizer;
+    case 2: return kNoConvStability;
+    case 3: return kNoSplit;
+    default: return kNoErrors;
+  }
+}
+
+bool any_nan(int n, const double* x, const double* y, double q) {
+  if (std::isnan(q)) return true;
+  for (int i = 0; i < n; ++i)
+    if (std::isnan(x[i]) || std::isnan(y[i])) return true;
+  return false;
+}
+
+}  // namespace
+
+void flmain(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, int& twophase,
+            bool diag, int& status) {
+  twophase = 0;
+  int bridge = 0;
+  bool two = false;
+  const int code = flash_run(mode, n, T, P, z, x, y, q, two, diag, bridge);
+  if (mode >= 1) status = 0;
+  if (code != 0) status = code;
+  twophase = two ? 1 : 0;
+}
+
+void calc_flash_michelsen(double T, double P, double* x, double* y, double& q, int& twophase, std::string& msg) {
+  const fluid_module::Store& s = fluid_module::store;
+  int mode = 0;
+  if (x[0] < 0) {
+    x[0] = -x[0];
+    mode = 1;
+  }
+  int status = 0;
+  flmain(mode, s.n, T, P / 1e5, s.z.data(), x, y, q, twophase, false, status);
+  msg = code_message(status);
+  if (any_nan(s.n, x, y, q)) msg = kNaN;
+}
+
+void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::string& msg) {
+  const fluid_module::Store& s = fluid_module::store;
+  const int n = s.n;
+  const double* z = s.z.data();
+  int mode = 0;
+  if (x[0] < 0) {
+    x[0] = -x[0];
+    mode = 1;
+  }
+  bool two = false;
+  int bridge = 0;
+  const int code = flash_run(mode, n, T, P / 1e5, z, x, y, q, two, false, bridge);
+  msg = code_message(code);
+  if (any_nan(n, x, y, q)) msg = kNaN;
+  if (two) return;
+  for (int i = 0; i < n; ++i) {
+    if (q <= 0) {
+      x[i] = z[i];
+      y[i] = 0;
+    } else if (q >= 1) {
+      x[i] = 0;
+      y[i] = z[i];
+    } else {
+      // A single phase with a first-stage fraction inside (0, 1): the feed in both.
+      x[i] = y[i] = z[i];
+    }
+  }
+}
+
+void calc_flash_dravek(double T, double P, double P1, double P2, double* x, double* y, double& q, int& status) {
+  const fluid_module::Store& s = fluid_module::store;
+  const int n = s.n;
+  const double* z = s.z.data();
+  Vec K{}, lx{}, ly{}, xo{}, yo{};
+  q = (P1 - P) / (P1 - P2);
+  for (int i = 0; i < n; ++i) {
+    x[i] = y[i] = 0;
+    K[i] = std::exp(std::log(s.pci[i] / P) + 5.37 * (1 + s.omega[i]) * (1 - s.tci[i] / T));
+  }
+  for (int it = 0;; ++it) {
+    double f = 0, fp = 0;
+    for (int i = 0; i < n; ++i) {
+      const double den = 1 + q * (K[i] - 1);
+      f += z[i] * (K[i] - 1) / den;
+      fp -= z[i] * (K[i] - 1) * (K[i] - 1) / (den * den);
+    }
+    const double qn = std::min(1.0, q - f / fp);
+    if (qn < -10 || qn > 10) {
+      status = 440;
+      return;
+    }
+    double dx = 0, dy = 0;
+    for (int i = 0; i < n; ++i) {
+      xo[i] = x[i];
+      yo[i] = y[i];
+      x[i] = z[i] / (1 + qn * (K[i] - 1));
+      y[i] = K[i] * x[i];
+      dx += std::fabs(x[i] - xo[i]);
+      dy += std::fabs(y[i] - yo[i]);
+    }
+    const double dq = std::fabs(qn - q);
+    q = qn;
+    if (dq < 1e-9 && dx < 1e-9 && dy < 1e-9) return;
+    calc_lnphi_module::calc_lnphi(n, x, T, P, 1, lx.data());
+    calc_lnphi_module::calc_lnphi(n, y, T, P, 2, ly.data());
+    for (int i = 0; i < n; ++i) K[i] = std::exp(lx[i] - ly[i]);
+    if (it + 1 >= 100) {
+      status = 441;
+      return;
+    }
+  }
+}
+
+}  // namespace pt_flash
