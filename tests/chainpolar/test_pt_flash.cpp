@@ -13,6 +13,7 @@
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pt_flash.hpp"
+#include "chainpolar/real_fluids.hpp"
 
 namespace {
 
@@ -32,19 +33,9 @@ std::string record_line(const std::string& file, int k) {
 // their ".ext" records (Tc K, Pc MPa), the pair parameters k_ij (of BIPs.mix) and the feed z.
 void load(const std::vector<std::string>& names, const std::vector<double>& z,
           const std::vector<std::vector<double>>& kij = {}) {
+  chainpolar_test::load_records(names);
   fluid_module::Store& s = store;
-  for (int i = 0; i < fluid_module::kMaxComp; ++i)
-    for (int j = 0; j < fluid_module::kMaxComp; ++j) {
-      s.k_ij(i, j) = 0;
-      s.kap_hb(i, j) = 0;
-    }
-  s.n = static_cast<int>(names.size());
   for (int i = 0; i < s.n; ++i) {
-    s.nhb_typ[i] = 0;
-    s.dipole[i] = s.quapole[i] = 0;
-    std::string msg;
-    fluid_module::readfluidsfile(std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/" + names[i] + ".saf", i, msg);
-    ASSERT_EQ(msg, "No errors") << names[i];
     if (names[i] == "carbon dioxide") {  // no ".ext" record: Tc, Pc of the suite's component table
       s.tci[i] = 304.1;
       s.pci[i] = 7.38e6;
