@@ -246,6 +246,12 @@ int ps(Sv& s);
 int vu(Sv& s);
 int vh(Sv& s);
 int vs(Sv& s);
+int hs(Sv& s);
+int tv_vap(Sv& s);
+int tp_vap(Sv& s);
+int vu_vap(Sv& s);  // inputs v, u; the cp slot is not written
+// The solver of a state code of the state entry; null for 14 and codes outside 1..15.
+Solver solver_of(int code);
 void checkvrange(double T, double v, double& vmin, double& vmax, int& status);
 
 // ---------------------------------------------------------------- set-up
@@ -271,3 +277,16 @@ ENTHALPIX_EXPORT void uninit_freecubix();
 // Vapour pressure (Pa) of component 1 at T (K) with a trial kappa1, which stays
 // with the fluid until the next set-up.
 ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status);
+// The state entry: state code (1 PT, 2 Tv, 3 Ts, 4 vP, 5 vu, 6 vh, 7 vs, 8 Pu,
+// 9 Ph, 10 Ps, 11 Pq, 12 Tq, 13 hs, 15 vq), the fifteen state values (the two
+// the code names are inputs), the phase compositions (ncomp values each) and the
+// status: 0, 28 (two-phase) or a failure code; 500 for a code without a solver.
+ENTHALPIX_EXPORT void freecubixprops(const int* code, double* T, double* P, double* v, double* u, double* h,
+                                     double* s, double* q, double* cv, double* cp, double* dpdt, double* dpdv,
+                                     double* d2pdt2, double* d2pdv2, double* d2pdvdt, double* dcvdt, double* x,
+                                     double* y, int* err);
+// The vapour-branch state of component 1 from v and u (no cp slot); after a
+// failure only T is written.
+ENTHALPIX_EXPORT void fcx_vu_zflow(double* T, double* P, const double* v, const double* u, double* h, double* s,
+                                   double* q, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
+                                   double* d2pdvdt, double* dcvdt, int* err);

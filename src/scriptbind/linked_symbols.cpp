@@ -151,6 +151,8 @@ const Entry table[] = {
     {"fcx_wmol", address_of(&fcx_wmol)},
     {"fcx_getversion", address_of(&fcx_getversion)},
     {"fcx_psat_k1", address_of(&fcx_psat_k1)},
+    {"freecubixprops", address_of(&freecubixprops)},
+    {"fcx_vu_zflow", address_of(&fcx_vu_zflow)},
     {"freecubix_sub", address_of(&freecubix_sub)},
     {"uninit_freecubix", address_of(&uninit_freecubix)},
 #endif

@@ -80,6 +80,16 @@ TEST(FreecubixStateSolvers, RoundTripsThroughTp) {
       EXPECT_NEAR(e[kP], ref[kP], 1e-8 * ref[kP]) << slot;
       EXPECT_NEAR(e[kQ], ref[kQ], 1e-7) << slot;
     }
+    Sv hsv{};
+    hsv[kH] = ref[kH];
+    hsv[kS] = ref[kS];
+    st = hs(hsv);
+    ASSERT_TRUE(ok(st)) << st << " hs";
+    EXPECT_EQ(st, two_phase ? 28 : 0);
+    EXPECT_NEAR(hsv[kT], c.T, 1e-8 * c.T);
+    EXPECT_NEAR(hsv[kP], ref[kP], 1e-8 * ref[kP]);
+    EXPECT_NEAR(hsv[kV], ref[kV], 1e-7 * ref[kV]);
+    EXPECT_NEAR(hsv[kQ], ref[kQ], 1e-7);
   }
 }
 
@@ -224,4 +234,73 @@ TEST(FreecubixStateSolvers, IsochoricRangeCodes) {
       EXPECT_NEAR(in[kT], hi[kT], 1e-3);
     }
   }
+}
+
+// (h, s): the range codes just past the four corners, a state whose upper
+// pressure end comes from the isotherm tmaxmix, and the stored critical volume
+// of a mixture after a call.
+TEST(FreecubixStateSolvers, HsRangeAndEnds) {
+  ASSERT_EQ(setup({{"benzene", 1}}), 0);
+  const Fluid& f = g.fluid;
+  Sv hot = state(f.tmaxmix, f.pminmix), cold = state(f.tminmix, f.pmaxmix);
+  ASSERT_TRUE(ok(tp(hot)));
+  ASSERT_TRUE(ok(tp(cold)));
+  Sv mid = state(500, 5e5);
+  ASSERT_EQ(tp(mid), 0);
+  Sv lo{}, hi{};
+  lo[kP] = f.pminmix;
+  lo[kH] = mid[kH];
+  hi[kP] = f.pmaxmix;
+  hi[kH] = mid[kH];
+  ASSERT_TRUE(ok(ph(lo)));
+  ASSERT_TRUE(ok(ph(hi)));
+  const struct {
+    double h, s;
+    int code;
+  } cases[] = {
+      {hot[kH] + 1e-3, mid[kS], 175},
+      {cold[kH] - 1e-3, mid[kS], 176},
+      {mid[kH], lo[kS] + 1e-6, 177},
+      {mid[kH], hi[kS] - 1e-6, 178},
+  };
+  for (const auto& c : cases) {
+    Sv s{};
+    s[kH] = c.h;
+    s[kS] = c.s;
+    EXPECT_EQ(hs(s), c.code) << c.h << " " << c.s;
+  }
+  // Hot, thin gas: s above s(tmaxmix, pmaxmix), so the search starts on the
+  // isotherm tmaxmix.
+  Sv top = state(f.tmaxmix, f.pmaxmix), gas = state(f.tmaxmix - 20, 2e5);
+  ASSERT_TRUE(ok(tp(top)));
+  ASSERT_EQ(tp(gas), 0);
+  ASSERT_GT(gas[kS], top[kS]);
+  Sv s{};
+  s[kH] = gas[kH];
+  s[kS] = gas[kS];
+  ASSERT_EQ(hs(s), 0);
+  EXPECT_NEAR(s[kT], gas[kT], 1e-8 * gas[kT]);
+  EXPECT_NEAR(s[kP], 2e5, 1e-8 * 2e5);
+  // Its isenthalp leaves the range at tmaxmix before pmaxmix: an entropy below
+  // what it reaches there fails, it is not answered.
+  Sv under{};
+  under[kH] = gas[kH];
+  under[kS] = top[kS] - 1;
+  EXPECT_FALSE(ok(hs(under)));
+  // A mixture's stored critical volume becomes the vapour root at the stored
+  // critical point.
+  ASSERT_EQ(setup({{"benzene", 0.4}, {"toluene", 0.6}}), 0);
+  Sv c{};
+  int st = 0;
+  calc_allpropsmix(g.fluid.tcr, g.fluid.pcr, g.fluid.z.data(), 1, c[kV], c[kH], c[kS], c[kU], c[kCv], c[kCp],
+                   c[kDpdt], c[kDpdv], c[kD2pdt2], c[kD2pdv2], c[kD2pdvdt], c[kDcvdt], st);
+  ASSERT_EQ(st, 0);
+  Sv m = state(450, 3e5);
+  ASSERT_TRUE(ok(tp(m)));
+  Sv back{};
+  back[kH] = m[kH];
+  back[kS] = m[kS];
+  ASSERT_TRUE(ok(hs(back)));
+  EXPECT_EQ(g.fluid.vcr, c[kV]);
+  EXPECT_NEAR(back[kT], 450, 1e-6);
 }

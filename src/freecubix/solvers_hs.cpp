@@ -1,0 +1,126 @@
+// The (h, s) state solver: the pressure is searched with the (P, h) solver as
+// inner solver (level 2, since (P, h) searches at level 1), between ends found
+// from the critical point, the saturation lines or the isotherm tmaxmix.
+#include <algorithm>
+
+#include "freecubix/freecubix.hpp"
+
+namespace freecubix {
+
+namespace {
+
+bool ok(int st) { return st == 0 || st == 28; }
+
+void set_level2(double fixed, double target, int isearch, int ifixed, int itarget) {
+  DeltaVars& dv = g.deltavars2;
+  dv.fixed = fixed;
+  dv.target = target;
+  dv.isearch = isearch;
+  dv.ifixed = ifixed;
+  dv.itarget = itarget;
+}
+
+}  // namespace
+
+int hs(Sv& s) {
+  Fluid& f = g.fluid;
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
+  std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.y.begin());
+  const double h = s[kH], sg = s[kS];
+  auto at = [](Solver solver, int i1, double x1, int i2, double x2, Sv& out) {
+    out = Sv{};
+    out[i1] = x1;
+    out[i2] = x2;
+    return solver(out);
+  };
+  // Range: a bound evaluation that fails leaves nothing to compare with, so it
+  // ends the solver with its status (but see the isenthalp's ends below).
+  Sv e{};
+  int st = at(tp, kT, f.tmaxmix, kP, f.pminmix, e);
+  if (!ok(st)) return st;
+  if (h > e[kH]) return 175;
+  st = at(tp, kT, f.tminmix, kP, f.pmaxmix, e);
+  if (!ok(st)) return st;
+  if (h < e[kH]) return 176;
+  // s against its values where the isenthalp meets pminmix and pmaxmix. An
+  // isenthalp that leaves the temperature range first (179: h below the value
+  // at tminmix, 180: above the value at tmaxmix, on that isobar) has no such
+  // end; the ends of the final search bound s there.
+  st = at(ph, kP, f.pminmix, kH, h, e);
+  if (ok(st)) {
+    if (sg > e[kS]) return 177;
+  } else if (st != 179 && st != 180) {
+    return st;
+  }
+  st = at(ph, kP, f.pmaxmix, kH, h, e);
+  if (ok(st)) {
+    if (sg < e[kS]) return 178;
+  } else if (st != 179 && st != 180) {
+    return st;
+  }
+
+  // The critical state, vapour root; its volume becomes the stored vcr.
+  Sv c{};
+  st = 0;
+  if (f.ncomp == 1)
+    calc_allprops(0, f.tcr, f.pcr, 1, c[kV], c[kH], c[kS], c[kU], c[kCv], c[kCp], c[kDpdt], c[kDpdv], c[kD2pdt2],
+                  c[kD2pdv2], c[kD2pdvdt], c[kDcvdt], st);
+  else
+    calc_allpropsmix(f.tcr, f.pcr, f.z.data(), 1, c[kV], c[kH], c[kS], c[kU], c[kCv], c[kCp], c[kDpdt], c[kDpdv],
+                     c[kD2pdt2], c[kD2pdv2], c[kD2pdvdt], c[kDcvdt], st);
+  if (st != 0) return st;
+  f.vcr = c[kV];
+  const double hc = c[kH];
+
+  double first, second;
+  if (h >= hc) {
+    st = at(tp, kT, f.tmaxmix, kP, f.pmaxmix, e);
+    if (!ok(st)) return st;
+    double p_top = f.pmaxmix;
+    if (sg > e[kS]) {
+      st = at(ts, kT, f.tmaxmix, kS, sg, e);
+      if (!ok(st)) return st;
+      p_top = e[kP];
+    }
+    first = p_top - 1;
+    second = f.pminmix + 10;
+  } else {
+    st = at(pvfrac, kP, f.pminmix, kQ, 1, e);
+    if (!ok(st)) return st;
+    if (h <= e[kH]) {
+      first = f.pmaxmix - 1;
+      second = f.pminmix + 10;
+    } else {
+      // The dew state of enthalpy h, then (if s lies below its entropy) the
+      // bubble state of enthalpy h.
+      set_level2(1, h, kP, kQ, kH);
+      s[kP] = bracket1(delta2, pvfrac, f.pcr, f.pminmix, 0, st);
+      if (!ok(st)) return st;
+      const double p_d = s[kP], s_d = g.deltavars2.st[kS];
+      if (sg > s_d) {
+        first = p_d - 1;
+        second = f.pminmix + 10;
+      } else {
+        set_level2(0, h, kP, kQ, kH);
+        s[kP] = bracket1(delta2, pvfrac, f.pcr, f.pminmix, 0, st);
+        if (!ok(st)) return st;
+        const double p_b = s[kP], s_b = g.deltavars2.st[kS];
+        if (s_b > sg) {
+          first = f.pmaxmix;
+          second = p_b;
+        } else {
+          first = p_b;
+          second = p_d;
+        }
+      }
+    }
+  }
+  set_level2(h, sg, kP, kH, kS);
+  s[kP] = bracket1(delta2, ph, first, second, 0, st);
+  if (!ok(st)) return st;
+  for (int k : {kT, kP, kV, kU, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
+    s[k] = g.deltavars2.st[k];
+  return st;
+}
+
+}  // namespace freecubix
