@@ -1,6 +1,8 @@
 // The state entry: a two-property state code selects a state solver; the
 // phase compositions the solver leaves are handed back, also after a failure.
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "freecubix/freecubix.hpp"
 
@@ -26,6 +28,25 @@ Solver solver_of(int code) {
   }
 }
 
+std::pair<int, int> inputs_of(int code) {
+  switch (code) {
+    case 1: return {kT, kP};
+    case 2: return {kT, kV};
+    case 3: return {kT, kS};
+    case 4: return {kV, kP};
+    case 5: return {kV, kU};
+    case 6: return {kV, kH};
+    case 7: return {kV, kS};
+    case 8: return {kP, kU};
+    case 9: return {kP, kH};
+    case 10: return {kP, kS};
+    case 11: return {kP, kQ};
+    case 12: return {kT, kQ};
+    case 13: return {kH, kS};
+    default: return {kV, kQ};  // 15
+  }
+}
+
 }  // namespace freecubix
 
 void freecubixprops(const int* code, double* T, double* P, double* v, double* u, double* h, double* s, double* q,
@@ -36,7 +57,10 @@ void freecubixprops(const int* code, double* T, double* P, double* v, double* u,
   if (const Solver solver = solver_of(*code)) {
     Sv st;
     for (int k = 0; k < 15; ++k) st[k] = *slots[k];
-    *err = solver(st);
+    const auto [in1, in2] = inputs_of(*code);
+    // A NaN compares false with every bound, so the range checks would let it
+    // through and a search would answer with one of its ends.
+    *err = std::isfinite(st[in1]) && std::isfinite(st[in2]) ? solver(st) : kNotANumber;
     for (int k = 0; k < 15; ++k) *slots[k] = st[k];
   } else {
     *err = 500;
@@ -53,7 +77,7 @@ void fcx_vu_zflow(double* T, double* P, const double* v, const double* u, double
   Sv st{};
   st[kV] = *v;
   st[kU] = *u;
-  *err = vu_vap(st);
+  *err = std::isfinite(*v) && std::isfinite(*u) ? vu_vap(st) : kNotANumber;
   *T = st[kT];
   if (*err != 0) return;
   *P = st[kP];

@@ -14,6 +14,7 @@
 // a message.
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "common/export.hpp"
 
@@ -252,6 +253,10 @@ int tp_vap(Sv& s);
 int vu_vap(Sv& s);  // inputs v, u; the cp slot is not written
 // The solver of a state code of the state entry; null for 14 and codes outside 1..15.
 Solver solver_of(int code);
+// The two input slots of a state code that has a solver.
+std::pair<int, int> inputs_of(int code);
+// Status of the state entries for an input that is not a finite number.
+inline constexpr int kNotANumber = 503;
 void checkvrange(double T, double v, double& vmin, double& vmax, int& status);
 
 // ---------------------------------------------------------------- set-up

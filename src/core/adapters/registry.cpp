@@ -7,6 +7,7 @@
 #include "core/adapters/critix_ex.hpp"
 #include "core/adapters/cubix_ex.hpp"
 #include "core/adapters/frame.hpp"
+#include "core/adapters/freecubix_ex.hpp"
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/kova_ex.hpp"
 #include "core/adapters/polygas_ex.hpp"
@@ -29,6 +30,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::RefProp)] = &refprop_ex::ops;
   t[static_cast<int>(Model::Cubix)] = &cubix_ex::ops;
   t[static_cast<int>(Model::Tabulon)] = &tabulon_ex::ops;
+  t[static_cast<int>(Model::freeCubix)] = &freecubix_ex::ops;
   return t;
 }
 
