@@ -374,3 +374,65 @@ TEST_F(FreecubixAdapter, NotANumberInputs) {
     }
   }
 }
+
+// Every ".cbx" record of the fluid folder sets up; a pure record's critical
+// temperature is its own; component codes are real ones; the vapour pressure at
+// the lowest temperature is the equal-fugacity root.
+TEST(FreecubixRecords, EveryRecordSetsUp) {
+  int n = 0;
+  std::vector<char> names(500 * name_length);
+  freecubix_getcompset(&n, names.data(), name_length);
+  ASSERT_GE(n, 29);
+  int pure = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::string name = field(names.data() + k * name_length, name_length);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(select({name}, {1.0}), "No errors");
+    const auto& f = freecubix::g.fluid;
+    for (int i = 0; i < f.ncomp; ++i) EXPECT_NE(f.fluidcode[i], 75);
+    if (f.ncomp != 1) continue;
+    ++pure;
+    std::string msg;
+    EXPECT_NEAR(info("T_crit", msg), f.tc[0] - 273.15, 1e-9);
+    double psat = 0, vl = 0, vv = 0;
+    int st = 0;
+    freecubix::calc_psat(0, f.tminmix, psat, st);
+    ASSERT_EQ(st, 0);
+    const double ll = freecubix::lnfi(0, psat, f.tminmix, 0, vl, st);
+    const double lv = freecubix::lnfi(0, psat, f.tminmix, 1, vv, st);
+    EXPECT_NEAR(ll, lv, 1e-6);
+    EXPECT_LT(vl, vv);
+  }
+  EXPECT_EQ(pure, 21);
+}
+
+// A fluid selected by a mixture record's name alone reports its components,
+// on request, under the names of the pure records that carry their codes.
+TEST(FreecubixRecords, ComponentsOfAMixtureRecord) {
+  ASSERT_EQ(select({"methanol+water"}, {1.0}), "No errors");
+  int n = -1;
+  char names[20 * name_length];
+  double cnc[20] = {};
+  freecubix_getfluid(&n, names, cnc, name_length);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(field(names, name_length), "methanol");
+  EXPECT_EQ(field(names + name_length, name_length), "water");
+  EXPECT_EQ(cnc[0] + cnc[1], 1.0);
+  const double first = cnc[0];
+  // Without -1 nothing is read.
+  n = 5;
+  freecubix_getfluid(&n, names, cnc, name_length);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(field(names, name_length), "methanol+water");
+  EXPECT_EQ(cnc[0], 1.0);
+  // Its compositions: two components, the record's own fractions for the whole
+  // fluid (a subcooled liquid is all liquid).
+  double r[20];
+  int nc = 0;
+  char msg[256];
+  const double P = 5, T = 30;
+  freecubix_liquidcmp("PT", &P, &T, r, &nc, msg, 2, sizeof msg);
+  EXPECT_EQ(field(msg, sizeof msg), "No errors");
+  EXPECT_EQ(nc, 2);
+  EXPECT_NEAR(r[0], first, 1e-12);
+}
