@@ -33,8 +33,8 @@ int hs(Sv& s) {
     out[i2] = x2;
     return solver(out);
   };
-  // Range: a bound evaluation that fails leaves nothing to compare with, so it
-  // ends the solver with its status (but see the isenthalp's ends below).
+  // Range: a corner evaluation that fails leaves nothing to compare with, so it
+  // ends the solver with its status.
   Sv e{};
   int st = at(tp, kT, f.tmaxmix, kP, f.pminmix, e);
   if (!ok(st)) return st;
@@ -42,22 +42,16 @@ int hs(Sv& s) {
   st = at(tp, kT, f.tminmix, kP, f.pmaxmix, e);
   if (!ok(st)) return st;
   if (h < e[kH]) return 176;
-  // s against its values where the isenthalp meets pminmix and pmaxmix. An
-  // isenthalp that leaves the temperature range first (179: h below the value
-  // at tminmix, 180: above the value at tmaxmix, on that isobar) has no such
-  // end; the ends of the final search bound s there.
+  // s against its values where the isenthalp meets pminmix and pmaxmix. These
+  // are early answers only: where such an evaluation fails (the isenthalp leaves
+  // the temperature range before it meets that isobar, 179/180, or a saturation
+  // search at the very edge of the range steps past tminmix, 159) there is no
+  // value to compare, and the final search, which only succeeds on a state with
+  // the given h and s, decides.
   st = at(ph, kP, f.pminmix, kH, h, e);
-  if (ok(st)) {
-    if (sg > e[kS]) return 177;
-  } else if (st != 179 && st != 180) {
-    return st;
-  }
+  if (ok(st) && sg > e[kS]) return 177;
   st = at(ph, kP, f.pmaxmix, kH, h, e);
-  if (ok(st)) {
-    if (sg < e[kS]) return 178;
-  } else if (st != 179 && st != 180) {
-    return st;
-  }
+  if (ok(st) && sg < e[kS]) return 178;
 
   // The critical state, vapour root; its volume becomes the stored vcr.
   Sv c{};

@@ -1,0 +1,127 @@
+// freeCubix through the flat interface: its records with their own and with the
+// caller's fractions, every input pair back to its state in internal and SI
+// units, the core's derived properties, information, the fitting entry and the
+// library's texts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
+  In n(name), s(spec);
+  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
+}
+
+struct Case {
+  std::vector<std::string> names;
+  std::vector<double> fractions;
+  const char* units;
+  double P, T;  // a one-phase state in the unit set
+  double q_T;   // a temperature inside the two-phase region
+};
+
+// Every record is one of these shapes: a pure record, a binary by its name
+// alone, a binary with the caller's fractions.
+TEST(FlatFreecubix, EveryPairBackToItsState) {
+  const Case cases[] = {
+      {{"benzene"}, {1.0}, "EX", 30.0, 326.85, 106.85},
+      {{"benzene+toluene"}, {1.0}, "EX", 30.0, 326.85, 106.85},
+      {{"benzene+toluene", "toluene"}, {0.4, 0.6}, "EX", 30.0, 326.85, 106.85},
+      {{"benzene+toluene", "toluene"}, {0.4, 0.6}, "SI", 30e5, 600.0, 380.0},
+      {{"methanol+water", "water"}, {0.3, 0.7}, "EX", 2.0, 50.0, 95.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " " + c.units + " " + std::to_string(c.names.size()));
+    Field msg(200);
+    use_units(c.units, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    select("freeCubix", c.names, c.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const std::string letters = "PTvdhsu";
+    std::map<char, double> at;
+    for (char l : letters) {
+      at[l] = prop(std::string(1, l), "PT", c.P, c.T, msg);
+      ASSERT_EQ(msg.text(), "No errors") << l;
+    }
+    auto value = [&](char l) { return at[l]; };
+    for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
+                             "hs"}) {
+      const double in1 = value(pair[0]), in2 = value(pair[1]);
+      EXPECT_NEAR(prop("P", pair, in1, in2, msg), c.P, 1e-7 * c.P) << pair;
+      EXPECT_EQ(msg.text(), "No errors") << pair;
+      EXPECT_NEAR(prop("T", pair, in1, in2, msg), c.T, 1e-6) << pair;
+    }
+    // The core's cp from the model's state against differences of h at constant P.
+    const double dT = 1e-3;
+    const double cp = prop("cp", "PT", c.P, c.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double dh = prop("h", "PT", c.P, c.T + dT, msg) - prop("h", "PT", c.P, c.T - dT, msg);
+    EXPECT_NEAR(cp, dh / (2 * dT), 1e-5 * cp);
+    // Two-phase: the quality pairs meet at the same state.
+    const double Pq = prop("P", "Tq", c.q_T, 0.5, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(prop("T", "Pq", Pq, 0.5, msg), c.q_T, 1e-6);
+    if (c.names[0] != "methanol+water") {  // (v, q): see the next test
+      const double vq = prop("v", "Tq", c.q_T, 0.5, msg);
+      EXPECT_NEAR(prop("T", "vq", vq, 0.5, msg), c.q_T, 1e-6);
+    }
+    EXPECT_EQ(prop("q", "Tq", c.q_T, 0.5, msg), 0.5);
+  }
+}
+
+TEST(FlatFreecubix, InformationVersionAndFitting) {
+  Field msg(200);
+  use_units("EX", msg);
+  select("freeCubix", {"benzene+toluene", "toluene"}, {0.4, 0.6}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  // The weighted critical temperature (benzene 562.2 K, toluene 591.8 K).
+  EXPECT_NEAR(tcrit(msg.data(), msg.len()), 0.4 * 562.2 + 0.6 * 591.8 - 273.15, 1e-9);
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_NEAR(mmol(msg.data(), msg.len()), (0.4 * 78.114 + 0.6 * 92.141) / 1000, 1e-9);
+  std::array<int, 4> v{};
+  In name("freeCubix");
+  version(name.data(), v.data(), msg.data(), name.len(), msg.len());
+  EXPECT_EQ(v, (std::array<int, 4>{2, 2, 1, 34}));
+  // The vapour pressure of component 1 with a trial kappa1: benzene boils near
+  // 80 degC; kappa1 changes it; above Tc the library's text.
+  select("freeCubix", {"benzene"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double k1 = 0.07019, T = 80.0;
+  double psat = 0;
+  psat_k1(&k1, &T, &psat, msg.data(), msg.len());
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_NEAR(psat, 1.013, 0.03);
+  const double other = 0.2;
+  double psat2 = 0;
+  psat_k1(&other, &T, &psat2, msg.data(), msg.len());
+  EXPECT_LT(psat2, psat);
+  const double hot = 300.0;
+  psat_k1(&k1, &hot, &psat, msg.data(), msg.len());
+  EXPECT_EQ(msg.text(), "Error in freeCubix. Calc_Psat: T > Tc and saturation requested");
+  EXPECT_EQ(psat, NA);
+}
+
+TEST(FlatFreecubix, TextsOfTheAdapter) {
+  Field msg(200);
+  use_units("EX", msg);
+  select("freeCubix", {"benzene"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(prop("h", "PT_liq", 1.0, 20.0, msg), NA);
+  EXPECT_EQ(msg.text(), "Error in freeCubix: calculation of properties as function of PT_liq not available.");
+  EXPECT_EQ(prop("h", "PT", 1.0, 1000.0, msg), NA);
+  EXPECT_EQ(msg.text(), "Error in freeCubix. Temperature out of range for this fluid, T > Tmax (= 1000.00 K)...");
+  EXPECT_TRUE(msg.guard_intact());
+}
+
+}  // namespace
