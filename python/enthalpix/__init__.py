@@ -53,6 +53,15 @@ mole fractions that replace the record's:
     x = eh.liquidcmp("PT", 1.0, 90.0)      # liquid mole fractions
     t, p, x, y = eh.saturation_line()      # the phase envelope traced at set-up
 
+The model "freeCubix" (a cubic equation of state for mixtures of at most 10
+components) takes the name of a ".cbx" record of the fluid folder as the first
+component: alone it brings the record's own composition, with fractions for
+further components the caller's composition replaces it:
+
+    eh.setfluid("freeCubix", ["benzene+toluene", "toluene"], [0.4, 0.6])
+    p = eh.pressure("Tq", 100.0, 0.0)     # bubble pressure
+    x = eh.vaporcmp("Tq", 100.0, 0.0)     # incipient vapour
+
 The suite keeps one process-wide state (model, fluid, units, reference state);
 every ScriptBind object over the same library shares it, and calls must not run
 concurrently.

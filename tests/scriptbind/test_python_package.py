@@ -286,6 +286,35 @@ class CubixRecords(unittest.TestCase):
             eh.setfluid("Cubix", ["methanol/water", "water"], [0.4, 0.5])
 
 
+class FreecubixMixture(unittest.TestCase):
+    """The cubic mixture model over its ".cbx" records: a bubble point of a
+    nearly ideal binary and a refused input pair."""
+
+    def test_bubble_point(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("freeCubix", ["benzene+toluene", "toluene"], [0.4, 0.6])
+        p = eh.pressure("Tq", 100.0, 0.0)
+        # Raoult's law with the vapour pressures at 100 degC (benzene 1.80 bar,
+        # toluene 0.742 bar) within a few percent.
+        self.assertAlmostEqual(p, 0.4 * 1.80 + 0.6 * 0.742, delta=0.05)
+        x = eh.liquidcmp("Tq", 100.0, 0.0)
+        y = eh.vaporcmp("Tq", 100.0, 0.0)
+        self.assertAlmostEqual(x[0], 0.4, places=9)
+        self.assertGreater(y[0], 0.55)
+        self.assertAlmostEqual(y[0] + y[1], 1.0, delta=1e-5)  # the bubble-point loop's tolerance
+        self.assertAlmostEqual(eh.temperature("Pq", p, 0.0), 100.0, delta=1e-5)
+
+    def test_refused_pair_raises(self):
+        eh.setfluid("freeCubix", ["benzene"])
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.enthalpy("PT_liq", 1.0, 20.0)
+        self.assertEqual(cm.exception.message,
+                         "Error in freeCubix: calculation of properties as function of PT_liq not available.")
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.enthalpy("PT", 1.0, float("nan"))
+        self.assertEqual(cm.exception.message, "Error in freeCubix. Input value is not a number")
+
+
 class RefpropWithoutTheLibrary(unittest.TestCase):
     """The model "RefProp" needs the user's own REFPROP library; without it the
     selection raises the reason and no request gives a number."""
