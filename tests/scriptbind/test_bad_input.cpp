@@ -246,4 +246,31 @@ TEST(FlatBadInput, TabulonTablePaths) {
     EXPECT_TRUE(msg.guard_intact());
     expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), "Tabulon " + path);
   }
+
+// freeCubix: too many components, a record name that leaves the fluid folder,
+// inputs that are not numbers and qualities outside 0..1 on a binary.
+TEST(FlatBadInput, FreecubixRefusals) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Field msg(200);
+  select("freeCubix", std::vector<std::string>(11, "benzene+toluene"), std::vector<double>(11, 1.0 / 11), msg);
+  EXPECT_EQ(msg.text(), "Error in freeCubix: too many components (11); at most 10 are allowed");
+  EXPECT_TRUE(msg.guard_intact());
+  select("freeCubix", {"../x"}, {1.0}, msg);
+  EXPECT_NE(msg.text(), "No errors");
+  EXPECT_TRUE(msg.guard_intact());
+  select("freeCubix", {"benzene+toluene", "toluene"}, {0.4, 0.6}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  struct Case {
+    std::string what;
+    In spec;
+    double in1, in2;
+  };
+  const std::vector<Case> cases = {
+      {"NaN pressure", In("PT"), nan, 20.0},       {"NaN temperature", In("PT"), 1.0, nan},
+      {"NaN volume", In("vu"), nan, 100.0},        {"NaN entropy", In("hs"), 100.0, nan},
+      {"NaN quality", In("Tq"), 100.0, nan},       {"quality above 1", In("Tq"), 100.0, 1.5},
+      {"quality below 0", In("Pq"), 1.0, -0.5},    {"quality above 1 at v", In("vq"), 0.01, 2.0},
+      {"phase suffix", In("PT_liq"), 1.0, 20.0},   {"temperature below the range", In("PT"), 1.0, -250.0},
+  };
+  for (const auto& c : cases) expect_refused(enthalpy_at(c.spec, c.in1, c.in2), c.what);
 }
