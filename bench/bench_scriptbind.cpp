@@ -147,4 +147,68 @@ void cubix_enthalpy_Ph(benchmark::State& state, const char* name, double p) {
 BENCHMARK_CAPTURE(cubix_enthalpy_Ph, methanol_water, "methanol/water", 1.0);
 BENCHMARK_CAPTURE(cubix_enthalpy_Ph, propane, "propane", 8.0);
 
+// freeCubix benzene/toluene 0.4/0.6 from its record with the caller's
+// fractions, internal units (once per benchmark run).
+bool select_freecubix() {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_FLUIDS, 0);
+  char cmp[2 * 256];
+  std::memset(cmp, ' ', sizeof cmp);
+  std::memcpy(cmp, "benzene+toluene", 15);
+  std::memcpy(cmp + 256, "toluene", 7);
+  const int ncmp = 2, model_len = 9, cmp_len = 256, basis_len = 7, empty = 0, set_len = 2;
+  const double cnc[2] = {0.4, 0.6};
+  setfluid("freeCubix", &ncmp, cmp, cnc, msg, &model_len, &cmp_len, &msg_len);
+  const bool selected = ok() || std::strncmp(msg, "Same fluid", 10) == 0;
+  setunits("EX", "PerMass", "", "", msg, &set_len, &basis_len, &empty, &empty, &msg_len);
+  return selected && ok();
+}
+
+// freeCubix: the complete property set of a binary above its pseudo-critical
+// temperature (one phase).
+void BM_freecubix_allprops_PT(benchmark::State& state) {
+  if (!select_freecubix()) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double p = 30.0, t = 326.85;
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa,
+      gamma, eta, lambda;
+  for (auto _ : state) {
+    allprops("PT", &p, &t, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &cv, &cp, &c, &alpha, &beta, &chi, &fi, &ksi, &psi,
+             &zeta, &theta, &kappa, &gamma, &eta, &lambda, msg, &spec_len, &msg_len);
+    benchmark::DoNotOptimize(h);
+  }
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK(BM_freecubix_allprops_PT);
+
+// freeCubix: the bubble pressure at 100 degC.
+void BM_freecubix_pressure_Tq(benchmark::State& state) {
+  if (!select_freecubix()) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double t = 100.0, q = 0.0;
+  for (auto _ : state) benchmark::DoNotOptimize(pressure("Tq", &t, &q, msg, &spec_len, &msg_len));
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK(BM_freecubix_pressure_Tq);
+
+// freeCubix: the temperature of a two-phase state from P and h (1.25 bar, the
+// enthalpy of 106.85 degC there).
+void BM_freecubix_temperature_Ph(benchmark::State& state) {
+  if (!select_freecubix()) {
+    state.SkipWithError("selection failed");
+    return;
+  }
+  const int spec_len = 2;
+  double p = 1.25, t = 106.85;
+  double h = enthalpy("PT", &p, &t, msg, &spec_len, &msg_len);
+  for (auto _ : state) benchmark::DoNotOptimize(temperature("Ph", &p, &h, msg, &spec_len, &msg_len));
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK(BM_freecubix_temperature_Ph);
+
 }  // namespace

@@ -246,6 +246,7 @@ TEST(FlatBadInput, TabulonTablePaths) {
     EXPECT_TRUE(msg.guard_intact());
     expect_refused(enthalpy_at(In("PT"), 1.0, 20.0), "Tabulon " + path);
   }
+}
 
 // freeCubix: too many components, a record name that leaves the fluid folder,
 // inputs that are not numbers and qualities outside 0..1 on a binary.
