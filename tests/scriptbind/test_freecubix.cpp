@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,3 +126,32 @@ TEST(FlatFreecubix, TextsOfTheAdapter) {
 }
 
 }  // namespace
+
+// Every record of the suite by its name alone answers a state above its
+// critical temperature; for the pure records it comes back from every input
+// pair (the binaries' pairs are in the tests above).
+TEST(FlatFreecubix, EveryRecordOverEveryPair) {
+  std::vector<std::string> records;
+  for (const auto& e : std::filesystem::directory_iterator(ENTHALPIX_SOURCE_DIR "/data/fluids"))
+    if (e.path().extension() == ".cbx") records.push_back(e.path().stem().string());
+  ASSERT_EQ(records.size(), 29u);
+  Field msg(200);
+  use_units("EX", msg);
+  for (const std::string& r : records) {
+    SCOPED_TRACE(r);
+    select("freeCubix", {r}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double T = tcrit(msg.data(), msg.len()) + 30, P = pcrit(msg.data(), msg.len()) / 3;
+    std::map<char, double> at;
+    for (char l : std::string("PTvdhsu")) {
+      at[l] = prop(std::string(1, l), "PT", P, T, msg);
+      ASSERT_EQ(msg.text(), "No errors") << l;
+    }
+    if (r.find('+') != std::string::npos) continue;
+    for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
+                             "hs"}) {
+      EXPECT_NEAR(prop("T", pair, at[pair[0]], at[pair[1]], msg), T, 1e-6) << pair;
+      EXPECT_EQ(msg.text(), "No errors") << pair;
+    }
+  }
+}
