@@ -19,11 +19,6 @@ namespace {
 
 DataFolder data_folder;
 
-double prop(const std::string& name, const std::string& spec, double in1, double in2, Field& msg) {
-  In n(name), s(spec);
-  return calcprop(n.data(), s.data(), &in1, &in2, msg.data(), n.len(), s.len(), msg.len());
-}
-
 struct Case {
   std::vector<std::string> names;
   std::vector<double> fractions;
