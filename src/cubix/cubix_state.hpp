@@ -82,6 +82,11 @@ void calc_dew_t(int n, const double* z, double P, double* x, double& T, int& err
 // 456 for another letter.
 void calc_bubdew(int n, const double* z, char given, char kind, double value, double* comp, double& result,
                  int& err);
+// One point of the line of vapour fraction q at T (K, spec 'T': result P in Pa) or P
+// (Pa, spec 'P': result T in K), solved from Wilson start values; 3470 unconverged.
+void calc_prop_q(int n, const double* z, char spec, double q, double value, double& result, double* x, double* y,
+                 int& err);
+void estimatenext(int n, int npnt, int spec, bool first, double ds, double* Xout);
 }  // namespace cx_phaseenv
 
 // The (T, P) flash of the loaded mixture (K and bar inside; matrices n x n by columns).

@@ -308,6 +308,26 @@ void newtonsolver(int n, const double* z, int phase_x, int phase_y, double beta,
   }
 }
 
+// The prediction of extrapolate made straight from the store: the tangent line for
+// the first point, else the cubic through the last two points with their stored
+// tangents.
+void estimatenext(int n, int npnt, int spec, bool first, double ds, double* Xout) {
+  const double* cur = col(npnt);
+  const double* tc = tan_col(npnt);
+  if (first || npnt < 2) {
+    for (int i = 0; i < n + 2; ++i) Xout[i] = cur[i] + ds * tc[i];
+    return;
+  }
+  const double* prev = col(npnt - 1);
+  const double* tp = tan_col(npnt - 1);
+  const double h = cur[spec] - prev[spec];
+  for (int i = 0; i < n + 2; ++i) {
+    const double E = prev[i] - cur[i] + h * tc[i], G = tp[i] - tc[i];
+    const double c = 3 * E / (h * h) + G / h, d = (G / h + 2 * E / (h * h)) / h;
+    Xout[i] = ((d * ds + c) * ds + tc[i]) * ds + cur[i];
+  }
+}
+
 // ---------------------------------------------------------------- start values
 
 int idealsolution(int n, const double* z, double beta, int spec, double s, double* X) {
@@ -918,6 +938,42 @@ void calc_bubdew(int n, const double* z, char given, char kind, double value, do
     return;
   }
   err = saturation_point(n, z, kind == 'B', given == 'T' ? n : n + 1, value, comp, result);
+}
+
+void calc_prop_q(int n, const double* z, char spec, double q, double value, double& result, double* x, double* y,
+                 int& err) {
+  result = -8888.8;
+  for (int i = 0; i < n; ++i) x[i] = y[i] = z[i];
+  err = 0;
+  if (spec != 'T' && spec != 'P') {
+    err = 455;
+    return;
+  }
+  const int held = spec == 'T' ? n : n + 1;
+  double X[nr];
+  if ((err = idealsolution(n, z, q, held, spec == 'T' ? value : value / 1e5, X)) != 0) return;
+  successsubst(n, z, q, held, X, err);
+  if (err != 0) return;
+  const int m = n + 2;
+  double J[nr * nr], F[nr];
+  int ipiv[nr];
+  double meas = HUGE_VAL;
+  for (int it = 0; it < 10 && meas > 1e-12; ++it) {
+    int tx = 0, ty = 0;
+    newton_prepare(n, z, q, X, 1, -1, held, J, F, tx, ty, err);
+    if (err != 0) break;
+    meas = newton_step(m, J, F, ipiv, X);
+  }
+  if (err != 0 || !(meas <= 1e-12)) {
+    err = 3470;
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const double K = std::exp(X[i]);
+    x[i] = z[i] / (1 - q + q * K);
+    y[i] = K * x[i];
+  }
+  result = spec == 'P' ? std::exp(X[n]) : std::exp(X[n + 1]) * 1e5;
 }
 
 void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err) {

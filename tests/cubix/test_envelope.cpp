@@ -570,3 +570,57 @@ TEST(CubixFlashDrivers, SimpleSubstitutionAgreesWithTheStabilityTestedFlash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CubixEnvelopeParts, PredictionFromTheStoreAlone) {
+  // The cubic through two stored points with their tangents reproduces a cubic.
+  cx = cubix::State{};
+  cx.fluid.n = 2;
+  auto& e = cx.phaseenv;
+  auto f = [](double t) { return 1 + 0.5 * t - 0.3 * t * t + 0.2 * t * t * t; };
+  auto df = [](double t) { return 0.5 - 0.6 * t + 0.6 * t * t; };
+  for (double s : {0.0, 0.4}) {
+    const int j = e.npnt++;
+    const double X[4] = {f(s), -f(s), s, 2 * s}, t[4] = {df(s), -df(s), 1, 2};
+    for (int i = 0; i < 4; ++i) {
+      e.pnt_arr[j][i] = X[i];
+      e.dpnt_arr[j][i] = t[i];
+    }
+  }
+  double Xo[4];
+  cx_phaseenv::estimatenext(2, 2, 2, false, 0.3, Xo);
+  EXPECT_NEAR(Xo[0], f(0.7), 1e-14);
+  EXPECT_NEAR(Xo[3], 1.4, 1e-14);
+  cx_phaseenv::estimatenext(2, 2, 2, true, 0.3, Xo);  // the tangent line
+  EXPECT_NEAR(Xo[0], f(0.4) + 0.3 * df(0.4), 1e-15);
+}
+
+TEST(CubixBubbleDew, PointOfGivenVapourFraction) {
+  ASSERT_EQ(setup_pair("methanol", "water", 0.4), 0);
+  const double* z = cx.fluid.z;
+  double c[2], pb = 0, x[2], y[2], r = 0;
+  int err = -1;
+  cx_phaseenv::calc_bubble_p(2, z, 360, c, pb, err);
+  ASSERT_EQ(err, 0);
+  cx_phaseenv::calc_prop_q(2, z, 'T', 0.0, 360, r, x, y, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(r, pb, 1e-8 * pb);
+  EXPECT_NEAR(y[0], c[0], 1e-9);
+  // Half vaporised: the flash at the answer splits the feed in halves.
+  cx_phaseenv::calc_prop_q(2, z, 'T', 0.5, 360, r, x, y, err);
+  ASSERT_EQ(err, 0);
+  double fx[2], fy[2], beta = 0;
+  cx_pt_flash::calc_pt_flash(360, r, fx, fy, beta, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(beta, 0.5, 1e-6);
+  double T = 0;
+  cx_phaseenv::calc_prop_q(2, z, 'P', 0.5, r, T, x, y, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(T, 360, 1e-6);
+  cx_phaseenv::calc_prop_q(2, z, 'X', 0.5, r, T, x, y, err);
+  EXPECT_EQ(err, 455);
+  EXPECT_EQ(T, -8888.8);
+}
+
+}  // namespace
