@@ -459,6 +459,12 @@ TEST(CubixEnvelopeParts, PredictorOnACubic) {
   // A specified variable that differs from the previous point's: linear prediction.
   cx_phaseenv::extrapolate(2, e.npnt, 0, A, 0.3, Xo);
   EXPECT_NEAR(Xo[2], 0.4 + A[1][2] * 0.3, 1e-15);
+  // The same cubic straight from the stored points and tangents; the tangent line first.
+  cx_phaseenv::estimatenext(2, 2, 2, false, 0.3, Xo);
+  EXPECT_NEAR(Xo[0], f(0.7), 1e-14);
+  EXPECT_NEAR(Xo[3], 1.4, 1e-14);
+  cx_phaseenv::estimatenext(2, 2, 2, true, 0.3, Xo);
+  EXPECT_NEAR(Xo[0], f(0.4) + 0.3 * df(0.4), 1e-15);
 }
 
 TEST(CubixEnvelopeParts, PolintAndDenseSolver) {
@@ -572,29 +578,6 @@ TEST(CubixFlashDrivers, SimpleSubstitutionAgreesWithTheStabilityTestedFlash) {
 }  // namespace
 
 namespace {
-
-TEST(CubixEnvelopeParts, PredictionFromTheStoreAlone) {
-  // The cubic through two stored points with their tangents reproduces a cubic.
-  cx = cubix::State{};
-  cx.fluid.n = 2;
-  auto& e = cx.phaseenv;
-  auto f = [](double t) { return 1 + 0.5 * t - 0.3 * t * t + 0.2 * t * t * t; };
-  auto df = [](double t) { return 0.5 - 0.6 * t + 0.6 * t * t; };
-  for (double s : {0.0, 0.4}) {
-    const int j = e.npnt++;
-    const double X[4] = {f(s), -f(s), s, 2 * s}, t[4] = {df(s), -df(s), 1, 2};
-    for (int i = 0; i < 4; ++i) {
-      e.pnt_arr[j][i] = X[i];
-      e.dpnt_arr[j][i] = t[i];
-    }
-  }
-  double Xo[4];
-  cx_phaseenv::estimatenext(2, 2, 2, false, 0.3, Xo);
-  EXPECT_NEAR(Xo[0], f(0.7), 1e-14);
-  EXPECT_NEAR(Xo[3], 1.4, 1e-14);
-  cx_phaseenv::estimatenext(2, 2, 2, true, 0.3, Xo);  // the tangent line
-  EXPECT_NEAR(Xo[0], f(0.4) + 0.3 * df(0.4), 1e-15);
-}
 
 TEST(CubixBubbleDew, PointOfGivenVapourFraction) {
   ASSERT_EQ(setup_pair("methanol", "water", 0.4), 0);
