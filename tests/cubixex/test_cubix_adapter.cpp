@@ -633,8 +633,6 @@ TEST_F(CubixAdapter, BubblePointsOfTheBinaryRecords) {
     if (std::string(pt.record) == "methanol+benzene" && pt.x1 == 0.4721) continue;
     ASSERT_EQ(select({pt.record, "2"}, {pt.x1, 1.0 - pt.x1}), "No errors");
     const All a = allprops("Tq", pt.T_K - 273.15, 0.0);
-    if (a.msg == "Error in Cubix. Critical point and phase envelope not available for this excess Gibbs energy model")
-      GTEST_SKIP() << "the library has no mixture bubble point yet";
     EXPECT_EQ(a.msg, "No errors");
     if (a.msg != "No errors") continue;
     EXPECT_NEAR(a.P * 1e5, pt.P_model_Pa, 5e-4 * pt.P_model_Pa);
@@ -649,7 +647,7 @@ TEST_F(CubixAdapter, BubblePointsOfTheBinaryRecords) {
 namespace {
 
 // The pair-parameter fit at a one-phase state: no failure, both phases the overall
-// composition. It needs the library's entry; without it the adapter says so.
+// composition.
 TEST_F(CubixAdapter, PairFitAtAOnePhaseStateGivesTheOverallComposition) {
   ASSERT_EQ(select({"methanol+water", "water"}, {0.3, 0.7}), "No errors");
   const double a12 = -189.047, a21 = 792.804, alfa = 0.2999, P = 10.0, T = 426.85;
@@ -657,11 +655,6 @@ TEST_F(CubixAdapter, PairFitAtAOnePhaseStateGivesTheOverallComposition) {
   char m[120];
   cubix_xy_a_alfa(&a12, &a21, &alfa, &P, &T, x, y, m, sizeof m);
   const std::string msg = trimmed(m, sizeof m);
-  if (msg == "Error in Enthalpix: library libCubix not available.") {
-    EXPECT_EQ(x[0], NA);
-    EXPECT_EQ(y[1], NA);
-    GTEST_SKIP() << "libCubix has no cx3_xy_a_alfa yet";
-  }
   ASSERT_EQ(msg, "No errors");
   EXPECT_DOUBLE_EQ(x[0], 0.3);
   EXPECT_DOUBLE_EQ(x[1], 0.7);
