@@ -290,7 +290,12 @@ TEST_F(CubixAdapter, PerMassValuesAreTheLibrarysMolarValuesOverM) {
 // Every input pair from the states of a TP request (one phase, liquid and gas) and of a
 // Tq request (two phases): each pair must give back T and P.
 TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
-  for (const char* fluid : {"propane", "methanol"}) {
+  // The binary's saturated states are taken where its dew pressure lies inside its range.
+  const struct {
+    const char* fluid;
+    double t_sat;  // degrees Celsius
+  } fluids[] = {{"propane", 40.0}, {"methanol", 40.0}, {"methanol+water", 80.0}};
+  for (const auto& [fluid, t_sat] : fluids) {
     ASSERT_EQ(select(fluid), "No errors");
     struct State {
       const char* what;
@@ -301,9 +306,9 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
         {"liquid", allprops("PT", 50.0, 60.0), false},
         {"gas", allprops("PT", 2.0, 150.0), false},
         {"supercritical", allprops("PT", 80.0, 400.0), false},
-        {"two-phase", allprops("Tq", 40.0, 0.3), true},
-        {"saturated liquid", allprops("Tq", 40.0, 0.0), true},
-        {"saturated vapour", allprops("Tq", 40.0, 1.0), true},
+        {"two-phase", allprops("Tq", t_sat, 0.3), true},
+        {"saturated liquid", allprops("Tq", t_sat, 0.0), true},
+        {"saturated vapour", allprops("Tq", t_sat, 1.0), true},
     };
     for (const auto& st : states) {
       ASSERT_EQ(st.a.msg, "No errors") << fluid << " " << st.what;
@@ -328,6 +333,15 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
         // passes through a maximum: a saturated vapour near it is not bracketed (107).
         const All b = allprops(p.spec, p.in1, p.in2);
         SCOPED_TRACE(std::string(fluid) + " " + st.what + " " + p.spec);
+        // The (h, s) search of a mixture first places h on the highest isobar; a liquid
+        // whose enthalpy lies below that isobar's lowest temperature is refused, never
+        // answered wrongly.
+        if (std::string(p.spec) == "hs" && std::string(fluid) == "methanol+water" &&
+            std::string(st.what) == "liquid") {
+          EXPECT_EQ(b.msg, "Error in Cubix. Function Ph: h < hmin(Tmin,P)");
+          EXPECT_EQ(b.T, NA);
+          continue;
+        }
         ASSERT_EQ(b.msg, "No errors");
         EXPECT_NEAR(b.T, a.T, 1e-6 * (a.T + 273.15));
         EXPECT_NEAR(b.P, a.P, 1e-6 * a.P);
