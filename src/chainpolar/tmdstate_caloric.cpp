@@ -1,0 +1,388 @@
+// State solvers at given pressure with u, h or s, and at given h and s (see
+// tmdstate.hpp).
+#include <cmath>
+
+#include "chainpolar/calc_hsu_module.hpp"
+#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/tmdstate_1ph.hpp"
+#include "chainpolar/tmdstate_detail.hpp"
+
+namespace tmdstate {
+
+using fluid_module::store;
+using namespace detail;
+
+namespace {
+
+using RootFn = void (*)(double&, double&, double&, double&, double&, double&, double&, double*, double*,
+                        std::string&);
+
+// A saturated state of pq at P.
+struct Sat {
+  double T = 0, v = 0, u = 0, h = 0, s = 0;
+  double x(int k) const { return k == kU ? u : k == kH ? h : s; }
+};
+
+bool sat_state(double P, double q, Sat& st, double* x, double* y, std::string& msg) {
+  double Pp = P;
+  pq(st.T, Pp, st.v, st.u, st.h, st.s, q, x, y, msg);
+  return no_errors(msg);
+}
+
+// The caloric arguments other than slot k by reference; slot k's own goes to a sink.
+struct Others {
+  double sink = 0;
+  double &u, &h, &s;
+  Others(int k, double& uu, double& hh, double& ss)
+      : u(k == kU ? sink : uu), h(k == kH ? sink : hh), s(k == kS ? sink : ss) {}
+};
+
+// Limits of X at P: below the liquid-like root at tlowest, above the vapour-like
+// root at thighest. False (with msg) when X is outside or a limit state failed.
+bool caloric_limits(int k, double X, double P, const char* low_msg, const char* high_msg, double& v, Others& o,
+                    std::string& msg) {
+  double Tl = store.tlowest, Pl = P;
+  double lim[3] = {};
+  tmdstate_1ph::tp_lph(Tl, Pl, v, lim[0], lim[1], lim[2], msg);
+  o.u = lim[0];
+  o.h = lim[1];
+  o.s = lim[2];
+  if (!no_errors(msg)) return false;
+  if (X < lim[k - kU]) {
+    msg = low_msg;
+    return false;
+  }
+  Tl = store.thighest;
+  tmdstate_1ph::tp_vph(Tl, Pl, v, lim[0], lim[1], lim[2], msg);
+  o.u = lim[0];
+  o.h = lim[1];
+  o.s = lim[2];
+  if (!no_errors(msg)) return false;
+  if (X > lim[k - kU]) {
+    msg = high_msg;
+    return false;
+  }
+  return true;
+}
+
+// Copies v, q and the two caloric values other than k from the record.
+void take_slots(const double* vars, int k, double& v, double& u, double& h, double& s, double& q) {
+  v = vars[kV];
+  q = vars[kQ];
+  if (k != kU) u = vars[kU];
+  if (k != kH) h = vars[kH];
+  if (k != kS) s = vars[kS];
+}
+
+// pu, ph, ps: the state at given P and caloric slot k.
+void p_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, double& T, double& P, double& v,
+               double& u, double& h, double& s, double& q, double* x, double* y, std::string& msg) {
+  double* cal[3] = {&u, &h, &s};
+  const double X = *cal[k - kU];
+  Others o(k, u, h, s);
+  const bool pure = store.n == 1;
+  const bool is_ph = k == kH;
+  msg = kOk;
+  if (!caloric_limits(k, X, P, low_msg, high_msg, v, o, msg)) return;
+  auto run = [&](RootFn f, double a, double b) {
+    rec.vars[kP] = P;
+    rec.vars[k] = X;
+    T = rec.search(f, kT, k, a, b, x, y, msg);
+    if (no_errors(msg)) take_slots(rec.vars, k, v, u, h, s, q);
+  };
+  auto saturated = [&](const Sat& st, double qq) {
+    T = st.T;
+    v = st.v;
+    q = qq;
+    o.u = st.u;
+    o.h = st.h;
+    o.s = st.s;
+  };
+  if (pure ? P > store.pc : P > store.pcribar) {
+    run(tp_l, store.thighest, store.tlowest);
+    return;
+  }
+  Sat dew, bub;
+  std::string own;  // ph: the saturated states' failures stay out of the caller's message
+  std::string& smsg = is_ph ? own : msg;
+  bool dew_found = sat_state(P, 1, dew, x, y, smsg);
+  if (is_ph) dew_found = dew_found && !std::isnan(dew.h);
+  if (!dew_found && !is_ph) return;
+  bool bub_done = false, bub_found = false;
+  auto bubble = [&]() {
+    if (bub_done) return bub_found;
+    bub_done = true;
+    bub_found = sat_state(P, 0, bub, x, y, smsg);
+    if (is_ph) bub_found = bub_found && !std::isnan(bub.h);
+    return bub_found;
+  };
+  if (!dew_found) {
+    // ph only: no dew state at P.
+    if (!bubble()) {
+      run(tp, store.tlowest, store.thighest);
+    } else if (std::fabs(X - bub.h) < 1e-6) {
+      saturated(bub, 0);
+    } else if (bub.h > X) {
+      run(tp_l, bub.T, store.tlowest);
+    } else {
+      run(tp, store.thighest, bub.T);
+    }
+    return;
+  }
+  if (is_ph && X < dew.h - 1e-6) bubble();
+  if (std::fabs(X - dew.x(k)) < 1e-6) {
+    saturated(dew, 1);
+    return;
+  }
+  if (X > dew.x(k)) {
+    run(tp_v, dew.T, store.thighest);
+    return;
+  }
+  if (!bubble()) {
+    if (!is_ph) return;
+    run(tp, dew.T, store.tlowest);
+    return;
+  }
+  if (std::fabs(X - bub.x(k)) < 1e-6) {
+    saturated(bub, 0);
+    return;
+  }
+  if (bub.x(k) > X) {
+    run(tp_l, bub.T, store.tlowest);
+    return;
+  }
+  if (pure) {
+    q = (X - bub.x(k)) / (dew.x(k) - bub.x(k));
+    T = bub.T;
+    v = q * dew.v + (1 - q) * bub.v;
+    o.u = q * dew.u + (1 - q) * bub.u;
+    o.h = q * dew.h + (1 - q) * bub.h;
+    o.s = q * dew.s + (1 - q) * bub.s;
+    return;
+  }
+  double td = dew.T, tb = bub.T;
+  if (store.pc < P && P < store.pcribar) {
+    td *= 1.001;
+    tb *= 0.999;
+  }
+  run(tp, td, tb);
+}
+
+// pu_simple, ph_simple, ps_simple: one search on tp with up to 5 narrowed retries.
+void p_caloric_simple(Record& rec, int k, const char* low_msg, const char* high_msg, double& T, double& P, double& v,
+                      double& u, double& h, double& s, double& q, double* x, double* y, std::string& msg) {
+  double* cal[3] = {&u, &h, &s};
+  const double X = *cal[k - kU];
+  Others o(k, u, h, s);
+  msg = kOk;
+  if (low_msg && !caloric_limits(k, X, P, low_msg, high_msg, v, o, msg)) return;
+  double t_high = store.thighest, t_low = store.tlowest;
+  for (int attempt = 0; attempt <= 5; ++attempt) {
+    if (attempt > 0) {
+      msg = kOk;
+      t_low *= 1.05;
+      t_high *= 0.95;
+    }
+    rec.vars[kP] = P;
+    rec.vars[k] = X;
+    T = rec.search(tp, kT, k, t_high, t_low, x, y, msg);
+    if (no_errors(msg)) break;
+  }
+  if (no_errors(msg)) take_slots(rec.vars, k, v, u, h, s, q);
+}
+
+// Phases of a split at (T, P) after the general flash; `keep` names the given
+// caloric slot (its value stands), the other two are formed.
+void after_flash(double T, double P, double& v, double& u, double& h, double& s, double& q, const double* x,
+                 const double* y, int keep, std::string& msg) {
+  Others o(keep, u, h, s);
+  if (q >= 1 || q <= 0) {
+    q = q >= 1 ? 1 : 0;
+    double uu = 0, hh = 0, ss = 0;
+    on_root(q >= 1 ? 2 : 1, T, P, v, uu, hh, ss, msg);
+    o.u = uu;
+    o.h = hh;
+    o.s = ss;
+    return;
+  }
+  double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
+  split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  v = q * vv + (1 - q) * vl;
+  o.u = q * uv + (1 - q) * ul;
+  o.h = q * hv + (1 - q) * hl;
+  o.s = q * sv + (1 - q) * sl;
+}
+
+}  // namespace
+
+void pu(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  p_caloric(rec, kU, "Input Pu: u < u(Tmin,P)", "Input Pu: u > u(Tmax,P)", T, P, v, u, h, s, q, x, y, msg);
+}
+
+void ph(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  p_caloric(rec, kH, "Input Ph: h < h(Tmin,P)", "Input Ph: h > h(Tmax,P)", T, P, v, u, h, s, q, x, y, msg);
+}
+
+void ps(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  p_caloric(rec, kS, "Input Ps: s < s(Tmin,P)", "Input Ps: s > s(Tmax,P)", T, P, v, u, h, s, q, x, y, msg);
+}
+
+void pu_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+               std::string& msg) {
+  static Record rec;
+  p_caloric_simple(rec, kU, "Input Pu: u < u(Tmin,P)", "Input Pu: u > u(Tmax,P)", T, P, v, u, h, s, q, x, y,
+                   msg);
+}
+
+void ph_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+               std::string& msg) {
+  static Record rec;
+  p_caloric_simple(rec, kH, nullptr, nullptr, T, P, v, u, h, s, q, x, y, msg);
+}
+
+void ps_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+               std::string& msg) {
+  static Record rec;
+  p_caloric_simple(rec, kS, "Input Ps: s < s(Tmin,P)", "Input Ps: s > s(Tmax,P)", T, P, v, u, h, s, q, x, y,
+                   msg);
+}
+
+void ph_new(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+            std::string& msg) {
+  double Pf = P, hf = h;
+  calc_ab_flash(2, P, h, T, Pf, v, u, hf, s, q, x, y, msg);
+}
+
+void ps_new(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+            std::string& msg) {
+  double sf = s;
+  calc_ab_flash(3, P, s, T, P, v, u, h, sf, q, x, y, msg);
+  if (!no_errors(msg)) return;
+  after_flash(T, P, v, u, h, s, q, x, y, kS, msg);
+}
+
+void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+               std::string& msg) {
+  static Record rec;
+  msg = kOk;
+  double p_high = store.phighest, p_low = store.plowest;
+  for (int attempt = 0; attempt <= 25; ++attempt) {
+    if (attempt > 0) {
+      msg = kOk;
+      p_low *= 1.05;
+      p_high *= 0.95;
+    }
+    rec.vars[kH] = h;
+    rec.vars[kS] = s;
+    P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);
+    if (no_errors(msg)) break;
+  }
+  if (no_errors(msg)) {
+    T = rec.vars[kT];
+    v = rec.vars[kV];
+    u = rec.vars[kU];
+    q = rec.vars[kQ];
+  }
+}
+
+void hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  const bool pure = store.n == 1;
+  msg = kOk;
+  double h_c = 0, s_c = 0, u_c = 0;
+  calc_hsu_module::calc_hsu(store.tc, store.pc, 1 / store.rhoc, h_c, s_c, u_c, msg);
+  msg = kOk;
+  double p_low = 0, p_high = 0;
+  if (h >= h_c) {
+    double Tt = store.thighest, Pt = store.phighest, vt = 0, ut = 0, ht = 0, s_top = 0;
+    std::string m;
+    tmdstate_1ph::tp_vph(Tt, Pt, vt, ut, ht, s_top, m);
+    double p_x = store.phighest;
+    if (s > s_top) {
+      double Tx = store.thighest, vx = 0, ux = 0, hx = 0, sx = s;
+      tmdstate_1ph::ts_1ph(Tx, p_x, vx, ux, hx, sx, msg);
+      if (!no_errors(msg)) return;
+    }
+    p_low = store.plowest + 10;
+    p_high = p_x - 1;
+  } else {
+    double Pl = store.plowest, q1 = 1, h0 = 0, s0 = 0;
+    pq(T, Pl, v, u, h0, s0, q1, x, y, msg);
+    if (!no_errors(msg)) return;
+    if (h > h0) {
+      rec.vars[kQ] = 1;
+      rec.vars[kH] = h;
+      const double p_s = rec.search(pq, kP, kH, store.pc, store.plowest, x, y, msg);
+      if (!no_errors(msg)) return;
+      const double s_s = rec.vars[kS];
+      if (s > s_s) {
+        p_low = store.plowest + 10;
+        p_high = p_s - 1;
+      } else {
+        double p_2 = 0, s_2 = 0;
+        if (pure) {
+          rec.vars[kQ] = 0;
+          rec.vars[kH] = h;
+          p_2 = rec.search(pq, kP, kH, store.pc, p_s, x, y, msg);
+          if (!no_errors(msg)) return;
+          s_2 = rec.vars[kS];
+        } else {
+          double Tc = 0, Pc = store.pcribar, vc = 0, uc = 0, h_cb = 0, s_cb = 0;
+          double qc = store.tc > store.tcribar ? 0 : 1;
+          pq(Tc, Pc, vc, uc, h_cb, s_cb, qc, x, y, msg);
+          if (!no_errors(msg)) return;
+          double b = p_s;
+          if (h > h_cb) {
+            b = store.pc;
+            rec.vars[kQ] = 1;
+          } else if (h < h_cb) {
+            b = p_s;
+            rec.vars[kQ] = 0;
+          }
+          if (std::fabs(h - h_cb) > 1) {
+            rec.vars[kH] = h;
+            p_2 = rec.search(pq, kP, kH, store.pcribar, b, x, y, msg);
+            if (!no_errors(msg)) return;
+            s_2 = rec.vars[kS];
+          } else {
+            p_2 = store.pcribar;
+            s_2 = s_cb;
+          }
+        }
+        if (s_2 > s) {
+          p_low = p_2;
+          p_high = store.phighest;
+        } else {
+          p_low = p_s;
+          p_high = p_2;
+        }
+      }
+    } else {
+      rec.vars[kQ] = 0;
+      rec.vars[kH] = h;
+      const double p_b = rec.search(pq, kP, kH, store.pc, store.plowest + 10, x, y, msg);
+      if (!no_errors(msg)) return;
+      const double s_b = rec.vars[kS];
+      p_low = store.plowest + 10;
+      p_high = s > s_b ? p_b : store.phighest - 1;
+    }
+  }
+  rec.vars[kH] = h;
+  rec.vars[kS] = s;
+  P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);
+  if (no_errors(msg)) {
+    T = rec.vars[kT];
+    v = rec.vars[kV];
+    u = rec.vars[kU];
+    q = rec.vars[kQ];
+  }
+}
+
+}  // namespace tmdstate

@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the state solvers (tmdstate_*.cpp): the composition swap,
+// the evaluation on one root, the saved search record and the services of the
+// bubble/dew points and the general flash that the mixture paths call.
+#include <string>
+
+#include "chainpolar/brent_root.hpp"
+#include "chainpolar/fluid_module.hpp"
+
+namespace tmdstate::detail {
+
+using brent_root_module::kH;
+using brent_root_module::kP;
+using brent_root_module::kQ;
+using brent_root_module::kS;
+using brent_root_module::kT;
+using brent_root_module::kU;
+using brent_root_module::kV;
+using brent_root_module::no_errors;
+
+inline constexpr const char* kOk = "No errors";
+
+// Saved record of one searching solver: seven slots and (varied, matched).
+struct Record {
+  double vars[7] = {};
+  int ptr[2] = {};
+  // One search on root function f from a to b; x, y receive the compositions of
+  // the last evaluation.
+  template <class F>
+  double search(F&& f, int varied, int matched, double a, double b, double* x, double* y, std::string& msg) {
+    ptr[0] = varied;
+    ptr[1] = matched;
+    return brent_root_module::brent_root(f, a, b, vars, x, y, ptr, msg);
+  }
+};
+
+// Saves the store's z(1..n) and puts it back when it leaves scope.
+class ZSwap {
+ public:
+  ZSwap();
+  ~ZSwap();
+  ZSwap(const ZSwap&) = delete;
+  ZSwap& operator=(const ZSwap&) = delete;
+  // z := c (n entries).
+  void use(const double* c);
+  void restore();
+  const double* saved() const { return z_; }
+
+ private:
+  double z_[fluid_module::kMaxComp];
+  int n_;
+};
+
+// Root `phase` (1 liquid-like, 2 vapour-like) of the store's z at (T, P): v, then
+// h, s, u; a density search that did not converge keeps its message.
+void on_root(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg);
+// The same with every message tested: a failed density search returns before
+// the caloric step. True on success.
+bool root_state(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg);
+// 1 or 2: the root of lower Gibbs energy of z at (T, P) (a tie goes to 2).
+int lower_gibbs_root(double T, double P);
+// Both phases of a split at (T, P): liquid with z := x, vapour with z := y.
+void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
+                  double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg);
+
+// Bubble and dew points of the store's composition with the incipient phase
+// (T [K], P [Pa]); general flash.
+void calc_bubble_t(double P, double* y, double& T, std::string& msg);
+void calc_dew_t(double P, double* x, double& T, std::string& msg);
+void calc_bubble_p(double T, double* y, double& P, std::string& msg);
+void calc_dew_p(double T, double* x, double& P, std::string& msg);
+void calc_ab_flash(int ispec, double in1, double in2, double& T, double& P, double& v, double& u, double& h,
+                   double& s, double& q, double* x, double* y, std::string& msg);
+// Lowest dew temperature of the stored envelope [K].
+double tmindew(std::string& msg);
+
+}  // namespace tmdstate::detail

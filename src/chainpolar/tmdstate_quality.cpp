@@ -1,0 +1,312 @@
+// State solvers at given vapour fraction: (P, q), (T, q), (v, q), and the
+// extreme search that splits a non-monotonic quality curve (see tmdstate.hpp).
+#include <algorithm>
+#include <cmath>
+
+#include "chainpolar/calc_psat_tsat.hpp"
+#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/tmdstate_detail.hpp"
+
+namespace tmdstate {
+
+using fluid_module::store;
+using namespace detail;
+
+namespace {
+
+// Pure-fluid state at a saturation point (T, P) and vapour fraction q: the
+// saturated liquid (q = 0), vapour (q = 1) or their lever rule.
+void pure_saturated(double T, double P, double q, double& v, double& u, double& h, double& s, std::string& msg) {
+  if (q == 0) {
+    root_state(1, T, P, v, u, h, s, msg);
+    return;
+  }
+  if (q == 1) {
+    root_state(2, T, P, v, u, h, s, msg);
+    return;
+  }
+  double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
+  if (!root_state(1, T, P, vl, ul, hl, sl, msg)) return;
+  if (!root_state(2, T, P, vv, uv, hv, sv, msg)) return;
+  v = q * vv + (1 - q) * vl;
+  u = q * uv + (1 - q) * ul;
+  h = q * hv + (1 - q) * hl;
+  s = q * sv + (1 - q) * sl;
+}
+
+void from_slots(const double* vars, double& v, double& u, double& h, double& s) {
+  v = vars[kV];
+  u = vars[kU];
+  h = vars[kH];
+  s = vars[kS];
+}
+
+}  // namespace
+
+void pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  if (q < 0 || q > 1) {
+    msg = kQRange;
+    return;
+  }
+  msg = kOk;
+  if (store.n == 1) {
+    calc_psat_tsat::calc_tsat(P, T, msg);
+    if (!no_errors(msg)) return;
+    pure_saturated(T, P, q, v, u, h, s, msg);
+    return;
+  }
+  if (q == 0) {
+    calc_bubble_t(P, y, T, msg);
+    if (!no_errors(msg)) return;
+    on_root(1, T, P, v, u, h, s, msg);
+    return;
+  }
+  if (q == 1) {
+    calc_dew_t(P, x, T, msg);
+    if (!no_errors(msg)) return;
+    on_root(2, T, P, v, u, h, s, msg);
+    return;
+  }
+  double tb = 0, td = 0;
+  calc_bubble_t(P, y, tb, msg);
+  if (!no_errors(msg)) return;
+  calc_dew_t(P, x, td, msg);
+  if (!no_errors(msg)) return;
+  if (P > store.pc) {
+    if (store.tc > store.tcribar)
+      brent_extreme(1, 1, P, td, tb, td, msg);
+    else
+      brent_extreme(1, 0, P, td, tb, tb, msg);
+    if (!no_errors(msg)) return;
+  }
+  rec.vars[kP] = P;
+  rec.vars[kQ] = q;
+  T = rec.search(tp, kT, kQ, td, tb, x, y, msg);
+  if (msg == brent_root_module::kNotBracketed) {
+    msg = kNoSolutionPq;
+    return;
+  }
+  from_slots(rec.vars, v, u, h, s);
+}
+
+void tq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  if (q < 0 || q > 1) {
+    msg = kQRange;
+    return;
+  }
+  msg = kOk;
+  if (store.n == 1) {
+    calc_psat_tsat::calc_psat(T, P, msg);
+    if (!no_errors(msg)) return;
+    pure_saturated(T, P, q, v, u, h, s, msg);
+    return;
+  }
+  if (q == 0) {
+    calc_bubble_p(T, y, P, msg);
+    if (!no_errors(msg)) return;
+    on_root(1, T, P, v, u, h, s, msg);
+    return;
+  }
+  if (q == 1) {
+    calc_dew_p(T, x, P, msg);
+    if (!no_errors(msg)) return;
+    on_root(2, T, P, v, u, h, s, msg);
+    return;
+  }
+  double pb = 0, pd = 0;
+  calc_bubble_p(T, y, pb, msg);
+  if (!no_errors(msg)) return;
+  calc_dew_p(T, x, pd, msg);
+  if (!no_errors(msg)) return;
+  if (T >= store.tc) {
+    brent_extreme(0, 0, T, pb, pd, pb, msg);
+    if (!no_errors(msg)) return;
+  }
+  rec.vars[kT] = T;
+  rec.vars[kQ] = q;
+  P = rec.search(tp, kP, kQ, pb, pd, x, y, msg);
+  if (msg == brent_root_module::kNotBracketed) {
+    msg = kNoSolutionTq;
+    return;
+  }
+  from_slots(rec.vars, v, u, h, s);
+}
+
+void brent_extreme(int kind, int sense, double fixed, double x1, double x2, double& xext, std::string& msg) {
+  static double X_TMP[fluid_module::kMaxComp], Y_TMP[fluid_module::kMaxComp];
+  auto f = [&](double t) {
+    double val = 0;
+    if (kind == 0 || kind == 1) {
+      const double T = kind == 0 ? fixed : t, P = kind == 0 ? t : fixed;
+      pt_flash::calc_pt_flash(T, P, X_TMP, Y_TMP, val, msg);
+    } else {
+      double T = t, P = 0, u = 0, h = 0, s = 0, q = fixed;
+      tq(T, P, val, u, h, s, q, X_TMP, Y_TMP, msg);
+    }
+    return sense == 1 ? -val : val;
+  };
+  double a = std::min(0.9999 * x1, 1.0001 * x2), b = std::max(0.9999 * x1, 1.0001 * x2);
+  double x = 0.5 * (x1 + x2), w = x, v = x;
+  double fx = f(x), fw = fx, fv = fx;
+  double e = 0, d = 0;
+  for (int it = 0; it < 100; ++it) {
+    const double xm = 0.5 * (a + b);
+    const double tol1 = 1e-6 * std::fabs(x) + 1e-10, tol2 = 2 * tol1;
+    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) {
+      xext = x;
+      return;
+    }
+    bool golden = true;
+    if (std::fabs(e) > tol1) {
+      double r = (x - w) * (fx - fv);
+      double g = (x - v) * (fx - fw);
+      double p = (x - v) * g - (x - w) * r;
+      g = 2 * (g - r);
+      if (g > 0) p = -p;
+      g = std::fabs(g);
+      const double e_old = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * g * e_old) || p <= g * (a - x) || p >= g * (b - x))) {
+        d = p / g;
+        const double t = x + d;
+        if (t - a < tol2 || b - t < tol2) d = std::copysign(tol1, xm - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x >= xm ? a - x : b - x;
+      d = 0.381966 * e;
+    }
+    const double t = std::fabs(d) >= tol1 ? x + d : x + std::copysign(tol1, d);
+    const double ft = f(t);
+    if (ft <= fx) {
+      if (t >= x)
+        a = x;
+      else
+        b = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = t;
+      fx = ft;
+    } else {
+      if (t < x)
+        a = t;
+      else
+        b = t;
+      if (ft <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = t;
+        fw = ft;
+      } else if (ft <= fv || v == x || v == w) {
+        v = t;
+        fv = ft;
+      }
+    }
+  }
+  msg = kNoExtreme;
+  xext = x;
+}
+
+void calc_tsat_v(double, double& T, std::string& msg) {
+  // The stored envelope is not part of this build yet.
+  T = -8888.8;
+  msg = kNoEnvelope;
+}
+
+void vq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  static Record rec;
+  if (q < 0 || q > 1) {
+    msg = kQRange;
+    return;
+  }
+  msg = kOk;
+  const bool pure = store.n == 1;
+  const double plow = store.plowest + 1;
+  // The state of tp at the cricondenbar (its volume bounds a mixture's quality lines).
+  auto cribar_volume = [&](double& vol) {
+    double Tc = store.tcribar, Pc = store.pcribar, qq = 0, uu = u, hh = h, ss = s;
+    tp(Tc, Pc, vol, uu, hh, ss, qq, x, y, msg);
+    u = uu;
+    h = hh;
+    s = ss;
+  };
+  double t_low = 0, v_max = 0, v_min = 0;
+  if (q != 0) {
+    double Pl = plow, qq = q;
+    pq(t_low, Pl, v_max, u, h, s, qq, x, y, msg);
+    if (!no_errors(msg)) return;
+    if (!pure) {
+      const double tmin = tmindew(msg);
+      if (!no_errors(msg)) return;
+      t_low = std::max(t_low, tmin);
+    } else {
+      // The saturation temperature at the lowest pressure may lie below the
+      // fluid's range, where tq has no state.
+      t_low = std::max(t_low, store.tlowest);
+    }
+  } else {
+    if (pure)
+      v_max = 1 / store.rhoc;
+    else
+      cribar_volume(v_max);
+    if (!no_errors(msg)) return;
+    t_low = store.tlowest;
+  }
+  if (v > v_max) {
+    msg = "Input vq: v > vmax(Pmin,q)";
+    return;
+  }
+  if (q != 1) {
+    double Pl = plow, q0 = 0;
+    pq(T, Pl, v_min, u, h, s, q0, x, y, msg);
+  } else if (pure) {
+    v_min = 1 / store.rhoc;
+  } else {
+    cribar_volume(v_min);
+  }
+  if (!no_errors(msg)) return;
+  if (v_min > v) {
+    msg = "Input vq: v < vmin(Pmin,q=0)";
+    return;
+  }
+  if (pure) {
+    rec.vars[kV] = v;
+    rec.vars[kQ] = q;
+    T = rec.search(tq, kT, kV, 0.99 * store.tc, t_low, x, y, msg);
+  } else if (q == 0 || q == 1) {
+    rec.vars[kQ] = q;
+    rec.vars[kV] = v;
+    P = rec.search(pq, kP, kV, store.pcribar, plow, x, y, msg);
+  } else {
+    double t_up = 0;
+    if (v >= 1 / store.rhoc) {
+      calc_tsat_v(v, t_up, msg);
+      if (!no_errors(msg)) return;
+    } else {
+      brent_extreme(2, 0, q, store.tc, store.tlowest, t_up, msg);
+    }
+    rec.vars[kV] = v;
+    rec.vars[kQ] = q;
+    T = rec.search(tv, kT, kQ, t_up, t_low, x, y, msg);
+  }
+  if (msg == brent_root_module::kNotBracketed) {
+    msg = "Input vq: v root not bracketed. Multiple v roots exist for q.";
+    return;
+  }
+  T = rec.vars[kT];
+  P = rec.vars[kP];
+  u = rec.vars[kU];
+  h = rec.vars[kH];
+  s = rec.vars[kS];
+}
+
+}  // namespace tmdstate

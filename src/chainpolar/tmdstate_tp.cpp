@@ -1,0 +1,206 @@
+// State at given temperature and pressure, and the pieces the other state
+// solvers share (see tmdstate.hpp, tmdstate_detail.hpp).
+#include <algorithm>
+#include <cmath>
+
+#include "chainpolar/calc_hsu_module.hpp"
+#include "chainpolar/calc_psat_tsat.hpp"
+#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/tmdstate_1ph.hpp"
+#include "chainpolar/tmdstate_detail.hpp"
+
+namespace tmdstate {
+
+using fluid_module::store;
+
+namespace detail {
+
+ZSwap::ZSwap() : n_(store.n) { std::copy(store.z.begin(), store.z.begin() + n_, z_); }
+
+ZSwap::~ZSwap() { restore(); }
+
+void ZSwap::use(const double* c) { std::copy(c, c + n_, store.z.begin()); }
+
+void ZSwap::restore() { std::copy(z_, z_ + n_, store.z.begin()); }
+
+void on_root(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg) {
+  if (phase == 1)
+    tmdstate_1ph::tp_lph(T, P, v, u, h, s, msg);
+  else
+    tmdstate_1ph::tp_vph(T, P, v, u, h, s, msg);
+}
+
+bool root_state(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg) {
+  calc_vrho_module::calc_v(T, P, phase, v, msg);
+  if (!no_errors(msg)) return false;
+  calc_hsu_module::calc_hsu(T, P, v, h, s, u, msg);
+  return no_errors(msg);
+}
+
+int lower_gibbs_root(double T, double P) {
+  double rho = 0, rho_l = 0, rho_v = 0;
+  calc_vrho_module::calc_rho(store.n, store.z.data(), T, P, 1, rho_l);
+  calc_vrho_module::calc_rho(store.n, store.z.data(), T, P, 2, rho_v);
+  // Both searches on one root (equal to their convergence): liquid-like when it
+  // is denser than the critical point.
+  if (std::fabs(rho_l - rho_v) <= 1e-8 * rho_l) return rho_l / 6.022045e-7 > store.rhoc ? 1 : 2;
+  calc_vrho_module::calc_rho(store.n, store.z.data(), T, P, -1, rho);
+  return std::fabs(rho - rho_v) < std::fabs(rho - rho_l) ? 2 : 1;
+}
+
+void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
+                  double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
+  ZSwap swap;
+  std::string lmsg;
+  swap.use(x);
+  on_root(1, T, P, vl, ul, hl, sl, lmsg);
+  swap.use(y);
+  on_root(2, T, P, vv, uv, hv, sv, msg);
+  if (!no_errors(lmsg)) msg = lmsg;
+}
+
+// The bubble/dew points and the general flash are not part of this build yet;
+// the mixture paths that need them report so.
+void calc_bubble_t(double, double*, double& T, std::string& msg) {
+  T = -8888.8;
+  msg = kNoMixtureSaturation;
+}
+void calc_dew_t(double, double*, double& T, std::string& msg) {
+  T = -8888.8;
+  msg = kNoMixtureSaturation;
+}
+void calc_bubble_p(double, double*, double& P, std::string& msg) {
+  P = -8888.8;
+  msg = kNoMixtureSaturation;
+}
+void calc_dew_p(double, double*, double& P, std::string& msg) {
+  P = -8888.8;
+  msg = kNoMixtureSaturation;
+}
+void calc_ab_flash(int, double, double, double&, double&, double&, double&, double&, double&, double&, double*,
+                   double*, std::string& msg) {
+  msg = kNoGeneralFlash;
+}
+double tmindew(std::string& msg) {
+  msg = kNoEnvelope;
+  return -8888.8;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// Root of a pure fluid at (T, P): 2 (vapour) at or above tc or at P <= Psat.
+int pure_root(double T, double P) {
+  if (T >= store.tc) return 2;
+  double psat = 0;
+  std::string msg;
+  calc_psat_tsat::calc_psat(T, psat, msg);
+  if (!no_errors(msg)) return lower_gibbs_root(T, P);
+  return P > psat ? 1 : 2;
+}
+
+// Phase of a mixture the flash found stable: q = 1 or 0.
+double stable_q(double T, double P) {
+  if (T >= store.tc) return 1;
+  if (P >= store.pc) return 0;
+  double tdew = 0;
+  double xinc[fluid_module::kMaxComp];
+  std::string msg;
+  calc_dew_t(P, xinc, tdew, msg);
+  if (!no_errors(msg)) return lower_gibbs_root(T, P) == 2 ? 1 : 0;
+  return T >= tdew - 1e-4 ? 1 : 0;
+}
+
+// x = z, y = 0 for a liquid, x = 0, y = z for a vapour.
+void single_compositions(double q, double* x, double* y) {
+  for (int i = 0; i < store.n; ++i) {
+    x[i] = q >= 1 ? 0.0 : store.z[i];
+    y[i] = q >= 1 ? store.z[i] : 0.0;
+  }
+}
+
+}  // namespace
+
+void tp_ph(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
+           double* y, std::string& msg) {
+  msg = kOk;
+  if (store.n == 1) {
+    const int root = pure_root(T, P);
+    q = root == 2 ? 1 : 0;
+    on_root(root, T, P, v[0], u[0], h[0], s[0], msg);
+    return;
+  }
+  pt_flash::calc_pt_flash(T, P, x, y, q, msg);
+  if (msg == pt_flash::kNoSplit) {
+    msg = kOk;
+    q = stable_q(T, P);
+  } else if (!no_errors(msg)) {
+    return;
+  }
+  if (q >= 1 || q <= 0) {
+    q = q >= 1 ? 1 : 0;
+    single_compositions(q, x, y);
+    on_root(q >= 1 ? 2 : 1, T, P, v[0], u[0], h[0], s[0], msg);
+    return;
+  }
+  double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
+  split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  auto lever = [&](double* out, double l, double g) {
+    switch (iphase) {
+      case 1: out[0] = l; break;
+      case 2: out[0] = g; break;
+      case 3:
+        out[2] = l;
+        out[1] = g;
+        out[0] = (1 - q) * l + q * g;
+        break;
+      default: out[0] = (1 - q) * l + q * g;
+    }
+  };
+  lever(v, vl, vv);
+  lever(u, ul, uv);
+  lever(h, hl, hv);
+  lever(s, sl, sv);
+}
+
+void tp_new(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
+            double* y, std::string& msg) {
+  if (store.n == 1) {
+    tp_ph(T, P, iphase, v, u, h, s, q, x, y, msg);
+    return;
+  }
+  calc_ab_flash(1, P, T, T, P, v[0], u[0], h[0], s[0], q, x, y, msg);
+}
+
+void tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  double V[3] = {v}, U[3] = {u}, H[3] = {h}, S[3] = {s};
+  tp_ph(T, P, 0, V, U, H, S, q, x, y, msg);
+  v = V[0];
+  u = U[0];
+  h = H[0];
+  s = S[0];
+}
+
+void tp_l(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+          std::string& msg) {
+  on_root(1, T, P, v, u, h, s, msg);
+  q = 0;
+  std::copy(store.z.begin(), store.z.begin() + store.n, x);
+  std::copy(store.z.begin(), store.z.begin() + store.n, y);
+}
+
+void tp_v(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+          std::string& msg) {
+  on_root(2, T, P, v, u, h, s, msg);
+  q = 1;
+  std::copy(store.z.begin(), store.z.begin() + store.n, x);
+  std::copy(store.z.begin(), store.z.begin() + store.n, y);
+}
+
+}  // namespace tmdstate
