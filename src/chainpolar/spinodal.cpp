@@ -12,6 +12,7 @@
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_1ph.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
+#include "common/brent.hpp"
 
 namespace spinodal {
 
@@ -107,76 +108,29 @@ double bisec_spin(int mode, double P, double& a, double& b, int& iter, std::stri
 
 double brent_spin(int mode, double P, double a, double b, int& iter, std::string& msg) {
   iter = 0;
-  bool failed = false;
-  auto f = [&](double T) {
-    const double r = P - branch_pressure(mode, T, msg);
-    failed = !no_errors(msg);
-    return r;
+  auto f = [&](double T, double& r) {
+    r = P - branch_pressure(mode, T, msg);
+    return no_errors(msg);
   };
-  double fa = f(a);
-  if (failed) return 0;
+  double fa = 0, fb = 0;
+  if (!f(a, fa)) return 0;
   if (fa == 0) return a;
-  double fb = f(b);
-  if (failed) return 0;
+  if (!f(b, fb)) return 0;
   if (fb == 0) return b;
-  if ((fa > 0 && fb > 0) || (fa < 0 && fb < 0)) {
+  if (common::same_sign(fa, fb)) {
     msg = kNotBracketed;
     return 0;
   }
-  double c = b, fc = fb, d = 0, e = 0;
-  while (true) {
-    if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
-      c = a;
-      fc = fa;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    const double tol1 = 4.440892098500626e-16 * std::fabs(b);
-    const double xm = 0.5 * (c - b);
-    if (std::fabs(xm) <= tol1 || fb == 0) return b;
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      const double s = fb / fa;
-      double p = 0, q = 0;
-      if (a == c) {
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {
-        q = fa / fc;
-        const double r = fb / fc;
-        p = s * (2 * xm * q * (q - r) - (b - a) * (r - 1));
-        q = (q - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      p = std::fabs(p);
-      if (2 * p < std::min(3 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
-        e = d;
-        d = p / q;
-      } else {
-        d = xm;
-        e = d;
-      }
-    } else {
-      d = xm;
-      e = d;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
-    fb = f(b);
-    if (failed) return 0;
+  // Brent's iteration with the step tolerance 4.44e-16 |T| alone and at most
+  // 100 evaluations after the two ends.
+  auto counted = [&](double T, double& r) {
     ++iter;
-    if (iter >= 100) {
-      msg = kBrentNoConvergence;
-      return b;
-    }
-  }
+    return f(T, r);
+  };
+  int err = 0;
+  const double root = common::brent(counted, a, b, fa, fb, 0.0, err);
+  if (err != 0) msg = kBrentNoConvergence;
+  return root;
 }
 
 void calc_tspin(double P, double& Tliq, double& Tvap, std::string& msg) {
