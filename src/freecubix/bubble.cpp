@@ -95,6 +95,7 @@ bool wilson_refine(double P, const double* given, double* out, double& T, bool b
 void dewt_estimate(double P, const double* y, double* x, double& T, int& status, bool strict) {
   double sum = 0;
   bool have_t = true;
+  if (!strict) g.dewt_start_from_caller = false;
   for (int i = 0; i < ncomp(); ++i) {
     double ts = 0;
     if (!start_tsat(i, P, ts, status)) {
@@ -115,6 +116,7 @@ void dewt_estimate(double P, const double* y, double* x, double& T, int& status,
       return;
     }
   }
+  if (!have_t) g.dewt_start_from_caller = true;
   double s = 0;
   for (int i = 0; i < ncomp(); ++i) s += x[i] = y[i] / wilson(i, T, P);
   for (int i = 0; i < ncomp(); ++i) x[i] /= s;

@@ -89,6 +89,22 @@ struct DeltaVars {
   int isearch = 0, ifixed = 0, itarget = 0;
 };
 
+// The saturation ends of one isobar, held while an isobaric solver searches
+// the vapour fraction there: every trial of that search would otherwise
+// repeat the bubble and dew temperatures at the same pressure and the (T, P)
+// states at both ends of its temperature search. Only results that do not
+// depend on a caller's start value are kept; `active` is false outside the
+// search.
+struct IsobarEnds {
+  bool active = false;
+  double P = 0, tb = 0, td = 0;
+  Vec yb{}, xd{};       // incipient vapour at the bubble point, liquid at the dew point
+  bool have[2] = {};    // (T, P) state at td (0) and tb (1) stored
+  Sv end[2]{};
+  Compositions comp[2];
+  int status[2] = {};
+};
+
 struct State {
   Fluid fluid;
   Compositions compositions;
@@ -106,6 +122,8 @@ struct State {
   struct { double P = 0; Vec x{}, y{}; } dewpvars;
   std::array<double, 4> intervals{};  // ends of the last interval scan
   DeltaVars deltavars, deltavars1, deltavars2;
+  IsobarEnds isobar;
+  bool dewt_start_from_caller = false;  // the last dew-temperature estimate used the caller's T
 };
 
 extern State g;

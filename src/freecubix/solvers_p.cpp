@@ -43,15 +43,19 @@ int isobaric(Sv& s, int slot, int below, int above) {
     Sv dew{};
     dew[kP] = P;
     dew[kQ] = 1;
-    st = pvfrac(dew);
-    if (!ok(st)) return st;
-    if (std::fabs(w - dew[slot]) < 1e-8) {
+    // A dew point that cannot be found still leaves a compressed liquid,
+    // which the bubble point alone bounds; any other state ends with the
+    // dew point's status.
+    const int dew_st = pvfrac(dew);
+    const bool dew_own_start = !g.dewt_start_from_caller;
+    const Vec xd = g.compositions.x;
+    if (ok(dew_st) && std::fabs(w - dew[slot]) < 1e-8) {
       const double keep = s[slot];
       s = dew;
       s[slot] = keep;
-      return st;
+      return dew_st;
     }
-    if (w > dew[slot]) {
+    if (ok(dew_st) && w > dew[slot]) {
       first = dew[kT];
       second = f.tmaxmix;
     } else {
@@ -66,6 +70,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
         s[slot] = keep;
         return st;
       }
+      if (!ok(dew_st) && !(bub[slot] > w)) return dew_st;
       if (bub[slot] > w) {
         first = bub[kT];
         second = f.tminmix;
@@ -74,10 +79,21 @@ int isobaric(Sv& s, int slot, int below, int above) {
         dv.isearch = kQ;
         first = 0;
         second = 1;
+        if (f.ncomp > 1 && dew_own_start) {
+          IsobarEnds& e = g.isobar;
+          e = IsobarEnds{};
+          e.P = P;
+          e.td = dew[kT];
+          e.tb = bub[kT];
+          e.xd = xd;
+          e.yb = g.compositions.y;
+          e.active = true;
+        }
       }
     }
   }
   s[dv.isearch] = bracket1(delta1, inner, first, second, 0, st);
+  g.isobar.active = false;
   if (!ok(st)) return st;
   for (int k : {kT, kV, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     if (k != slot) s[k] = dv.st[k];

@@ -55,6 +55,27 @@ int pure_two_phase(Sv& s, double q) {
   return 28;
 }
 
+// (T, P) on the held isobar: the states at its dew and bubble temperatures
+// are computed once per search.
+int tp_isobar_ends(Sv& s) {
+  IsobarEnds& e = g.isobar;
+  const int k = s[kT] == e.td ? 0 : s[kT] == e.tb ? 1 : -1;
+  if (k < 0) return tp(s);
+  if (e.have[k]) {
+    s = e.end[k];
+    g.compositions = e.comp[k];
+    return e.status[k];
+  }
+  const int st = tp(s);
+  if (ok(st)) {
+    e.have[k] = true;
+    e.end[k] = s;
+    e.comp[k] = g.compositions;
+    e.status[k] = st;
+  }
+  return st;
+}
+
 }  // namespace
 
 int tp(Sv& s) {
@@ -148,17 +169,26 @@ int pvfrac(Sv& s) {
     return st;
   }
   double tb = s[kT], td = s[kT];
-  calc_bubblet(P, z, c.y.data(), tb, st);
-  if (st != 0) return st;
-  calc_dewt(P, z, c.x.data(), td, st);
-  if (st != 0) return st;
+  const IsobarEnds& e = g.isobar;
+  const bool on_isobar = e.active && e.P == P;
+  if (on_isobar) {
+    tb = e.tb;
+    td = e.td;
+    std::copy(e.yb.begin(), e.yb.begin() + f.ncomp, c.y.begin());
+    std::copy(e.xd.begin(), e.xd.begin() + f.ncomp, c.x.begin());
+  } else {
+    calc_bubblet(P, z, c.y.data(), tb, st);
+    if (st != 0) return st;
+    calc_dewt(P, z, c.x.data(), td, st);
+    if (st != 0) return st;
+  }
   DeltaVars& dv = g.deltavars;
   dv.fixed = P;
   dv.target = q;
   dv.isearch = kT;
   dv.ifixed = kP;
   dv.itarget = kQ;
-  s[kT] = bracket1(delta, tp, td, tb, 0, st);
+  s[kT] = bracket1(delta, on_isobar ? tp_isobar_ends : tp, td, tb, 0, st);
   if (!ok(st)) return st;
   take(s, dv, {kV, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
   return st;

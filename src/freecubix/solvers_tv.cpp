@@ -221,8 +221,10 @@ int vp(Sv& s) {
     Sv dew{};
     dew[kP] = P;
     dew[kQ] = 1;
-    pvfrac(dew);
-    if (v > dew[kV]) {
+    // A failed dew evaluation leaves no dew volume to compare with: only a
+    // compressed liquid, which the bubble point alone bounds, can be answered.
+    const int dew_st = pvfrac(dew);
+    if (ok(dew_st) && v > dew[kV]) {
       t_first = f.tmaxmix;
       t_second = dew[kT];
     } else {
@@ -238,6 +240,7 @@ int vp(Sv& s) {
         take(s, dv, kAfterT);
         return st;
       }
+      if (!ok(dew_st)) return dew_st;
       if (f.ncomp == 1) {
         const double q = (v - bub[kV]) / (dew[kV] - bub[kV]);
         s[kQ] = q;

@@ -304,3 +304,66 @@ TEST(FreecubixStateSolvers, HsRangeAndEnds) {
   EXPECT_EQ(g.fluid.vcr, c[kV]);
   EXPECT_NEAR(back[kT], 450, 1e-6);
 }
+
+// Methanol/water at 7.55 MPa: the dew-temperature substitution finds no dew
+// point there (its trivial solution, 432), while the bubble point exists. A
+// compressed liquid is bounded by the bubble point alone and must come back
+// from (P, u), (P, h), (P, s) and (v, P); a gas on that isobar cannot be
+// classified and fails with the dew point's status, never with a value.
+TEST(FreecubixStateSolvers, CompressedLiquidWithoutADewPoint) {
+  ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
+  const double P = 7.5525e6;
+  Sv dew{};
+  dew[kP] = P;
+  dew[kQ] = 1;
+  ASSERT_EQ(pvfrac(dew), 432);
+  for (double T : {347.97, 450.0}) {
+    SCOPED_TRACE(T);
+    Sv ref = state(T, P);
+    ASSERT_EQ(tp(ref), 0);
+    ASSERT_EQ(ref[kQ], 0);
+    for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}, {vp, kV}}) {
+      Sv e{};
+      e[kP] = P;
+      e[slot] = ref[slot];
+      ASSERT_EQ(solver(e), 0) << slot;
+      EXPECT_NEAR(e[kT], T, 1e-8 * T) << slot;
+      EXPECT_NEAR(e[kV], ref[kV], 1e-8 * ref[kV]) << slot;
+      EXPECT_NEAR(e[kH], ref[kH], 1e-8 * std::fabs(ref[kH]) + 1e-6) << slot;
+    }
+  }
+  Sv gas = state(637.95, P);
+  ASSERT_EQ(tp(gas), 0);
+  for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}, {vp, kV}}) {
+    Sv e{};
+    e[kP] = P;
+    e[slot] = gas[slot];
+    EXPECT_EQ(solver(e), 432) << slot;
+  }
+}
+
+// The isobaric solvers hold the saturation ends of their pressure while they
+// search the vapour fraction, and only then: after a two-phase (P, h) request
+// another fluid's two-phase state at the same pressure is its own.
+TEST(FreecubixStateSolvers, TwoPhaseIsobarEndsLastOneSearch) {
+  const double P = 1.25e5;
+  auto two_phase = [&](double q) {
+    Sv r{};
+    r[kP] = P;
+    r[kQ] = q;
+    EXPECT_EQ(pvfrac(r), 28);
+    return r;
+  };
+  ASSERT_EQ(setup({{"methanol", 0.3}, {"water", 0.7}}), 0);
+  const Sv fresh = two_phase(0.5);
+  ASSERT_EQ(setup({{"benzene", 0.4}, {"toluene", 0.6}}), 0);
+  Sv e{};
+  e[kP] = P;
+  e[kH] = two_phase(0.3)[kH];
+  ASSERT_EQ(ph(e), 28);
+  EXPECT_NEAR(e[kQ], 0.3, 1e-7);
+  ASSERT_EQ(setup({{"methanol", 0.3}, {"water", 0.7}}), 0);
+  const Sv after = two_phase(0.5);
+  EXPECT_EQ(after[kT], fresh[kT]);
+  EXPECT_EQ(after[kH], fresh[kH]);
+}
