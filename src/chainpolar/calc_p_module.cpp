@@ -1,7 +1,7 @@
 // Pressure and its derivatives from Z and its derivatives.
 #include "chainpolar/calc_p_module.hpp"
 
-#include <vector>
+#include <array>
 
 #include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/eos_base.hpp"
@@ -75,7 +75,9 @@ void calc_d2p_dtdrho(int n, const double* x, double T, double rho, double& out) 
 
 void calc_p_deta(int n, int icomp, double T, double eta, double& P, double& dP, double& d2P, double& d3P) {
   using namespace calc_a_module;
-  const std::vector<double> ones(n > 0 ? n : 1, 1.0);
+  // Unit weights: the store holds at most kMaxComp components (no allocation on this path).
+  std::array<double, fluid_module::kMaxComp> ones;
+  ones.fill(1.0);
   const double* x = ones.data();
   double rho = 0;
   eos_base::calc_rho_eta(n, x, icomp, T, eta, rho);
