@@ -29,4 +29,31 @@ void critpure(int icomp, std::string& msg);
 // tc = sum z tci, pc = sum z pci and rhoc from the vapour root at (tc, pc).
 void critmixt_pseudo(std::string& msg);
 
+// ---- true critical point of a mixture: the Hessian of the Helmholtz energy in
+// the mole numbers at constant T and V is singular and its cubic form along the
+// null vector vanishes. Matrices n x n column-major; rho in molecules per A^3.
+// Q is the scaled Hessian sqrt(x_i x_j) N d2(A/kT)/dN_i dN_j (one mole in total).
+// Codes: 310 a zero row, 320 density and 321 temperature iteration not converged.
+inline constexpr std::string_view kNewtonFailed = "Critical point calulation failed...";
+
+// Critical point of the stored mixture started from tc at packing fraction 0.4:
+// tc [K], rhoc [molecules per A^3] and pc [Pa] (pc also after a failure).
+void critmixt_newton(std::string& msg);
+// Placeholder: msg = "No errors", nothing else.
+void critmixt_brent(std::string& msg);
+// Density (and temperature) for a vanishing cubic form; debug prints one line per step.
+void cubic_newton(bool debug, int n, const double* z, double& T, double& rho, int& ierr);
+// Temperature for det Q = 0 at rho; Q is the scaled matrix at the last T evaluated
+// before the final step. debug prints one line per step.
+void det_q_newton(bool debug, int n, const double* z, double rho, double& T, double* Q, int& ierr);
+// Normalised approximate null vector of A by one inverse-iteration step (A overwritten).
+void solution_vector(int n, double* A, double* x);
+// Crout LU with implicit partial pivoting (the last of equal pivots wins); a zero
+// row gives 310 and leaves A and indx untouched. indx 0-based.
+void lu_dcmp(int n, double* A, int* indx, double& d, int& ierr);
+void lu_bksb(int n, const double* A, const int* indx, double* b);
+void normalize_vec(int n, double* x);
+// det A (A unchanged); a zero row gives det = 1 and 310.
+void determinant(int n, const double* A, double& det, int& ierr);
+
 }  // namespace critical_point_module
