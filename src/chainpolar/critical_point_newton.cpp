@@ -23,55 +23,12 @@
 #include "chainpolar/critical_point_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "common/lu.hpp"
 
 namespace critical_point_module {
 namespace {
 
 using fluid_module::store;
-
-// Crout's method on A (n x n, column-major) in place; d collects the sign of the
-// row swaps. False on a zero row, found before anything is changed.
-bool crout(int n, double* A, int* indx, double& d) {
-  std::vector<double> s(n);
-  for (int i = 0; i < n; ++i) {
-    double big = 0;
-    for (int j = 0; j < n; ++j) big = std::fmax(big, std::fabs(A[i + n * j]));
-    if (big == 0) return false;
-    s[i] = 1 / big;
-  }
-  d = 1;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < j; ++i) {
-      double sum = A[i + n * j];
-      for (int k = 0; k < i; ++k) sum -= A[i + n * k] * A[k + n * j];
-      A[i + n * j] = sum;
-    }
-    double big = 0;
-    int p = j;
-    for (int i = j; i < n; ++i) {
-      double sum = A[i + n * j];
-      for (int k = 0; k < j; ++k) sum -= A[i + n * k] * A[k + n * j];
-      A[i + n * j] = sum;
-      const double v = s[i] * std::fabs(sum);
-      if (v >= big) {  // the last of equal candidates wins
-        big = v;
-        p = i;
-      }
-    }
-    if (p != j) {
-      for (int k = 0; k < n; ++k) std::swap(A[p + n * k], A[j + n * k]);
-      d = -d;
-      s[p] = s[j];
-    }
-    indx[j] = p;
-    if (A[j + n * j] == 0) A[j + n * j] = 1e-20;
-    if (j < n - 1) {
-      const double r = 1 / A[j + n * j];
-      for (int i = j + 1; i < n; ++i) A[i + n * j] *= r;
-    }
-  }
-  return true;
-}
 
 // Residual part R (n x n, column-major) of N d2(A/kT)/dN_i dN_j at (x, T, rho),
 // x summing to one.
@@ -140,47 +97,21 @@ void mole_vector(int n, const double* z, double* Q, double* dn) {
 }  // namespace
 
 void lu_dcmp(int n, double* A, int* indx, double& d, int& ierr) {
-  ierr = 0;
-  d = 1;
-  if (!crout(n, A, indx, d)) ierr = 310;
+  std::vector<double> scale(n);
+  ierr = common::lu_dcmp(n, A, indx, d, scale.data());
 }
 
-void lu_bksb(int n, const double* A, const int* indx, double* b) {
-  int first = -1;
-  for (int i = 0; i < n; ++i) {
-    const int ip = indx[i];
-    double sum = b[ip];
-    b[ip] = b[i];
-    if (first >= 0)
-      for (int k = first; k < i; ++k) sum -= A[i + n * k] * b[k];
-    else if (sum != 0)
-      first = i;
-    b[i] = sum;
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    double sum = b[i];
-    for (int k = i + 1; k < n; ++k) sum -= A[i + n * k] * b[k];
-    b[i] = sum / A[i + n * i];
-  }
-}
+void lu_bksb(int n, const double* A, const int* indx, double* b) { common::lu_bksb(n, A, indx, b); }
 
-void normalize_vec(int n, double* x) {
-  double s = 0;
-  for (int i = 0; i < n; ++i) s += x[i] * x[i];
-  s = std::sqrt(s);
-  for (int i = 0; i < n; ++i) x[i] /= s;
-}
+void normalize_vec(int n, double* x) { common::normalize_vec(n, x); }
 
 void determinant(int n, const double* A, double& det, int& ierr) {
-  ierr = 0;
   det = 1;
   std::vector<double> work(A, A + static_cast<std::size_t>(n) * n);
   std::vector<int> indx(n);
   double d = 1;
-  if (!crout(n, work.data(), indx.data(), d)) {
-    ierr = 310;
-    return;
-  }
+  lu_dcmp(n, work.data(), indx.data(), d, ierr);
+  if (ierr != 0) return;
   det = d;
   for (int i = 0; i < n; ++i) det *= work[i + n * i];
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/lu.hpp"
 #include "cubix/brent.hpp"
 #include "cubix/cubix_eos.hpp"
 
@@ -74,76 +75,13 @@ void cx_findintervals(Residual f, double x1, double x2, int nsteps, double* lo, 
 }
 
 void cx_lu_dcmp(int n, double* a, int* indx, double& d, int& err) {
-  d = 1;
-  err = 0;
   double vv[cx_fluid_module::nc];
-  for (int i = 0; i < n; ++i) {
-    double big = 0;
-    for (int j = 0; j < n; ++j) big = std::max(big, std::fabs(a[i + j * n]));
-    if (big == 0) {
-      err = 310;
-      return;
-    }
-    vv[i] = 1 / big;
-  }
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < j; ++i) {
-      double sum = a[i + j * n];
-      for (int k = 0; k < i; ++k) sum -= a[i + k * n] * a[k + j * n];
-      a[i + j * n] = sum;
-    }
-    double big = 0;
-    int imax = j;
-    for (int i = j; i < n; ++i) {
-      double sum = a[i + j * n];
-      for (int k = 0; k < j; ++k) sum -= a[i + k * n] * a[k + j * n];
-      a[i + j * n] = sum;
-      const double dum = vv[i] * std::fabs(sum);
-      if (dum >= big) {  // among equal candidates the last one wins
-        big = dum;
-        imax = i;
-      }
-    }
-    if (j != imax) {
-      for (int k = 0; k < n; ++k) std::swap(a[imax + k * n], a[j + k * n]);
-      d = -d;
-      vv[imax] = vv[j];
-    }
-    indx[j] = imax;
-    if (a[j + j * n] == 0) a[j + j * n] = 1e-20;
-    if (j < n - 1) {
-      const double dum = 1 / a[j + j * n];
-      for (int i = j + 1; i < n; ++i) a[i + j * n] *= dum;
-    }
-  }
+  err = common::lu_dcmp(n, a, indx, d, vv);
 }
 
-void cx_lu_bksb(int n, const double* a, const int* indx, double* b) {
-  int ii = -1;
-  for (int i = 0; i < n; ++i) {
-    const int ip = indx[i];
-    double sum = b[ip];
-    b[ip] = b[i];
-    if (ii >= 0) {
-      for (int j = ii; j < i; ++j) sum -= a[i + j * n] * b[j];
-    } else if (sum != 0) {
-      ii = i;
-    }
-    b[i] = sum;
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    double sum = b[i];
-    for (int j = i + 1; j < n; ++j) sum -= a[i + j * n] * b[j];
-    b[i] = sum / a[i + i * n];
-  }
-}
+void cx_lu_bksb(int n, const double* a, const int* indx, double* b) { common::lu_bksb(n, a, indx, b); }
 
-void cx_normalize_vec(int n, double* x) {
-  double s = 0;
-  for (int i = 0; i < n; ++i) s += x[i] * x[i];
-  s = std::sqrt(s);
-  for (int i = 0; i < n; ++i) x[i] /= s;
-}
+void cx_normalize_vec(int n, double* x) { common::normalize_vec(n, x); }
 
 void cx_solution_vector(int n, double* a, double* x) {
   int indx[cx_fluid_module::nc];
