@@ -1,0 +1,162 @@
+// The table generator on a small table: identical files from two runs, the
+// saturation records (IF97's saturated states, spacing, ends), the Tecplot
+// export, a state answered from the small table, and refused options.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tabulon/tabulon.hpp"
+#include "tabulon/tables.hpp"
+#include "tabulon/tabulon_props.hpp"
+#include "watersteam/if97_equations.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& scratch() {
+  static const fs::path p = [] {
+    fs::path d = fs::temp_directory_path() / ("tablegen_test_" + std::to_string(static_cast<long>(::getpid())));
+    fs::create_directories(d);
+    return d;
+  }();
+  return p;
+}
+
+// Runs the generator with the arguments; returns its exit status, its standard
+// error in err.
+int run(const std::string& args, std::string* err = nullptr) {
+  const fs::path e = scratch() / "stderr.txt";
+  const std::string cmd = std::string("\"") + ENTHALPIX_TABLEGEN + "\" " + args + " >/dev/null 2>\"" + e.string() + "\"";
+  const int rc = std::system(cmd.c_str());
+  if (err) {
+    std::ifstream in(e);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *err = ss.str();
+  }
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// 400 to 450 K, coarse: a few seconds' worth of generation is not needed here.
+const std::string kSmall = "--tmin 400 --tmax 450 --pmin-vapour 0.1e6 --pmax-liquid 5e6 --sat-dlnp 0.05 --quality-steps 6";
+
+TEST(Tablegen, TwoRunsWriteIdenticalFiles) {
+  const fs::path a = scratch() / "a.tbl", b = scratch() / "b.tbl";
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  ASSERT_EQ(run(kSmall + " --output " + b.string()), 0);
+  const std::string fa = slurp(a);
+  EXPECT_GT(fa.size(), 1000u);
+  EXPECT_TRUE(fa == slurp(b));
+}
+
+TEST(Tablegen, RecordsAreIf97SaturatedStatesAlongTheLine) {
+  const fs::path a = scratch() / "r.tbl";
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  char msg[80];
+  tbl_usetable(a.c_str(), msg, a.string().size(), sizeof msg);
+  ASSERT_EQ(std::string(msg, 9), "No errors");
+  const auto& c = checkph::st;
+  const int n = c.n();
+  // ln(Psat(450 K) / Psat(400 K)) = ln(0.93220 / 0.24577) = 1.333: 27 steps of at
+  // most 0.05, 28 records.
+  ASSERT_EQ(n, 28);
+  EXPECT_EQ(c.nps, 2 * n);
+  EXPECT_EQ(c.sat[0][1], 400.0);
+  EXPECT_EQ(c.sat[n - 1][1], 450.0);
+  for (int r = 0; r < n; ++r) {
+    const auto& rec = c.sat[r];
+    const double T = rec[1], p = if97::p4_t(T);
+    SCOPED_TRACE("record " + std::to_string(r + 1));
+    EXPECT_NEAR(rec[0], p * 1e6, 1e-9 * rec[0]);
+    EXPECT_EQ(rec[23], T);
+    EXPECT_EQ(rec[22], rec[0]);
+    const auto l = if97::props1_pt(p, T), g = if97::props2_pt(p, T);
+    // v, h, s, u, cv, cp, c of each half.
+    const double want[14] = {l.v, l.h * 1e3, l.s * 1e3, l.u * 1e3, l.cv * 1e3, l.cp * 1e3, l.w,
+                             g.v, g.h * 1e3, g.s * 1e3, g.u * 1e3, g.cv * 1e3, g.cp * 1e3, g.w};
+    const int pos[7] = {2, 4, 5, 6, 7, 8, 9};
+    for (int k = 0; k < 14; ++k) {
+      const double got = rec[pos[k % 7] + (k < 7 ? 0 : 22)];
+      EXPECT_NEAR(got, want[k], 1e-9 * std::fabs(want[k])) << "value " << pos[k % 7] + 1 + (k < 7 ? 0 : 22);
+    }
+    if (r > 0) {
+      const double step = std::log(rec[0] / c.sat[r - 1][0]);
+      EXPECT_GT(step, 0);
+      EXPECT_LE(step, 0.05 + 1e-9);
+    }
+  }
+}
+
+TEST(Tablegen, SmallTableAnswersIf97States) {
+  const fs::path a = scratch() / "s.tbl";
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  char m[80];
+  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
+  ASSERT_EQ(std::string(m, 9), "No errors");
+  const struct {
+    double P, T;
+    bool liquid;
+  } cases[] = {{3e6, 420, true}, {1e6, 410, true}, {0.2e6, 430, false}, {0.15e6, 440, false}};
+  for (const auto& c : cases) {
+    const auto r = c.liquid ? if97::props1_pt(c.P * 1e-6, c.T) : if97::props2_pt(c.P * 1e-6, c.T);
+    int mask[25];
+    for (int& x : mask) x = 1;
+    tabulon_props::Outputs o;
+    std::string msg;
+    tabulon_props::calc_props("pt", mask, c.P, c.T, o, msg);
+    ASSERT_EQ(msg, "No errors") << c.P << " " << c.T;
+    EXPECT_NEAR(o.v, r.v, 1e-4 * r.v) << c.P << " " << c.T;
+    EXPECT_NEAR(o.h, r.h * 1e3, 20) << c.P << " " << c.T;
+    EXPECT_NEAR(o.cp, r.cp * 1e3, 0.01 * r.cp * 1e3) << c.P << " " << c.T;
+    EXPECT_EQ(o.q, c.liquid ? 0.0 : 1.0);
+  }
+}
+
+TEST(Tablegen, TecplotExportHoldsTheThreeZones) {
+  const fs::path a = scratch() / "t.tbl", t = scratch() / "t.dat";
+  ASSERT_EQ(run(kSmall + " --output " + a.string() + " --tecplot " + t.string()), 0);
+  const std::string txt = slurp(t);
+  std::size_t zones = 0;
+  for (std::size_t p = txt.find("ZONE N="); p != std::string::npos; p = txt.find("ZONE N=", p + 1)) ++zones;
+  EXPECT_EQ(zones, 3u);
+}
+
+TEST(Tablegen, RefusedOptions) {
+  const std::string out = (scratch() / "x.tbl").string();
+  const struct {
+    std::string args;
+    int rc;
+    const char* err;
+  } cases[] = {
+      {"--tmin 400", 2, "usage:"},                               // no output
+      {"--output " + out + " --colour red", 2, "usage:"},        // unknown option
+      {"--output " + out + " --tmin warm", 2, "usage:"},          // not a number
+      {"--output " + out + " --quality-steps 0", 2, "usage:"},
+      {"--output " + out + " --tmax 700", 1, "ranges or steps"},  // above the critical point
+      {"--output " + out + " --tmin 500 --tmax 450", 1, "ranges or steps"},
+      {"--output " + out + " --pmin-vapour 5e6", 1, "ranges or steps"},  // above Psat(tmin)
+      {"--output " + out + " --sat-dlnp nan", 1, "ranges or steps"},
+      {"--output " + (scratch() / "no" / "such" / "x.tbl").string() + " " + kSmall, 1, "cannot write"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_EQ(run(c.args, &err), c.rc) << c.args;
+    EXPECT_NE(err.find(c.err), std::string::npos) << c.args << ": " << err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The generated water table against IF97 as libWaterSteam's entry answers it:
+// single-phase states asked at (p, T), (v, s) and (p, h), two-phase states at
+// "pq", "tq" and "vs", saturated states, the round trip over every input pair,
+// the vapour quality, and the range messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tabulon/tabulon.hpp"
+#include "tabulon/tabulon_props.hpp"
+#include "watersteam/if97_library.hpp"
+
+namespace {
+
+struct Ref {
+  double T, P, v, h, u, s, cv, cp, c;
+};
+
+// IF97 through libWaterSteam's entry; SI in and out. n1/n2 are "p" (Pa), "t" (K)
+// or "x" (quality).
+Ref if97(char n1, double x1, char n2, double x2) {
+  auto to_lib = [](char n, double x) { return n == 'p' ? x * 1e-5 : n == 't' ? x - 273.15 : x; };
+  const double a = to_lib(n1, x1), b = to_lib(n2, x2);
+  const char deps[] = "t,p,v,h,u,s,cv,cp,w.";
+  double out[9];
+  char msg[80];
+  if97_main(&n1, &a, &n2, &b, deps, out, msg, 1, 1, sizeof deps - 1, sizeof msg);
+  EXPECT_EQ(std::string(msg, 9), "No errors");
+  return {out[0] + 273.15, out[1] * 1e5, out[2], out[3] * 1e3, out[4] * 1e3, out[5] * 1e3,
+          out[6] * 1e3,    out[7] * 1e3, out[8]};
+}
+
+double tsat(double P) {
+  const double x = 0;
+  return if97('p', P, 'x', x).T;
+}
+
+struct Answer {
+  std::string msg;
+  tabulon_props::Outputs o;
+};
+
+Answer ask(const char* pair, double x, double y) {
+  Answer a;
+  int mask[25];
+  for (int& m : mask) m = 1;
+  a.o.fill(-1.0);
+  tabulon_props::calc_props(pair, mask, x, y, a.o, a.msg);
+  return a;
+}
+
+// Limits of one kind of state; a negative limit is not checked.
+struct Tol {
+  double T, P_abs, P_rel, v_rel, hu, s, cv_rel, cp_rel, c_rel;
+};
+constexpr Tol liquid{0.01, 5e3, -1, 1e-5, 5, 0.01, 2e-3, 2e-3, 2e-3};
+constexpr Tol vapour{0.01, -1, 1e-4, 1e-4, 10, 0.05, 1e-2, 1e-2, 1e-2};
+constexpr Tol twophase{0.1, -1, 1e-3, 1e-3, 200, 0.2, -1, -1, -1};
+constexpr Tol saturated{0.02, -1, 3e-4, 1e-3, 50, 0.1, -1, 5e-3, 5e-3};
+
+// Compares the table's answer with the reference; every miss is one line.
+void compare(const std::string& what, const Answer& a, const Ref& r, const Tol& t, std::ostringstream& fails) {
+  if (a.msg != "No errors") {
+    fails << what << ": " << a.msg << '\n';
+    return;
+  }
+  auto check = [&](const char* name, double got, double want, double lim, bool rel) {
+    if (lim < 0) return;
+    const double err = rel ? std::fabs(got / want - 1) : std::fabs(got - want);
+    if (!(err <= lim)) fails << what << ": " << name << " " << got << " (IF97 " << want << ", error " << err << ")\n";
+  };
+  check("T", a.o.T, r.T, t.T, false);
+  if (t.P_abs >= 0) check("P", a.o.P, r.P, t.P_abs, false);
+  check("P", a.o.P, r.P, t.P_rel, true);
+  check("v", a.o.v, r.v, t.v_rel, true);
+  check("h", a.o.h, r.h, t.hu, false);
+  check("u", a.o.u, r.u, t.hu, false);
+  check("s", a.o.s, r.s, t.s, false);
+  check("cv", a.o.cv, r.cv, t.cv_rel, true);
+  check("cp", a.o.cp, r.cp, t.cp_rel, true);
+  check("c", a.o.c, r.c, t.c_rel, true);
+}
+
+struct Single {
+  double P, T;
+  bool liquid;
+};
+
+// T = 380, 400, ..., 620 K x the pressures, at least 2 K from saturation.
+std::vector<Single> single_grid() {
+  std::vector<Single> out;
+  for (double P : {0.06e6, 0.1e6, 0.2e6, 0.5e6, 1e6, 2e6, 5e6, 10e6, 15e6, 19e6}) {
+    const double ts = tsat(P);
+    for (double T = 380; T <= 620; T += 20)
+      if (std::fabs(T - ts) >= 2) out.push_back({P, T, T < ts});
+  }
+  return out;
+}
+
+constexpr double kTwoPhaseP[] = {0.15e6, 0.5e6, 1e6, 2e6, 5e6, 10e6, 15e6};
+
+class WaterTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char msg[80];
+    const char* path = ENTHALPIX_WATER_TABLE;
+    tbl_usetable(path, msg, std::strlen(path), sizeof msg);
+    ASSERT_EQ(std::string(msg, 9), "No errors") << std::string(msg, sizeof msg);
+  }
+};
+
+TEST_F(WaterTable, HeaderHoldsTheIf97Constants) {
+  double mw, tcr, pcr, tlo, thi;
+  tbl_fluidinfo(&mw, &tcr, &pcr, &tlo, &thi);
+  EXPECT_EQ(mw, 0.018015257);
+  EXPECT_EQ(tcr, 647.096);
+  EXPECT_EQ(pcr, 22.064e6);
+  EXPECT_EQ(tlo, 373.15);
+  EXPECT_EQ(thi, 623.15);
+  char sub[32], fluid[32], type[32], method[32], search[32], props[32];
+  double xmin, xmax, ymin, ymax, spacing;
+  int nzones = 0;
+  tbl_tableinfo(sub, fluid, type, method, search, props, &xmin, &xmax, &ymin, &ymax, &spacing, &nzones, 32, 32, 32,
+                32, 32, 32);
+  auto word = [](const char* s) { return std::string(s, 32).substr(0, std::string(s, 32).find(' ')); };
+  EXPECT_EQ(word(sub), "IF97");
+  EXPECT_EQ(word(fluid), "water");
+  EXPECT_EQ(word(type), "consistent");
+  EXPECT_EQ(word(method), "bicubic2");
+  EXPECT_EQ(word(search), "kdtree");
+  EXPECT_EQ(nzones, 3);
+}
+
+TEST_F(WaterTable, SinglePhaseStatesAtPtVsAndPh) {
+  std::ostringstream fails;
+  int n = 0;
+  for (const Single& g : single_grid()) {
+    const Ref r = if97('p', g.P, 't', g.T);
+    const Tol& t = g.liquid ? liquid : vapour;
+    std::ostringstream at;
+    at << (g.liquid ? "liquid" : "vapour") << " P = " << g.P << " T = " << g.T;
+    compare(at.str() + " at pt", ask("pt", g.P, g.T), r, t, fails);
+    compare(at.str() + " at vs", ask("vs", r.v, r.s), r, t, fails);
+    compare(at.str() + " at ph", ask("ph", g.P, r.h), r, t, fails);
+    ++n;
+  }
+  EXPECT_GT(n, 100);
+  EXPECT_EQ(fails.str(), "");
+}
+
+TEST_F(WaterTable, TwoPhaseStatesAtPqTqAndVs) {
+  std::ostringstream fails;
+  for (double P : kTwoPhaseP)
+    for (double q : {0.05, 0.5, 0.95}) {
+      const Ref r = if97('p', P, 'x', q);
+      std::ostringstream at;
+      at << "P = " << P << " q = " << q;
+      compare(at.str() + " at pq", ask("pq", P, q), r, twophase, fails);
+      compare(at.str() + " at tq", ask("tq", r.T, q), r, twophase, fails);
+      const Answer vs = ask("vs", r.v, r.s);
+      compare(at.str() + " at vs", vs, r, twophase, fails);
+      // The lever rule in entropy at the state's own temperature.
+      if (!(std::fabs(vs.o.q - q) <= 2e-3)) fails << at.str() << " at vs: q " << vs.o.q << '\n';
+    }
+  EXPECT_EQ(fails.str(), "");
+}
+
+TEST_F(WaterTable, SaturatedStatesFromTheRecords) {
+  std::ostringstream fails;
+  for (double P : kTwoPhaseP)
+    for (double q : {0.0, 1.0}) {
+      const Ref r = if97('p', P, 'x', q);
+      std::ostringstream at;
+      at << "P = " << P << " q = " << q;
+      compare(at.str() + " at pq", ask("pq", P, q), r, saturated, fails);
+      compare(at.str() + " at tq", ask("tq", r.T, q), r, saturated, fails);
+    }
+  EXPECT_EQ(fails.str(), "");
+}
+
+// Every state the table answers comes back to the same (v, s) from each input
+// pair it accepts (eleven in single phase, ten in the two-phase zone).
+TEST_F(WaterTable, EveryPairRoundTripsToTheSameState) {
+  struct Case {
+    const char* what;
+    double v, s;
+  };
+  std::vector<Case> cases;
+  for (const Single& g : single_grid()) {
+    if (static_cast<int>(g.T) % 40 != 20) continue;  // every other isotherm
+    const Ref r = if97('p', g.P, 't', g.T);
+    cases.push_back({g.liquid ? "liquid" : "vapour", r.v, r.s});
+  }
+  for (double P : {0.15e6, 2e6, 15e6})
+    for (double q : {0.05, 0.5, 0.95}) {
+      const Ref r = if97('p', P, 'x', q);
+      cases.push_back({"two-phase", r.v, r.s});
+    }
+  std::ostringstream fails;
+  for (const Case& c : cases) {
+    const Answer base = ask("vs", c.v, c.s);
+    ASSERT_EQ(base.msg, "No errors") << c.what << " v = " << c.v << " s = " << c.s;
+    const auto& o = base.o;
+    const bool two = std::string(c.what) == "two-phase";
+    const struct {
+      const char* pair;
+      double x, y;
+    } asks[] = {{"vs", o.v, o.s}, {"ps", o.P, o.s}, {"ts", o.T, o.s}, {"hs", o.h, o.s},
+                {"vh", o.v, o.h}, {"vu", o.v, o.u}, {"pv", o.P, o.v}, {"tv", o.T, o.v},
+                {"ph", o.P, o.h}, {"pu", o.P, o.u}, {"pt", o.P, o.T}};
+    for (const auto& a : asks) {
+      if (two && std::string(a.pair) == "pt") continue;  // P and T do not fix a two-phase state
+      const Answer got = ask(a.pair, a.x, a.y);
+      std::ostringstream at;
+      at << c.what << " v = " << c.v << " s = " << c.s << " at " << a.pair;
+      if (got.msg != "No errors") {
+        fails << at.str() << ": " << got.msg << '\n';
+        continue;
+      }
+      if (!(std::fabs(got.o.v / o.v - 1) <= 1e-5 && std::fabs(got.o.s - o.s) <= 1e-5 * std::fabs(o.s) + 1e-3))
+        fails << at.str() << ": v " << got.o.v << " s " << got.o.s << " (from vs " << o.v << ", " << o.s << ")\n";
+      // Every answer carries the state's values.
+      for (double x : {got.o.P, got.o.T, got.o.h})
+        if (!(std::isfinite(x) && x > 0)) fails << at.str() << ": a value missing\n";
+    }
+  }
+  EXPECT_EQ(fails.str(), "");
+}
+
+TEST_F(WaterTable, QualityIsZeroOrOneOutsideTheDome) {
+  for (const Single& g : single_grid()) {
+    const Answer a = ask("pt", g.P, g.T);
+    ASSERT_EQ(a.msg, "No errors");
+    EXPECT_EQ(a.o.q, g.liquid ? 0.0 : 1.0) << "P = " << g.P << " T = " << g.T;
+  }
+}
+
+TEST_F(WaterTable, StatesBeyondTheRangeAnswerTheirMessages) {
+  const struct {
+    const char* pair;
+    double x, y;
+    const char* msg;
+  } cases[] = {
+      {"pt", 1e6, 700.0, "Tabulon: input outside the range of the table..."},       // above tmax
+      {"pt", 30e6, 500.0, "Tabulon: input outside the range of the table..."},      // above the top pressure
+      {"pt", 0.02e6, 450.0, "Tabulon: input outside the range of the table..."},    // below the bottom pressure
+      {"pt", 1e6, 330.0, "Tabulon: input outside the range of the table..."},       // below tmin
+      {"pq", 18e6, 0.5, "Tabulon: input outside the range of the table..."},        // above the top record
+      {"pq", 18e6, 0.0, "Tabulon: input outside the range of the table..."},
+      {"pq", 0.05e6, 0.5, "Tabulon: error saturation data calculation, P out of range, P < Pmin..."},
+      {"tq", 700.0, 0.5, "Tabulon: error saturation data calculation, T > Tcr while saturation conditions requested..."},
+  };
+  for (const auto& c : cases) {
+    const Answer a = ask(c.pair, c.x, c.y);
+    EXPECT_EQ(a.msg, c.msg) << c.pair << " " << c.x << " " << c.y;
+    if (a.msg != "No errors") {
+      EXPECT_EQ(a.o.T, -8888.8) << c.pair << " " << c.x << " " << c.y;
+    }
+  }
+}
+
+}  // namespace
