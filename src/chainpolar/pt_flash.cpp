@@ -447,11 +447,18 @@ void hebmin(int n, int mode, int& status, int& unstable, double T, double P, dou
 
 namespace {
 
-// The flash procedure shared by calc_pt_flash, flmain and calc_flash_michelsen.
-// Returns the code 0..3; `status` receives the bridge's 0 when given phases are
-// evaluated (flmain's convention).
+}  // namespace
+
+// The flash procedure shared by calc_pt_flash, flmain, calc_flash_michelsen and
+// (general = true) the stability test of the general flash. Returns the code
+// 0..3; `status` receives the bridge's 0 when given phases are evaluated
+// (flmain's convention). The general variant starts from Wilson constant 5.37,
+// looks only at the unstable flag of the stability analysis (an unconverged
+// analysis is not a failure there), writes its extrapolation line with its own
+// widths and leaves the last ln K in lnK_out when given.
 int flash_run(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, bool& two,
-              bool diag, int& status) {
+              bool diag, int& status, bool general, double* lnK_out) {
+  const double wilson = general ? 5.37 : 5.373;
   Vec lnphi{}, d{}, wil{}, lnK{}, lnKn{}, dlnK{}, saved{}, acc{};
   int type = 0;
   eos_bridge::fugacoeff(1, 0, n, z, T, P, lnphi.data(), nullptr, nullptr, nullptr, type, status);
@@ -461,7 +468,7 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
     G0 += z[i] * d[i];
     double Tc = 0, Pc = 0, om = 0;
     eos_bridge::fluiddata(i + 1, Tc, Pc, om);
-    wil[i] = std::log(Pc / P) + 5.373 * (1 + om) * (1 - Tc / T);
+    wil[i] = std::log(Pc / P) + wilson * (1 + om) * (1 - Tc / T);
     lnK[i] = wil[i];
   }
   q = 0.5;
@@ -516,15 +523,19 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
       hebmin(n, 0, st, unst, T, P, vapour ? y : x, z, d.data(), tm, diag);
       (vapour ? tpd_v : tpd_l) = tm;
       if (unst == 0) {
-        if (st == 0) return 2;
+        if (st == 0 && !general) return 2;
         continue;
       }
       two = true;
-      if (st == 0) return 2;
+      if (st == 0 && !general) return 2;
       next = Next::Start;
       break;
     }
-    if (next == Next::Stability) return 3;
+    if (next == Next::Stability) {
+      if (lnK_out)
+        for (int i = 0; i < n; ++i) lnK_out[i] = lnK[i];
+      return 3;
+    }
   }
 
   if (next == Next::Start) {
@@ -557,8 +568,9 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
       for (int i = 0; i < n; ++i) acc[i] = lnK[i] + dlnK[i] * lambda / (1 - lambda);
       step(acc.data());
       if (diag)
-        std::cout << " LOOP = " << common::fio::fmt_i(cycle, 3) << " EIG.VAL = " << common::fio::fmt_f(lambda, 8, 4)
-                  << " OBFUN = " << common::fio::fmt_e(gmix, 12, 4) << '\n';
+        std::cout << " LOOP = " << common::fio::fmt_i(cycle, 3) << " EIG.VAL = "
+                  << common::fio::fmt_f(lambda, general ? 6 : 8, general ? 2 : 4) << " OBFUN = "
+                  << common::fio::fmt_e(gmix, general ? 10 : 12, general ? 3 : 4) << '\n';
       if (gb + 1e-10 > gmix) {
         lnK = lnKn;
       } else {
@@ -572,6 +584,8 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
   two = true;
   const double last = maxdev;
   solrac(n, x, y, z, lnK.data(), q);
+  if (lnK_out)
+    for (int i = 0; i < n; ++i) lnK_out[i] = lnK[i];
   if (last < 1e-7) return 0;
   Vec l{}, v{};
   for (int i = 0; i < n; ++i) {
@@ -588,6 +602,8 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
   }
   return st != 0 ? 1 : 0;
 }
+
+namespace {
 
 std::string_view code_message(int code) {
   switch (code) {
@@ -612,7 +628,7 @@ void flmain(int mode, int n, double T, double P, const double* z, double* x, dou
   twophase = 0;
   int bridge = 0;
   bool two = false;
-  const int code = flash_run(mode, n, T, P, z, x, y, q, two, diag, bridge);
+  const int code = flash_run(mode, n, T, P, z, x, y, q, two, diag, bridge, false, nullptr);
   if (mode >= 1) status = 0;
   if (code != 0) status = code;
   twophase = two ? 1 : 0;
@@ -642,7 +658,7 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::str
   }
   bool two = false;
   int bridge = 0;
-  const int code = flash_run(mode, n, T, P / 1e5, z, x, y, q, two, false, bridge);
+  const int code = flash_run(mode, n, T, P / 1e5, z, x, y, q, two, false, bridge, false, nullptr);
   msg = code_message(code);
   if (any_nan(n, x, y, q)) msg = kNaN;
   if (two) return;

@@ -55,6 +55,15 @@ void hebmin(int n, int mode, int& status, int& unstable, double T, double P, dou
 void stasub(int n, double T, double P, const double* z, const double* lnW, double* W, double* lnW_new, double* dlnW,
             const double* d, double& sumsq, double& maxdev, double& tm);
 
+// The flash procedure behind the drivers below, on a feed z in bar: code 0
+// converged, 1 minimiser not converged, 2 stability analysis not converged, 3 no
+// split (both trial phases stable); two tells whether a split was taken up.
+// general = true is the variant of the general flash's stability test (Wilson
+// constant 5.37, no code 2, its own diagnostic widths; lnK_out, when given,
+// receives the last ln K).
+int flash_run(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, bool& two,
+              bool diag, int& status, bool general, double* lnK_out);
+
 // Flash of the store's feed at T [K] and P [Pa]. A negative x[0] on entry starts
 // from the given x and y. msg: "No errors" or one of the texts above.
 void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::string& msg);
