@@ -36,6 +36,24 @@ double h_ideal(int n, const double* X, double T) {
 }
 double s_ideal(int n, const double* X, double T) { return cp0_module::calc_icp0mix_t_dt(n, X, T) / kR; }
 
+// The bracket and secant of the temperature iterations: the sign of F at T
+// narrows [lo, hi]; the first point is only stored, each later one gives the
+// secant slope through the previous point, and becomes the previous point.
+struct Bracket {
+  double lo, hi, Told = 0, Fold = 0;
+  bool secant(int pass, double T, double F, double& slope) {
+    if (F > 0)
+      hi = T;
+    else
+      lo = T;
+    const bool have = pass > 1;
+    if (have) slope = (F - Fold) / (T - Told);
+    Told = T;
+    Fold = F;
+    return have;
+  }
+};
+
 // sum w ln w over w > 0.
 double xlogx(int n, const double* w) {
   double s = 0;
@@ -223,7 +241,7 @@ void simod(int n, int ispec, const double* Z, double& T, double& P, double spec1
   } else if (ispec < 4) {
     P = spec2;
     T = 300;
-    double Tlo = kTlo, Thi = 900, Told = 0, Fold = 0;
+    Bracket br{kTlo, 900};
     for (int pass = 1; pass <= kPasses; ++pass) {
       idfuga(n, T, lnps.data(), hfac.data());
       for (int i = 0; i < n; ++i) lnK[i] = lnps[i] - std::log(P);
@@ -234,30 +252,22 @@ void simod(int n, int ispec, const double* Z, double& T, double& P, double spec1
       double hm = 0, sm = 0;
       model_hs(n, Z, T, P, x, y, lnK.data(), hfac.data(), q, qL, hm, sm);
       const double F = ispec == 2 ? hm - spec1 : sm - spec1;
-      if (F > 0)
-        Thi = T;
-      else
-        Tlo = T;
-      if (pass == 1) {
-        Told = T;
-        Fold = F;
+      double slope = 0;
+      if (!br.secant(pass, T, F, slope)) {
         T = F > 0 ? T / 1.1 : 1.1 * T;
         continue;
       }
-      const double slope = (F - Fold) / (T - Told);
-      Told = T;
-      Fold = F;
       const double lim = 0.10000000000000009 * T;
       const double d = std::clamp(-F / slope, -lim, lim);
       const double Tn = T + d;
-      T = (Tn > Thi || Tn < Tlo) ? (Tlo + Thi) / 2 : Tn;
+      T = (Tn > br.hi || Tn < br.lo) ? (br.lo + br.hi) / 2 : Tn;
       if (!(std::fabs(d) > 0.01)) break;
-      if (Thi - Tlo < 1e-6) break;  // the bracket has closed on a specification out of reach
+      if (br.hi - br.lo < 1e-6) break;  // the bracket has closed on a specification out of reach
     }
   } else {
     v = spec2;
     T = ispec == 4 ? spec1 : 300;
-    double Tlo = kTlo, Thi = 900, Told = 0, Fold = 0;
+    Bracket br{kTlo, 900};
     for (int pass = 1; pass <= kPasses; ++pass) {
       const double hig = h_ideal(n, Z, T);
       idfuga(n, T, lnps.data(), hfac.data());
@@ -284,24 +294,16 @@ void simod(int n, int ispec, const double* Z, double& T, double& P, double spec1
       }
       if (ispec == 4) break;
       const double F = u - spec1;
-      if (u > spec1)
-        Thi = T;
-      else
-        Tlo = T;
-      if (pass == 1) {
-        Told = T;
-        Fold = F;
+      double slope = 0;
+      if (!br.secant(pass, T, F, slope)) {
         T = F > 0 ? T - 1 : T + 1;
         continue;
       }
-      const double slope = (F - Fold) / (T - Told);
-      Told = T;
-      Fold = F;
       const double d = std::clamp(-F / slope, -50.0, 50.0);
       const double Tn = T + d;
-      T = (Tn > Thi || Tn < Tlo) ? (Tlo + Thi) / 2 : Tn;
+      T = (Tn > br.hi || Tn < br.lo) ? (br.lo + br.hi) / 2 : Tn;
       if (!(std::fabs(d) > 1e-4)) break;
-      if (Thi - Tlo < 1e-6) break;
+      if (br.hi - br.lo < 1e-6) break;
     }
   }
   // Final evaluation at T, P.
@@ -380,7 +382,7 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
   } else if (ispec == 2 || ispec == 3 || ispec == 5) {
     if (!tgiven) T = 300;
     const double F0 = ispec == 2 ? h : ispec == 3 ? s : u;
-    double Tlo = 90, Thi = 1100, Told = 0, Fold = 0;
+    Bracket br{90, 1100};
     bool converged = false;
     for (int pass = 1; pass <= 200; ++pass) {
       const double C0 = cp0_module::calc_cp0mix(n, X.data(), T);
@@ -397,27 +399,21 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
       u = h - P * v;
       s = aux[3] - sigma + S0 - std::log(P);
       const double F = (ispec == 2 ? h : ispec == 3 ? s : u) - F0;
-      if (F > 0)
-        Thi = T;
-      else
-        Tlo = T;
-      if (pass == 1) {
-        Told = T;
-        Fold = F;
+      double slope = 0;
+      if (!br.secant(pass, T, F, slope)) {
         T = F > 0 ? T - 30 : T + 30;
         continue;
       }
-      const double slope = (F - Fold) / (T - Told);
       double d = -F / slope;
       const double test = ispec == 3 ? slope * T : slope;
-      if (Thi - Tlo < 0.5 && test > 1.2027311619224936 * C0) {
+      if (br.hi - br.lo < 0.5 && test > 1.2027311619224936 * C0) {
         ierr = 4;  // a jump of the property (a phase change) inside the bracket
         break;
       }
       d = std::clamp(d, -30.0, 30.0);
       const double Tn = T + d;
-      if (Tn > Thi) d = (Thi - T) / 2;
-      if (Tn < Tlo) d = (Tlo - T) / 2;
+      if (Tn > br.hi) d = (br.hi - T) / 2;
+      if (Tn < br.lo) d = (br.lo - T) / 2;
       if (Tn < 100) {
         ierr = 2;
         break;
@@ -426,8 +422,6 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
         ierr = 3;
         break;
       }
-      Told = T;
-      Fold = F;
       T += d;
       if (!(std::fabs(d) > 1e-4)) {
         converged = true;
