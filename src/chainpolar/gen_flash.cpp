@@ -384,8 +384,8 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
     const double F0 = ispec == 2 ? h : ispec == 3 ? s : u;
     Bracket br{90, 1100};
     bool converged = false;
-    for (int pass = 1; pass <= 200; ++pass) {
-      const double C0 = cp0_module::calc_cp0mix(n, X.data(), T);
+    // The feed as one phase at T: at the volume v (ispec 5, P computed) or at P.
+    auto evaluate = [&] {
       const double H0 = h_ideal(n, X.data(), T), S0 = s_ideal(n, X.data(), T);
       if (ispec == 5) {
         P = 0;
@@ -398,6 +398,10 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
       h = H0 + aux[2];
       u = h - P * v;
       s = aux[3] - sigma + S0 - std::log(P);
+    };
+    for (int pass = 1; pass <= 200; ++pass) {
+      const double C0 = cp0_module::calc_cp0mix(n, X.data(), T);
+      evaluate();
       const double F = (ispec == 2 ? h : ispec == 3 ? s : u) - F0;
       double slope = 0;
       if (!br.secant(pass, T, F, slope)) {
@@ -428,8 +432,12 @@ void sinfas(int n, bool tgiven, int ispec, const double* Z, double& T, double& P
         break;
       }
     }
-    if (converged)
+    if (converged) {
+      // The properties belong to the temperature returned (a liquid's pressure
+      // at given volume moves by bars per kelvin even over the last 1e-4 K step).
+      evaluate();
       ierr = ispec == 5 && P < 0 ? 1 : 0;
+    }
     else if (ierr == 0)
       ierr = 4;  // 200 passes without convergence
     phase = 1;
@@ -553,6 +561,30 @@ void update_amounts(int n, const double* Z, double* XX, double* YY, double L, do
   }
 }
 
+}  // namespace
+
+void shorten_step(int n, int m, double* d) {
+  for (;;) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += d[i];
+    if (!(std::fabs(sum) > 0.15)) return;
+    const double f = 0.1485 / std::fabs(sum);
+    for (int i = 0; i < m; ++i) d[i] *= f;
+  }
+}
+
+void lnTP_step(double H11, double H12, double H22, double g1, double g2, double T, double P, double& dT, double& dP,
+               double& lambda) {
+  const double det = H11 * H22 - H12 * H12;
+  dT = T * -(H22 * g1 - H12 * g2) / det;
+  dP = P * -(H11 * g2 - H12 * g1) / det;
+  const double lT = std::fabs(dT) > 20 ? 20 / std::fabs(dT) : 1;
+  const double lP = std::fabs(dP) > 0.5 * P ? 0.5 * P / std::fabs(dP) : 1;
+  lambda = std::min(lT, lP);
+}
+
+namespace {
+
 void trace_step(double T, double P, double L, double V) {
   std::cout << " T = " << fmt_f(T, 9, 2) << " P = " << fmt_f(P, 9, 2) << " LIQ = " << fmt_f(L, 9, 4)
             << " VAP = " << fmt_f(V, 9, 4) << '\n';
@@ -597,14 +629,9 @@ void allspc(int n, int ispec, const double* Z, double& T, double& P, double* XX,
     if (ispec == 5) J[n + lda * (n + 1)] = J[(n + 1) + lda * n] = P * (L * liq.aux[8] + V * vap.aux[8]);
     ldl_module::ldldec2(lda, m, J.data(), r.data(), 1);
     ldl_module::ldldec2(lda, m, J.data(), r.data(), 2);
+    shorten_step(n, m, r.data());
     double dV = 0;
     for (int i = 0; i < n; ++i) dV += r[i];
-    while (std::fabs(dV) > 0.15) {
-      const double f = 0.1485 / std::fabs(dV);
-      for (int i = 0; i < m; ++i) r[i] *= f;
-      dV = 0;
-      for (int i = 0; i < n; ++i) dV += r[i];
-    }
     const double Ln = L - dV, Vn = V + dV;
     if (Ln <= 0 || Vn <= 0) {
       bL = L;
@@ -776,13 +803,7 @@ void simspc(int n, int ispec, const double* Z, double& T, double& P, double* XX,
     corrct(n, Z, XX, YY, L, V, dv.data(), lnK.data(), icode, factor);
     if (icode == -1) {
       for (int i = 0; i < n + 2; ++i) dv[i] *= factor;
-      for (;;) {
-        double sum = 0;
-        for (int i = 0; i < n; ++i) sum += dv[i];
-        if (!(std::fabs(sum) > 0.15)) break;
-        const double f = 0.1485 / std::fabs(sum);
-        for (int i = 0; i < n + 2; ++i) dv[i] *= f;
-      }
+      shorten_step(n, n + 2, dv.data());
       corrct_apply(n, Z, XX, YY, L, V, dv.data(), lnK.data(), icode, factor);
     }
     bV = bL = 0;
@@ -932,13 +953,8 @@ void nested(int ispec, int n, const double* Z, double Hs, double Ss, double Vs, 
       }
       continue;
     }
-    const double det = H11 * H22 - H12 * H12;
-    const double d1 = -(H22 * g1 - H12 * g2) / det;
-    const double d2 = -(H11 * g2 - H12 * g1) / det;
-    const double dT = T * d1, dP = P * d2;
-    const double lT = std::fabs(dT) > 20 ? 20 / std::fabs(dT) : 1;
-    const double lP = std::fabs(dP) > 0.5 * P ? 0.5 * P / std::fabs(dP) : 1;
-    const double lam = std::min(lT, lP);
+    double dT = 0, dP = 0, lam = 1;
+    lnTP_step(H11, H12, H22, g1, g2, T, P, dT, dP, lam);
     Qprev = Q;
     Tprev = T;
     Pprev = P;

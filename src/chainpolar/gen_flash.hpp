@@ -91,11 +91,20 @@ void simspc(int n, int ispec, const double* Z, double& T, double& P, double* XX,
 void corrct(int n, const double* Z, double* XX, double* YY, double L, double V, const double* dv, const double* lnK,
             int& code, double& factor);
 
+// Step length of both Newton solvers: while the total vapour change (the sum of
+// the first n elements) exceeds 0.15, all m elements are scaled by 0.1485 / |sum|.
+void shorten_step(int n, int m, double* d);
+
 // --- Driver -----------------------------------------------------------------------
 
 // Linear update of the split by dn (change of the liquid amounts); refused
 // (ierr 1, nothing changed) when an amount would turn negative.
 void adjust(int n, bool flag, double& bL, double& bV, double* x, double* y, const double* dn, int& ierr);
+// Newton step of the nested iteration in ln T, ln P from the 2 x 2 matrix H and
+// the gradient g: dT [K], dP [bar] unlimited, and lambda <= 1, the factor that
+// keeps |lambda dT| <= 20 K and |lambda dP| <= P / 2.
+void lnTP_step(double H11, double H12, double H22, double g1, double g2, double T, double P, double& dT, double& dP,
+               double& lambda);
 // The general flash in reduced units. icode 0; -2 range left; -3 no convergence.
 void genflash(int ispec, double spec1, double spec2, int n, double& T, double& P, const double* z, double& q,
               double& qL, double* x, double* y, double& h, double& s, double& u, double& v, bool debug, int& icode);
