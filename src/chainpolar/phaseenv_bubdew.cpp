@@ -1,0 +1,216 @@
+// Bubble and dew points of the mixture in the store at a given temperature or
+// pressure, started from the stored envelope: the bracketing pair of points, a
+// start point interpolated through four neighbouring points and a few Newton
+// steps on the corrector's equations with the given variable held.
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/phaseenv.hpp"
+
+namespace phaseenv {
+
+namespace {
+
+constexpr int kBadGiven = 455, kBadKind = 456, kCrash = 461, kInterpolation = 464;
+
+double X(int k, int j) { return env.pnt_arr[j - 1][k]; }
+
+// Abscissae of the start window, reset to a non-monotonic set before every
+// search so that a window whose points do not exist is never accepted.
+double window_x[4] = {1, 0, 2, 0};
+
+}  // namespace
+
+void errorstring(int code, std::string& msg) {
+  switch (code) {
+    case 0: msg = "No errors"; return;
+    case 455: msg = "Bubble/dew point calc.: enter 'P' for pressure or 'T' for temperature."; return;
+    case 456: msg = "Bubble/dew point calc.: enter 'B' for bubble or 'D' for dew point."; return;
+    case 457: msg = "Bubble point calculation: input pressure out of range."; return;
+    case 458: msg = "Bubble point calculation: input temperature out of range."; return;
+    case 459: msg = "Dew point calculation: input pressure out of range."; return;
+    case 460: msg = "Dew point calculation: input temperature out of range."; return;
+    case 461: msg = "Bubble/dew point calc.: crash safety error..."; return;
+    case 462: msg = "Bubble point calc.: input condition is dew point condition."; return;
+    case 463: msg = "Dew point calc.: input condition is bubble point condition."; return;
+    case 464: msg = "Bubble/dew point calc.: error in polynomial interpolation..."; return;
+    case 470: msg = "Bubble/dew point calc.: too slow or no convergence."; return;
+    case 471: msg = "Bubble/dew point calc.: gap in calculated saturation line."; return;
+    case 472: msg = "Phase envelop calc.: max. pressure exceeded...."; return;
+    default: {
+      // The code as a four-column integer; one that does not fit shows as ****.
+      char buf[64];
+      if (code > 9999 || code < -999)
+        std::snprintf(buf, sizeof buf, "Bubble/dew point unknown error. Code =****");
+      else
+        std::snprintf(buf, sizeof buf, "Bubble/dew point unknown error. Code =%4d", code);
+      msg = buf;
+    }
+  }
+}
+
+void estimatepoint(int n, int idx, int ispec, double value, double* pnt, int& ierr) {
+  ierr = 0;
+  const int np = env.npnt;
+  const double s = std::log(value);
+  window_x[0] = 1, window_x[1] = 0, window_x[2] = 2, window_x[3] = 0;
+  const struct {
+    int first;
+    bool exists;
+  } tries[] = {
+      {idx - 1, 2 <= idx && idx <= np - 2}, {idx, 1 <= idx && idx <= np - 3}, {idx - 2, 3 <= idx && idx <= np - 1},
+      {idx + 1, idx <= np - 4},             {idx - 3, idx >= 4},
+  };
+  double ya[kMaxVars][4];
+  for (const auto& t : tries) {
+    if (!t.exists) continue;
+    for (int m = 0; m < 4; ++m) {
+      const int j = t.first + m;
+      window_x[m] = X(ispec, j);
+      const bool flip = env.vap_idx > 1 && (j < env.vap_idx) != (idx < env.vap_idx);
+      for (int i = 0; i < n + 2; ++i) ya[i][m] = (flip && i < n ? -1 : 1) * X(i, j);
+    }
+    const double* x = window_x;
+    // Strictly monotonic: equal neighbouring abscissae cannot be interpolated.
+    const bool up = x[0] < x[1] && x[1] < x[2] && x[2] < x[3];
+    const bool down = x[0] > x[1] && x[1] > x[2] && x[2] > x[3];
+    if (!up && !down) continue;
+    for (int i = 0; i < n + 2; ++i) {
+      double dy = 0;
+      polint(window_x, ya[i], 4, s, pnt[i], dy);
+    }
+    return;
+  }
+  ierr = kInterpolation;
+}
+
+void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
+                 double& result, std::string& msg) {
+  const fluid_module::Store& s = fluid_module::store;
+  result = kNa;
+  for (int i = 0; i < n; ++i) comp[i] = z[i];
+  int ierr = 0;
+  if (!env.hasphaseenv) {
+    calc_phaseenv(n, z, ierr);
+    if (ierr != 0) {
+      msg = "Error calculating phase envelope...";
+      return;
+    }
+    msg = "No errors";
+  }
+  const char g = given.empty() ? ' ' : given[0];
+  const char k = kind.empty() ? ' ' : kind[0];
+  if (g != 'P' && g != 'T') return errorstring(kBadGiven, msg);
+  if (k != 'B' && k != 'D') return errorstring(kBadKind, msg);
+  const bool bubble = k == 'B';
+  if (g == 'T' && std::fabs(value - s.tc) < 1e-6) {
+    result = s.pc * 1e-5;
+    return;
+  }
+  if (g == 'P' && std::fabs(value - s.pc * 1e-5) < 1e-6) {
+    result = s.tc;
+    return;
+  }
+  const int np = env.npnt;
+  if (np <= 0) return errorstring(kCrash, msg);
+  const int bub_end = env.vap_idx == 1 ? np : 1, dew_end = env.vap_idx == 1 ? 1 : np;
+  const double Tb = std::exp(X(n, bub_end)), Pb = std::exp(X(n + 1, bub_end));
+  const double Td = std::exp(X(n, dew_end)), Pd = std::exp(X(n + 1, dew_end));
+  int code = 0;
+  if (bubble && g == 'P' && (Pb > value || value > env.pmaxpe)) code = 457;
+  if (bubble && g == 'T' && (Tb > value || value > env.tmaxpe)) code = 458;
+  if (!bubble && g == 'P' && (Pd > value || value > env.pmaxpe)) code = 459;
+  if (!bubble && g == 'T' && (Td > value || value > env.tmaxpe)) code = 460;
+  if (code != 0) return errorstring(code, msg);
+  const int ispec = g == 'T' ? n : n + 1;
+
+  // The bracketing pair, walked from the end of the requested kind.
+  auto v = [&](int j) { return std::exp(X(ispec, j)); };
+  double vmax = v(1);
+  for (int j = 2; j <= np; ++j) vmax = std::max(vmax, v(j));
+  int idx = 0;
+  if (value <= vmax) {
+    const int start = bubble ? bub_end : dew_end;
+    const int step = start == 1 ? 1 : -1;
+    for (int a = start; a + step >= 1 && a + step <= np; a += step) {
+      const int b = a + step;
+      if ((v(a) - value) * (v(b) - value) < 0 || v(a) == value) {
+        idx = std::min(a, b);
+        break;
+      }
+    }
+  } else {
+    // Between the highest stored point and the cricondentherm or -bar: the
+    // maximum must lie inside the list.
+    for (int j = 2; j <= np - 1; ++j)
+      if (v(j) == vmax) {
+        idx = v(1) == vmax ? j - 1 : j;
+        break;
+      }
+  }
+  if (idx < 1 || idx > np - 1) return errorstring(kCrash, msg);
+
+  std::array<double, kMaxVars> pnt{}, start{}, K{}, x{}, y{};
+  estimatepoint(n, idx, ispec, value, pnt.data(), ierr);
+  if (ierr != 0) return errorstring(ierr, msg);
+  start = pnt;
+  const double q = env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0;
+  const bool feed_liquid = (q == 0) == bubble;
+  const int phase_x = feed_liquid ? 1 : -1, phase_y = -phase_x;
+
+  const int m = n + 2;
+  std::array<double, kMaxVars * kMaxVars> jac{};
+  std::array<double, kMaxVars> f{};
+  std::array<int, kMaxVars> ipiv{};
+  double err = HUGE_VAL;
+  bool converged = false;
+  for (int step = 0; step < 11 && !converged; ++step) {
+    int pox = 0, poy = 0, berr = 0;
+    newton_prepare(n, z, q, pnt.data(), phase_x, phase_y, ispec, jac.data(), f.data(), pox, poy, berr);
+    double f2 = 0, d2 = 0;
+    for (int i = 0; i < m; ++i) f2 += f[i] * f[i];
+    lu(m, m, ipiv.data(), jac.data());
+    aback(m, m, ipiv.data(), jac.data(), f.data());
+    for (int i = 0; i < m; ++i) {
+      pnt[i] -= f[i];
+      d2 += f[i] * f[i];
+    }
+    err = std::sqrt(f2 * d2);
+    converged = err <= 1e-12;
+  }
+  if (!converged && !(err <= 1e-6)) pnt = start;
+
+  errorstring(0, msg);
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt.data(), K.data(), T, P, x.data(), y.data());
+  for (int i = 0; i < n; ++i) comp[i] = q != 0 ? x[i] : y[i];
+  result = g == 'P' ? T : P;
+}
+
+void calc_bubble_p(double T, double* y, double& P, std::string& msg) {
+  fluid_module::Store& s = fluid_module::store;
+  double Pbar = kNa;
+  calc_bubdew(s.n, s.z.data(), "T", "B", T, y, Pbar, msg);
+  P = Pbar == kNa ? kNa : Pbar * 1e5;
+}
+
+void calc_dew_p(double T, double* x, double& P, std::string& msg) {
+  fluid_module::Store& s = fluid_module::store;
+  double Pbar = kNa;
+  calc_bubdew(s.n, s.z.data(), "T", "D", T, x, Pbar, msg);
+  P = Pbar == kNa ? kNa : Pbar * 1e5;
+}
+
+void calc_bubble_t(double P, double* y, double& T, std::string& msg) {
+  fluid_module::Store& s = fluid_module::store;
+  calc_bubdew(s.n, s.z.data(), "P", "B", P / 1e5, y, T, msg);
+}
+
+void calc_dew_t(double P, double* x, double& T, std::string& msg) {
+  fluid_module::Store& s = fluid_module::store;
+  calc_bubdew(s.n, s.z.data(), "P", "D", P / 1e5, x, T, msg);
+}
+
+}  // namespace phaseenv

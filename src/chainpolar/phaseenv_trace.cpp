@@ -1,0 +1,790 @@
+// Tracing the phase envelope: the low-pressure start point of a sweep, the
+// Newton corrector with step shortening, the continuation cubics and step
+// control, the tracer with its critical-point and extremum detection, the joining
+// of two sweeps and the insertion of the critical point among the stored points.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/phaseenv.hpp"
+
+namespace phaseenv {
+
+namespace {
+
+using Vec = std::array<double, kMaxVars>;
+using Mat = std::array<double, kMaxVars * kMaxVars>;
+
+constexpr double kWilson = 5.373;
+
+// Point j (1-based) of the store and its tangent.
+double* col(int j) { return env.pnt_arr[j - 1]; }
+double* tan_col(int j) { return env.dpnt_arr[j - 1]; }
+double X(int k, int j) { return env.pnt_arr[j - 1][k]; }
+
+void copy_point(int to, int from) {
+  std::copy(col(from), col(from) + kMaxVars, col(to));
+  std::copy(tan_col(from), tan_col(from) + kMaxVars, tan_col(to));
+}
+void swap_points(int a, int b) {
+  std::swap_ranges(col(a), col(a) + kMaxVars, col(b));
+  std::swap_ranges(tan_col(a), tan_col(a) + kMaxVars, tan_col(b));
+}
+// Drops points first..last-1 by moving last..npnt down to start at first.
+void drop_points(int first, int last) {
+  if (last <= first) return;
+  for (int j = last; j <= env.npnt; ++j) copy_point(first + (j - last), j);
+  env.npnt -= last - first;
+}
+
+// The weighted choice of the specified variable (ln T, ln P weighted 2).
+int weighted_argmax(int n, const double* d, int start) {
+  int best = start;
+  double m = 0;
+  for (int i = 0; i < n + 2; ++i) {
+    const double w = (i < n ? 1.0 : 2.0) * std::fabs(d[i]);
+    if (w > m) {
+      m = w;
+      best = i;
+    }
+  }
+  return best;
+}
+
+double& c(double* a, int k, int j) { return a[(k - 1) + 4 * j]; }  // coefficient k = 1..4 of variable j
+double c(const double* a, int k, int j) { return a[(k - 1) + 4 * j]; }
+
+// Solves jac d = fvec and returns sqrt(|fvec|^2 |d|^2), d in fvec's place; the
+// factors stay in jac.
+double newton_step(int m, double* jac, double* fvec, int* ipiv) {
+  double f2 = 0;
+  for (int i = 0; i < m; ++i) f2 += fvec[i] * fvec[i];
+  lu(m, m, ipiv, jac);
+  aback(m, m, ipiv, jac, fvec);
+  double d2 = 0;
+  for (int i = 0; i < m; ++i) d2 += fvec[i] * fvec[i];
+  const double nm = std::sqrt(f2 * d2);
+  // A singular matrix or a failed evaluation gives no usable step: it counts as
+  // the worst norm so that the sequence is shortened or rejected, never accepted.
+  return std::isfinite(nm) ? nm : HUGE_VAL;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start point
+
+void idealsolution(int n, const double* z, double q, int ispec, double spec, double* pnt) {
+  double tc[fluid_module::kMaxComp], pc[fluid_module::kMaxComp], om[fluid_module::kMaxComp];
+  for (int i = 0; i < n; ++i) eos_bridge::fluiddata(i + 1, tc[i], pc[i], om[i]);
+  double T = 0, P = 0, K[fluid_module::kMaxComp];
+  if (ispec == n) {
+    T = spec;
+    P = 0;
+    double e[fluid_module::kMaxComp];
+    for (int i = 0; i < n; ++i) {
+      e[i] = std::exp(kWilson * (1 + om[i]) * (1 - tc[i] / T));
+      P += z[i] * pc[i] * e[i];
+    }
+    for (int i = 0; i < n; ++i) K[i] = pc[i] * e[i] / P;
+  } else {
+    P = spec;
+    T = 250;
+    double dT = 1e10;
+    for (int it = 0; it < 50; ++it) {
+      if (std::fabs(dT) <= 0.05) break;
+      double s1 = 0, s2 = 0, s3 = 0;
+      for (int i = 0; i < n; ++i) {
+        K[i] = pc[i] * std::exp(kWilson * (1 + om[i]) * (1 - tc[i] / T)) / P;
+        const double dK = K[i] * kWilson * (1 + om[i]) * tc[i] / (T * T);
+        const double D = q * K[i] + 1 - q;
+        s1 += z[i] / D;
+        s2 += z[i] * K[i] / D;
+        s3 += z[i] * dK / (D * D);
+      }
+      const double F = std::log(s2 / s1);
+      const double dF = s3 * (q / s1 + (1 - q) / s2);
+      dT = smax(-F / dF, 0.2 * T);
+      T += dT;
+    }
+  }
+  for (int i = 0; i < n; ++i) pnt[i] = std::log(K[i]);
+  pnt[n] = std::log(T);
+  pnt[n + 1] = std::log(P);
+}
+
+void successsubst(int n, const double* z, double q, int ispec, double* pnt, bool& conv, int& ierr) {
+  Vec K{}, x{}, y{}, S{}, lx{}, ly{}, lxT{}, lyT{}, lxP{}, lyP{}, r{}, dr{};
+  static Mat dn;  // mole-number derivatives, not requested
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+  S.fill(1);
+  double err = 1;
+  const double tol = 1e-9;
+  auto converged = [&] {
+    if (err > tol) return false;
+    for (int i = 0; i < n; ++i)
+      if (std::fabs(S[i]) > 1e-6) return false;
+    return true;
+  };
+  int it = 1;
+  const int corr = ispec == n + 1 ? n : n + 1;  // the corrected variable
+  while (!converged()) {
+    int px = 0, py = 0;
+    eos_bridge::fugacoeff(2, 1, n, x.data(), T, P, lx.data(), lxT.data(), lxP.data(), dn.data(), px, ierr);
+    eos_bridge::fugacoeff(2, -1, n, y.data(), T, P, ly.data(), lyT.data(), lyP.data(), dn.data(), py, ierr);
+    double num = 0, den = 0;
+    for (int i = 0; i < n; ++i) {
+      r[i] = pnt[i] + ly[i] - lx[i];
+      const double w = y[i] / (1 - q + q * K[i]);
+      dr[i] = ispec == n + 1 ? T * (lyT[i] - lxT[i]) : P * (lyP[i] - lxP[i]);
+      num += (y[i] - x[i]) - w * r[i];
+      den += w * dr[i];
+    }
+    const double d = smax(num / den, 0.1);
+    err = std::fabs(d);
+    pnt[corr] += d;
+    for (int i = 0; i < n; ++i) pnt[i] -= r[i] + d * dr[i];
+    const Vec kept = q != 0 ? x : y;
+    unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+    const Vec& now = q != 0 ? x : y;
+    for (int i = 0; i < n; ++i) S[i] = now[i] - kept[i];
+    ++it;
+    if (it > 10) break;
+  }
+  conv = converged();
+}
+
+// ---------------------------------------------------------------- corrector
+
+void newton_prepare(int n, const double* z, double q, const double* pnt, int phase_x, int phase_y, int ispec,
+                    double* jac, double* fvec, int& phase_out_x, int& phase_out_y, int& ierr) {
+  Vec K{}, x{}, y{}, lx{}, ly{}, lxT{}, lyT{}, lxP{}, lyP{}, D{};
+  static Mat lxn, lyn;
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+  ierr = 0;
+  eos_bridge::fugacoeff(6, phase_x, n, x.data(), T, P, lx.data(), lxT.data(), lxP.data(), lxn.data(), phase_out_x,
+                        ierr);
+  if (ierr != 0) return;
+  eos_bridge::fugacoeff(6, phase_y, n, y.data(), T, P, ly.data(), lyT.data(), lyP.data(), lyn.data(), phase_out_y,
+                        ierr);
+  if (ierr != 0) return;
+  const int m = n + 2;
+  double balance = 0;
+  for (int j = 0; j < n; ++j) {
+    D[j] = 1 - q + q * K[j];
+    balance += y[j] - x[j];
+  }
+  for (int i = 0; i < n; ++i) {
+    fvec[i] = pnt[i] + ly[i] - lx[i];
+    for (int j = 0; j < n; ++j) {
+      const double g = z[j] * K[j] / (D[j] * D[j]);
+      const double dx = -q * g, dy = (1 - q) * g;
+      jac[i + m * j] = (i == j ? 1.0 : 0.0) + lyn[i + n * j] * dy - lxn[i + n * j] * dx;
+    }
+    jac[i + m * n] = T * (lyT[i] - lxT[i]);
+    jac[i + m * (n + 1)] = P * (lyP[i] - lxP[i]);
+  }
+  fvec[n] = balance;
+  fvec[n + 1] = 0;
+  for (int j = 0; j < n; ++j) jac[n + m * j] = z[j] * K[j] / (D[j] * D[j]);
+  jac[n + m * n] = jac[n + m * (n + 1)] = 0;
+  for (int j = 0; j < m; ++j) jac[(n + 1) + m * j] = j == ispec ? 1.0 : 0.0;
+}
+
+void lu(int lda, int m, int* ipiv, double* a) {
+  auto A = [&](int i, int j) -> double& { return a[i + lda * j]; };
+  for (int k = 0; k < m; ++k) {
+    int p = k;
+    double big = std::fabs(A(k, k));
+    for (int i = k + 1; i < m; ++i)
+      if (std::fabs(A(i, k)) > big) {
+        big = std::fabs(A(i, k));
+        p = i;
+      }
+    ipiv[k] = p;
+    if (p != k)
+      for (int j = 0; j < m; ++j) std::swap(A(k, j), A(p, j));
+    A(k, k) = 1 / A(k, k);
+    for (int i = k + 1; i < m; ++i) A(i, k) *= A(k, k);
+    for (int j = k + 1; j < m; ++j)
+      for (int i = k + 1; i < m; ++i) A(i, j) -= A(i, k) * A(k, j);
+  }
+}
+
+void aback(int lda, int m, const int* ipiv, const double* a, double* b) {
+  auto A = [&](int i, int j) { return a[i + lda * j]; };
+  for (int k = 0; k < m - 1; ++k) std::swap(b[k], b[ipiv[k]]);
+  for (int k = 0; k < m; ++k)
+    for (int i = k + 1; i < m; ++i) b[i] -= A(i, k) * b[k];
+  for (int k = m - 1; k >= 0; --k) {
+    double s = b[k];
+    for (int j = k + 1; j < m; ++j) s -= A(k, j) * b[j];
+    b[k] = s * A(k, k);
+  }
+}
+
+void newtonsolver(int n, const double* z, int phase_x, int phase_y, double q, int ispec, bool first, double dsmax,
+                  double& ds, const double* intpol_arr, double* pnt, double* dpnt, int& phase_out_x,
+                  int& phase_out_y, int& iter, int& ierr) {
+  const int m = n + 2;
+  Mat jac{};
+  Vec f{};
+  std::array<int, kMaxVars> ipiv{};
+  iter = 0;
+  ierr = 0;
+  const double smin = 1e-4 * dsmax;
+  double pn = 1, nm = 1;
+  for (;;) {
+    ++iter;
+    int berr = 0;
+    if (iter <= 15) {
+      newton_prepare(n, z, q, pnt, phase_x, phase_y, ispec, jac.data(), f.data(), phase_out_x, phase_out_y, berr);
+      if (berr == 0) {
+        nm = newton_step(m, jac.data(), f.data(), ipiv.data());
+        for (int i = 0; i < m; ++i) pnt[i] -= f[i];
+        if (nm <= 1e-12) {
+          for (int i = 0; i < m; ++i) dpnt[i] = 0;
+          dpnt[n + 1] = 1;
+          aback(m, m, ipiv.data(), jac.data(), dpnt);
+        }
+      }
+    }
+    bool accepted = false;
+    if (first) {
+      if (iter > 15 || nm > 10) {
+        ierr = kBadStart;
+        return;
+      }
+      accepted = true;
+    } else if (berr == 0 && nm < 0.01 && nm < pn) {
+      accepted = true;
+    } else {
+      ds *= 0.6;
+      if (std::fabs(ds) < smin) {
+        ierr = kStepTooSmall;
+        return;
+      }
+      extrapolate(n, env.npnt, ispec, intpol_arr, ds, pnt);
+      iter = 0;
+      pn = 1;
+    }
+    if (accepted) {
+      pn = nm;
+      if (nm <= 1e-12) return;
+    }
+  }
+}
+
+void selectspecvar(int n, const double* dpnt, int& ispec) { ispec = weighted_argmax(n, dpnt, ispec); }
+
+// ---------------------------------------------------------------- step control
+
+void updintpolarr(int n, int ispec, const double* pnt, const double* dpnt, double* a) {
+  for (int j = 0; j < n + 2; ++j) {
+    c(a, 3, j) = c(a, 1, j);
+    c(a, 4, j) = c(a, 2, j);
+    c(a, 1, j) = pnt[j];
+  }
+  if (c(a, 3, n) == 0) {  // no previous point in this sweep: the tangent line
+    for (int j = 0; j < n + 2; ++j) c(a, 2, j) = dpnt[j] / std::fabs(dpnt[ispec]);
+    return;
+  }
+  const double s4 = c(a, 4, ispec);
+  const double h = c(a, 1, ispec) - c(a, 3, ispec);
+  for (int j = 0; j < n + 2; ++j) {
+    c(a, 2, j) = dpnt[j] / dpnt[ispec];
+    c(a, 4, j) /= s4;
+  }
+  for (int j = 0; j < n + 2; ++j) {
+    const double A = ((c(a, 3, j) - c(a, 1, j)) + h * c(a, 2, j)) / (h * h);
+    const double B = (c(a, 4, j) - c(a, 2, j)) / h;
+    c(a, 3, j) = 3 * A + B;
+    c(a, 4, j) = (B + 2 * A) / h;
+  }
+}
+
+void calcstepsize(int n, int iter, bool first, const double* pnt, int ispec, double& ds, double& dsmax) {
+  double big = 0;
+  for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(pnt[i]));
+  dsmax = 1 + 0.15 * big;
+  if (first) return;
+  ds = pnt[ispec] - X(ispec, env.npnt - 1);
+  static constexpr double kFactor[] = {2.0, 2.0, 1.5, 1.2, 1.1, 1.0};
+  ds *= iter >= 6 ? 0.5 : kFactor[std::max(iter, 0)];
+  const bool tp = ispec >= n;
+  if (tp) ds *= 2.5;
+  ds = smax(ds, dsmax);
+  if (tp) ds /= 2.5;
+}
+
+void extrapolate(int n, int npnt, int ispec, const double* a, double ds, double* pnt) {
+  if (npnt >= env.vap_idx + 4 && npnt >= 4) {
+    double xa[4];
+    for (int m = 0; m < 4; ++m) xa[m] = X(ispec, npnt - 3 + m);
+    // Strictly monotonic: equal neighbouring abscissae would divide by zero.
+    const bool up = xa[0] < xa[1] && xa[1] < xa[2] && xa[2] < xa[3];
+    const bool down = xa[0] > xa[1] && xa[1] > xa[2] && xa[2] > xa[3];
+    if (up || down) {
+      const double s = xa[3] + ds;
+      for (int j = 0; j < n + 2; ++j) {
+        double ya[4], dy = 0;
+        for (int m = 0; m < 4; ++m) ya[m] = X(j, npnt - 3 + m);
+        polint(xa, ya, 4, s, pnt[j], dy);
+      }
+      return;
+    }
+  }
+  const bool cubic = weighted_argmax(n, tan_col(npnt), 0) == ispec;
+  for (int j = 0; j < n + 2; ++j) {
+    pnt[j] = c(a, 1, j) + c(a, 2, j) * ds;
+    if (cubic) pnt[j] += (c(a, 3, j) + c(a, 4, j) * ds) * ds * ds;
+  }
+}
+
+void value(int /*n*/, int j, double t, const double* a, double& val, double& dval) {
+  val = c(a, 1, j) + t * (c(a, 2, j) + t * (c(a, 3, j) + t * c(a, 4, j)));
+  dval = c(a, 2, j) + t * (2 * c(a, 3, j) + 3 * t * c(a, 4, j));
+}
+
+void polint(const double* xa, const double* ya, int m, double x, double& y, double& dy) {
+  double cc[kMaxVars], dd[kMaxVars];
+  int ns = 0;
+  double dif = std::fabs(x - xa[0]);
+  for (int i = 0; i < m; ++i) {
+    const double dift = std::fabs(x - xa[i]);
+    if (dift < dif) {
+      ns = i;
+      dif = dift;
+    }
+    cc[i] = dd[i] = ya[i];
+  }
+  y = ya[ns];
+  int nb = ns;  // 1-based position just before the nearest point
+  dy = 0;
+  for (int k = 1; k < m; ++k) {
+    for (int i = 0; i < m - k; ++i) {
+      const double ho = xa[i] - x, hp = xa[i + k] - x;
+      const double w = cc[i + 1] - dd[i];
+      const double den = w / (ho - hp);
+      dd[i] = hp * den;
+      cc[i] = ho * den;
+    }
+    if (2 * nb < m - k) {
+      dy = cc[nb];
+    } else {
+      dy = dd[nb - 1];
+      --nb;
+    }
+    y += dy;
+  }
+}
+
+// ---------------------------------------------------------------- post-processing
+
+void postprocphaseenv(int n, double q, int& ierr) {
+  Store& e = env;
+  e.gap = false;
+  if (q != 1) {
+    if (ierr != 0 && ierr != kBadStart) ierr = 0;
+    return;
+  }
+  if (ierr == 0) {  // the dew-end sweep reached the other end: keep it alone
+    drop_points(1, e.vap_idx);
+    e.vap_idx = 1;
+    return;
+  }
+  if (ierr == kBadStart) return;
+
+  // Wrinkles: a variable that turns back and then forward again.
+  int L = e.vap_idx, V = e.npnt + 1;
+  for (int k = 0; k < n + 2 && e.npnt >= 2; ++k) {
+    bool rising = true, B = false, A = false;
+    for (int j = 2; j <= e.npnt; ++j) {
+      if (j == e.vap_idx) continue;
+      const double prev = X(k, j - 1), cur = X(k, j);
+      if (j == 2 || j == e.vap_idx + 1) {
+        rising = !(cur < prev);
+        B = A = false;
+        continue;
+      }
+      if (rising) {
+        if (cur < prev) B = true;
+        A = prev < cur && B;
+      } else {
+        if (prev < cur) B = true;
+        A = cur < prev && B;
+      }
+      if (A) {
+        if (j < e.vap_idx) {
+          L = std::min(L, j - 1);
+        } else {
+          V = std::min(V, j - 1);
+          break;
+        }
+      }
+    }
+  }
+  const int old_npnt = e.npnt;
+  int removed = 0;
+  if (L < e.vap_idx) {
+    removed = e.vap_idx - L;
+    drop_points(L, e.vap_idx);
+    e.vap_idx = L;
+  }
+  if (V <= old_npnt) e.npnt = V - removed - 1;
+
+  if (e.vap_idx > 1)
+    for (int i = 0; i <= (e.npnt - e.vap_idx) / 2; ++i) swap_points(e.vap_idx + i, e.npnt - i);
+
+  // Overlap or gap on ln P. The reference values need two points of the first
+  // sweep; with fewer there is nothing to compare.
+  if (e.vap_idx > 2) {
+    const int np = n + 1;
+    bool F = false, R = false, overlap = false;
+    for (int j = 1; j < e.npnt; ++j) {
+      const double p = X(np, j), p1 = X(np, j + 1);
+      if (p1 < p && R) {
+        overlap = true;
+        break;
+      }
+      if (p1 < p) F = true;
+      if (p < p1 && F) R = true;
+    }
+    if (!overlap) {
+      e.gap = true;
+    } else {
+      const double pA = X(np, e.vap_idx - 1);
+      int a = -1;
+      if (pA > X(np, e.vap_idx - 2)) {
+        for (int j = e.vap_idx; j <= e.npnt; ++j)
+          if (X(np, j) >= pA) {
+            a = j - 1;
+            break;
+          }
+        if (a < 0) {
+          double best = X(np, e.vap_idx);
+          for (int j = e.vap_idx + 1; j <= e.npnt; ++j)
+            if (X(np, j) > best) {
+              best = X(np, j);
+              a = j;
+            }
+        }
+      } else {
+        int last = -1;
+        for (int j = e.vap_idx; j <= e.npnt; ++j)
+          if (X(np, j) >= pA) last = j;
+        if (last >= 0 && last != e.npnt) {
+          a = last + 1;
+        } else {
+          double best = X(np, e.npnt);
+          for (int j = e.npnt - 1; j >= e.vap_idx; --j)
+            if (X(np, j) > best) {
+              best = X(np, j);
+              a = j;
+            }
+        }
+      }
+      if (e.vap_idx >= 1 && a > e.vap_idx && a <= e.npnt) drop_points(e.vap_idx, a);
+    }
+  }
+  ierr = 0;
+}
+
+// ---------------------------------------------------------------- critical-point insertion
+
+void insertcritpnt(int& ierr) {
+  Store& e = env;
+  const fluid_module::Store& s = fluid_module::store;
+  const int n = s.n;
+  ierr = 0;
+  e.idx_cp = 0;
+  if (e.npnt < 2 || e.npnt >= kMaxPoints) {  // no segment, or no room for one more point
+    ierr = kNoPlaceForCrit;
+    return;
+  }
+  const double lnTc = std::log(s.tc), lnPc = std::log(s.pc / 1e5);
+  double maxT = -HUGE_VAL, maxP = -HUGE_VAL;
+  for (int j = 1; j <= e.npnt; ++j) {
+    maxT = std::max(maxT, X(n, j));
+    maxP = std::max(maxP, X(n + 1, j));
+  }
+  const bool flagT = maxT < lnTc, flagP = maxP < lnPc;
+  auto brackets = [&](int k) {
+    const double t0 = X(n, k), t1 = X(n, k + 1), p0 = X(n + 1, k), p1 = X(n + 1, k + 1);
+    const bool bT = (t0 - lnTc) * (t1 - lnTc) <= 0, bP = (p0 - lnPc) * (p1 - lnPc) <= 0;
+    const bool topT = t0 == maxT || t1 == maxT, topP = p0 == maxP || p1 == maxP;
+    return (bT && bP) || (bT && flagP && topP) || (bP && flagT && topT) || (flagT && flagP && topT && topP);
+  };
+  auto insert = [&](int k) {
+    for (int j = e.npnt; j >= k + 1; --j) copy_point(j + 1, j);
+    ++e.npnt;
+    double* p = col(k + 1);
+    double* d = tan_col(k + 1);
+    for (int i = 0; i < kMaxVars; ++i) p[i] = d[i] = 0;
+    p[n] = lnTc;
+    p[n + 1] = lnPc;
+    if (k < e.vap_idx) ++e.vap_idx;
+    e.idx_cp = k + 1;
+  };
+  // Candidate segments: every ln K changes sign, or the joint of two sweeps over
+  // which none does. At most one per segment.
+  static std::array<int, kMaxPoints> cand;
+  int ncand = 0;
+  for (int k = 1; k < e.npnt; ++k) {
+    bool all_change = true, none_change = true;
+    for (int i = 0; i < n; ++i) {
+      const double pr = X(i, k) * X(i, k + 1);
+      all_change = all_change && pr <= 0;
+      none_change = none_change && pr >= 0;
+    }
+    if (all_change || (k == e.vap_idx - 1 && none_change)) {
+      cand[ncand++] = k;
+      if (brackets(k)) return insert(k);
+    }
+  }
+  for (int k = 1; k < e.npnt; ++k)
+    if (brackets(k)) return insert(k);
+  if (ncand == 0) {
+    ierr = kNoPlaceForCrit;
+    return;
+  }
+  int best = cand[0];
+  if (ncand > 1) {
+    double rmin = HUGE_VAL;
+    for (int ci = 0; ci < ncand; ++ci) {
+      const int k = cand[ci];
+      double r = 0;
+      for (int v = n; v <= n + 1; ++v) {
+        if (k > 1) r += std::fabs(X(v, k) - X(v, k - 1));
+        r += std::fabs(X(v, k) - X(v, k + 1));
+      }
+      if (r < rmin) {
+        rmin = r;
+        best = k;
+      }
+    }
+  }
+  insert(best);
+}
+
+// ---------------------------------------------------------------- tracer
+
+namespace {
+
+// Critical point and temperature and pressure extremes between the last two
+// stored points, from the continuation cubics.
+void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
+  Store& e = env;
+  fluid_module::Store& s = fluid_module::store;
+  const int np = e.npnt;
+  const double h = X(ispec, np) - X(ispec, np - 1);
+  Vec pe{};
+  int k = -1;
+  double big = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(dpnt[i]) > big) {
+      big = std::fabs(dpnt[i]);
+      k = i;
+    }
+  if (k >= 0) {  // a tangent with all ln K entries zero has no component to follow
+    const double ka = X(k, np), kb = X(k, np - 1);
+    if (ka * kb <= 0 && h != 0) {
+      double t = ka == kb ? 0 : ka / (ka - kb) * (-h);
+      for (int it = 0; it < 6; ++it) {
+        double val = 0, dval = 0;
+        value(n, k, t, a, val, dval);
+        double corr = -val / dval;
+        if (!std::isfinite(corr)) break;
+        while (std::fabs(corr) >= std::fabs(h)) corr /= 2;
+        t += corr;
+        if (std::fabs(corr) <= 0.001) break;
+      }
+      extrapolate(n, np, ispec, a, t, pe.data());
+      e.tcrtpe = std::exp(pe[n]);
+      e.pcrtpe = std::exp(pe[n + 1]);
+      s.tc = e.tcrtpe;
+      s.pc = e.pcrtpe * 1e5;
+    }
+  }
+  for (int j = n; j <= n + 1; ++j) {
+    const double r = tan_col(np - 1)[j] / tan_col(np - 1)[ispec];
+    const double c2 = c(a, 2, j), c3 = c(a, 3, j), c4 = c(a, 4, j);
+    if (!(r * c2 <= 0)) continue;
+    const double u = (c3 / c4) / (-3);
+    double ts = u * (1 + std::sqrt((c2 / c3) / u + 1));
+    if ((ts + h) * ts > 0) ts = c2 / (3 * c4 * ts);
+    // A cubic without a real turning point (c4 = 0, negative discriminant) gives
+    // no extremum to record.
+    if (!std::isfinite(ts)) continue;
+    extrapolate(n, np, ispec, a, ts, pe.data());
+    const double Te = std::exp(pe[n]), Pe = std::exp(pe[n + 1]);
+    const bool maximum = 3 * c4 * ts + c3 <= 0;
+    if (j == n) {
+      if (maximum) {
+        e.tmaxpe = Te;
+        e.p_tmaxpe = Pe;
+      } else {
+        e.tminpe = Te;
+        e.p_tminpe = Pe;
+      }
+    } else {
+      if (maximum) {
+        e.pmaxpe = Pe;
+        e.t_pmaxpe = Te;
+      } else {
+        e.pminpe = Pe;
+        e.t_pminpe = Te;
+      }
+    }
+  }
+}
+
+// Moves a prediction that would land on or just past the critical point.
+void critical_adjustment(int n, int ispec, const double* a, double& ds, double* pnt) {
+  const Store& e = env;
+  const fluid_module::Store& s = fluid_module::store;
+  const int np = e.npnt;
+  if (ispec < n) {
+    const double A = X(ispec, np), B = pnt[ispec];
+    if (A * B <= 0) {
+      const double target = -(A / B) <= 3 ? -A : A / 3;
+      ds = target - A;
+    } else if (A / B > 3) {
+      ds = A / 3 - A;
+    } else {
+      return;
+    }
+  } else if (ispec == n) {
+    const double T = std::exp(pnt[n]);
+    if (!(0.999 < T / s.tc && T / s.tc < 1.001)) return;
+    const double T1 = T >= s.tc ? 1.001 * T : 0.999 * T;
+    ds = std::log(T1) - X(n, np);
+  } else {
+    const double P = std::exp(pnt[n + 1]), pc = s.pc / 1e5;
+    if (!(0.999 < P / pc && P / pc < 1.001)) return;
+    const double P1 = P >= pc ? 1.001 * P : 0.999 * P;
+    ds = std::log(P1) - X(n + 1, np);
+  }
+  extrapolate(n, np, ispec, a, ds, pnt);
+}
+
+bool has_nan(int n, const double* pnt) {
+  for (int i = 0; i < n; ++i)
+    if (std::isnan(pnt[i])) return true;
+  return false;
+}
+
+}  // namespace
+
+void calc_phaseenv(int n, const double* z, int& ierr) {
+  Store& e = env;
+  fluid_module::Store& s = fluid_module::store;
+  e.pmaxpe = e.p_tmaxpe = s.pc / 1e5;
+  e.tmaxpe = e.t_pmaxpe = s.tc;
+  e.hasphaseenv = true;
+  e.vap_idx = 0;
+  e.npnt = 0;
+  e.debug = 0;
+  double tmin_max = 0, tmax_min = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    tmin_max = std::max(tmin_max, s.tmin[i]);
+    tmax_min = std::min(tmax_min, s.tmax[i]);
+  }
+  Vec pnt{}, dpnt{};
+  std::array<double, 4 * kMaxVars> ip{};
+  double q = 0;
+  ierr = 0;
+  bool complete = false;
+  for (int sweep = 0; sweep < 2 && !complete; ++sweep) {
+    q = sweep;
+    ierr = 0;
+    bool conv = false;
+    int berr = 0;
+    if (sweep == 0) {
+      double T0 = tmin_max;
+      for (int attempt = 0; attempt <= 10; ++attempt) {
+        idealsolution(n, z, 0, n, T0, pnt.data());
+        if (std::exp(pnt[n + 1]) < 1e-5) idealsolution(n, z, 0, n + 1, 1e-5, pnt.data());
+        successsubst(n, z, 0, n + 1, pnt.data(), conv, berr);
+        if (!has_nan(n, pnt.data())) break;
+        T0 += 10;
+      }
+    } else {
+      // One hundredth of the first stored pressure; without a stored point of
+      // this trace the upper bound.
+      const double P0 = e.npnt > 0 ? std::clamp(std::exp(X(n + 1, 1)) / 100, 1e-5, 1e-4) : 1e-4;
+      idealsolution(n, z, 1, n + 1, P0, pnt.data());
+      successsubst(n, z, 1, n + 1, pnt.data(), conv, berr);
+    }
+    ip.fill(0);
+    bool first = true;
+    int phase_x = 1, phase_y = -1, ispec = n + 1, iter = 0;
+    double ds = 1, dsmax = 2;
+    const double T_start = std::exp(pnt[n]);
+    double T_last = T_start;
+    for (;;) {
+      if (ierr != 0) break;
+      if (!first && (T_last < T_start - 1 || T_last > tmax_min)) {
+        complete = true;
+        break;
+      }
+      int pox = 0, poy = 0;
+      newtonsolver(n, z, phase_x, phase_y, q, ispec, first, dsmax, ds, ip.data(), pnt.data(), dpnt.data(), pox, poy,
+                   iter, ierr);
+      if (ierr != 0) continue;
+      ++e.npnt;
+      std::copy(pnt.begin(), pnt.begin() + n + 2, col(e.npnt));
+      std::copy(dpnt.begin(), dpnt.begin() + n + 2, tan_col(e.npnt));
+      T_last = std::exp(pnt[n]);
+      const double P = std::exp(pnt[n + 1]);
+      selectspecvar(n, dpnt.data(), ispec);
+      calcstepsize(n, iter, first, pnt.data(), ispec, ds, dsmax);
+      updintpolarr(n, ispec, pnt.data(), dpnt.data(), ip.data());
+      if (!first) cp_and_extrema(n, ispec, dpnt.data(), ip.data());
+      if (first && q == 1) e.vap_idx = e.npnt;
+      extrapolate(n, e.npnt, ispec, ip.data(), ds, pnt.data());
+      if (!first) critical_adjustment(n, ispec, ip.data(), ds, pnt.data());
+      phase_x *= pox;
+      phase_y *= poy;
+      first = false;
+      if ((sweep == 0 && e.npnt >= kBubbleSweepLimit) || e.npnt >= kMaxPoints)
+        ierr = kPointLimit;
+      else if (P > 1000)
+        ierr = kPressureLimit;
+    }
+  }
+
+  postprocphaseenv(n, q, ierr);
+  if (ierr != 0) return;
+
+  if (e.npnt > 0) {
+    int jt = 1, jp = 1;
+    for (int j = 2; j <= e.npnt; ++j) {
+      if (X(n, j) > X(n, jt)) jt = j;
+      if (X(n + 1, j) > X(n + 1, jp)) jp = j;
+    }
+    if (std::exp(X(n, jt)) > e.tmaxpe) {
+      e.tmaxpe = std::exp(X(n, jt));
+      e.p_tmaxpe = std::exp(X(n + 1, jt));
+    }
+    if (std::exp(X(n + 1, jp)) > e.pmaxpe) {
+      e.pmaxpe = std::exp(X(n + 1, jp));
+      e.t_pmaxpe = std::exp(X(n, jp));
+    }
+  }
+  s.tcritherm = e.tmaxpe;
+  s.pcritherm = e.p_tmaxpe * 1e5;
+  s.tcribar = e.t_pmaxpe;
+  s.pcribar = e.pmaxpe * 1e5;
+  if (e.npnt > 0) {
+    const int bub = e.vap_idx == 1 ? e.npnt : 1, dew = e.vap_idx == 1 ? 1 : e.npnt;
+    e.tminbub = std::exp(X(n, bub));
+    e.tmindew = std::exp(X(n, dew));
+  }
+  insertcritpnt(ierr);
+}
+
+}  // namespace phaseenv
