@@ -4,6 +4,7 @@
 // library's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -147,6 +148,62 @@ TEST(FlatFreecubix, EveryRecordOverEveryPair) {
                              "hs"}) {
       EXPECT_NEAR(prop("T", pair, at[pair[0]], at[pair[1]], msg), T, 1e-6) << pair;
       EXPECT_EQ(msg.text(), "No errors") << pair;
+    }
+  }
+}
+
+// The binary records by name: a compressed liquid at 2 bar and 0.6 of the
+// pseudo-critical temperature comes back from the pairs that the bubble point
+// alone bounds; at every state, liquid or gas, each pair answers either its
+// state or an error with -8888.8 (the dew-point searches of the strongly
+// non-ideal pairs fail in much of the gas region), never another state.
+TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
+  std::vector<std::string> records;
+  for (const auto& e : std::filesystem::directory_iterator(ENTHALPIX_SOURCE_DIR "/data/fluids"))
+    if (e.path().extension() == ".cbx" && e.path().stem().string().find('+') != std::string::npos)
+      records.push_back(e.path().stem().string());
+  ASSERT_EQ(records.size(), 8u);
+  Field msg(200);
+  use_units("EX", msg);
+  const std::string liquid_pairs[] = {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td"};
+  for (const std::string& r : records) {
+    select("freeCubix", {r}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << r;
+    const double tc = tcrit(msg.data(), msg.len()) + 273.15, pc = pcrit(msg.data(), msg.len());
+    const struct {
+      double T, P;  // degC, bar
+      bool liquid;
+    } states[] = {{0.6 * tc - 273.15, 2.0, true}, {tc + 30 - 273.15, pc / 3, false}, {0.8 * tc - 273.15, 0.02 * pc, false}};
+    for (const auto& st : states) {
+      SCOPED_TRACE(r + " T " + std::to_string(st.T) + " P " + std::to_string(st.P));
+      std::map<char, double> at;
+      const double h = prop("h", "PT", st.P, st.T, msg);
+      if (!st.liquid && msg.text() != "No errors") {  // below such a gas's dew pressure (T, P) fails too
+        EXPECT_EQ(h, NA);
+        EXPECT_EQ(msg.text().rfind("Error in freeCubix. ", 0), 0u) << msg.text();
+        continue;
+      }
+      for (char l : std::string("PTvdhsu")) {
+        at[l] = prop(std::string(1, l), "PT", st.P, st.T, msg);
+        ASSERT_EQ(msg.text(), "No errors") << l;
+      }
+      for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
+                               "hs"}) {
+        const double T = prop("T", pair, at[pair[0]], at[pair[1]], msg);
+        const std::string text = msg.text();
+        const double P = prop("P", pair, at[pair[0]], at[pair[1]], msg);
+        if (text == "No errors") {
+          EXPECT_NEAR(T, st.T, 1e-6) << pair;
+          EXPECT_NEAR(P, st.P, 1e-7 * st.P) << pair;
+        } else {
+          EXPECT_EQ(T, NA) << pair;
+          EXPECT_EQ(P, NA) << pair;
+          EXPECT_EQ(text.rfind("Error in freeCubix. ", 0), 0u) << pair << ": " << text;
+        }
+        if (st.liquid && std::find(std::begin(liquid_pairs), std::end(liquid_pairs), pair) != std::end(liquid_pairs)) {
+          EXPECT_EQ(text, "No errors") << pair;
+        }
+      }
     }
   }
 }
