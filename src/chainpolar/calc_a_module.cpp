@@ -2,7 +2,11 @@
 // preparation of the building blocks from the term procedures and assembly.
 #include "chainpolar/calc_a_module.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -44,6 +48,104 @@ struct Scratch {
 };
 Scratch scratch;
 
+// The temperature level of a state: diameters, energies, pair parameters and the
+// mixing sums m2es3, m2e2s3 with their temperature derivatives up to the order
+// asked for. The a and Z routines of one state ask for the same level in turn, so
+// it is kept for the last (n, icomp, T, x) and component parameters, compared bit
+// for bit: every value is the one the term procedures give for that input.
+struct TLevel {
+  static constexpr int kN = fluid_module::kMaxComp;
+  bool set = false;
+  int n = 0, icomp = 0, K = -1;
+  double T = 0;
+  std::array<double, kN> x{}, mseg{}, sigma{}, epsil{}, parat{}, saftpar{};
+  std::array<double, kN * kN> kij{};
+  double d[4][kN];
+  double eps[kN];
+  Pairs sig, epsij[4];
+  double m2es3[4], m2e2s3[4];
+};
+TLevel tlevel;
+
+// Equal bit for bit (a few values: compared in place, no library call).
+bool same_bits(const double* a, const double* b, int count) {
+  for (int i = 0; i < count; ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+  return true;
+}
+void put(const double* from, int count, double* to) {
+  for (int i = 0; i < count; ++i) to[i] = from[i];
+}
+
+// The level of (n, x, icomp, T) with orders 0..K (K > 0 only for the mixture, icomp 0).
+const TLevel& temperature_level(int n, const double* x, int icomp, double T, int K) {
+  using namespace eos_base;
+  TLevel& t = tlevel;
+  bool same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1) && same_bits(t.x.data(), x, n) &&
+              same_bits(t.mseg.data(), store.mseg.data(), n) && same_bits(t.sigma.data(), store.sigma.data(), n) &&
+              same_bits(t.epsil.data(), store.epsil.data(), n) && same_bits(t.parat.data(), store.parat.data(), n) &&
+              same_bits(t.saftpar.data(), store.saftpar.data(), n);
+  for (int j = 0; same && j < n; ++j) same = same_bits(&t.kij[n * j], &store.k_ij_[fluid_module::kMaxComp * j], n);
+  if (!same) {
+    t.set = true;
+    t.n = n;
+    t.icomp = icomp;
+    t.T = T;
+    put(x, n, t.x.data());
+    put(store.mseg.data(), n, t.mseg.data());
+    put(store.sigma.data(), n, t.sigma.data());
+    put(store.epsil.data(), n, t.epsil.data());
+    put(store.parat.data(), n, t.parat.data());
+    put(store.saftpar.data(), n, t.saftpar.data());
+    for (int j = 0; j < n; ++j) put(&store.k_ij_[fluid_module::kMaxComp * j], n, &t.kij[n * j]);
+    t.K = -1;
+  }
+  if (t.K < 0) {
+    for (auto& row : t.d) std::fill(row, row + n, 0.0);
+    std::fill(t.eps, t.eps + n, 0.0);
+    calc_d(n, icomp, T, t.d[0]);
+    calc_sigeps(n, icomp, T, t.eps, t.sig.data(), t.epsij[0].data());
+    calc_pertterm(n, x, icomp, T, t.sig.data(), t.epsij[0].data(), t.m2es3[0], t.m2e2s3[0]);
+    t.K = 0;
+  }
+  const double* sig = t.sig.data();
+  double* const e[4] = {t.epsij[0].data(), t.epsij[1].data(), t.epsij[2].data(), t.epsij[3].data()};
+  if (K >= 1 && t.K < 1) {
+    calc_dd_dt(n, T, t.d[0], t.d[1]);
+    calc_dsigeps_dt(n, T, t.eps, e[0], e[1]);
+    calc_dpertterm_dt(n, x, T, sig, e[0], e[1], t.m2es3[1], t.m2e2s3[1]);
+    t.K = 1;
+  }
+  if (K >= 2 && t.K < 2) {
+    calc_d2d_dt2(n, T, t.d[1], t.d[2]);
+    calc_d2sigeps_dt2(n, T, t.eps, e[0], e[1], e[2]);
+    calc_d2pertterm_dt2(n, x, T, sig, e[0], e[1], e[2], t.m2es3[2], t.m2e2s3[2]);
+    t.K = 2;
+  }
+  if (K >= 3 && t.K < 3) {
+    calc_d3d_dt3(n, T, t.d[1], t.d[2], t.d[3]);
+    calc_d3sigeps_dt3(n, T, t.eps, e[0], e[1], e[2], e[3]);
+    calc_d3pertterm_dt3(n, x, T, sig, e[0], e[1], e[2], e[3], t.m2es3[3], t.m2e2s3[3]);
+    t.K = 3;
+  }
+  return t;
+}
+
+// Copies orders 0..K of the level into the caller's places (null: not wanted).
+void take_level(int n, const double* x, int icomp, double T, int K, double* const* d, double* eps, double* sig,
+                double* const* epsij, double* const* m2es3, double* const* m2e2s3) {
+  const TLevel& t = temperature_level(n, x, icomp, T, K);
+  const int n2 = n * n;
+  if (eps) put(t.eps, n, eps);
+  if (sig) put(t.sig.data(), n2, sig);
+  for (int k = 0; k <= K; ++k) {
+    if (d && d[k]) put(t.d[k], n, d[k]);
+    if (epsij && epsij[k]) put(t.epsij[k].data(), n2, epsij[k]);
+    if (m2es3 && m2es3[k]) *m2es3[k] = t.m2es3[k];
+    if (m2e2s3 && m2e2s3[k]) *m2e2s3[k] = t.m2e2s3[k];
+  }
+}
+
 bool assoc_on(int icomp) { return icomp > 0 ? store.is_assoc_cmp[icomp - 1] : store.is_assoc; }
 bool polar_on(int icomp) { return icomp > 0 ? store.is_polar_cmp[icomp - 1] : store.is_polar; }
 
@@ -76,7 +178,13 @@ void prep_common(int n, const double* x, int icomp, double T, double rho, double
                  double& m2es3, double& m2e2s3) {
   using namespace eos_base;
   set_mmean(n, x, icomp);
-  calc_d(n, icomp, T, d);
+  {
+    double* const dd[1] = {d};
+    double* const ee[1] = {epsij};
+    double* const m1[1] = {&m2es3};
+    double* const m2[1] = {&m2e2s3};
+    take_level(n, x, icomp, T, 0, dd, eps, sig, ee, m1, m2);
+  }
   if (!store.is_simp) {
     calc_zeta(n, x, icomp, rho, d, 0, z0);
     calc_zeta(n, x, icomp, rho, d, 1, z1);
@@ -86,8 +194,6 @@ void prep_common(int n, const double* x, int icomp, double T, double rho, double
   if (store.is_simp) eos_base_simp::calc_g_simp(z3, g[0]);
   else calc_gij(n, icomp, d, z2, z3, g);
   calc_c1(z3, C1);
-  calc_sigeps(n, icomp, T, eps, sig, epsij);
-  calc_pertterm(n, x, icomp, T, sig, epsij, m2es3, m2e2s3);
 }
 
 // The single component of a call: 0 for n = 1, icomp - 1 for icomp > 0, -1 for the mixture.
@@ -371,8 +477,13 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
   double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
-  calc_d(n, 0, T, d);
-  calc_dd_dt(n, T, d, d_T);
+  {
+    double* const dd[2] = {d, d_T};
+    double* const ee[2] = {epsij.data(), epsij_T.data()};
+    double* const m1[2] = {&b.m2es3, &b.m2es3_T};
+    double* const m2[2] = {&b.m2e2s3, &b.m2e2s3_T};
+    take_level(n, x, 0, T, 1, dd, eps, sig.data(), ee, m1, m2);
+  }
   if (!store.is_simp) {
     calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
     calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
@@ -393,10 +504,6 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
   calc_c1(b.zeta3, b.C1);
   calc_dc1_deta(b.zeta3, b.C1, dC1);
   calc_dc1_dt(b.zeta3_T, dC1, b.C1_T);
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
-  calc_dsigeps_dt(n, T, eps, epsij.data(), epsij_T.data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
-  calc_dpertterm_dt(n, x, T, sig.data(), epsij.data(), epsij_T.data(), b.m2es3_T, b.m2e2s3_T);
   calc_intgpert(b.zeta3, b.I1, b.I2);
   calc_dintgpert_dt(b.zeta3, b.zeta3_T, b.I1_T, b.I2_T);
   if (store.is_assoc || store.is_polar) scratch.size(n);
@@ -496,7 +603,13 @@ void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, co
   double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   set_mmean(n, x, icomp);
-  calc_d(n, icomp, T, d);
+  {
+    double* const dd[1] = {d};
+    double* const ee[1] = {epsij.data()};
+    double* const m1[1] = {o.m2es3};
+    double* const m2[1] = {o.m2e2s3};
+    take_level(n, x, icomp, T, 0, dd, eps, sig.data(), ee, m1, m2);
+  }
   if (!store.is_simp)
     for (int k = 0; k < 3; ++k) calc_zeta(n, x, icomp, rho, d, k, *o.zeta[k]);
   calc_zeta(n, x, icomp, rho, d, 3, *o.zeta[3]);
@@ -519,8 +632,6 @@ void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, co
   calc_d2c1_deta2(eta, *o.C[0], *o.C[1], *o.C[2]);
   calc_d3c1_deta3(eta, *o.C[0], *o.C[1], *o.C[2], *o.C[3]);
   if (K >= 4) calc_d4c1_deta4(eta, *o.C[0], *o.C[1], *o.C[2], *o.C[3], *o.C[4]);
-  calc_sigeps(n, icomp, T, eps, sig.data(), epsij.data());
-  calc_pertterm(n, x, icomp, T, sig.data(), epsij.data(), *o.m2es3, *o.m2e2s3);
   double I1;
   calc_intgpert(eta, I1, *o.I2);
   calc_dintgpert_deta(eta, *o.eI1[1], *o.eI2[1]);
@@ -829,10 +940,11 @@ void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, 
   double d[4][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij[4];
   set_mmean(n, x, 0);
-  calc_d(n, 0, T, d[0]);
-  calc_dd_dt(n, T, d[0], d[1]);
-  calc_d2d_dt2(n, T, d[1], d[2]);
-  if (K >= 3) calc_d3d_dt3(n, T, d[1], d[2], d[3]);
+  {
+    double* const dd[4] = {d[0], d[1], d[2], d[3]};
+    double* const ee[4] = {epsij[0].data(), epsij[1].data(), epsij[2].data(), epsij[3].data()};
+    take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
+  }
   auto zetas = [&](int k) {
     calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
     calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
@@ -869,17 +981,6 @@ void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, 
   calc_dc1_dt(et, c1p, *o.C1[1]);
   calc_d2c1_dt2(et, ett, c1p, c1pp, *o.C1[2]);
   if (K >= 3) calc_d3c1_dt3(et, ett, ettt, c1p, c1pp, c1ppp, *o.C1[3]);
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij[0].data());
-  calc_dsigeps_dt(n, T, eps, epsij[0].data(), epsij[1].data());
-  calc_d2sigeps_dt2(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data());
-  if (K >= 3) calc_d3sigeps_dt3(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data(), epsij[3].data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij[0].data(), *o.m2es3[0], *o.m2e2s3[0]);
-  calc_dpertterm_dt(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), *o.m2es3[1], *o.m2e2s3[1]);
-  calc_d2pertterm_dt2(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), *o.m2es3[2],
-                      *o.m2e2s3[2]);
-  if (K >= 3)
-    calc_d3pertterm_dt3(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), epsij[3].data(),
-                        *o.m2es3[3], *o.m2e2s3[3]);
   calc_intgpert(eta, *o.I1[0], *o.I2[0]);
   calc_dintgpert_dt(eta, et, *o.I1[1], *o.I2[1]);
   calc_d2intgpert_dt2(eta, et, ett, *o.I1[2], *o.I2[2]);
@@ -1114,9 +1215,11 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
   double d[3][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij[3];
   set_mmean(n, x, 0);
-  calc_d(n, 0, T, d[0]);
-  calc_dd_dt(n, T, d[0], d[1]);
-  if (K >= 2) calc_d2d_dt2(n, T, d[1], d[2]);
+  {
+    double* const dd[3] = {d[0], d[1], d[2]};
+    double* const ee[3] = {epsij[0].data(), epsij[1].data(), epsij[2].data()};
+    take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
+  }
   auto zetas = [&](int k) {
     calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
     if (K >= 2) calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
@@ -1158,14 +1261,6 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
   if (K >= 2) calc_d2c1_dt2(et, ett, *o.dC1[0], c1pp, *o.C1[2]);
   calc_d2c1_detadt(eta, et, *o.C1[0], *o.dC1[0], *o.dC1[1]);
   if (K >= 2) calc_d3c1_detadt2(et, ett, c1pp, c1ppp, *o.dC1[2]);
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij[0].data());
-  calc_dsigeps_dt(n, T, eps, epsij[0].data(), epsij[1].data());
-  if (K >= 2) calc_d2sigeps_dt2(n, T, eps, epsij[0].data(), epsij[1].data(), epsij[2].data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij[0].data(), *o.m2es3[0], *o.m2e2s3[0]);
-  calc_dpertterm_dt(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), *o.m2es3[1], *o.m2e2s3[1]);
-  if (K >= 2)
-    calc_d2pertterm_dt2(n, x, T, sig.data(), epsij[0].data(), epsij[1].data(), epsij[2].data(), *o.m2es3[2],
-                        *o.m2e2s3[2]);
   double I1, I1_T, I1_TT;
   calc_intgpert(eta, I1, *o.I2[0]);
   calc_dintgpert_dt(eta, et, I1_T, *o.I2[1]);
@@ -1332,8 +1427,13 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
   double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
-  calc_d(n, 0, T, d);
-  calc_dd_dt(n, T, d, d_T);
+  {
+    double* const dd[2] = {d, d_T};
+    double* const ee[2] = {epsij.data(), epsij_T.data()};
+    double* const m1[2] = {&b.m2es3, &b.m2es3_T};
+    double* const m2[2] = {&b.m2e2s3, &b.m2e2s3_T};
+    take_level(n, x, 0, T, 1, dd, eps, sig.data(), ee, m1, m2);
+  }
   if (!store.is_simp) {
     calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
     calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
@@ -1367,10 +1467,6 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
   calc_d3c1_deta3(eta, b.C1, b.dC1, b.d2C1, d3C1);
   calc_d2c1_detadt(eta, et, b.C1, b.dC1, b.dC1_T);
   calc_d3c1_deta2dt(et, d3C1, b.d2C1_T);
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
-  calc_dsigeps_dt(n, T, eps, epsij.data(), epsij_T.data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
-  calc_dpertterm_dt(n, x, T, sig.data(), epsij.data(), epsij_T.data(), b.m2es3_T, b.m2e2s3_T);
   double I1, I1_T;
   calc_intgpert(eta, I1, b.I2);
   calc_dintgpert_dt(eta, et, I1_T, b.I2_T);
