@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,10 @@ TEST(GenFlash, ErrorCodesAndMessages) {
   EXPECT_TRUE(mid.q == 0 || mid.q == 1) << mid.q;
   EXPECT_EQ(mid.x[0], 1);
   EXPECT_EQ(mid.y[0], 1);
+  // Parameters that are not numbers: the NaN message replaces the code's.
+  store.tci[0] = std::nan("");
+  EXPECT_EQ(ab_flash(1, 5e5, 300).msg, kNaN);
+  load_binary();
   // Specifications outside 1..5.
   for (int ispec : {0, 6}) {
     const State r = ab_flash(ispec, 5e5, 300);
@@ -473,6 +478,167 @@ TEST(GenFlash, ErrorCodesAndMessages) {
     EXPECT_EQ(r.x[0], -8888.8);
     EXPECT_EQ(r.y[0], -8888.8);
   }
+}
+
+// ---------------------------------------------------------------- Newton solvers on the split
+
+// The flash split of the binary at 300 K, 5 bar as amounts, moved by `shift` of
+// propane from the liquid into the vapour.
+struct Split {
+  std::vector<double> XX, YY;
+  double L = 0, V = 0;
+};
+Split split_300K_5bar(double shift) {
+  load_binary();
+  std::vector<double> x(2), y(2);
+  double q = 0;
+  std::string msg;
+  pt_flash::calc_pt_flash(300, 5e5, x.data(), y.data(), q, msg);
+  Split s;
+  s.XX = {(1 - q) * x[0] - shift, (1 - q) * x[1]};
+  s.YY = {q * y[0] + shift, q * y[1]};
+  return s;
+}
+
+TEST(GenFlash, NewtonSolversOnTheSplit) {
+  const State ref = [] {
+    load_binary();
+    return ab_flash(1, 5e5, 300);
+  }();
+  const double href = ref.h / kR, vref = ref.v * 1e5 / kR, sref = ref.s / kR, uref = ref.u / kR;
+  struct Case {
+    int ispec;
+    double T0, P0, spec1, spec2;
+    bool fixed_T, fixed_P;
+  };
+  const Case cases[] = {
+      {1, 300, 5, 300, 5, true, true},       {2, 297, 5, href, 5, false, true},
+      {3, 303, 5, sref, 5, false, true},     {4, 300, 5.2, 300, vref, true, false},
+      {5, 298, 4.9, uref, vref, false, false},
+  };
+  for (bool full : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(full ? "allspc" : "simspc") + " ispec " + std::to_string(c.ispec));
+      Split s = split_300K_5bar(0.01);
+      double T = c.T0, P = c.P0, bL = 0, bV = 0;
+      int icode = 9;
+      if (full)
+        allspc(2, c.ispec, store.z.data(), T, P, s.XX.data(), s.YY.data(), bL, bV, c.spec1, c.spec2, icode, false);
+      else
+        simspc(2, c.ispec, store.z.data(), T, P, s.XX.data(), s.YY.data(), bL, bV, c.spec1, c.spec2, 20, icode,
+               false);
+      EXPECT_EQ(icode, 0);
+      if (c.fixed_T) {
+        EXPECT_EQ(T, c.T0);
+      }
+      if (c.fixed_P) {
+        EXPECT_EQ(P, c.P0);
+      }
+      EXPECT_NEAR(T, 300, 1e-6);
+      EXPECT_NEAR(P, 5, 1e-7);
+      EXPECT_NEAR(bV, ref.q, 1e-6);
+      EXPECT_NEAR(s.YY[0] / (s.YY[0] + s.YY[1]), ref.y[0], 1e-7);
+      EXPECT_NEAR(s.XX[0] + s.YY[0], 0.5, 1e-12);
+    }
+  }
+  // With the T, P rows fixed the simple solver's first step solves
+  // dv_i (1/l_i + 1/v_i) - (1/L + 1/V) sum dv = g_i exactly; an allowance of 0
+  // returns -1 after applying it, the amounts still summing to the feed.
+  Split s = split_300K_5bar(0.002);
+  const std::vector<double> XX0 = s.XX, YY0 = s.YY;
+  const double L = XX0[0] + XX0[1], V = YY0[0] + YY0[1];
+  std::vector<double> x{XX0[0] / L, XX0[1] / L}, y{YY0[0] / V, YY0[1] / V};
+  const auto fl = lnphi(x.data(), 300, 5, 1), fv = lnphi(y.data(), 300, 5, -1);
+  double T = 300, P = 5, bL = 0, bV = 0;
+  int icode = 9;
+  simspc(2, 1, store.z.data(), T, P, s.XX.data(), s.YY.data(), bL, bV, 300, 5, 0, icode, false);
+  EXPECT_EQ(icode, -1);
+  EXPECT_NEAR(bL + bV, 1, 1e-14);
+  const double d0 = s.YY[0] - YY0[0], d1 = s.YY[1] - YY0[1];
+  for (int i = 0; i < 2; ++i) {
+    const double di = i == 0 ? d0 : d1;
+    const double g = fl[i] - (std::log(y[i]) - std::log(x[i])) - fv[i];
+    EXPECT_NEAR(di * (1 / XX0[i] + 1 / YY0[i]) - (1 / L + 1 / V) * (d0 + d1), g, 1e-12) << i;
+  }
+}
+
+// ---------------------------------------------------------------- phase properties, vector helpers
+
+TEST(GenFlash, PhasePropertiesAndVectorHelpers) {
+  load_binary();
+  const double* Z = store.z.data();
+  const State two = ab_flash(1, 5e5, 300);
+  std::vector<double> XX{(1 - two.q) * two.x[0], (1 - two.q) * two.x[1]}, YY{two.q * two.y[0], two.q * two.y[1]};
+  std::vector<double> x(2), y(2);
+  double v = 0, h = 0, u = 0, s = 0, ZL = 0, ZV = 0;
+  proper(2, 300, 5, Z, XX.data(), YY.data(), 1 - two.q, two.q, x.data(), y.data(), v, h, u, s, ZL, ZV);
+  EXPECT_NEAR(v, ((1 - two.q) * ZL + two.q * ZV) * 300 / 5, 1e-12 * v);
+  EXPECT_DOUBLE_EQ(u, h - 5 * v);
+  EXPECT_NEAR(h * kR, two.h, 1e-6 * std::fabs(two.h));
+  // Liquid alone: x renormalised from XX, y left as passed, ZV = 0; the liquid root.
+  y = {-1, -1};
+  const std::vector<double> twice{1.0, 1.0};
+  proper(2, 300, 30, Z, twice.data(), YY.data(), 1, 0, x.data(), y.data(), v, h, u, s, ZL, ZV);
+  EXPECT_DOUBLE_EQ(x[0], 0.5);
+  EXPECT_EQ(y[0], -1);
+  EXPECT_EQ(ZV, 0);
+  double Zc = 0, p = 30;
+  std::array<double, 10> aux{};
+  eos_bridge::auxprop(2, Z, 300, p, 1, Zc, aux.data());
+  EXPECT_DOUBLE_EQ(ZL, Zc);
+  // gphase, scale, sumz, vcopy.
+  const std::vector<double> w{0.0, 2.0, 0.0}, lnphi{5.0, -0.5, 7.0}, zero{0.0, 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(gphase(3, w.data(), lnphi.data()), 2 * (std::log(1.0) - 0.5));
+  EXPECT_EQ(gphase(3, zero.data(), lnphi.data()), 0);
+  std::vector<double> b{9, 9, 9};
+  double sum = -1;
+  scale(3, zero.data(), b.data(), sum);
+  EXPECT_EQ(sum, 0);
+  EXPECT_EQ(b[0], 9);
+  scale(3, w.data(), b.data(), sum);
+  EXPECT_EQ(sum, 2);
+  EXPECT_EQ(b[1], 1);
+  std::vector<double> a{1, 3};
+  sumz(2, a.data(), sum, false);
+  EXPECT_EQ(sum, 4);
+  EXPECT_EQ(a[1], 3);
+  sumz(2, a.data(), sum, true);
+  EXPECT_EQ(a[1], 0.75);
+  vcopy(2, a.data(), b.data());
+  EXPECT_EQ(b[0], 0.25);
+}
+
+TEST(GenFlash, TraceLines) {
+  load_binary();
+  const State r = ab_flash(1, 5e5, 300);
+  double T = 0, P = 0, q = 0, qL = 0, h = 0, s = 0, u = 0, v = 0;
+  std::vector<double> x(2), y(2);
+  int icode = 9;
+  testing::internal::CaptureStdout();
+  genflash(2, r.h / kR, 5, 2, T, P, store.z.data(), q, qL, x.data(), y.data(), h, s, u, v, true, icode);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(icode, 0);
+  EXPECT_NE(out.find("\nIdeal solution based result:\n\n  T =  "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nSuccessive substitution     \n"), std::string::npos);
+  EXPECT_NE(out.find("\n ICODE = 0\n" + std::string(78, '-') + "\n"), std::string::npos);
+  // simspc's line: " T = " F9.2, " P = " F9.2, " LIQ = " F9.4, " VAP = " F9.4.
+  EXPECT_NE(out.find("\n T =    300.00 P =      5.00 LIQ =    0.4"), std::string::npos) << out;
+  EXPECT_NE(out.find("  BETA=     0.54382"), std::string::npos);
+  // The stability test's extrapolation line: I3, F6.2, E10.3.
+  load_ternary({0.3, 0.3, 0.4});
+  std::vector<double> x3(3), y3(3), lnK(3);
+  int status = 9;
+  testing::internal::CaptureStdout();
+  stabl(0, 3, 300, 20, lnK.data(), store.z.data(), x3.data(), y3.data(), q, status, true);
+  const std::string line = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(std::regex_search(line, std::regex(R"((^|\n) LOOP =   1 EIG\.VAL =   0\.\d\d OBFUN = -0\.\d{3}E\+00\n)")))
+      << line;
+  // The library's own call writes nothing.
+  load_binary();
+  testing::internal::CaptureStdout();
+  ab_flash(2, 5e5, r.h);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -482,6 +483,44 @@ TEST(PtFlash, AlternativeDrivers) {
     EXPECT_EQ(qs, 0);
     EXPECT_NE(ys[0], 0);  // the trial phase, not the completion of calc_pt_flash
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- failure codes, diagnostic lines
+
+namespace {
+
+TEST(PtFlash, FailureCodesAndDiagnosticLines) {
+  load_binary();
+  double x[2], y[2], q = 0;
+  // calc_flash_dravek: a start fraction of -50 sends the first Newton step beyond
+  // -10 (440); one of -1 pins q at 1 and never settles within 100 iterations (441).
+  struct Case {
+    double P1, P2;
+    int status;
+  };
+  for (const Case& c : {Case{4e5, 3.98e5, 440}, Case{3e5, 1e5, 441}, Case{7e5, 3.98e5, 0}}) {
+    SCOPED_TRACE(c.status);
+    int status = 0;
+    calc_flash_dravek(300, 5e5, c.P1, c.P2, x, y, q, status);
+    EXPECT_EQ(status, c.status);
+  }
+  // The accelerated substitution's line: I3, F8.4, E12.4 here.
+  load_ternary({0.3, 0.3, 0.4});
+  double x3[3], y3[3];
+  int two = 0, status = 0;
+  testing::internal::CaptureStdout();
+  flmain(0, 3, 300, 20, store.z.data(), x3, y3, q, two, true, status);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_search(out, std::regex(R"((^|\n) LOOP =   1 EIG\.VAL =   0\.0\d{3} OBFUN =  -0\.\d{4}E\+00\n)")))
+      << out;
+  // Parameters that are not numbers end in the NaN message.
+  load_binary();
+  store.tci[0] = std::nan("");
+  std::string msg;
+  calc_pt_flash(300, 5e5, x, y, q, msg);
+  EXPECT_EQ(msg, kNaN);
 }
 
 }  // namespace
