@@ -103,7 +103,18 @@ void polint(const double* xa, const double* ya, int m, double x, double& y, doub
 
 // ------------------------------------------------------------- tracer
 
+// Joins the sweeps of a trace (q and ierr of the last sweep); ierr out 0 or 451.
 void postprocphaseenv(int n, double q, int& ierr);
+// Its two steps: cut each sweep where a variable turns back and forward again;
+// drop the part of the second sweep that overlaps the first (ierr := 0 only
+// when the sweeps leave a gap).
+void removewrinkles(int n);
+void removeoverlap(int n, int& ierr);
+// An alternative overlap test from the joint point and its neighbours.
+void removeoverlap2(int n, int& ierr);
+// Prediction from the last stored point: its tangent line when first, else the
+// cubic Hermite polynomial through the last two points.
+void estimatenext(int n, int npnt, int ispec, bool first, double ds, double* pnt);
 void insertcritpnt(int& ierr);
 // Traces the envelope of composition z into the store; ierr 0, 451 or 453.
 void calc_phaseenv(int n, const double* z, int& ierr);
@@ -129,6 +140,16 @@ void estimatepoint(int n, int idx, int ispec, double value, double* pnt, int& ie
 // incipient phase.
 void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
                  double& result, std::string& msg);
+
+// A point of vapour fraction q (0..1) at given temperature ("T", value in K) or
+// pressure ("P", value in Pa) from the ideal-solution start: result T [K] or
+// P [Pa]; ierr 0, 455 (given neither "T" nor "P") or 470 (no convergence).
+void calc_prop_q(int n, const double* z, std::string_view given, double q, double value, double& result, double* x,
+                 double* y, int& ierr);
+// Dew and bubble temperatures at the pressure of pnt by successive
+// substitution of K with a Newton correction of T, starting from pnt.
+void succsubsdewpoint(int n, const double* z, double q, double* pnt, int& ierr);
+void succsubsbubpoint(int n, const double* z, double q, double* pnt, int& ierr);
 
 // The four combinations for the store's n and z, in K and Pa; -8888.8 on failure.
 void calc_bubble_p(double T, double* y, double& P, std::string& msg);

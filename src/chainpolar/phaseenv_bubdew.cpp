@@ -2,10 +2,12 @@
 // pressure, started from the stored envelope: the bracketing pair of points, a
 // start point interpolated through four neighbouring points and a few Newton
 // steps on the corrector's equations with the given variable held.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 
+#include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/phaseenv.hpp"
 
@@ -187,6 +189,121 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   unwrap(n, z, q, pnt.data(), K.data(), T, P, x.data(), y.data());
   for (int i = 0; i < n; ++i) comp[i] = q != 0 ? x[i] : y[i];
   result = g == 'P' ? T : P;
+}
+
+void calc_prop_q(int n, const double* z, std::string_view given, double q, double value, double& result, double* x,
+                 double* y, int& ierr) {
+  result = kNa;
+  for (int i = 0; i < n; ++i) x[i] = y[i] = z[i];
+  ierr = 0;
+  const char g = given.empty() ? ' ' : given[0];
+  if (g != 'T' && g != 'P') {
+    ierr = kBadGiven;
+    return;
+  }
+  const int ispec = g == 'T' ? n : n + 1;
+  std::array<double, kMaxVars> pnt{}, K{}, xx{}, yy{};
+  idealsolution(n, z, q, ispec, g == 'T' ? value : value / 1e5, pnt.data());
+  bool conv = false;
+  successsubst(n, z, q, ispec, pnt.data(), conv, ierr);
+  if (!conv && ierr == 0) {
+    if (env.debug > 0) std::printf("*** 2nd order Newton solver...\n");
+    const int m = n + 2;
+    std::array<double, kMaxVars * kMaxVars> jac{};
+    std::array<double, kMaxVars> f{};
+    std::array<int, kMaxVars> ipiv{};
+    double err = HUGE_VAL;
+    int steps = 0;
+    while (steps < 11 && !(err <= 1e-12)) {
+      ++steps;
+      int pox = 0, poy = 0;
+      newton_prepare(n, z, q, pnt.data(), 1, -1, ispec, jac.data(), f.data(), pox, poy, ierr);
+      double f2 = 0, d2 = 0;
+      for (int i = 0; i < m; ++i) f2 += f[i] * f[i];
+      lu(m, m, ipiv.data(), jac.data());
+      aback(m, m, ipiv.data(), jac.data(), f.data());
+      for (int i = 0; i < m; ++i) {
+        pnt[i] -= f[i];
+        d2 += f[i] * f[i];
+      }
+      err = std::sqrt(f2 * d2);
+    }
+    if (!(err <= 1e-12)) ierr = 470;
+    if (env.debug > 0) std::printf("*** Number of iterations: %2d%3d\n", steps, ierr);
+  }
+  if (ierr != 0) return;
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt.data(), K.data(), T, P, xx.data(), yy.data());
+  for (int i = 0; i < n; ++i) {
+    x[i] = xx[i];
+    y[i] = yy[i];
+  }
+  result = g == 'P' ? T : P * 1e5;
+}
+
+namespace {
+
+// Successive substitution for the bubble (feed x) or dew (feed y) temperature
+// at the pressure of pnt.
+void succsubs_t(int n, const double* z, double q, double* pnt, bool dew, int& ierr) {
+  std::array<double, kMaxVars> K{}, x{}, y{}, lx{}, ly{}, lxT{}, lyT{}, lxP{}, lyP{};
+  static std::array<double, kMaxVars * kMaxVars> dn;
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+  // The feed is the phase given by z; the incipient one starts from pnt's K.
+  for (int i = 0; i < n; ++i) {
+    if (dew) {
+      y[i] = z[i];
+      x[i] = z[i] / K[i];
+    } else {
+      x[i] = z[i];
+      y[i] = K[i] * z[i];
+    }
+  }
+  for (int pass = 0; pass < 25; ++pass) {
+    int px = 0, py = 0;
+    eos_bridge::fugacoeff(2, 1, n, x.data(), T, P, lx.data(), lxT.data(), lxP.data(), dn.data(), px, ierr);
+    eos_bridge::fugacoeff(2, -1, n, y.data(), T, P, ly.data(), lyT.data(), lyP.data(), dn.data(), py, ierr);
+    double S = 0, dS = 0, sum = 0;
+    for (int i = 0; i < n; ++i) {
+      K[i] = std::exp(lx[i] - ly[i]);
+      const double dlnK = lxT[i] - lyT[i];
+      if (dew) {
+        S += y[i] * (1 - 1 / K[i]);
+        dS += y[i] / K[i] * dlnK;
+      } else {
+        S += x[i] * (K[i] - 1);
+        dS += x[i] * K[i] * dlnK;
+      }
+    }
+    T -= S / dS;
+    std::array<double, kMaxVars> next{};
+    for (int i = 0; i < n; ++i) {
+      next[i] = dew ? y[i] / K[i] : K[i] * x[i];
+      sum += next[i];
+    }
+    double change = 0;
+    for (int i = 0; i < n; ++i) {
+      next[i] /= sum;
+      double& old = dew ? x[i] : y[i];
+      change = std::max(change, std::fabs(next[i] - old));
+      old = next[i];
+    }
+    if (change <= 1e-6) break;
+  }
+  for (int i = 0; i < n; ++i) pnt[i] = std::log(K[i]);
+  pnt[n] = std::log(T);
+  pnt[n + 1] = std::log(P);
+}
+
+}  // namespace
+
+void succsubsdewpoint(int n, const double* z, double q, double* pnt, int& ierr) {
+  succsubs_t(n, z, q, pnt, true, ierr);
+}
+
+void succsubsbubpoint(int n, const double* z, double q, double* pnt, int& ierr) {
+  succsubs_t(n, z, q, pnt, false, ierr);
 }
 
 void calc_bubble_p(double T, double* y, double& P, std::string& msg) {

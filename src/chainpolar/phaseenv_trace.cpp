@@ -344,6 +344,24 @@ void extrapolate(int n, int npnt, int ispec, const double* a, double ds, double*
   }
 }
 
+void estimatenext(int n, int npnt, int ispec, bool first, double ds, double* pnt) {
+  const double* p1 = col(npnt);
+  const double* d1 = tan_col(npnt);
+  if (first) {
+    for (int j = 0; j < n + 2; ++j) pnt[j] = p1[j] + d1[j] * ds;
+    return;
+  }
+  const double* p0 = col(npnt - 1);
+  const double* d0 = tan_col(npnt - 1);
+  const double h = p1[ispec] - p0[ispec];
+  for (int j = 0; j < n + 2; ++j) {
+    const double c2 = d1[j] / d1[ispec], s0 = d0[j] / d0[ispec];
+    const double A = ((p0[j] - p1[j]) + h * c2) / (h * h), B = (s0 - c2) / h;
+    const double c3 = 3 * A + B, c4 = (B + 2 * A) / h;
+    pnt[j] = p1[j] + ds * (c2 + ds * (c3 + ds * c4));
+  }
+}
+
 void value(int /*n*/, int j, double t, const double* a, double& val, double& dval) {
   val = c(a, 1, j) + t * (c(a, 2, j) + t * (c(a, 3, j) + t * c(a, 4, j)));
   dval = c(a, 2, j) + t * (2 * c(a, 3, j) + 3 * t * c(a, 4, j));
@@ -384,20 +402,8 @@ void polint(const double* xa, const double* ya, int m, double x, double& y, doub
 
 // ---------------------------------------------------------------- post-processing
 
-void postprocphaseenv(int n, double q, int& ierr) {
+void removewrinkles(int n) {
   Store& e = env;
-  e.gap = false;
-  if (q != 1) {
-    if (ierr != 0 && ierr != kBadStart) ierr = 0;
-    return;
-  }
-  if (ierr == 0) {  // the dew-end sweep reached the other end: keep it alone
-    drop_points(1, e.vap_idx);
-    e.vap_idx = 1;
-    return;
-  }
-  if (ierr == kBadStart) return;
-
   // Wrinkles: a variable that turns back and then forward again.
   int L = e.vap_idx, V = e.npnt + 1;
   for (int k = 0; k < n + 2 && e.npnt >= 2; ++k) {
@@ -436,9 +442,10 @@ void postprocphaseenv(int n, double q, int& ierr) {
   }
   if (V <= old_npnt) e.npnt = V - removed - 1;
 
-  if (e.vap_idx > 1)
-    for (int i = 0; i <= (e.npnt - e.vap_idx) / 2; ++i) swap_points(e.vap_idx + i, e.npnt - i);
+}
 
+void removeoverlap(int n, int& ierr) {
+  Store& e = env;
   // Overlap or gap on ln P. The reference values need two points of the first
   // sweep; with fewer there is nothing to compare.
   if (e.vap_idx > 2) {
@@ -455,6 +462,7 @@ void postprocphaseenv(int n, double q, int& ierr) {
     }
     if (!overlap) {
       e.gap = true;
+      ierr = 0;
     } else {
       const double pA = X(np, e.vap_idx - 1);
       int a = -1;
@@ -490,6 +498,60 @@ void postprocphaseenv(int n, double q, int& ierr) {
       if (e.vap_idx >= 1 && a > e.vap_idx && a <= e.npnt) drop_points(e.vap_idx, a);
     }
   }
+}
+
+void removeoverlap2(int n, int& ierr) {
+  Store& e = env;
+  const int nv = n + 2;
+  const int v = e.vap_idx, m = e.npnt;
+  auto between = [](double a, double b, double c) { return (a - b) * (c - b) <= 0; };
+  // Point j lies between points a and c in every variable (all) or in some variable.
+  auto lies_all = [&](int j, int a, int c) {
+    for (int k = 0; k < nv; ++k)
+      if (!between(X(k, a), X(k, j), X(k, c))) return false;
+    return true;
+  };
+  auto no_overlap = [&] {
+    ierr = 0;
+    e.gap = true;
+  };
+  if (v < 2 || v + 1 > m) return no_overlap();  // no neighbours on both sides to compare with
+  if (lies_all(v, v - 1, v + 1)) return no_overlap();
+  bool overlap = false;
+  for (int j = 2; j <= v - 1 && !overlap; ++j)
+    for (int k = 0; k < nv && !overlap; ++k) overlap = between(X(k, j - 1), X(k, v), X(k, j));
+  if (!overlap) {
+    double top = -HUGE_VAL;
+    for (int j = 1; j <= v - 1; ++j)
+      for (int k = 0; k < nv; ++k) top = std::max(top, X(k, j));
+    for (int k = 0; k < nv && !overlap && v >= 3; ++k) overlap = X(k, v) > top && X(k, v - 1) < X(k, v - 2);
+  }
+  if (!overlap) return no_overlap();
+  for (int w = v; w <= m - 1; ++w)
+    if (lies_all(w, v - 1, v + 1)) {
+      drop_points(v, w);
+      return;
+    }
+}
+
+void postprocphaseenv(int n, double q, int& ierr) {
+  Store& e = env;
+  e.gap = false;
+  if (q != 1) {
+    if (ierr != 0 && ierr != kBadStart) ierr = 0;
+    return;
+  }
+  if (ierr == 0) {  // the dew-end sweep reached the other end: keep it alone
+    drop_points(1, e.vap_idx);
+    e.vap_idx = 1;
+    return;
+  }
+  if (ierr == kBadStart) return;
+  removewrinkles(n);
+  if (e.vap_idx > 1)
+    for (int i = 0; i <= (e.npnt - e.vap_idx) / 2; ++i) swap_points(e.vap_idx + i, e.npnt - i);
+
+  removeoverlap(n, ierr);
   ierr = 0;
 }
 

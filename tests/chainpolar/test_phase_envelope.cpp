@@ -866,3 +866,113 @@ TEST(Export, Listing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- single-point solvers
+
+// A point of given vapour fraction from the ideal-solution start agrees with the
+// bubble and dew points started from the envelope; the substitution solvers
+// bring a displaced point back to them.
+TEST_F(Traced, PointOfGivenVapourFractionAndSubstitution) {
+  const int n = store.n;
+  const double* z = store.z.data();
+  double yb[20], Pb = 0, xd[20], Td = 0;
+  std::string msg;
+  phaseenv::calc_bubble_p(250, yb, Pb, msg);
+  ASSERT_EQ(msg, "No errors");
+  phaseenv::calc_dew_t(5e5, xd, Td, msg);
+  ASSERT_EQ(msg, "No errors");
+  double x[20], y[20], result = 0;
+  int ierr = -1;
+  phaseenv::calc_prop_q(n, z, "T", 0, 250, result, x, y, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(result / Pb, 1, 1e-8);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(x[i], z[i], 1e-14);
+    EXPECT_NEAR(y[i], yb[i], 1e-6);  // the substitution stops at changes below 1e-6
+  }
+  phaseenv::calc_prop_q(n, z, "P", 1, 5e5, result, x, y, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(result, Td, 1e-6);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(x[i], xd[i], 1e-6);
+  // Half vaporised at 250 K: between the dew and the bubble pressure, on the
+  // material balance.
+  double xq[20], yq[20], Pq = 0, Pd = 0, xdp[20];
+  phaseenv::calc_dew_p(250, xdp, Pd, msg);
+  phaseenv::calc_prop_q(n, z, "T", 0.5, 250, Pq, xq, yq, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(Pq, Pd);
+  EXPECT_LT(Pq, Pb);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(0.5 * xq[i] + 0.5 * yq[i], z[i], 1e-12);
+  // Refused input: nothing computed.
+  phaseenv::calc_prop_q(n, z, "t", 0, 250, result, x, y, ierr);
+  EXPECT_EQ(ierr, 455);
+  EXPECT_EQ(result, kNa);
+  EXPECT_EQ(x[0], z[0]);
+
+  // Substitution from 3 K off the bubble (dew) temperature at 5 bar.
+  double Tb = 0, yb5[20];
+  phaseenv::calc_bubble_t(5e5, yb5, Tb, msg);
+  ASSERT_EQ(msg, "No errors");
+  double pnt[4] = {std::log(yb5[0] / z[0]), std::log(yb5[1] / z[1]), std::log(Tb + 3), std::log(5.0)};
+  phaseenv::succsubsbubpoint(n, z, 0, pnt, ierr);
+  EXPECT_NEAR(std::exp(pnt[2]), Tb, 1e-3);
+  EXPECT_EQ(pnt[3], std::log(5.0));
+  double pd[4] = {std::log(z[0] / xd[0]), std::log(z[1] / xd[1]), std::log(Td - 3), std::log(5.0)};
+  phaseenv::succsubsdewpoint(n, z, 1, pd, ierr);
+  EXPECT_NEAR(std::exp(pd[2]), Td, 1e-3);
+}
+
+TEST(StepControl, PredictionFromTheLastTwoPoints) {
+  const double p1[4] = {0.5, -0.4, 5.5, 1.0}, p2[4] = {0.45, -0.35, 5.55, 1.2};
+  const double d1[4] = {-0.2, 0.3, 0.4, 1.0}, d2[4] = {-0.5, 0.6, 0.5, 2.0};
+  fill(2, 2, 0, [&](int k, int j) { return j == 1 ? p1[k] : p2[k]; });
+  std::copy(d1, d1 + 4, env.dpnt_arr[0]);
+  std::copy(d2, d2 + 4, env.dpnt_arr[1]);
+  double pnt[4];
+  phaseenv::estimatenext(2, 2, 3, true, 0.1, pnt);
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(pnt[j], p2[j] + 0.1 * d2[j], 1e-15);
+  // The Hermite cubic passes through the previous point and matches the
+  // continuation cubic of the tracer.
+  phaseenv::estimatenext(2, 2, 3, false, -0.2, pnt);
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(pnt[j], p1[j], 1e-14);
+  std::array<double, 16> a{};
+  phaseenv::updintpolarr(2, 3, p1, d1, a.data());
+  phaseenv::updintpolarr(2, 3, p2, d2, a.data());
+  phaseenv::estimatenext(2, 2, 3, false, 0.07, pnt);
+  for (int j = 0; j < 4; ++j) {
+    double v = 0, dv = 0;
+    phaseenv::value(2, j, 0.07, a.data(), v, dv);
+    EXPECT_NEAR(pnt[j], v, 1e-14);
+  }
+}
+
+TEST(PostProcessing, OverlapFromTheJointPoint) {
+  // No overlap: the joint point lies between its neighbours in every variable.
+  fill(1, 8, 5, [](int, int j) { return double(j); });
+  int ierr = 450;
+  phaseenv::removeoverlap2(1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(env.gap);
+  EXPECT_EQ(env.npnt, 8);
+  // The joint point (5) falls inside the first sweep (between 2 and 3 in ln P):
+  // the second sweep's points up to the first one between points 4 and 6 are dropped.
+  const double p[] = {1, 2, 3, 4, 2.5, 3.5, 4.5, 6};
+  fill(1, 8, 5, [&](int k, int j) { return k == 2 ? p[j - 1] : double(j); });
+  env.gap = false;
+  ierr = 450;
+  phaseenv::removeoverlap2(1, ierr);
+  EXPECT_EQ(ierr, 450);
+  EXPECT_FALSE(env.gap);
+  EXPECT_EQ(env.npnt, 7);
+  EXPECT_EQ(env.pnt_arr[4][2], 3.5);
+  // The merge's own overlap step clears the code only in the gap case.
+  fill(1, 8, 5, [](int, int j) { return double(j); });
+  ierr = 450;
+  phaseenv::removeoverlap(1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(env.gap);
+}
+
+}  // namespace
