@@ -114,6 +114,12 @@ void fill(const Table& t, PairRef a, PairRef b, TripletRef c, Covered&& covered)
 
 }  // namespace
 
+double polar_coefficient(int type, int kind, int order, double m) {
+  const Table& t = type == 0 ? kDipole : type == 1 ? kQuadrupole : kDipoleQuadrupole;
+  const Row* rows = kind == 0 ? t.a : kind == 1 ? t.b : t.c;
+  return coefficient(rows[order], m);
+}
+
 void ddconst() {
   fill(kDipole, &fluid_module::Store::dd_a, &fluid_module::Store::dd_b, &fluid_module::Store::dd_c,
        [](int) { return true; });
