@@ -27,14 +27,6 @@ inline constexpr std::string_view kNoSolutionPq = "For this input of P and q no 
 inline constexpr std::string_view kNoSolutionTq = "For this input of T and q no solution exists...";
 inline constexpr std::string_view kNoExtreme = "3285";
 inline constexpr std::string_view kNoEnvelopePair = "3284";
-// Mixture paths whose bubble/dew points, general flash or stored envelope this
-// build of the library does not have yet.
-inline constexpr std::string_view kNoMixtureSaturation =
-    "Error in PCP-SAFT: bubble and dew points of mixtures are not available in this build";
-inline constexpr std::string_view kNoGeneralFlash =
-    "Error in PCP-SAFT: the general flash is not available in this build";
-inline constexpr std::string_view kNoEnvelope =
-    "Error in PCP-SAFT: the phase envelope is not available in this build";
 
 // ---------------------------------------------------------------- T and P
 // State at (T, P). iphase 0 overall, 1 liquid, 2 vapour (element 0 of v, u, h, s

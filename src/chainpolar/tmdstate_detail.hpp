@@ -6,6 +6,8 @@
 
 #include "chainpolar/brent_root.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/gen_flash.hpp"
+#include "chainpolar/phaseenv.hpp"
 
 namespace tmdstate::detail {
 
@@ -64,14 +66,13 @@ void split_phases(double T, double P, const double* x, const double* y, double& 
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg);
 
 // Bubble and dew points of the store's composition with the incipient phase
-// (T [K], P [Pa]); general flash.
-void calc_bubble_t(double P, double* y, double& T, std::string& msg);
-void calc_dew_t(double P, double* x, double& T, std::string& msg);
-void calc_bubble_p(double T, double* y, double& P, std::string& msg);
-void calc_dew_p(double T, double* x, double& P, std::string& msg);
-void calc_ab_flash(int ispec, double in1, double in2, double& T, double& P, double& v, double& u, double& h,
-                   double& s, double& q, double* x, double* y, std::string& msg);
-// Lowest dew temperature of the stored envelope [K].
-double tmindew(std::string& msg);
+// (T [K], P [Pa]); the general flash; the lowest dew temperature of the stored
+// envelope [K] (read after a bubble or dew point has traced it).
+using gen_flash::calc_ab_flash;
+using phaseenv::calc_bubble_p;
+using phaseenv::calc_bubble_t;
+using phaseenv::calc_dew_p;
+using phaseenv::calc_dew_t;
+inline double tmindew() { return phaseenv::env.tmindew; }
 
 }  // namespace tmdstate::detail

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chainpolar/calc_psat_tsat.hpp"
+#include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
@@ -215,10 +216,45 @@ void brent_extreme(int kind, int sense, double fixed, double x1, double x2, doub
   xext = x;
 }
 
-void calc_tsat_v(double, double& T, std::string& msg) {
-  // The stored envelope is not part of this build yet.
-  T = -8888.8;
-  msg = kNoEnvelope;
+void calc_tsat_v(double v, double& T, std::string& msg) {
+  // The stored envelope: temperatures [degC], pressures [bar], compositions.
+  static double t_env[phaseenv::kMaxPoints], p_env[phaseenv::kMaxPoints];
+  static double x_env[fluid_module::kMaxComp * phaseenv::kMaxPoints], y_env[fluid_module::kMaxComp * phaseenv::kMaxPoints];
+  int npnt = 0;
+  phaseenv::getphaseenv(npnt, t_env, p_env, x_env, y_env, phaseenv::kMaxPoints, fluid_module::kMaxComp);
+  // Volume of the state of tp at envelope point j (0-based).
+  auto volume = [&](int j) {
+    double Tj = t_env[j] + 273.15, Pj = p_env[j] * 1e5, vj = 0, uj = 0, hj = 0, sj = 0, qj = 0;
+    double xs[fluid_module::kMaxComp], ys[fluid_module::kMaxComp];
+    std::string m;
+    tp(Tj, Pj, vj, uj, hj, sj, qj, xs, ys, m);
+    return vj;
+  };
+  int lo = 1, hi = npnt;
+  while (true) {
+    const int m = (lo + hi) / 2;
+    if (m >= npnt || m < 1) break;
+    const double va = volume(m - 1), vb = volume(m);
+    if ((v - va) * (v - vb) <= 0) {
+      T = 273.15 + t_env[m - 1] + (v - va) / (vb - va) * (t_env[m] - t_env[m - 1]);
+      msg = kOk;
+      return;
+    }
+    const int lo0 = lo, hi0 = hi;
+    if (phaseenv::env.vap_idx == 1) {
+      if (v > va)
+        hi = m;
+      else if (vb > v)
+        lo = m + 1;
+    } else {
+      if (va > v)
+        hi = m;
+      else if (v > vb)
+        lo = m + 1;
+    }
+    if (lo == lo0 && hi == hi0) break;
+  }
+  msg = kNoEnvelopePair;
 }
 
 void vq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
@@ -245,9 +281,7 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
     pq(t_low, Pl, v_max, u, h, s, qq, x, y, msg);
     if (!no_errors(msg)) return;
     if (!pure) {
-      const double tmin = tmindew(msg);
-      if (!no_errors(msg)) return;
-      t_low = std::max(t_low, tmin);
+      t_low = std::max(t_low, tmindew());
     } else {
       // The saturation temperature at the lowest pressure may lie below the
       // fluid's range, where tq has no state.

@@ -61,33 +61,6 @@ void split_phases(double T, double P, const double* x, const double* y, double& 
   if (!no_errors(lmsg)) msg = lmsg;
 }
 
-// The bubble/dew points and the general flash are not part of this build yet;
-// the mixture paths that need them report so.
-void calc_bubble_t(double, double*, double& T, std::string& msg) {
-  T = -8888.8;
-  msg = kNoMixtureSaturation;
-}
-void calc_dew_t(double, double*, double& T, std::string& msg) {
-  T = -8888.8;
-  msg = kNoMixtureSaturation;
-}
-void calc_bubble_p(double, double*, double& P, std::string& msg) {
-  P = -8888.8;
-  msg = kNoMixtureSaturation;
-}
-void calc_dew_p(double, double*, double& P, std::string& msg) {
-  P = -8888.8;
-  msg = kNoMixtureSaturation;
-}
-void calc_ab_flash(int, double, double, double&, double&, double&, double&, double&, double&, double&, double*,
-                   double*, std::string& msg) {
-  msg = kNoGeneralFlash;
-}
-double tmindew(std::string& msg) {
-  msg = kNoEnvelope;
-  return -8888.8;
-}
-
 }  // namespace detail
 
 using namespace detail;

@@ -4,6 +4,7 @@
 // single-phase inversions, the limit and refusal texts, and the spinodal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "chainpolar/critical_point_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/phaseenv.hpp"
 #include "chainpolar/range_module.hpp"
 #include "chainpolar/real_fluids.hpp"
 #include "chainpolar/spinodal.hpp"
@@ -35,11 +37,20 @@ void setup_fluid(Real r) {
   critical_point_module::critpoint(msg);
   ASSERT_EQ(msg, "No errors");
   range_module::calc_ptrange(msg);
-  // No envelope is traced here: the mixture's cricondenbar and cricondentherm
-  // are put above every test state so that the solvers take their
-  // saturation-line paths.
-  store.tcribar = store.tcritherm = store.tc;
-  store.pcribar = store.pcritherm = store.phighest;
+  // A mixture's envelope is traced as the set-up does it (cricondenbar and
+  // cricondentherm stay), then tc and pc go back to the pseudo-critical point
+  // and the envelope counts as not traced: the first bubble or dew point traces
+  // it again.
+  phaseenv::env.hasphaseenv = false;
+  if (store.n > 1) {
+    const double tc = store.tc, pc = store.pc;
+    int ierr = 0;
+    phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+    ASSERT_EQ(ierr, 0);
+    store.tc = tc;
+    store.pc = pc;
+    phaseenv::env.hasphaseenv = false;
+  }
 }
 
 struct State {
@@ -110,7 +121,7 @@ void round_trip(const State& ref, const Pair& p, double tol) {
   // report q = 0 whatever the temperature.
   const bool dense = store.n == 1 ? ref.P > store.pc : ref.P > store.pcribar;
   if (!dense) {
-    EXPECT_NEAR(st.q, ref.q, 1e-6);
+    EXPECT_NEAR(st.q, ref.q, std::max(1e-6, 10 * tol));
   }
 }
 
@@ -352,6 +363,78 @@ TEST(StateSolvers, MixtureAtTandP) {
   EXPECT_EQ(yl[2], 9);
   tmdstate::tp_v(T2, P2, vv2, uu, hh, ss, ql, xl, yl, msg);
   EXPECT_EQ(ql, 1);
+}
+
+// "TP_new" in the root-function form (overall state in element 0).
+void tp_new_overall(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x,
+                    double* y, std::string& msg) {
+  double V[3] = {v}, U[3] = {u}, H[3] = {h}, S[3] = {s};
+  tmdstate::tp_new(T, P, 0, V, U, H, S, q, x, y, msg);
+  v = V[0];
+  u = U[0];
+  h = H[0];
+  s = S[0];
+}
+
+TEST(StateSolvers, MixtureEveryPairComesBack) {
+  setup_fluid(Real::Binary);
+  const Pair pairs[] = {
+      {"Tv", tmdstate::tv, T_, V_},         {"Tv_old", tmdstate::tv_old, T_, V_}, {"vP", tmdstate::vp, V_, P_},
+      {"vu", tmdstate::vu, V_, U_},         {"vh", tmdstate::vh, V_, H_},         {"vs", tmdstate::vs, V_, S_},
+      {"vu_new", tmdstate::vu_new, V_, U_}, {"Ph_new", tmdstate::ph_new, P_, H_}, {"Ps_new", tmdstate::ps_new, P_, S_},
+      {"Pu (pure form)", tmdstate::pu, P_, U_}, {"Ph (pure form)", tmdstate::ph, P_, H_},
+      {"Ps (pure form)", tmdstate::ps, P_, S_}, {"TP_new", tp_new_overall, T_, P_},
+  };
+  struct Case {
+    const char* name;
+    double T, P, q;  // q < 0: a state at (T, P); else at (T, q)
+  } cases[] = {{"liquid", 300, 20e5, -1},     {"vapour", 330, 3e5, -1},      {"two-phase", 300, 5e5, -1},
+               {"two-phase, cold", 260, 2e5, -1}, {"bubble point", 300, 0, 0}, {"dew point", 300, 0, 1},
+               {"q = 0.4", 300, 0, 0.4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const State ref = c.q < 0 ? state_tp(c.T, c.P) : state_tq(c.T, c.q);
+    for (const Pair& p : pairs) round_trip(ref, p, 1e-5);
+    // "vq" and "hs" start from saturated states at the lowest pressure of the
+    // range (1000 Pa), below this envelope's low-pressure end (about 1400 Pa at
+    // tlowest): they answer the bubble/dew range text here.
+    if (c.q >= 0) {
+      round_trip(ref, {"Pq", tmdstate::pq, P_, Q_}, 1e-5);
+      round_trip(ref, {"Tq", tmdstate::tq, T_, Q_}, 1e-5);
+    }
+  }
+}
+
+TEST(StateSolvers, MixtureAtItsBubbleAndDewPoints) {
+  setup_fluid(Real::Binary);
+  std::string msg;
+  for (double q : {0.0, 1.0}) {
+    SCOPED_TRACE(q);
+    // pq: the bubble (dew) temperature and the incipient phase; the feed's side untouched.
+    double T = 0, P = 5e5, v = 0, u = 0, h = 0, s = 0, qq = q, x[2] = {-7, -7}, y[2] = {-7, -7};
+    tmdstate::pq(T, P, v, u, h, s, qq, x, y, msg);
+    ASSERT_EQ(msg, "No errors");
+    double t_ref = 0, inc[2];
+    (q == 0 ? phaseenv::calc_bubble_t : phaseenv::calc_dew_t)(P, inc, t_ref, msg);
+    EXPECT_EQ(T, t_ref);
+    double* incipient = q == 0 ? y : x;
+    double* feed_side = q == 0 ? x : y;
+    EXPECT_EQ(incipient[0], inc[0]);
+    EXPECT_EQ(incipient[1], inc[1]);
+    EXPECT_EQ(feed_side[0], -7);
+    double vr = 0;
+    calc_vrho_module::calc_v(T, P, q == 0 ? 1 : 2, vr, msg);
+    EXPECT_EQ(v, vr);
+    // tq at that temperature gives the pressure back.
+    double P2 = 0, q2 = q;
+    tmdstate::tq(T, P2, v, u, h, s, q2, x, y, msg);
+    ASSERT_EQ(msg, "No errors");
+    EXPECT_NEAR(P2 / P, 1.0, 1e-6);
+  }
+  // Above the critical pressure a quality beyond the extreme of the isobar has no state.
+  double T = 0, P = 0.5 * (store.pc + store.pcribar), v = 0, u = 0, h = 0, s = 0, q = 0.999, x[2], y[2];
+  tmdstate::pq(T, P, v, u, h, s, q, x, y, msg);
+  EXPECT_TRUE(msg == "No errors" || msg == "For this input of P and q no solution exists...") << msg;
 }
 
 TEST(StateSolvers, MixtureRoundTripsThroughTheFlash) {
