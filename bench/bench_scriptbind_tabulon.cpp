@@ -45,7 +45,8 @@ const std::vector<Point>& states() {
   const int two = 2;
   for (int i = 0; i < 64; ++i) {
     const bool liquid = i < 32;
-    const double T = (liquid ? 110.0 + 220.0 * ((i % 32) / 8) / 3.0 : 110.0 + 240.0 * ((i % 32) / 8) / 3.0);
+    // The table's range ends at 350 deg C: vapour up to 346.85 deg C (620 K).
+    const double T = liquid ? 110.0 + 220.0 * ((i % 32) / 8) / 3.0 : 110.0 + 236.85 * ((i % 32) / 8) / 3.0;
     const double q1 = 1.0;
     const double psat = pressure("Tq", &T, &q1, msg, &two, &msg_len);
     const double p = liquid ? 10.0 + 180.0 * (i % 8) / 7.0 : 0.6 + (0.8 * psat - 0.6) * (i % 8) / 7.0;

@@ -245,7 +245,6 @@ void tbl_prop(const char* inputspec, const char* outputspec, const double* x, co
       break;
     }
   }
-  const std::string unsupported = " Tabulon: Output specification \"" + std::string(name) + "\" not supported....";
   tabulon_props::Outputs o;
   o.fill(common::NA);
   std::string msg;
@@ -279,7 +278,7 @@ void tbl_prop(const char* inputspec, const char* outputspec, const double* x, co
   else if (name == "dpdt" || name == "dp_dt") r = tabulon::dpdt_of(o);
   else if (name == "dpdv" || name == "dp_dv") r = tabulon::dpdv_of(o);
   else if (name == "d3udv3" || name == "d3u_dv3" || name == "d3udv3_s" || name == "d3u_dv3_s") r = tabulon::d3udv3_of(o);
-  if (!known) msg = unsupported;
+  if (!known) msg = " Tabulon: Output specification \"" + std::string(name) + "\" not supported....";
   *result = r;
   common::fassign(errmsg, errmsg_len, msg);
 }
