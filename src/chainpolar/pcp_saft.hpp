@@ -1,6 +1,106 @@
 #pragma once
-// Exported procedures of libChainPolar.
+// Entry procedures of libChainPolar: the banner, the version, the fluid set-up
+// that fills the PCP-SAFT store (components, pair parameters, composition,
+// model flags, association and polar constants, critical point and range),
+// the cross-association recomputation and the fluid queries. The C exports at
+// the end are what the core's adapter calls by name; texts pass as blank-padded
+// fields with their lengths after the other arguments.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/export.hpp"
 
+namespace pcp_saft {
+
+inline constexpr std::string_view kBanner = "****** Hello from the PCP-SAFT    ******";
+inline constexpr std::string_view kNoErrors = "No errors";
+// A component count the store cannot hold; nothing is changed.
+inline constexpr std::string_view kBadCount = "Error in PCP-SAFT: the number of components must be 1 to 20";
+// A first mole fraction above this carries the simplified-variant marker (+111).
+inline constexpr double kSimpMarker = 111.0;
+inline constexpr double kSimpThreshold = 100.0;
+
+// Sets up the fluid: reloads the records and pair parameters when the count or
+// a name differs from the stored list (or the previous load failed), then takes
+// the composition (marker included), finds the critical point and sets the
+// range. msg: "No errors", the loader's message (the previous fluid's
+// composition and critical data are kept), the critical-point search's failure
+// text, or the not-enough-memory text of the composition derivatives.
+void setfluid(int ncmp, const std::vector<std::string>& names, const double* fractions, std::string& msg);
+
+// Association set-up of the loaded components: the flag is_assoc (when
+// set_flag) and, when some component associates, cross_association and
+// three_site_rule.
+void association_setup(bool set_flag);
+// Cross-pair association volumes (geometric mean scaled by the diameters) and
+// energies (mean of the two like-pair energies of the swapped site types) of
+// every pair of associating components.
+void cross_association();
+// Component 1 or 2 with three site types: the energy between its third site
+// type and the other's first is the mean of its own (3, 1) and the other's
+// (1, 2) energies, in both index orders.
+void three_site_rule();
+// Polar flags, the term coefficients of the polar components, the prefactors
+// and the per-component flags.
+void polar_setup();
+
+// The value of one parameter of component 1 by its name (case-sensitive,
+// trailing blanks ignored); -8888.8 with a message for any other name.
+double fluidparameter(std::string_view name, std::string& msg);
+
+// Molar mass [kg/mol] of composition z (the first fraction may carry the
+// simplified-variant marker while that variant is on).
+double molar_mass(const double* z);
+
+// True while the records of the stored component list are loaded.
+bool loaded();
+
+// Composition derivatives of the store's composition at T [K], P [Pa], v
+// [m3/mol]: element 2+i (0-based) of dV, dH, dS, dG the partial molar volume
+// [m3/mol], enthalpy [J/mol], entropy [J/(mol K)] and Gibbs energy [J/mol] of
+// component i at constant T and P, element n+2+i that value less the mixture's
+// (z-weighted) one; elements 0 and 1 are not written. block: n rows by 2n+2
+// columns, column after column: d ln phi/dT [1/K], d ln phi/dP [1/Pa], d ln
+// phi_i/d x_j, n d ln phi_i/d n_j.
+void capeopenderiv(double T, double P, double v, double* dV, double* dH, double* dS, double* dG, double* block,
+                   std::string& msg);
+// Phase compositions of the first two components at T [K], P [Pa] with k_12 =
+// kij; a state without split answers "No errors".
+void xy_kij(double kij, double P, double T, double* x, double* y, std::string& msg);
+// Saturation pressure [Pa] of component 1 at T [K] and its liquid density
+// [mol/m3] with trial m, sigma, eps/k (and association energy and volume, or
+// the dipole or quadrupole moment).
+void prho_mset(double m, double sigma, double eps, double T, double& Psat, double& rho, std::string& msg);
+void prho_mseekt(double m, double sigma, double eps, double eps_ab, double kap_ab, double T, double& Psat,
+                 double& rho, std::string& msg);
+void prho_msemut(double m, double sigma, double eps, double moment, double T, double& Psat, double& rho,
+                 std::string& msg);
+
+}  // namespace pcp_saft
+
+ENTHALPIX_EXPORT void pcp_saft_sub();
+ENTHALPIX_EXPORT void pcps_getversion(int* version);
+ENTHALPIX_EXPORT void pcps_setfluid(const int* ncmp, const char* names, const double* fractions, char* msg,
+                                    std::size_t names_len, std::size_t msg_len);
+ENTHALPIX_EXPORT void setassocpar();
+ENTHALPIX_EXPORT void pcps_fluidinfo(const double* z, double* M, double* Tc, double* Pc, double* Tmin,
+                                     double* Tmax, double* Mi, double* Tci, double* Pci, double* Tmini,
+                                     double* Tmaxi);
+ENTHALPIX_EXPORT double pcps_fluidparameter(const char* parname, char* msg, std::size_t parname_len,
+                                            std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_capeopenderiv(const double* T, const double* P, const double* v, double* dV, double* dH,
+                                         double* dS, double* dG, double* block, char* msg, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y,
+                                  char* msg, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_prho_mset(const double* m, const double* sigma, const double* eps, const double* T,
+                                     double* Psat, double* rho, char* msg, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_prho_mseekt(const double* m, const double* sigma, const double* eps,
+                                       const double* eps_ab, const double* kap_ab, const double* T, double* Psat,
+                                       double* rho, char* msg, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_prho_msemut(const double* m, const double* sigma, const double* eps,
+                                       const double* moment, const double* T, double* Psat, double* rho, char* msg,
+                                       std::size_t msg_len);
 // Release hook called by the core's release procedure; nothing to release.
 ENTHALPIX_EXPORT void uninit_pcp_saft();

@@ -10,6 +10,7 @@
 
 #include "chainpolar/eos_const.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/pcp_saft.hpp"
 
 namespace chainpolar_test {
 
@@ -27,39 +28,18 @@ inline void component(int i, double m, double sigma, double eps) {
   store.dipole[i] = store.quapole[i] = store.polariz[i] = 0;
 }
 
-// Flags, cross association, polar tables and prefactors, del.
+// Flags, cross association, polar tables and prefactors, del, with the
+// library's set-up routines. The three-site rule of the set-up is left out: the
+// synthetic three-site component of Fix::Assoc keeps the plain mean-rule
+// energies at which the term tests were written.
 inline void setup() {
   fluid_module::Store& s = store;
-  const int n = s.n;
   for (int i = 0; i < fluid_module::kMaxComp; ++i)
     for (int j = 0; j < fluid_module::kMaxComp; ++j) s.del(i, j) = i == j ? 1 : 0;
   s.is_assoc = false;
-  for (int i = 0; i < n; ++i) s.is_assoc = s.is_assoc || s.nhb_typ[i] != 0;
-  if (s.is_assoc)
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        if (i == j || s.nhb_typ[i] == 0 || s.nhb_typ[j] == 0) continue;
-        const double si = s.sigma[i], sj = s.sigma[j], sm = (si + sj) / 2;
-        s.kap_hb(j, i) = std::sqrt(s.kap_hb(i, i) * s.kap_hb(j, j)) * std::pow(si * sj, 1.5) / (sm * sm * sm);
-        for (int a = 0; a < s.nhb_typ[j]; ++a)
-          for (int b = 0; b < s.nhb_typ[i]; ++b)
-            if (a != b) s.eps_hb(j, i, a, b) = (s.eps_hb(j, j, a, b) + s.eps_hb(i, i, b, a)) / 2;
-      }
-  s.is_quapole = s.is_dipole = false;
-  for (int i = 0; i < n; ++i) {
-    s.is_quapole = s.is_quapole || s.quapole[i] != 0;
-    s.is_dipole = s.is_dipole || s.dipole[i] != 0;
-  }
-  s.is_quadip = s.is_quapole && s.is_dipole;
-  s.is_polar = s.is_quapole || s.is_dipole;
-  if (s.is_quapole) eos_const::qqconst();
-  if (s.is_dipole) eos_const::ddconst();
-  if (s.is_quadip) eos_const::dqconst();
-  eos_const::setpolarpar();
-  for (int i = 0; i < n; ++i) {
-    s.is_assoc_cmp[i] = s.nhb_typ[i] != 0;
-    s.is_polar_cmp[i] = s.dipole[i] + s.quapole[i] != 0;
-  }
+  for (int i = 0; i < s.n; ++i) s.is_assoc = s.is_assoc || s.nhb_typ[i] != 0;
+  if (s.is_assoc) pcp_saft::cross_association();
+  pcp_saft::polar_setup();
 }
 
 inline void two_b(int i, double eps_ab, double kap) {

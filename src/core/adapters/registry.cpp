@@ -10,6 +10,7 @@
 #include "core/adapters/freecubix_ex.hpp"
 #include "core/adapters/if97_ex.hpp"
 #include "core/adapters/kova_ex.hpp"
+#include "core/adapters/pcp_saft_ex.hpp"
 #include "core/adapters/polygas_ex.hpp"
 #include "core/adapters/refprop_ex.hpp"
 #include "core/adapters/sorbixa_ex.hpp"
@@ -31,6 +32,7 @@ std::array<const AdapterOps*, model_count> make_table() {
   t[static_cast<int>(Model::Cubix)] = &cubix_ex::ops;
   t[static_cast<int>(Model::Tabulon)] = &tabulon_ex::ops;
   t[static_cast<int>(Model::freeCubix)] = &freecubix_ex::ops;
+  t[static_cast<int>(Model::PCP_SAFT)] = &pcp_saft_ex::ops;
   return t;
 }
 

@@ -1,0 +1,747 @@
+#include "core/adapters/pcp_saft_ex.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
+
+namespace pcp_saft_ex {
+
+using adapter_frame::NA;
+using adapter_frame::RealView;
+
+namespace {
+
+using SubFn = void();
+using VersionFn = void(int* version);
+using SetfluidFn = void(const int* ncmp, const char* names, const double* fractions, char* msg,
+                        std::size_t names_len, std::size_t msg_len);
+using FluidinfoFn = void(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax, double* Mi,
+                         double* Tci, double* Pci, double* Tmini, double* Tmaxi);
+using ParameterFn = double(const char* name, char* msg, std::size_t name_len, std::size_t msg_len);
+using TmdpropFn = void(const char* spec, const int* mode, double* T, double* P, double* v, double* u, double* h,
+                       double* s, double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
+                       double* d2PdTdv, double* dcvdT, double* x, double* y, double* lnphi, char* msg,
+                       std::size_t spec_len, std::size_t msg_len);
+using TmdpropsatFn = void(const char* spec, double* T, double* P, double* v, double* h, double* s, double* u,
+                          double* q, double* x, double* y, double* v_liq, double* v_vap, double* h_liq,
+                          double* h_vap, double* s_liq, double* s_vap, double* u_liq, double* u_vap, char* msg,
+                          std::size_t spec_len, std::size_t msg_len);
+using CapeFn = void(const double* T, const double* P, const double* v, double* dV, double* dH, double* dS,
+                    double* dG, double* block, char* msg, std::size_t msg_len);
+using EnvelopeFn = void(int* npnt, double* T, double* P, double* X, double* Y);
+using XyKijFn = void(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
+                     std::size_t msg_len);
+using KijFn = void(const double* kij, const double* in, const double* q, double* out, char* msg, std::size_t msg_len);
+using MsetFn = void(const double* m, const double* sigma, const double* eps, const double* T, double* Psat,
+                    double* rho, char* msg, std::size_t msg_len);
+using MseektFn = void(const double* m, const double* sigma, const double* eps, const double* eps_ab,
+                      const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
+                      std::size_t msg_len);
+
+using MsemutFn = void(const double* m, const double* sigma, const double* eps, const double* moment, const double* T,
+                      double* Psat, double* rho, char* msg, std::size_t msg_len);
+
+constexpr const char* kLibrary = "libChainPolar";
+const common::Proc<SubFn> lib_sub("pcp_saft_sub", kLibrary);
+const common::Proc<VersionFn> lib_getversion("pcps_getversion", kLibrary);
+const common::Proc<SetfluidFn> lib_setfluid("pcps_setfluid", kLibrary);
+const common::Proc<FluidinfoFn> lib_fluidinfo("pcps_fluidinfo", kLibrary);
+const common::Proc<ParameterFn> lib_fluidparameter("pcps_fluidparameter", kLibrary);
+const common::Proc<TmdpropFn> lib_tmdprop("pcps_tmdprop", kLibrary);
+const common::Proc<TmdpropFn> lib_tmdprop_allphase("pcps_tmdprop_allphase", kLibrary);
+const common::Proc<TmdpropsatFn> lib_tmdpropsat("pcps_tmdpropsat", kLibrary);
+const common::Proc<CapeFn> lib_capeopenderiv("pcps_capeopenderiv", kLibrary);
+const common::Proc<EnvelopeFn> lib_phaseenvelope("pcps_phaseenvelope", kLibrary);
+const common::Proc<XyKijFn> lib_xy_kij("pcps_xy_kij", kLibrary);
+const common::Proc<KijFn> lib_p_kij("pcps_p_kij", kLibrary);
+const common::Proc<KijFn> lib_t_kij("pcps_t_kij", kLibrary);
+const common::Proc<MsetFn> lib_prho_mset("pcps_prho_mset", kLibrary);
+const common::Proc<MseektFn> lib_prho_mseekt("pcps_prho_mseekt", kLibrary);
+const common::Proc<MsemutFn> lib_prho_msemut("pcps_prho_msemut", kLibrary);
+
+constexpr int kMax = adapter_frame::max_components;
+constexpr std::size_t kNameLen = adapter_frame::name_length;
+constexpr int kPoints = 5000;
+constexpr std::size_t kSpecLen = 6;
+constexpr std::string_view kModel = "PCP-SAFT";
+constexpr std::string_view kNoErrors = adapter_frame::no_errors;
+constexpr std::string_view kFitPrefix = "Error in PCP-SAFT. ";
+constexpr std::string_view kBadQ = "Error in PCP-SAFT: q must be 0 (bubble point) or 1 (dew point)";
+constexpr std::size_t kMsgLen = 255;
+
+// The selection as the core made it (first fraction with the marker).
+struct State {
+  int ncmp = 0;
+  std::array<std::array<char, kNameLen>, kMax> cmp;
+  std::array<double, kMax> cnc{};
+  State() {
+    for (auto& c : cmp) c.fill(' ');
+  }
+};
+State state;
+
+int stored_count() { return std::clamp(state.ncmp, 0, kMax); }
+
+// -8888.8 stays as it is through every conversion.
+double scaled(double x, double f) { return x == NA ? x : x * f; }
+double shifted(double x, double d) { return x == NA ? x : x + d; }
+double inverse(double x) { return (x == NA || x == 0.0) ? NA : 1.0 / x; }
+
+// Molar mass [kg/mol] of the stored composition and of each component.
+double molar_mass(double* Mi = nullptr) {
+  double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
+  std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
+  if (FluidinfoFn* fn = lib_fluidinfo.get())
+    fn(state.cnc.data(), &M, &tc, &pc, &tmin, &tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
+  if (Mi != nullptr) std::copy_n(mi.data(), kMax, Mi);
+  return M;
+}
+
+// The library's message field and its text.
+struct Msg {
+  char field[kMsgLen];
+  Msg() { common::fassign(field, kMsgLen, kNoErrors); }
+  std::string_view text() const { return common::ftrim(field, kMsgLen); }
+  bool ok() const { return text() == kNoErrors; }
+};
+
+// ---- input mapping ---------------------------------------------------------
+
+enum class Slot : unsigned char { P, T, v, h, s, u, q };
+struct Row {
+  const char* core;
+  const char* lib;
+  Slot a, b;
+  bool inv_a, inv_b;  // the input is a density: v = 1/d
+};
+constexpr Row kRows[] = {
+    {"PT", "TP", Slot::P, Slot::T, false, false}, {"Pv", "vP", Slot::P, Slot::v, false, false},
+    {"Pd", "vP", Slot::P, Slot::v, false, true},  {"Ph", "Ph", Slot::P, Slot::h, false, false},
+    {"Ps", "Ps", Slot::P, Slot::s, false, false}, {"Pu", "Pu", Slot::P, Slot::u, false, false},
+    {"Tv", "Tv", Slot::T, Slot::v, false, false}, {"Td", "Tv", Slot::T, Slot::v, false, true},
+    {"Ts", "Ts", Slot::T, Slot::s, false, false}, {"vh", "vh", Slot::v, Slot::h, false, false},
+    {"vs", "vs", Slot::v, Slot::s, false, false}, {"vu", "vu", Slot::v, Slot::u, false, false},
+    {"dh", "vh", Slot::v, Slot::h, true, false},  {"ds", "vs", Slot::v, Slot::s, true, false},
+    {"du", "vu", Slot::v, Slot::u, true, false},  {"hs", "hs", Slot::h, Slot::s, false, false},
+    {"Pq", "Pq", Slot::P, Slot::q, false, false}, {"Tq", "Tq", Slot::T, Slot::q, false, false},
+    {"vq", "vq", Slot::v, Slot::q, false, false}, {"dq", "vq", Slot::v, Slot::q, true, false},
+};
+
+// The seven state slots in the library's order T, P, v, u, h, s, q.
+struct Slots {
+  double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA;
+  double& at(Slot k) {
+    switch (k) {
+      case Slot::P: return P;
+      case Slot::T: return T;
+      case Slot::v: return v;
+      case Slot::h: return h;
+      case Slot::s: return s;
+      case Slot::u: return u;
+      case Slot::q: return q;
+    }
+    return q;
+  }
+};
+
+// Characters 1-2 the library pair, 3-6 the core's characters 3-6 (or `suffix`).
+struct Spec {
+  char text[kSpecLen];
+};
+
+// Maps the core's specifier: the library specifier and the two inputs placed
+// into `io` (the other slots untouched). False with msg set when no row matches.
+bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, Slots& io, Spec& lib, char* msg,
+                std::size_t msg_len, const char* suffix = nullptr) {
+  const char a = spec_len > 0 ? spec[0] : ' ', b = spec_len > 1 ? spec[1] : ' ';
+  const Row* row = nullptr;
+  for (const Row& r : kRows)
+    if (r.core[0] == a && r.core[1] == b) {
+      row = &r;
+      break;
+    }
+  if (row == nullptr) {
+    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+    return false;
+  }
+  lib.text[0] = row->lib[0];
+  lib.text[1] = row->lib[1];
+  for (std::size_t k = 2; k < kSpecLen; ++k)
+    lib.text[k] = suffix != nullptr ? suffix[k - 2] : (k < spec_len ? spec[k] : ' ');
+  io.at(row->a) = row->inv_a ? inverse(in1) : in1;
+  io.at(row->b) = row->inv_b ? inverse(in2) : in2;
+  return true;
+}
+
+void to_library_units(double& T, double& P, double& v, double& u, double& h, double& s) {
+  const double M = molar_mass();
+  T = shifted(T, 273.15);
+  P = scaled(P, 1e5);
+  v = scaled(v, M);
+  u = scaled(u, M * 1000.0);
+  h = scaled(h, M * 1000.0);
+  s = scaled(s, M * 1000.0);
+}
+
+void fill(double* a, int n, double value = NA) { std::fill_n(a, std::max(n, 0), value); }
+
+// A refused request: its message, and no composition or ln phi that could pass for values.
+void refused_vectors(double* x, double* y, double* lnphi, int lnphi_n) {
+  fill(x, kMax);
+  fill(y, kMax);
+  fill(lnphi, lnphi_n);
+}
+
+// One state through pcps_tmdprop into the slots and arrays. Refused or Missing
+// set msg and call nothing.
+struct Secondary {
+  double cv = NA, dPdT = NA, dPdv = NA, d2PdT2 = NA, d2Pdv2 = NA, d2PdTdv = NA, dcvdT = NA;
+};
+enum class Outcome { Called, Refused, Missing };
+Outcome tmdprop(const char* spec, std::size_t spec_len, int selector, double in1, double in2, Slots& io,
+                Secondary& sec, double* x, double* y, double* lnphi, char* msg, std::size_t msg_len, Spec& lib) {
+  common::fassign(msg, msg_len, kNoErrors);
+  if (!map_inputs(spec, spec_len, in1, in2, io, lib, msg, msg_len)) return Outcome::Refused;
+  TmdpropFn* fn = lib_tmdprop.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_tmdprop.missing_message());
+    return Outcome::Missing;
+  }
+  to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
+  fn(lib.text, &selector, &io.T, &io.P, &io.v, &io.u, &io.h, &io.s, &io.q, &sec.cv, &sec.dPdT, &sec.dPdv,
+     &sec.d2PdT2, &sec.d2Pdv2, &sec.d2PdTdv, &sec.dcvdT, x, y, lnphi, msg, kSpecLen, msg_len);
+  return Outcome::Called;
+}
+
+// Work arrays of the state requests.
+std::array<double, kMax> work_x, work_y, work_lnphi;
+
+}  // namespace
+
+// ---- fluid selection ------------------------------------------------------------
+
+void pcp_saft_ex_sub() {
+  if (SubFn* fn = lib_sub.get()) fn();
+}
+
+void pcp_saft_getversion(int* version) {
+  if (VersionFn* fn = lib_getversion.get()) fn(version);
+}
+
+void pcp_saft_setfluid(const int* ncmp, const char* cmp, const double* cnc, char* msg, std::size_t cmp_len,
+                       std::size_t msg_len) {
+  state.ncmp = *ncmp;
+  for (int i = 0; i < stored_count(); ++i) {
+    common::fassign(state.cmp[i].data(), kNameLen, std::string_view(cmp + i * cmp_len, std::min(cmp_len, kNameLen)));
+    state.cnc[i] = cnc[i];
+  }
+  SetfluidFn* fn = lib_setfluid.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_setfluid.missing_message());
+    return;
+  }
+  fn(ncmp, cmp, cnc, msg, cmp_len, msg_len);
+}
+
+void pcp_saft_getfluid(int* ncmp, char* cmp, double* cnc, std::size_t cmp_len) {
+  *ncmp = state.ncmp;
+  for (int i = 0; i < stored_count(); ++i) {
+    common::fassign(cmp + i * cmp_len, cmp_len, std::string_view(state.cmp[i].data(), kNameLen));
+    cnc[i] = state.cnc[i];
+  }
+}
+
+bool pcp_saft_issamefluid(const int* ncmp, const char* cmp, const double* cnc, std::size_t cmp_len) {
+  if (*ncmp != state.ncmp) return false;
+  for (int i = 0; i < stored_count(); ++i) {
+    if (!common::fequal(common::ftrim(cmp + i * cmp_len, std::min(cmp_len, kNameLen)),
+                        common::ftrim(state.cmp[i].data(), kNameLen)))
+      return false;
+    if (cnc[i] != state.cnc[i]) return false;
+  }
+  return true;
+}
+
+double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
+  FluidinfoFn* fn = lib_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_fluidinfo.missing_message());
+    return NA;
+  }
+  common::fassign(msg, msg_len, kNoErrors);
+  double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
+  std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
+  fn(state.cnc.data(), &M, &tc, &pc, &tmin, &tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
+  const std::string_view k = common::ftrim(key, key_len);
+  if (k == "M_mol") return M;
+  if (k == "T_crit") return shifted(tc, -273.15);
+  if (k == "P_crit") return scaled(pc, 1e-5);
+  if (k == "T_min") return shifted(tmin, -273.15);
+  if (k == "T_max") return shifted(tmax, -273.15);
+  common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
+  return 0.0;
+}
+
+double pcp_saft_getparameter(const char* name, char* msg, std::size_t name_len, std::size_t msg_len) {
+  ParameterFn* fn = lib_fluidparameter.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_fluidparameter.missing_message());
+    return NA;
+  }
+  return fn(name, msg, name_len, msg_len);
+}
+
+void pcp_saft_inputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s) {
+  to_library_units(*T, *P, *v, *u, *h, *s);
+}
+
+// ---- property requests -----------------------------------------------------------
+
+void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2, double* P,
+                       double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
+                       double* y, double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2,
+                       double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* eta, double* lambda, char* msg,
+                       std::size_t spec_len, std::size_t msg_len) {
+  *eta = NA;
+  *lambda = NA;
+  Slots io{*T, *P, *v, *u, *h, *s, *q};
+  Secondary sec{*cv, *dPdT, *dPdv, *d2PdT2, *d2Pdv2, *d2PdTdv, *dcvdT};
+  Spec lib;
+  const Outcome r = tmdprop(spec, spec_len, *selector, *in1, *in2, io, sec, x, y, lnphi, msg, msg_len, lib);
+  if (r != Outcome::Called) {
+    refused_vectors(x, y, lnphi, kMax);
+    if (r == Outcome::Missing)
+      for (double* o : {P, T, v, d, h, s, u, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT}) *o = NA;
+    return;
+  }
+  *P = io.P, *T = io.T, *v = io.v, *h = io.h, *s = io.s, *u = io.u, *q = io.q;
+  *cv = sec.cv, *dPdT = sec.dPdT, *dPdv = sec.dPdv, *d2PdT2 = sec.d2PdT2, *d2Pdv2 = sec.d2Pdv2;
+  *d2PdTdv = sec.d2PdTdv, *dcvdT = sec.dcvdT;
+  *d = adapter_frame::is_no_errors(msg, msg_len) ? inverse(io.v) : NA;
+}
+
+double pcp_saft_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  const std::string_view name = common::ftrim(outname, outname_len);
+  const int selector = name.size() < 2 ? 0 : 1;
+  Slots io;
+  Secondary sec;
+  Spec lib;
+  if (tmdprop(spec, spec_len, selector, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg,
+              msg_len, lib) != Outcome::Called)
+    return NA;
+  if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+  struct Out {
+    std::string_view name;
+    double value;
+  };
+  const Out outs[] = {{"P", io.P},           {"T", io.T},           {"v", io.v},           {"d", inverse(io.v)},
+                      {"h", io.h},           {"s", io.s},           {"u", io.u},           {"q", io.q},
+                      {"cv", sec.cv},        {"dP_dT", sec.dPdT},   {"dP_dv", sec.dPdv},   {"d2P_dT2", sec.d2PdT2},
+                      {"d2P_dv2", sec.d2Pdv2}, {"d2P_dTdv", sec.d2PdTdv}, {"dCv_dT", sec.dcvdT}};
+  for (const Out& o : outs)
+    if (o.name == name) return o.value;
+  common::fassign(msg, msg_len,
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
+                                                      std::string_view(spec, spec_len)));
+  return NA;
+}
+
+void pcp_saft_allpropsallphases(const char* spec, const int* selector, const double* in1, const double* in2,
+                                double* P, double* T, double* v, double* d, double* h, double* s, double* u,
+                                double* q, double* x, double* y, double* lnphi, double* cv, double* dPdT,
+                                double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
+                                double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  static std::array<double, 3> QQ{};
+  common::fassign(msg, msg_len, kNoErrors);
+  *eta = NA;
+  *lambda = NA;
+  Slots io{*T, *P, v[0], u[0], h[0], s[0], QQ[0]};
+  Spec lib;
+  if (!map_inputs(spec, spec_len, *in1, *in2, io, lib, msg, msg_len, "_all")) {
+    refused_vectors(x, y, lnphi, 3 * kMax);
+    return;
+  }
+  TmdpropFn* fn = lib_tmdprop_allphase.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_tmdprop_allphase.missing_message());
+    refused_vectors(x, y, lnphi, 3 * kMax);
+    return;
+  }
+  to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
+  *T = io.T, *P = io.P, v[0] = io.v, u[0] = io.u, h[0] = io.h, s[0] = io.s, QQ[0] = io.q;
+  fn(lib.text, selector, T, P, v, u, h, s, QQ.data(), cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, x, y, lnphi,
+     msg, kSpecLen, msg_len);
+  *q = QQ[0];
+  const bool ok = adapter_frame::is_no_errors(msg, msg_len);
+  for (int k = 0; k < 3; ++k) d[k] = ok ? inverse(v[k]) : NA;
+}
+
+void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
+                             double* d, double* h, double* s, double* u, double* q, double* x, double* y,
+                             double* v_liq, double* d_liq, double* h_liq, double* s_liq, double* u_liq,
+                             double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap, char* msg,
+                             std::size_t spec_len, std::size_t msg_len) {
+  common::fassign(msg, msg_len, kNoErrors);
+  Slots io{*T, *P, *v, *u, *h, *s, *q};
+  Spec lib;
+  if (!map_inputs(spec, spec_len, *in1, *in2, io, lib, msg, msg_len)) {
+    fill(x, kMax);
+    fill(y, kMax);
+    return;
+  }
+  TmdpropsatFn* fn = lib_tmdpropsat.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_tmdpropsat.missing_message());
+    fill(x, kMax);
+    fill(y, kMax);
+    return;
+  }
+  to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
+  *T = io.T, *P = io.P, *v = io.v, *u = io.u, *h = io.h, *s = io.s, *q = io.q;
+  fn(lib.text, T, P, v, h, s, u, q, x, y, v_liq, v_vap, h_liq, h_vap, s_liq, s_vap, u_liq, u_vap, msg, kSpecLen,
+     msg_len);
+  const bool ok = adapter_frame::is_no_errors(msg, msg_len);
+  *d = ok ? inverse(*v) : NA;
+  *d_liq = ok ? inverse(*v_liq) : NA;
+  *d_vap = ok ? inverse(*v_vap) : NA;
+}
+
+// ---- compositions, fugacity coefficients, envelope ----------------------------------------
+
+namespace {
+
+enum class Which { Liquid, Vapour };
+
+void composition(Which which, const char* spec, const double* in1, const double* in2, double* out, char* msg,
+                 std::size_t spec_len, std::size_t msg_len) {
+  Slots io;
+  Secondary sec;
+  Spec lib;
+  const int n = stored_count();
+  if (tmdprop(spec, spec_len, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
+              lib) != Outcome::Called) {
+    fill(out, std::max(n, 1));
+    return;
+  }
+  const double q = io.q;
+  if (n <= 1) {
+    out[0] = which == Which::Liquid ? (q >= 1.0 ? 0.0 : 1.0) : (q <= 0.0 ? 0.0 : 1.0);
+    return;
+  }
+  if (std::isnan(q)) return;
+  for (int i = 0; i < n; ++i) {
+    const double zi = (i == 0 && state.cnc[0] > 100.0) ? state.cnc[0] - 111.0 : state.cnc[i];
+    if (which == Which::Liquid)
+      out[i] = q < 0.0 ? zi : q > 1.0 ? 0.0 : work_x[i];
+    else
+      out[i] = q < 0.0 ? 0.0 : q > 1.0 ? zi : work_y[i];
+  }
+}
+
+}  // namespace
+
+void pcp_saft_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
+                        std::size_t spec_len, std::size_t msg_len) {
+  composition(Which::Liquid, spec, in1, in2, x, msg, spec_len, msg_len);
+}
+
+void pcp_saft_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg,
+                       std::size_t spec_len, std::size_t msg_len) {
+  composition(Which::Vapour, spec, in1, in2, y, msg, spec_len, msg_len);
+}
+
+void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, int lnphi_len,
+                       char* msg, std::size_t spec_len, std::size_t msg_len) {
+  Slots io;
+  Secondary sec;
+  Spec lib;
+  const int count = std::clamp(lnphi_len, 0, kMax);
+  if (tmdprop(spec, spec_len, 2, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
+              lib) != Outcome::Called) {
+    fill(lnphi, count);
+    return;
+  }
+  std::copy_n(work_lnphi.data(), count, lnphi);
+}
+
+void pcp_saft_phaseenvelope(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y) {
+  // The library writes arrays of its own extents; the caller's views may be smaller.
+  static std::array<double, kPoints> t, p;
+  static std::array<double, kMax * kPoints> xs, ys;
+  int n = 0;
+  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), xs.data(), ys.data());
+  const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
+  const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
+  const std::ptrdiff_t comps =
+      std::clamp<std::ptrdiff_t>(std::min<std::ptrdiff_t>({X.extent[0], Y.extent[0], stored_count()}), 0, kMax);
+  for (std::ptrdiff_t k = 0; k < points; ++k) {
+    T.at(k) = t[k];
+    P.at(k) = p[k];
+    for (std::ptrdiff_t i = 0; i < comps; ++i) {
+      X.at(i, k) = xs[i + kMax * k];
+      Y.at(i, k) = ys[i + kMax * k];
+    }
+  }
+  *npnt = static_cast<int>(points);
+}
+
+// ---- CAPE-OPEN derivatives ----------------------------------------------------------------
+
+void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* in2, const RealView& dV,
+                            const RealView& dH, const RealView& dS, const RealView& dG, const RealView& L, char* msg,
+                            std::size_t spec_len, std::size_t msg_len) {
+  static std::array<double, 2 * kMax * kMax + 2 * kMax> block;
+  Slots io;
+  Secondary sec;
+  Spec lib;
+  if (tmdprop(spec, spec_len, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
+              lib) != Outcome::Called)
+    return;
+  if (!adapter_frame::is_no_errors(msg, msg_len)) return;
+  CapeFn* fn = lib_capeopenderiv.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, lib_capeopenderiv.missing_message());
+    return;
+  }
+  std::array<double, kMax> Mi{};
+  const double M = molar_mass(Mi.data());
+  const double T = io.T + 273.15, P = io.P * 1e5, v = io.v * M;
+  const double h = io.h * M * 1000.0, s = io.s * M * 1000.0;
+
+  const int n = stored_count();
+  const int len = 2 * n + 2;
+  std::array<double, 2 * kMax + 2> V{}, H{}, S{}, G{};
+  const RealView* views[4] = {&dV, &dH, &dS, &dG};
+  double* arrays[4] = {V.data(), H.data(), S.data(), G.data()};
+  for (int a = 0; a < 4; ++a)
+    for (int k = 0; k < std::min<std::ptrdiff_t>(len, views[a]->extent[0]); ++k) arrays[a][k] = views[a]->at(k);
+  fn(&T, &P, &v, V.data(), H.data(), S.data(), G.data(), block.data(), msg, msg_len);
+
+  for (std::ptrdiff_t c = 0; c < L.extent[1]; ++c)
+    for (std::ptrdiff_t i = 0; i < L.extent[0]; ++i) L.at(i, c) = 0.0;
+  for (int c = 0; c < std::min<std::ptrdiff_t>(len, L.extent[1]); ++c)
+    for (int i = 0; i < std::min<std::ptrdiff_t>(n, L.extent[0]); ++i) L.at(i, c) = block[c * n + i];
+  if (L.extent[1] > 1)
+    for (std::ptrdiff_t i = 0; i < L.extent[0]; ++i) L.at(i, 1) *= 1e5;
+
+  // Molar mass of the phase the specifier names.
+  double Mp = M;
+  const std::string_view trimmed = common::ftrim(spec, spec_len);
+  if (trimmed.size() > 2 && spec_len >= 6) {
+    const std::string_view phase(spec + 3, 3);
+    const double* c = phase == "vap" ? work_y.data() : phase == "liq" ? work_x.data() : nullptr;
+    if (c != nullptr) {
+      Mp = 0;
+      for (int i = 0; i < n; ++i) Mp += c[i] * Mi[i];
+    }
+  }
+  const double g = h - T * s;
+  const double molar[4] = {v, h, s, g};
+  const double per_kj[4] = {1.0, 1000.0, 1000.0, 1000.0};
+  for (int a = 0; a < 4; ++a) {
+    double* X = arrays[a];
+    for (int i = 0; i < n; ++i) {
+      const double f = Mi[i] / Mp - 1.0;
+      X[2 + i] = (X[2 + i] - (molar[a] / Mp) * Mi[i]) / Mp / per_kj[a];
+      X[n + 2 + i] = (X[n + 2 + i] - molar[a] * f) / Mp / per_kj[a];
+    }
+    for (int k = 2; k < std::min<std::ptrdiff_t>(len, views[a]->extent[0]); ++k) views[a]->at(k) = X[k];
+  }
+}
+
+// ---- fitting --------------------------------------------------------------------------------
+
+namespace {
+
+// The library's message with the fitting prefix when it reports a failure.
+void fitting_message(const Msg& m, char* msg, std::size_t msg_len) {
+  if (m.ok())
+    common::fassign(msg, msg_len, kNoErrors);
+  else
+    common::fassign(msg, msg_len, std::string(kFitPrefix) + std::string(m.text()));
+}
+
+template <class F>
+bool missing(const common::Proc<F>& proc, char* msg, std::size_t msg_len) {
+  if (proc.get() != nullptr) return false;
+  common::fassign(msg, msg_len, proc.missing_message());
+  return true;
+}
+
+}  // namespace
+
+void pcp_saft_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
+                     std::size_t msg_len) {
+  if (missing(lib_xy_kij, msg, msg_len)) {
+    x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
+  const double pa = scaled(*P, 1e5), tk = shifted(*T, 273.15);
+  Msg m;
+  lib_xy_kij.get()(kij, &pa, &tk, x, y, m.field, kMsgLen);
+  fitting_message(m, msg, msg_len);
+}
+
+namespace {
+
+void kij_point(const common::Proc<KijFn>& proc, const double* kij, double in, const double* q, double* out,
+               double back_scale, double back_shift, char* msg, std::size_t msg_len) {
+  if (*q != 0.0 && *q != 1.0) {
+    *out = NA;
+    common::fassign(msg, msg_len, kBadQ);
+    return;
+  }
+  if (missing(proc, msg, msg_len)) {
+    *out = NA;
+    return;
+  }
+  double result = NA;
+  Msg m;
+  proc.get()(kij, &in, q, &result, m.field, kMsgLen);
+  *out = shifted(scaled(result, back_scale), back_shift);
+  fitting_message(m, msg, msg_len);
+}
+
+void saturated(double Psat_pa, double rho_mol, double* Psat, double* rho, const Msg& m, char* msg,
+               std::size_t msg_len) {
+  *Psat = scaled(Psat_pa, 1e-5);
+  *rho = scaled(rho_mol, molar_mass());
+  fitting_message(m, msg, msg_len);
+}
+
+}  // namespace
+
+void pcp_saft_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg, std::size_t msg_len) {
+  kij_point(lib_p_kij, kij, shifted(*T, 273.15), q, P, 1e-5, 0.0, msg, msg_len);
+}
+
+void pcp_saft_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg, std::size_t msg_len) {
+  kij_point(lib_t_kij, kij, scaled(*P, 1e5), q, T, 1.0, -273.15, msg, msg_len);
+}
+
+void pcp_saft_prho_mset(const double* m, const double* sigma, const double* eps, const double* T, double* Psat,
+                        double* rho, char* msg, std::size_t msg_len) {
+  if (missing(lib_prho_mset, msg, msg_len)) {
+    *Psat = *rho = NA;
+    return;
+  }
+  const double tk = shifted(*T, 273.15);
+  double p = NA, r = NA;
+  Msg mm;
+  lib_prho_mset.get()(m, sigma, eps, &tk, &p, &r, mm.field, kMsgLen);
+  saturated(p, r, Psat, rho, mm, msg, msg_len);
+}
+
+void pcp_saft_prho_mseekt(const double* m, const double* sigma, const double* eps, const double* eps_ab,
+                          const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
+                          std::size_t msg_len) {
+  if (missing(lib_prho_mseekt, msg, msg_len)) {
+    *Psat = *rho = NA;
+    return;
+  }
+  const double tk = shifted(*T, 273.15);
+  double p = NA, r = NA;
+  Msg mm;
+  lib_prho_mseekt.get()(m, sigma, eps, eps_ab, kap_ab, &tk, &p, &r, mm.field, kMsgLen);
+  saturated(p, r, Psat, rho, mm, msg, msg_len);
+}
+
+void pcp_saft_prho_msemut(const double* m, const double* sigma, const double* eps, const double* moment,
+                          const double* T, double* Psat, double* rho, char* msg, std::size_t msg_len) {
+  if (missing(lib_prho_msemut, msg, msg_len)) {
+    *Psat = *rho = NA;
+    return;
+  }
+  const double tk = shifted(*T, 273.15);
+  double p = NA, r = NA;
+  Msg mm;
+  lib_prho_msemut.get()(m, sigma, eps, moment, &tk, &p, &r, mm.field, kMsgLen);
+  saturated(p, r, Psat, rho, mm, msg, msg_len);
+}
+
+void pcp_saft_hsxy_mp(const double* /*a1*/, const double* /*a2*/, const double* /*a3*/, double* h, double* s,
+                      const RealView& x, const RealView& y, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, kNoErrors);
+  for (std::ptrdiff_t i = 0; i < x.extent[0]; ++i) x.at(i) = NA;
+  for (std::ptrdiff_t i = 0; i < y.extent[0]; ++i) y.at(i) = NA;
+  if (missing(lib_fluidinfo, msg, msg_len)) {
+    *h = *s = NA;
+    return;
+  }
+  const double M = molar_mass();
+  *h = scaled(*h, 1.0 / (1000.0 * M));
+  *s = scaled(*s, 1.0 / (1000.0 * M));
+}
+
+// ---- the role table --------------------------------------------------------------------------
+
+namespace {
+
+void setfluid_thunk(const char* /*sublibrary*/, const int* n, const char* names, const double* fractions, char* msg,
+                    std::size_t /*sublibrary_len*/, std::size_t names_len, std::size_t msg_len) {
+  pcp_saft_setfluid(n, names, fractions, msg, names_len, msg_len);
+}
+
+void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const int selector = 1;
+  pcp_saft_allprops(spec, &selector, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv,
+                    o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
+}
+
+void allpropsallphases_thunk(const char* spec, const int* selector, const double* in1, const double* in2,
+                             const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_allpropsallphases(spec, selector, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi,
+                             o.cv, o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len,
+                             msg_len);
+}
+
+void allpropssatext_thunk(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
+                          double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_allpropssatext(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, &liq[0], &liq[1],
+                          &liq[2], &liq[3], &liq[4], &vap[0], &vap[1], &vap[2], &vap[3], &vap[4], msg, spec_len,
+                          msg_len);
+}
+
+void liquidcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
+                     std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_liquidcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+}
+void vaporcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
+                    std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_vaporcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+}
+void fugacoef_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
+                    std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_fugacoef(spec, in1, in2, values, kMax, msg, spec_len, msg_len);
+}
+
+}  // namespace
+
+const adapter_frame::AdapterOps ops = {
+    .model = "PCP-SAFT",
+    .banner = pcp_saft_ex_sub,
+    .getversion = pcp_saft_getversion,
+    .setfluid = setfluid_thunk,
+    .getfluid = pcp_saft_getfluid,
+    .getinfo = pcp_saft_getinfo,
+    .allprops = allprops_thunk,
+    .prop = pcp_saft_prop,
+    .liquidcmp = liquidcmp_thunk,
+    .vaporcmp = vaporcmp_thunk,
+    .fugacoef = fugacoef_thunk,
+    .phaseenvelope = pcp_saft_phaseenvelope,
+    .xy_kij = pcp_saft_xy_kij,
+    .hsxy_mp = pcp_saft_hsxy_mp,
+    .allpropssatext = allpropssatext_thunk,
+    .allpropsallphases = allpropsallphases_thunk,
+    .capeopenderiv = pcp_saft_capeopenderiv,
+};
+
+}  // namespace pcp_saft_ex
