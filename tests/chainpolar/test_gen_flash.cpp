@@ -81,6 +81,7 @@ TEST(GenFlash, RoundTripsOverEverySpecification) {
     const char* name;
     double z1, T, P;
     int phases;
+    bool ternary = false;
   };
   const Case cases[] = {
       {"compressed liquid", 0.5, 300, 30e5, 1},
@@ -94,10 +95,16 @@ TEST(GenFlash, RoundTripsOverEverySpecification) {
       {"two-phase near the dew point", 0.5, 300, 4.2e5, 2},
       {"two-phase near the bubble point", 0.5, 300, 5.7e5, 2},
       {"cold liquid at low pressure", 0.5, 250, 3e5, 1},
+      {"ternary two-phase", 0.1, 300, 10e5, 2, true},
+      {"ternary two-phase, cold", 0.1, 260, 12e5, 2, true},
+      {"ternary vapour", 0.1, 360, 5e5, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    load_binary(c.z1);
+    if (c.ternary)
+      load_ternary({c.z1, 0.3, 0.7 - c.z1});
+    else
+      load_binary(c.z1);
     const State a = ab_flash(1, c.P, c.T);
     ASSERT_EQ(a.msg, "No errors");
     EXPECT_EQ(a.q > 0 && a.q < 1, c.phases == 2) << a.q;
@@ -393,6 +400,18 @@ TEST(GenFlash, SinglePhaseSolution) {
   sinfas(2, true, 4, Z, T4, P4, h4, u4, s4, v4, phase, Zf, ierr);
   EXPECT_NEAR(P4, 30, 1e-6);
   EXPECT_NEAR(h4, h0, 1e-6);
+  // Inside the metastable region at 1.2 times the liquid volume the pressure is
+  // negative: the internal-energy iteration converges there with code 1.
+  {
+    double Tn = 300, Pn = 0, hn = 0, un = 0, sn = 0, vn = 1.2 * v0;
+    sinfas(2, true, 4, Z, Tn, Pn, hn, un, sn, vn, phase, Zf, ierr);
+    ASSERT_LT(Pn, 0);
+    double T5 = 295, P5 = 0, h5 = 0, s5 = 0, u5 = un, v5 = vn;
+    sinfas(2, true, 5, Z, T5, P5, h5, u5, s5, v5, phase, Zf, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_NEAR(T5, 300, 1e-5);
+    EXPECT_LT(P5, 0);
+  }
   // Below the enthalpy at 100 K: code 2 once a 30 K step would pass 100 K.
   double T2 = 300, P2 = 30, h2 = h0 - 2e4, u2 = 0, s2 = 0, v2 = 0;
   sinfas(2, true, 2, Z, T2, P2, h2, u2, s2, v2, phase, Zf, ierr);
@@ -437,6 +456,17 @@ TEST(GenFlash, StabilityOfTheGeneralFlash) {
   EXPECT_NEAR(y[0], yp[0], 1e-7);
   stabl(0, 2, 300, 30, lnK.data(), Z, x.data(), y.data(), q, status, false);
   EXPECT_EQ(status, 0);
+  // Mode 2 from the converged split takes it without a stability test (no line of
+  // the analysis is written with diagnostics on).
+  x = xp;
+  y = yp;
+  testing::internal::CaptureStdout();
+  stabl(2, 2, 300, 5, lnK.data(), Z, x.data(), y.data(), q, status, true);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NEAR(q, qp, 1e-7);
+  EXPECT_EQ(out.find("OBF"), std::string::npos) << out;
+  EXPECT_NEAR(lnK[0], std::log(yp[0] / xp[0]), 1e-6);
 }
 
 // ---------------------------------------------------------------- pure fluid, errors
@@ -539,6 +569,32 @@ TEST(GenFlash, NewtonSolversOnTheSplit) {
       EXPECT_NEAR(bV, ref.q, 1e-6);
       EXPECT_NEAR(s.YY[0] / (s.YY[0] + s.YY[1]), ref.y[0], 1e-7);
       EXPECT_NEAR(s.XX[0] + s.YY[0], 0.5, 1e-12);
+    }
+  }
+  // A split of a feed that is one phase: the step empties the liquid (300 K, 3 bar,
+  // vapour) or the vapour (30 bar, liquid): codes 1 and 2, T, P and the amounts kept.
+  struct Vanish {
+    double P;
+    std::vector<double> XX, YY;
+    int code;
+  };
+  for (bool full : {false, true}) {
+    for (const Vanish& c : {Vanish{3, {0.06, 0.04}, {0.44, 0.46}, 1}, Vanish{30, {0.44, 0.46}, {0.06, 0.04}, 2}}) {
+      SCOPED_TRACE(std::string(full ? "allspc" : "simspc") + " code " + std::to_string(c.code));
+      load_binary();
+      std::vector<double> XX = c.XX, YY = c.YY;
+      double T = 300, P = c.P, bL = 0, bV = 0;
+      int icode = 9;
+      if (full)
+        allspc(2, 1, store.z.data(), T, P, XX.data(), YY.data(), bL, bV, 300, c.P, icode, false);
+      else
+        simspc(2, 1, store.z.data(), T, P, XX.data(), YY.data(), bL, bV, 300, c.P, 5, icode, false);
+      EXPECT_EQ(icode, c.code);
+      EXPECT_EQ(T, 300);
+      EXPECT_EQ(P, c.P);
+      EXPECT_EQ(XX, c.XX);
+      EXPECT_DOUBLE_EQ(bL, c.XX[0] + c.XX[1]);
+      EXPECT_DOUBLE_EQ(bV, c.YY[0] + c.YY[1]);
     }
   }
   // With the T, P rows fixed the simple solver's first step solves
