@@ -43,19 +43,29 @@ int isobaric(Sv& s, int slot, int below, int above) {
     Sv dew{};
     dew[kP] = P;
     dew[kQ] = 1;
-    // A dew point that cannot be found still leaves a compressed liquid,
-    // which the bubble point alone bounds; any other state ends with the
-    // dew point's status.
+    // A dew point that cannot be found still leaves the states that need
+    // none: those at or above the critical temperature, which (T, P) takes as
+    // vapour, and a compressed liquid, which the bubble point alone bounds.
+    // Any other state ends with the dew point's status.
     const int dew_st = pvfrac(dew);
     const bool dew_own_start = !g.dewt_start_from_caller;
     const Vec xd = g.compositions.x;
-    if (ok(dew_st) && std::fabs(w - dew[slot]) < 1e-8) {
+    bool above_tcr = false;
+    if (!ok(dew_st)) {
+      Sv crit{};
+      crit[kT] = f.tcr;
+      crit[kP] = P;
+      above_tcr = ok(tp(crit)) && w >= crit[slot];
+    }
+    if (above_tcr) {
+      first = f.tcr;
+      second = f.tmaxmix;
+    } else if (ok(dew_st) && std::fabs(w - dew[slot]) < 1e-8) {
       const double keep = s[slot];
       s = dew;
       s[slot] = keep;
       return dew_st;
-    }
-    if (ok(dew_st) && w > dew[slot]) {
+    } else if (ok(dew_st) && w > dew[slot]) {
       first = dew[kT];
       second = f.tmaxmix;
     } else {

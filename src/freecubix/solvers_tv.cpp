@@ -222,9 +222,14 @@ int vp(Sv& s) {
     dew[kP] = P;
     dew[kQ] = 1;
     // A failed dew evaluation leaves no dew volume to compare with: only a
+    // state at or above the critical temperature (vapour to (T, P)) and a
     // compressed liquid, which the bubble point alone bounds, can be answered.
     const int dew_st = pvfrac(dew);
-    if (ok(dew_st) && v > dew[kV]) {
+    Sv crit = tp_state(f.tcr, P);
+    if (!ok(dew_st) && ok(tp(crit)) && v >= crit[kV]) {
+      t_first = f.tmaxmix;
+      t_second = f.tcr;
+    } else if (ok(dew_st) && v > dew[kV]) {
       t_first = f.tmaxmix;
       t_second = dew[kT];
     } else {

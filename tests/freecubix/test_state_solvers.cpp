@@ -307,38 +307,37 @@ TEST(FreecubixStateSolvers, HsRangeAndEnds) {
 
 // Methanol/water at 7.55 MPa: the dew-temperature substitution finds no dew
 // point there (its trivial solution, 432), while the bubble point exists. A
-// compressed liquid is bounded by the bubble point alone and must come back
-// from (P, u), (P, h), (P, s) and (v, P); a gas on that isobar cannot be
-// classified and fails with the dew point's status, never with a value.
-TEST(FreecubixStateSolvers, CompressedLiquidWithoutADewPoint) {
+// compressed liquid, bounded by the bubble point alone, and a gas at or above
+// the critical temperature, which (T, P) takes as vapour without saturation,
+// must come back from (P, u), (P, h), (P, s) and (v, P); a vapour between the
+// two cannot be classified and fails with the dew point's status, never with
+// a value.
+TEST(FreecubixStateSolvers, StatesWithoutADewPoint) {
   ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
   const double P = 7.5525e6;
   Sv dew{};
   dew[kP] = P;
   dew[kQ] = 1;
   ASSERT_EQ(pvfrac(dew), 432);
-  for (double T : {347.97, 450.0}) {
-    SCOPED_TRACE(T);
-    Sv ref = state(T, P);
+  const struct {
+    double T;
+    int status;
+  } cases[] = {{347.97, 0}, {450, 0}, {545, 432}, {g.fluid.tcr, 0}, {585, 0}, {637.95, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.T);
+    Sv ref = state(c.T, P);
     ASSERT_EQ(tp(ref), 0);
-    ASSERT_EQ(ref[kQ], 0);
     for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}, {vp, kV}}) {
       Sv e{};
       e[kP] = P;
       e[slot] = ref[slot];
-      ASSERT_EQ(solver(e), 0) << slot;
-      EXPECT_NEAR(e[kT], T, 1e-8 * T) << slot;
+      ASSERT_EQ(solver(e), c.status) << slot;
+      if (c.status != 0) continue;
+      EXPECT_NEAR(e[kT], c.T, 1e-8 * c.T) << slot;
       EXPECT_NEAR(e[kV], ref[kV], 1e-8 * ref[kV]) << slot;
       EXPECT_NEAR(e[kH], ref[kH], 1e-8 * std::fabs(ref[kH]) + 1e-6) << slot;
+      EXPECT_EQ(e[kQ], ref[kQ]) << slot;
     }
-  }
-  Sv gas = state(637.95, P);
-  ASSERT_EQ(tp(gas), 0);
-  for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}, {vp, kV}}) {
-    Sv e{};
-    e[kP] = P;
-    e[slot] = gas[slot];
-    EXPECT_EQ(solver(e), 432) << slot;
   }
 }
 

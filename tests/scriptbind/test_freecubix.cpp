@@ -153,10 +153,11 @@ TEST(FlatFreecubix, EveryRecordOverEveryPair) {
 }
 
 // The binary records by name: a compressed liquid at 2 bar and 0.6 of the
-// pseudo-critical temperature comes back from the pairs that the bubble point
-// alone bounds; at every state, liquid or gas, each pair answers either its
-// state or an error with -8888.8 (the dew-point searches of the strongly
-// non-ideal pairs fail in much of the gas region), never another state.
+// pseudo-critical temperature, and a gas 30 K above it at a third of the
+// pseudo-critical pressure, come back from the pairs that need no dew point;
+// at every state each pair answers either its state or an error with -8888.8
+// (the dew-point searches of the strongly non-ideal pairs fail in much of the
+// gas region), never another state.
 TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
   std::vector<std::string> records;
   for (const auto& e : std::filesystem::directory_iterator(ENTHALPIX_SOURCE_DIR "/data/fluids"))
@@ -165,20 +166,22 @@ TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
   ASSERT_EQ(records.size(), 8u);
   Field msg(200);
   use_units("EX", msg);
-  const std::string liquid_pairs[] = {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td"};
+  const std::string bounded_pairs[] = {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td"};
   for (const std::string& r : records) {
     select("freeCubix", {r}, {1.0}, msg);
     ASSERT_EQ(msg.text(), "No errors") << r;
     const double tc = tcrit(msg.data(), msg.len()) + 273.15, pc = pcrit(msg.data(), msg.len());
     const struct {
       double T, P;  // degC, bar
-      bool liquid;
-    } states[] = {{0.6 * tc - 273.15, 2.0, true}, {tc + 30 - 273.15, pc / 3, false}, {0.8 * tc - 273.15, 0.02 * pc, false}};
+      bool without_dew_point;  // answered by the pairs that need none
+    } states[] = {{0.6 * tc - 273.15, 2.0, true},
+                  {tc + 30 - 273.15, pc / 3, true},
+                  {0.8 * tc - 273.15, 0.02 * pc, false}};
     for (const auto& st : states) {
       SCOPED_TRACE(r + " T " + std::to_string(st.T) + " P " + std::to_string(st.P));
       std::map<char, double> at;
       const double h = prop("h", "PT", st.P, st.T, msg);
-      if (!st.liquid && msg.text() != "No errors") {  // below such a gas's dew pressure (T, P) fails too
+      if (!st.without_dew_point && msg.text() != "No errors") {  // below such a gas's dew pressure (T, P) fails too
         EXPECT_EQ(h, NA);
         EXPECT_EQ(msg.text().rfind("Error in freeCubix. ", 0), 0u) << msg.text();
         continue;
@@ -200,7 +203,8 @@ TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
           EXPECT_EQ(P, NA) << pair;
           EXPECT_EQ(text.rfind("Error in freeCubix. ", 0), 0u) << pair << ": " << text;
         }
-        if (st.liquid && std::find(std::begin(liquid_pairs), std::end(liquid_pairs), pair) != std::end(liquid_pairs)) {
+        if (st.without_dew_point &&
+            std::find(std::begin(bounded_pairs), std::end(bounded_pairs), pair) != std::end(bounded_pairs)) {
           EXPECT_EQ(text, "No errors") << pair;
         }
       }
