@@ -563,6 +563,55 @@ TEST(StateSolvers, VolumeSolversOfAPureFluid) {
   EXPECT_NEAR(pback / P, 1.0, 1e-9);
 }
 
+TEST(StateSolvers, ValuesReturnedWithoutASearch) {
+  setup_fluid(Real::Propane);
+  std::string msg;
+  double x[2] = {}, y[2] = {};
+  // ph at the saturated-liquid / -vapour enthalpy of its pressure: Tsat and q exactly.
+  for (double qs : {0.0, 1.0}) {
+    double Ts = 0, P = 8e5, vs = 0, us = 0, hs = 0, ss = 0, q = qs;
+    tmdstate::pq(Ts, P, vs, us, hs, ss, q, x, y, msg);
+    double T = -1, v = 0, u = 0, h = hs + 0.5e-6, s = 0, qq = -1;
+    tmdstate::ph(T, P, v, u, h, s, qq, x, y, msg);
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_EQ(T, Ts);
+    EXPECT_EQ(qq, qs);
+    EXPECT_EQ(v, vs);
+    EXPECT_EQ(s, ss);
+  }
+  // pu between the saturated values: the lever rule at Tsat(P).
+  double Tb = 0, P = 8e5, vb = 0, ub = 0, hb = 0, sb = 0, q0 = 0, q1 = 1;
+  tmdstate::pq(Tb, P, vb, ub, hb, sb, q0, x, y, msg);
+  double Td = 0, vd = 0, ud = 0, hd = 0, sd = 0;
+  tmdstate::pq(Td, P, vd, ud, hd, sd, q1, x, y, msg);
+  double T = 0, v = 0, u = 0.3 * ud + 0.7 * ub, h = 0, s = 0, q = 0;
+  tmdstate::pu(T, P, v, u, h, s, q, x, y, msg);
+  EXPECT_EQ(T, Tb);
+  EXPECT_NEAR(q, 0.3, 1e-12);
+  EXPECT_NEAR(h, 0.3 * hd + 0.7 * hb, 1e-9);
+  // A mixture: the general flash's pairs keep the given values.
+  setup_fluid(Real::Binary);
+  const State ref = state_tp(300, 5e5);
+  double T2 = 0, P2 = ref.P, v2 = 0, u2 = 0, h2 = ref.h, s2 = 0, q2 = 0;
+  tmdstate::ph_new(T2, P2, v2, u2, h2, s2, q2, x, y, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(P2, ref.P);
+  EXPECT_EQ(h2, ref.h);
+  double T3 = 0, P3 = 0, v3 = ref.v, u3 = ref.u, h3 = 0, s3 = 0, q3 = 0;
+  tmdstate::vu_new(T3, P3, v3, u3, h3, s3, q3, x, y, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(v3, ref.v);
+  EXPECT_EQ(u3, ref.u);
+  // tv of an all-vapour mixture: q = 1 exactly and the equation of state's pressure.
+  const State gas = state_tp(330, 3e5);
+  double T4 = gas.T, P4 = 0, v4 = gas.v, u4 = 0, h4 = 0, s4 = 0, q4 = 0;
+  tmdstate::tv(T4, P4, v4, u4, h4, s4, q4, x, y, msg);
+  EXPECT_EQ(q4, 1);
+  double peos = 0;
+  calc_p_module::calc_p(gas.T, gas.v, peos);
+  EXPECT_EQ(P4, peos);
+}
+
 // ---------------------------------------------------------------- spinodal
 
 // Packing fraction of the pure fluid at molar volume v and temperature T.
