@@ -64,8 +64,19 @@ struct TLevel {
   double eps[kN];
   Pairs sig, epsij[4];
   double m2es3[4], m2e2s3[4];
+  // The sums of the moments zeta_k = rho (pi/6) msum[k] (for one component, mseg_c d_c^k
+  // with d^k in msum[k]) and of their first temperature derivatives kPi6 rho msum_t[k],
+  // formed term by term as the moment procedures form them.
+  double msum[4], msum_t[4];
 };
 TLevel tlevel;
+
+// d^k as the moment procedures form it (1, then k products).
+double power(double d, int k) {
+  double r = 1;
+  for (int j = 0; j < k; ++j) r *= d;
+  return r;
+}
 
 // Equal bit for bit (a few values: compared in place, no library call).
 bool same_bits(const double* a, const double* b, int count) {
@@ -106,6 +117,16 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     calc_d(n, icomp, T, t.d[0]);
     calc_sigeps(n, icomp, T, t.eps, t.sig.data(), t.epsij[0].data());
     calc_pertterm(n, x, icomp, T, t.sig.data(), t.epsij[0].data(), t.m2es3[0], t.m2e2s3[0]);
+    const int c = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+    for (int k = 0; k < 4; ++k) {
+      if (c >= 0) {
+        t.msum[k] = power(t.d[0][c], k);
+      } else {
+        double s = 0;
+        for (int i = 0; i < n; ++i) s += x[i] * store.mseg[i] * power(t.d[0][i], k);
+        t.msum[k] = s;
+      }
+    }
     t.K = 0;
   }
   const double* sig = t.sig.data();
@@ -114,6 +135,12 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     calc_dd_dt(n, T, t.d[0], t.d[1]);
     calc_dsigeps_dt(n, T, t.eps, e[0], e[1]);
     calc_dpertterm_dt(n, x, T, sig, e[0], e[1], t.m2es3[1], t.m2e2s3[1]);
+    t.msum_t[0] = 0;
+    for (int k = 1; k < 4; ++k) {
+      double s = 0;
+      for (int i = 0; i < n; ++i) s += k * power(t.d[0][i], k - 1) * x[i] * store.mseg[i] * t.d[1][i];
+      t.msum_t[k] = s;
+    }
     t.K = 1;
   }
   if (K >= 2 && t.K < 2) {
@@ -145,6 +172,15 @@ void take_level(int n, const double* x, int icomp, double T, int K, double* cons
     if (m2e2s3 && m2e2s3[k]) *m2e2s3[k] = t.m2e2s3[k];
   }
 }
+
+// zeta_k at rho from the kept level (the level of the last take_level call), bit for
+// bit the value of the moment procedure; its first temperature derivative likewise.
+double level_zeta(int n, int icomp, double rho, int k) {
+  const int c = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+  if (c >= 0) return rho * fluid_module::kPi6 * store.mseg[c] * tlevel.msum[k];
+  return rho * fluid_module::kPi6 * tlevel.msum[k];
+}
+double level_zeta_t(double rho, int k) { return fluid_module::kPi6 * rho * tlevel.msum_t[k]; }
 
 bool assoc_on(int icomp) { return icomp > 0 ? store.is_assoc_cmp[icomp - 1] : store.is_assoc; }
 bool polar_on(int icomp) { return icomp > 0 ? store.is_polar_cmp[icomp - 1] : store.is_polar; }
@@ -186,11 +222,11 @@ void prep_common(int n, const double* x, int icomp, double T, double rho, double
     take_level(n, x, icomp, T, 0, dd, eps, sig, ee, m1, m2);
   }
   if (!store.is_simp) {
-    calc_zeta(n, x, icomp, rho, d, 0, z0);
-    calc_zeta(n, x, icomp, rho, d, 1, z1);
-    calc_zeta(n, x, icomp, rho, d, 2, z2);
+    z0 = level_zeta(n, icomp, rho, 0);
+    z1 = level_zeta(n, icomp, rho, 1);
+    z2 = level_zeta(n, icomp, rho, 2);
   }
-  calc_zeta(n, x, icomp, rho, d, 3, z3);
+  z3 = level_zeta(n, icomp, rho, 3);
   if (store.is_simp) eos_base_simp::calc_g_simp(z3, g[0]);
   else calc_gij(n, icomp, d, z2, z3, g);
   calc_c1(z3, C1);
@@ -485,14 +521,14 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
     take_level(n, x, 0, T, 1, dd, eps, sig.data(), ee, m1, m2);
   }
   if (!store.is_simp) {
-    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
-    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
-    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
-    calc_dzeta_dt(n, x, rho, d, d_T, 1, b.zeta1_T);
-    calc_dzeta_dt(n, x, rho, d, d_T, 2, b.zeta2_T);
+    b.zeta0 = level_zeta(n, 0, rho, 0);
+    b.zeta1 = level_zeta(n, 0, rho, 1);
+    b.zeta2 = level_zeta(n, 0, rho, 2);
+    b.zeta1_T = level_zeta_t(rho, 1);
+    b.zeta2_T = level_zeta_t(rho, 2);
   }
-  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
-  calc_dzeta_dt(n, x, rho, d, d_T, 3, b.zeta3_T);
+  b.zeta3 = level_zeta(n, 0, rho, 3);
+  b.zeta3_T = level_zeta_t(rho, 3);
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
     eos_base_simp::calc_dg_dt_simp(b.zeta3, b.zeta3_T, b.g_T[0]);
@@ -611,8 +647,8 @@ void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, co
     take_level(n, x, icomp, T, 0, dd, eps, sig.data(), ee, m1, m2);
   }
   if (!store.is_simp)
-    for (int k = 0; k < 3; ++k) calc_zeta(n, x, icomp, rho, d, k, *o.zeta[k]);
-  calc_zeta(n, x, icomp, rho, d, 3, *o.zeta[3]);
+    for (int k = 0; k < 3; ++k) *o.zeta[k] = level_zeta(n, icomp, rho, k);
+  *o.zeta[3] = level_zeta(n, icomp, rho, 3);
   const double eta = *o.zeta[3], z2 = *o.zeta[2];
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(eta, o.g[0][0]);
@@ -946,18 +982,18 @@ void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, 
     take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
   }
   auto zetas = [&](int k) {
-    calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
+    *o.zeta[1][k] = level_zeta_t(rho, k);
     calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
     if (K >= 3) calc_d3zeta_dt3(n, x, rho, d[0], d[1], d[2], d[3], k, *o.zeta[3][k]);
   };
   if (!store.is_simp) {
-    calc_zeta(n, x, 0, rho, d[0], 0, *o.zeta0);
-    calc_zeta(n, x, 0, rho, d[0], 1, *o.zeta[0][1]);
-    calc_zeta(n, x, 0, rho, d[0], 2, *o.zeta[0][2]);
+    *o.zeta0 = level_zeta(n, 0, rho, 0);
+    *o.zeta[0][1] = level_zeta(n, 0, rho, 1);
+    *o.zeta[0][2] = level_zeta(n, 0, rho, 2);
     zetas(1);
     zetas(2);
   }
-  calc_zeta(n, x, 0, rho, d[0], 3, *o.zeta[0][3]);
+  *o.zeta[0][3] = level_zeta(n, 0, rho, 3);
   zetas(3);
   const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = *o.zeta[2][3], ettt = K >= 3 ? *o.zeta[3][3] : 0;
   if (store.is_simp) {
@@ -1221,17 +1257,17 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
     take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
   }
   auto zetas = [&](int k) {
-    calc_dzeta_dt(n, x, rho, d[0], d[1], k, *o.zeta[1][k]);
+    *o.zeta[1][k] = level_zeta_t(rho, k);
     if (K >= 2) calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
   };
   if (!store.is_simp) {
-    calc_zeta(n, x, 0, rho, d[0], 0, *o.zeta0);
-    calc_zeta(n, x, 0, rho, d[0], 1, *o.zeta[0][1]);
-    calc_zeta(n, x, 0, rho, d[0], 2, *o.zeta[0][2]);
+    *o.zeta0 = level_zeta(n, 0, rho, 0);
+    *o.zeta[0][1] = level_zeta(n, 0, rho, 1);
+    *o.zeta[0][2] = level_zeta(n, 0, rho, 2);
     zetas(1);
     zetas(2);
   }
-  calc_zeta(n, x, 0, rho, d[0], 3, *o.zeta[0][3]);
+  *o.zeta[0][3] = level_zeta(n, 0, rho, 3);
   zetas(3);
   const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = K >= 2 ? *o.zeta[2][3] : 0;
   if (store.is_simp) {
@@ -1435,14 +1471,14 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
     take_level(n, x, 0, T, 1, dd, eps, sig.data(), ee, m1, m2);
   }
   if (!store.is_simp) {
-    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
-    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
-    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
-    calc_dzeta_dt(n, x, rho, d, d_T, 1, b.zeta1_T);
-    calc_dzeta_dt(n, x, rho, d, d_T, 2, b.zeta2_T);
+    b.zeta0 = level_zeta(n, 0, rho, 0);
+    b.zeta1 = level_zeta(n, 0, rho, 1);
+    b.zeta2 = level_zeta(n, 0, rho, 2);
+    b.zeta1_T = level_zeta_t(rho, 1);
+    b.zeta2_T = level_zeta_t(rho, 2);
   }
-  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
-  calc_dzeta_dt(n, x, rho, d, d_T, 3, b.zeta3_T);
+  b.zeta3 = level_zeta(n, 0, rho, 3);
+  b.zeta3_T = level_zeta_t(rho, 3);
   const double eta = b.zeta3, et = b.zeta3_T;
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(eta, b.g[0]);
