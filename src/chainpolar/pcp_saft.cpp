@@ -48,13 +48,16 @@ void load_components(int ncmp, const std::vector<std::string>& names, std::strin
   records_loaded = msg == kNoErrors;
 }
 
-// Critical point and, for a mixture, the envelope's fields: the set-up's
-// critical (or pseudo-critical) point stands for the envelope's until the first
-// request that traces it. msg: the critical-point search's text.
+// Critical point and, for a mixture, the envelope: traced and stored, but the
+// set-up's pseudo-critical point stands in tc, pc and the extremes' fields and
+// the envelope counts as not traced, so that the first request that needs it
+// traces it again. msg: the critical-point search's text.
 void critical_data(std::string& msg) {
   critical_point_module::critpoint(msg);
   if (store.n < 2) return;
   const double tc = store.tc, pc = store.pc;
+  int ierr = 0;
+  phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
   store.tc = tc;
   store.pc = pc;
   store.tcritherm = store.tcribar = tc;

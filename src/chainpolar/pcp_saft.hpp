@@ -78,6 +78,22 @@ void prho_mseekt(double m, double sigma, double eps, double eps_ab, double kap_a
 void prho_msemut(double m, double sigma, double eps, double moment, double T, double& Psat, double& rho,
                  std::string& msg);
 
+// Property requests; the specifier as its six characters. Results in degrees
+// Celsius, bar and per-kilogram units.
+void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, double& u, double& h, double& s,
+             double& q, double& cv, double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv,
+             double& dcvdT, double* x, double* y, double* lnphi, std::string& msg);
+void tmdprop_allphase(std::string_view spec, int mode, double& T, double& P, double* v, double* u, double* h,
+                      double* s, double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
+                      double* d2PdTdv, double* dcvdT, double* x, double* y, double* lnphi, std::string& msg);
+void tmdpropsat(std::string_view spec, double& T, double& P, double& v, double& h, double& s, double& u, double& q,
+                double* x, double* y, double& v_liq, double& v_vap, double& h_liq, double& h_vap, double& s_liq,
+                double& s_vap, double& u_liq, double& u_vap, std::string& msg);
+// Bubble (q = 0) or dew (q = 1) pressure [Pa] at T [K], or temperature [K] at
+// P [Pa], of the store's composition with k_12 = kij; another q computes nothing.
+void p_kij(double kij, double T, double q, double& P, std::string& msg);
+void t_kij(double kij, double P, double q, double& T, std::string& msg);
+
 }  // namespace pcp_saft
 
 ENTHALPIX_EXPORT void pcp_saft_sub();
@@ -102,5 +118,23 @@ ENTHALPIX_EXPORT void pcps_prho_mseekt(const double* m, const double* sigma, con
 ENTHALPIX_EXPORT void pcps_prho_msemut(const double* m, const double* sigma, const double* eps,
                                        const double* moment, const double* T, double* Psat, double* rho, char* msg,
                                        std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_tmdprop(const char* spec, const int* mode, double* T, double* P, double* v, double* u,
+                                   double* h, double* s, double* q, double* cv, double* dPdT, double* dPdv,
+                                   double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* x,
+                                   double* y, double* lnphi, char* msg, std::size_t spec_len, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_tmdprop_allphase(const char* spec, const int* mode, double* T, double* P, double* v,
+                                            double* u, double* h, double* s, double* q, double* cv, double* dPdT,
+                                            double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
+                                            double* dcvdT, double* x, double* y, double* lnphi, char* msg,
+                                            std::size_t spec_len, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_tmdpropsat(const char* spec, double* T, double* P, double* v, double* h, double* s,
+                                      double* u, double* q, double* x, double* y, double* v_liq, double* v_vap,
+                                      double* h_liq, double* h_vap, double* s_liq, double* s_vap, double* u_liq,
+                                      double* u_vap, char* msg, std::size_t spec_len, std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y);
+ENTHALPIX_EXPORT void pcps_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg,
+                                 std::size_t msg_len);
+ENTHALPIX_EXPORT void pcps_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg,
+                                 std::size_t msg_len);
 // Release hook called by the core's release procedure; nothing to release.
 ENTHALPIX_EXPORT void uninit_pcp_saft();

@@ -18,6 +18,7 @@
 #include "chainpolar/eos_const.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
 #include "common/textfield.hpp"
 
@@ -143,6 +144,24 @@ void prho_msemut(double m, double sigma, double eps, double moment, double T, do
   saturated_liquid(T, Psat, rho, msg);
 }
 
+namespace {
+std::array<double, kMaxComp> incipient_p, incipient_t;  // the incipient phases, not returned
+}  // namespace
+
+void p_kij(double kij, double T, double q, double& P, std::string& msg) {
+  msg = kNoErrors;
+  store.k_ij(0, 1) = store.k_ij(1, 0) = kij;
+  if (q == 0.0) phaseenv::calc_bubble_p(T, incipient_p.data(), P, msg);
+  if (q == 1.0) phaseenv::calc_dew_p(T, incipient_p.data(), P, msg);
+}
+
+void t_kij(double kij, double P, double q, double& T, std::string& msg) {
+  msg = kNoErrors;
+  store.k_ij(0, 1) = store.k_ij(1, 0) = kij;
+  if (q == 0.0) phaseenv::calc_bubble_t(P, incipient_t.data(), T, msg);
+  if (q == 1.0) phaseenv::calc_dew_t(P, incipient_t.data(), T, msg);
+}
+
 }  // namespace pcp_saft
 
 namespace {
@@ -189,4 +208,20 @@ void pcps_prho_msemut(const double* m, const double* sigma, const double* eps, c
                       const double* T, double* Psat, double* rho, char* msg, std::size_t msg_len) {
   guarded(msg, msg_len,
           [&](std::string& text) { pcp_saft::prho_msemut(*m, *sigma, *eps, *moment, *T, *Psat, *rho, text); });
+}
+
+void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y) {
+  try {
+    phaseenv::getphaseenv(*npnt, T, P, X, Y, phaseenv::kMaxPoints, fluid_module::kMaxComp);
+  } catch (const std::bad_alloc&) {
+    *npnt = 0;
+  }
+}
+
+void pcps_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg, std::size_t msg_len) {
+  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::p_kij(*kij, *T, *q, *P, text); });
+}
+
+void pcps_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg, std::size_t msg_len) {
+  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::t_kij(*kij, *P, *q, *T, text); });
 }

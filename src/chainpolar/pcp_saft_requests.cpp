@@ -1,0 +1,378 @@
+// Property requests of libChainPolar: one state (pcps_tmdprop), the overall
+// state with both phases (pcps_tmdprop_allphase) and the state with its liquid
+// and vapour values (pcps_tmdpropsat). Each reads a six-character specifier,
+// runs the state solver of its pair, computes the requested secondary values
+// and ln phi at the solved state and returns degrees Celsius, bar and
+// per-kilogram values.
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/range_module.hpp"
+#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/tmdstate_1ph.hpp"
+#include "common/notavail.hpp"
+#include "common/textfield.hpp"
+
+namespace pcp_saft {
+
+using fluid_module::kMaxComp;
+using fluid_module::store;
+
+namespace {
+
+constexpr double NA = common::NA;
+constexpr double kRhoPerV = 6.022045e-7;
+
+using TwoPhase = void(double&, double&, double&, double&, double&, double&, double&, double*, double*,
+                      std::string&);
+using OnePhase = void(double&, double&, double&, double&, double&, double&, std::string&);
+using TpSolver = void(double&, double&, int, double*, double*, double*, double*, double&, double*, double*,
+                      std::string&);
+
+enum class Entry { Single, AllPhase, Sat };
+
+// The parsed specifier.
+struct Request {
+  std::string_view pair;
+  int selector = 0;         // 1 liq, 2 vap, 3 all
+  bool one_phase = false;   // characters 5-6 "ph"
+  bool liquid_root = false; // character 4 "L"
+  std::string_view whole;   // without trailing blanks
+};
+
+Request parse(std::string_view spec, Entry entry) {
+  Request r;
+  r.whole = common::rtrim(spec);
+  r.pair = spec.substr(0, std::min<std::size_t>(2, spec.size()));
+  if (r.whole.size() >= 6) {
+    const std::string_view sel = r.whole.substr(3, 3);
+    if (sel == "liq") r.selector = 1;
+    else if (sel == "vap") r.selector = 2;
+    else if (sel == "all" && entry == Entry::AllPhase) r.selector = 3;
+    r.one_phase = r.whole.substr(4, 2) == "ph";
+    r.liquid_root = r.whole[3] == 'L';
+  }
+  return r;
+}
+
+// Sum-normalises a composition whose sum is neither 0 nor 1.
+void normalise(int n, double* c) {
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += c[i];
+  if (sum == 0.0 || sum == 1.0) return;
+  for (int i = 0; i < n; ++i) c[i] /= sum;
+}
+
+// 1000 / M [mol/kg] of composition c (g/mol in the store).
+double per_kg(int n, const double* c) {
+  double m = 0;
+  for (int i = 0; i < n; ++i) m += c[i] * store.molmas[i];
+  return 1000.0 / m;
+}
+
+double times(double x, double f) { return x == NA ? x : x * f; }
+
+// The solver of a pair other than "TP" in the two-phase form, or null.
+TwoPhase* two_phase_solver(const Request& r, Entry entry) {
+  const bool pure = store.n == 1;
+  const std::string_view p = r.pair, w = r.whole;
+  if (p == "Tv") return w == "Tv_old" ? tmdstate::tv_old : tmdstate::tv;
+  if (p == "vP") return tmdstate::vp;
+  if (p == "Ts") return tmdstate::ts;
+  if (p == "vu") return w == "vu_new" ? tmdstate::vu_new : tmdstate::vu;
+  if (p == "vh") return tmdstate::vh;
+  if (p == "vs") return tmdstate::vs;
+  if (p == "Pu") return pure ? tmdstate::pu : tmdstate::pu_simple;
+  if (p == "Ph") return pure ? tmdstate::ph : (w == "Ph_new" ? tmdstate::ph_new : tmdstate::ph_simple);
+  if (p == "Ps") return pure ? tmdstate::ps : (w == "Ps_new" ? tmdstate::ps_new : tmdstate::ps_simple);
+  if (p == "hs") return entry == Entry::AllPhase ? tmdstate::hs : tmdstate::hs_simple;
+  if (p == "Pq") return tmdstate::pq;
+  if (p == "Tq") return tmdstate::tq;
+  if (p == "vq") return tmdstate::vq;
+  if (entry == Entry::Single && p == "Pm") return tmdstate::pm;
+  if (entry == Entry::Single && p == "Tm") return tmdstate::tm;
+  return nullptr;
+}
+
+OnePhase* one_phase_solver(const Request& r) {
+  const std::string_view p = r.pair;
+  const bool L = r.liquid_root;
+  if (p == "TP") return L ? tmdstate_1ph::tp_lph : tmdstate_1ph::tp_vph;
+  if (p == "Tv") return tmdstate_1ph::tv_1ph;
+  if (p == "vP") return tmdstate_1ph::pv_1ph;
+  if (p == "Ts") return tmdstate_1ph::ts_1ph;
+  if (p == "vu") return tmdstate_1ph::vu_1ph;
+  if (p == "vh") return tmdstate_1ph::vh_1ph;
+  if (p == "vs") return tmdstate_1ph::vs_1ph;
+  if (p == "Pu") return L ? tmdstate_1ph::pu_lph : tmdstate_1ph::pu_vph;
+  if (p == "Ph") return L ? tmdstate_1ph::ph_lph : tmdstate_1ph::ph_vph;
+  if (p == "Ps") return L ? tmdstate_1ph::ps_lph : tmdstate_1ph::ps_vph;
+  if (p == "hs") return L ? tmdstate_1ph::hs_lph : tmdstate_1ph::hs_vph;
+  return nullptr;
+}
+
+bool refused_one_phase(std::string_view pair, Entry entry) {
+  if (pair == "Pq" || pair == "Tq" || pair == "vq") return true;
+  return entry == Entry::Single && (pair == "Pm" || pair == "Tm");
+}
+
+std::string refusal(std::string_view pair, Entry entry) {
+  const char q = entry == Entry::Single ? '\'' : '"';
+  return std::string("Function ") + q + std::string(pair) + q + " not available for single phase calculations...";
+}
+
+std::string unknown(std::string_view spec) {
+  return "PCP-SAFT error: calculation as function of " + std::string(spec) + " not available.";
+}
+
+// Runs the solver of a request other than "TP" without "ph", or the single-phase
+// one; false when the pair is unknown (msg set).
+bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, double& P, double& v, double& u,
+              double& h, double& s, double& q, double* x, double* y, std::string& msg) {
+  if (r.one_phase) {
+    if (refused_one_phase(r.pair, entry)) {
+      msg = refusal(r.pair, entry);
+      return false;
+    }
+    OnePhase* f = one_phase_solver(r);
+    if (f == nullptr) {
+      msg = unknown(spec);
+      return false;
+    }
+    f(T, P, v, u, h, s, msg);
+    return true;
+  }
+  TwoPhase* f = two_phase_solver(r, entry);
+  if (f == nullptr) {
+    msg = unknown(spec);
+    return false;
+  }
+  f(T, P, v, u, h, s, q, x, y, msg);
+  return true;
+}
+
+// Secondary values of composition c at (T, v).
+void secondary(int n, const double* c, double T, double v, double& cv, double& dPdT, double& dPdv, double& d2PdT2,
+               double& d2Pdv2, double& d2PdTdv, double& dcvdT) {
+  range_module::calc_sectmdprop(n, c, T, kRhoPerV / v, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT);
+}
+
+struct Saved {
+  std::array<double, 3> v{}, u{}, h{}, s{};
+};
+Saved saved_single, saved_sat;
+
+}  // namespace
+
+void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, double& u, double& h, double& s,
+             double& q, double& cv, double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv,
+             double& dcvdT, double* x, double* y, double* lnphi, std::string& msg) {
+  msg = kNoErrors;
+  const int n = store.n;
+  const Request r = parse(spec, Entry::Single);
+  bool ran = true;
+  if (r.pair == "TP" && !r.one_phase) {
+    Saved& sv = saved_single;
+    TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;
+    f(T, P, r.selector, sv.v.data(), sv.u.data(), sv.h.data(), sv.s.data(), q, x, y, msg);
+    v = sv.v[0], u = sv.u[0], h = sv.h[0], s = sv.s[0];
+  } else {
+    ran = dispatch(r, Entry::Single, spec, T, P, v, u, h, s, q, x, y, msg);
+  }
+  if (ran && msg == kNoErrors) {
+    if (!r.one_phase && n > 1) {
+      normalise(n, x);
+      normalise(n, y);
+    }
+    const double* c = r.selector == 2 ? y : r.selector == 1 ? x : store.z.data();
+    if (mode == 1 || mode == 3) secondary(n, c, T, v, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT);
+    if (mode == 2 || mode == 3) calc_lnphi_module::calc_lnphi_tprho(n, c, T, P, kRhoPerV / v, lnphi);
+  }
+  // Per kilogram of the phase that characters 4-6 name, whatever the length.
+  const std::string_view sel = spec.size() >= 6 ? spec.substr(3, 3) : std::string_view();
+  const double* c = sel == "vap" ? y : sel == "liq" ? x : store.z.data();
+  const double f = per_kg(n, c);
+  if (T != NA) T -= 273.15;
+  P = times(P, 1e-5);
+  v = times(v, f);
+  u = times(u, f / 1000);
+  h = times(h, f / 1000);
+  s = times(s, f / 1000);
+  cv = times(cv, f / 1000);
+  dPdv = times(dPdv, 1 / f);
+  d2PdTdv = times(d2PdTdv, 1 / f);
+  d2Pdv2 = times(d2Pdv2, 1 / (f * f));
+  dcvdT = times(dcvdT, f);
+}
+
+}  // namespace pcp_saft
+
+namespace pcp_saft {
+
+void tmdprop_allphase(std::string_view spec, int mode, double& T, double& P, double* v, double* u, double* h,
+                      double* s, double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
+                      double* d2PdTdv, double* dcvdT, double* x, double* y, double* lnphi, std::string& msg) {
+  const int n = store.n;
+  const double* z = store.z.data();
+  std::copy_n(z, n, x);
+  std::copy_n(z, n, y);
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) v[k] = u[k] = h[k] = s[k] = q[k] = NA;
+    cv[k] = dPdT[k] = dPdv[k] = d2PdT2[k] = d2Pdv2[k] = d2PdTdv[k] = dcvdT[k] = NA;
+  }
+  msg = kNoErrors;
+  const Request r = parse(spec, Entry::AllPhase);
+  bool ran = true;
+  if (r.pair == "TP" && !r.one_phase) {
+    TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;
+    f(T, P, r.selector, v, u, h, s, q[0], x, y, msg);
+  } else {
+    ran = dispatch(r, Entry::AllPhase, spec, T, P, v[0], u[0], h[0], s[0], q[0], x, y, msg);
+  }
+  const bool two = q[0] > 0.0 && q[0] < 1.0;
+  std::array<bool, 3> computed{};
+  if (ran && msg == kNoErrors) {
+    if (!r.one_phase && q[0] >= 0.0 && q[0] <= 1.0) {
+      normalise(n, x);
+      normalise(n, y);
+    }
+    // Element k at composition c; an element without a volume stays -8888.8.
+    auto element = [&](int k, const double* c) {
+      if (v[k] == NA) return;
+      computed[k] = mode == 1 || mode == 3;
+      if (mode == 1 || mode == 3)
+        secondary(n, c, T, v[k], cv[k], dPdT[k], dPdv[k], d2PdT2[k], d2Pdv2[k], d2PdTdv[k], dcvdT[k]);
+      if (mode == 2 || mode == 3) calc_lnphi_module::calc_lnphi_tprho(n, c, T, P, kRhoPerV / v[k], lnphi + n * k);
+    };
+    if (mode >= 1) {
+      if (r.selector == 3 && two) {
+        element(1, y);
+        element(2, x);
+      } else {
+        element(0, !two ? z : r.selector == 2 ? y : r.selector == 1 ? x : z);
+      }
+    }
+  }
+  const std::string_view sel = spec.size() >= 6 ? spec.substr(3, 3) : std::string_view();
+  const double f0 = per_kg(n, sel == "vap" ? y : sel == "liq" ? x : z);
+  const double fk[3] = {f0, per_kg(n, y), per_kg(n, x)};
+  if (T != NA) T -= 273.15;
+  P = times(P, 1e-5);
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0 && !(r.selector == 3 && two)) continue;
+    const double f = fk[k];
+    v[k] = times(v[k], f);
+    u[k] = times(u[k], f / 1000);
+    h[k] = times(h[k], f / 1000);
+    s[k] = times(s[k], f / 1000);
+    if (!computed[k]) continue;
+    cv[k] = times(cv[k], f / 1000);
+    dPdv[k] = times(dPdv[k], 1 / f);
+    d2PdTdv[k] = times(d2PdTdv[k], 1 / f);
+    d2Pdv2[k] = times(d2Pdv2[k], 1 / (f * f));
+    dcvdT[k] = times(dcvdT[k], f);
+  }
+}
+
+void tmdpropsat(std::string_view spec, double& T, double& P, double& v, double& h, double& s, double& u, double& q,
+                double* x, double* y, double& v_liq, double& v_vap, double& h_liq, double& h_vap, double& s_liq,
+                double& s_vap, double& u_liq, double& u_vap, std::string& msg) {
+  const int n = store.n;
+  const double* z = store.z.data();
+  std::copy_n(z, n, x);
+  std::copy_n(z, n, y);
+  msg = kNoErrors;
+  const Request r = parse(spec, Entry::Sat);
+  bool ran = true;
+  if (r.pair == "TP" && !r.one_phase) {
+    Saved& sv = saved_sat;
+    TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;
+    f(T, P, 3, sv.v.data(), sv.u.data(), sv.h.data(), sv.s.data(), q, x, y, msg);
+    v = sv.v[0], u = sv.u[0], h = sv.h[0], s = sv.s[0];
+    v_liq = sv.v[2], u_liq = sv.u[2], h_liq = sv.h[2], s_liq = sv.s[2];
+    v_vap = sv.v[1], u_vap = sv.u[1], h_vap = sv.h[1], s_vap = sv.s[1];
+    if (q <= 0.0 || q >= 1.0) v_liq = u_liq = h_liq = s_liq = v_vap = u_vap = h_vap = s_vap = NA;
+  } else {
+    ran = dispatch(r, Entry::Sat, spec, T, P, v, u, h, s, q, x, y, msg);
+  }
+  if (ran && msg == kNoErrors && !r.one_phase) {
+    normalise(n, x);
+    normalise(n, y);
+  }
+  const double f = per_kg(n, z), fl = per_kg(n, x), fv = per_kg(n, y);
+  if (T != NA) T -= 273.15;
+  P = times(P, 1e-5);
+  v = times(v, f);
+  h = times(h, f / 1000);
+  s = times(s, f / 1000);
+  u = times(u, f / 1000);
+  v_liq = times(v_liq, fl);
+  h_liq = times(h_liq, fl / 1000);
+  s_liq = times(s_liq, fl / 1000);
+  u_liq = times(u_liq, fl / 1000);
+  v_vap = times(v_vap, fv);
+  h_vap = times(h_vap, fv / 1000);
+  s_vap = times(s_vap, fv / 1000);
+  u_vap = times(u_vap, fv / 1000);
+}
+
+}  // namespace pcp_saft
+
+namespace {
+
+// The caller's specifier as the library's six characters (blank-padded or cut).
+std::string six(const char* spec, std::size_t spec_len) {
+  std::string s(spec, std::min<std::size_t>(spec_len, 6));
+  s.resize(6, ' ');
+  return s;
+}
+
+template <class F>
+void guarded(char* msg, std::size_t msg_len, F&& f) {
+  std::string text;
+  try {
+    f(text);
+  } catch (const std::bad_alloc&) {
+    text = calc_a_module::StorageError().what();
+  }
+  common::fassign(msg, msg_len, text);
+}
+
+}  // namespace
+
+void pcps_tmdprop(const char* spec, const int* mode, double* T, double* P, double* v, double* u, double* h, double* s,
+                  double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
+                  double* dcvdT, double* x, double* y, double* lnphi, char* msg, std::size_t spec_len,
+                  std::size_t msg_len) {
+  guarded(msg, msg_len, [&](std::string& text) {
+    pcp_saft::tmdprop(six(spec, spec_len), *mode, *T, *P, *v, *u, *h, *s, *q, *cv, *dPdT, *dPdv, *d2PdT2, *d2Pdv2,
+                      *d2PdTdv, *dcvdT, x, y, lnphi, text);
+  });
+}
+
+void pcps_tmdprop_allphase(const char* spec, const int* mode, double* T, double* P, double* v, double* u, double* h,
+                           double* s, double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2,
+                           double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* x, double* y, double* lnphi,
+                           char* msg, std::size_t spec_len, std::size_t msg_len) {
+  guarded(msg, msg_len, [&](std::string& text) {
+    pcp_saft::tmdprop_allphase(six(spec, spec_len), *mode, *T, *P, v, u, h, s, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2,
+                               d2PdTdv, dcvdT, x, y, lnphi, text);
+  });
+}
+
+void pcps_tmdpropsat(const char* spec, double* T, double* P, double* v, double* h, double* s, double* u, double* q,
+                     double* x, double* y, double* v_liq, double* v_vap, double* h_liq, double* h_vap, double* s_liq,
+                     double* s_vap, double* u_liq, double* u_vap, char* msg, std::size_t spec_len,
+                     std::size_t msg_len) {
+  guarded(msg, msg_len, [&](std::string& text) {
+    pcp_saft::tmdpropsat(six(spec, spec_len), *T, *P, *v, *h, *s, *u, *q, x, y, *v_liq, *v_vap, *h_liq, *h_vap,
+                         *s_liq, *s_vap, *u_liq, *u_vap, text);
+  });
+}

@@ -1,0 +1,255 @@
+// The library's property requests: every input pair fed back from states of
+// pure propane (liquid, vapour, supercritical, two-phase) and of a binary, the
+// units of the answers, the phase selectors and the refusal texts.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chainpolar/fluid_module.hpp"
+#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/phaseenv.hpp"
+
+namespace {
+
+using fluid_module::store;
+namespace fs = std::filesystem;
+
+constexpr double NA = -8888.8;
+
+struct Fluid {
+  std::string dir;
+  Fluid(const std::vector<std::string>& names, const std::vector<double>& z) {
+    char tmpl[] = "/tmp/chainpolar_req_XXXXXX";
+    dir = std::string(mkdtemp(tmpl)) + "/";
+    ::setenv("ENTHALPIX_DATA", dir.c_str(), 1);
+    fs::copy_file(std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/BIPs.mix", dir + "BIPs.mix");
+    std::string msg;
+    pcp_saft::setfluid(static_cast<int>(names.size()), names, z.data(), msg);
+    EXPECT_EQ(msg, "No errors");
+  }
+  ~Fluid() { fs::remove_all(dir); }
+};
+
+// A state as the requests return it (degC, bar, per kg) and in molar SI.
+struct State {
+  double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA;
+  double cv = NA, D[6] = {NA, NA, NA, NA, NA, NA};
+  std::array<double, 20> x{}, y{}, lnphi{};
+  std::string msg;
+};
+
+double per_kg(const double* c) {
+  double m = 0;
+  for (int i = 0; i < store.n; ++i) m += c[i] * store.molmas[i];
+  return 1000.0 / m;
+}
+
+// Runs a request from molar SI inputs (the slots of the pair set from `in`).
+State request(const std::string& spec, const State& in, int mode = 0) {
+  State r = in;
+  pcp_saft::tmdprop(spec, mode, r.T, r.P, r.v, r.u, r.h, r.s, r.q, r.cv, r.D[0], r.D[1], r.D[2], r.D[3], r.D[4],
+                    r.D[5], r.x.data(), r.y.data(), r.lnphi.data(), r.msg);
+  return r;
+}
+
+// The returned state back in molar SI with the overall composition.
+State molar(const State& r) {
+  State m = r;
+  const double f = per_kg(store.z.data());
+  m.T = r.T + 273.15;
+  m.P = r.P * 1e5;
+  m.v = r.v / f;
+  m.u = r.u * 1000 / f;
+  m.h = r.h * 1000 / f;
+  m.s = r.s * 1000 / f;
+  return m;
+}
+
+// Feeds every pair of the state back: T and P (and q) come back.
+void round_trip(const State& st, double tol, const char* label) {
+  struct Pair {
+    const char* spec;
+    double State::*a;
+    double State::*b;
+  };
+  const Pair pairs[] = {
+      {"Tv    ", &State::T, &State::v}, {"vP    ", &State::v, &State::P}, {"Ts    ", &State::T, &State::s},
+      {"vu    ", &State::v, &State::u}, {"vh    ", &State::v, &State::h}, {"vs    ", &State::v, &State::s},
+      {"Pu    ", &State::P, &State::u}, {"Ph    ", &State::P, &State::h}, {"Ps    ", &State::P, &State::s},
+      {"hs    ", &State::h, &State::s}, {"Tv_old", &State::T, &State::v}, {"vu_new", &State::v, &State::u},
+      {"Ph_new", &State::P, &State::h}, {"Ps_new", &State::P, &State::s}, {"TP_new", &State::T, &State::P},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(std::string(label) + " " + p.spec);
+    State in;
+    in.*p.a = st.*p.a;
+    in.*p.b = st.*p.b;
+    const State back = request(p.spec, in);
+    ASSERT_EQ(back.msg, "No errors");
+    const State m = molar(back);
+    EXPECT_NEAR(m.T, st.T, tol * st.T);
+    EXPECT_NEAR(m.P, st.P, tol * st.P);
+    // (T, P) of a saturated state does not fix q.
+    const bool tp = std::string(p.spec) == "TP_new";
+    if (st.q > 0 && st.q < 1 && !tp) {
+      EXPECT_NEAR(m.q, st.q, 1e-5);
+    }
+  }
+}
+
+TEST(Requests, PurePropaneRoundTrips) {
+  Fluid f({"propane"}, {1.0});
+  const double cases[][2] = {{250, 20e5}, {300, 5e5}, {420, 60e5}, {200, 1e5}};
+  for (const auto& c : cases) {
+    State in;
+    in.T = c[0], in.P = c[1];
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    round_trip(molar(r), 1e-7, "TP");
+  }
+  // A two-phase state from "Tq".
+  State in;
+  in.T = 280, in.q = 0.4;
+  const State r = request("Tq    ", in);
+  ASSERT_EQ(r.msg, "No errors");
+  State st = molar(r);
+  st.q = r.q;
+  round_trip(st, 1e-7, "Tq");
+  State pq;
+  pq.P = st.P, pq.q = 0.4;
+  const State back = request("Pq    ", pq);
+  EXPECT_NEAR(back.T + 273.15, 280, 1e-7 * 280);
+  // The lever rule: v between the saturated volumes at q.
+  State l = request("Tq    ", [] { State s; s.T = 280, s.q = 0; return s; }());
+  State v = request("Tq    ", [] { State s; s.T = 280, s.q = 1; return s; }());
+  EXPECT_NEAR(r.v, 0.6 * l.v + 0.4 * v.v, 1e-9 * r.v);
+}
+
+TEST(Requests, BinaryRoundTrips) {
+  Fluid f({"propane", "n-butane"}, {0.5, 0.5});
+  for (const auto& c : std::vector<std::array<double, 2>>{{300, 20e5}, {350, 2e5}, {300, 5e5}}) {
+    State in;
+    in.T = c[0], in.P = c[1];
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    State st = molar(r);
+    round_trip(st, 1e-5, "binary");
+  }
+}
+
+TEST(Requests, UnitsAndSecondaryValues) {
+  Fluid f({"propane"}, {1.0});
+  State in;
+  in.T = 300, in.P = 20e5;
+  const State r = request("TP    ", in, 3);
+  ASSERT_EQ(r.msg, "No errors");
+  EXPECT_NEAR(r.T, 26.85, 1e-12);
+  EXPECT_NEAR(r.P, 20.0, 1e-12);
+  EXPECT_GT(1 / r.v, 450.0);  // liquid propane, kg/m3
+  EXPECT_LT(1 / r.v, 550.0);
+  EXPECT_GT(r.cv, 1.0);  // kJ/(kg K)
+  EXPECT_LT(r.cv, 3.0);
+  // dP/dv per (m3/kg) against a difference of the pressure in v along T.
+  State a, b;
+  a.T = b.T = 300;
+  a.v = molar(r).v * (1 + 1e-6);
+  b.v = molar(r).v * (1 - 1e-6);
+  const State ra = request("Tv_Lph", a), rb = request("Tv_Lph", b);
+  EXPECT_NEAR(r.D[1], (ra.P - rb.P) * 1e5 / (ra.v - rb.v), 1e-5 * std::fabs(r.D[1]));
+  EXPECT_LT(r.lnphi[0], 0.0);
+  EXPECT_EQ(r.lnphi[1], 0.0);
+}
+
+TEST(Requests, RefusalsAndUnknownPairs) {
+  Fluid f({"propane"}, {1.0});
+  State in;
+  in.T = 300, in.P = 1e5;
+  EXPECT_EQ(request("tp    ", in).msg, "PCP-SAFT error: calculation as function of tp     not available.");
+  EXPECT_EQ(request("xy_all", in).msg, "PCP-SAFT error: calculation as function of xy_all not available.");
+  for (const char* p : {"Pq", "Tq", "vq", "Pm", "Tm"})
+    EXPECT_EQ(request(std::string(p) + "_Lph", in).msg,
+              std::string("Function '") + p + "' not available for single phase calculations...");
+  // T and P come back in degrees Celsius and bar also after a refusal.
+  const State r = request("tp    ", in);
+  EXPECT_NEAR(r.T, 26.85, 1e-12);
+  EXPECT_NEAR(r.P, 1.0, 1e-12);
+
+  std::array<double, 3> v{}, u{}, h{}, s{}, q{}, cv{}, d1{}, d2{}, d3{}, d4{}, d5{}, d6{};
+  std::array<double, 20> x{}, y{};
+  std::array<double, 60> lnphi{};
+  double T = 300, P = 1e5;
+  std::string msg;
+  pcp_saft::tmdprop_allphase("Pq_Lph", 0, T, P, v.data(), u.data(), h.data(), s.data(), q.data(), cv.data(),
+                             d1.data(), d2.data(), d3.data(), d4.data(), d5.data(), d6.data(), x.data(), y.data(),
+                             lnphi.data(), msg);
+  EXPECT_EQ(msg, "Function \"Pq\" not available for single phase calculations...");
+  T = 300, P = 1e5;
+  pcp_saft::tmdprop_allphase("Pm_all", 0, T, P, v.data(), u.data(), h.data(), s.data(), q.data(), cv.data(),
+                             d1.data(), d2.data(), d3.data(), d4.data(), d5.data(), d6.data(), x.data(), y.data(),
+                             lnphi.data(), msg);
+  EXPECT_EQ(msg, "PCP-SAFT error: calculation as function of Pm_all not available.");
+}
+
+TEST(Requests, PhasesOfATwoPhaseBinary) {
+  Fluid f({"propane", "n-butane"}, {0.5, 0.5});
+  std::array<double, 3> v{}, u{}, h{}, s{}, q{}, cv{}, d1{}, d2{}, d3{}, d4{}, d5{}, d6{};
+  std::array<double, 20> x{}, y{};
+  std::array<double, 60> lnphi{};
+  double T = 300, P = 5e5;
+  std::string msg;
+  pcp_saft::tmdprop_allphase("TP_all", 3, T, P, v.data(), u.data(), h.data(), s.data(), q.data(), cv.data(),
+                             d1.data(), d2.data(), d3.data(), d4.data(), d5.data(), d6.data(), x.data(), y.data(),
+                             lnphi.data(), msg);
+  ASSERT_EQ(msg, "No errors");
+  ASSERT_GT(q[0], 0.0);
+  ASSERT_LT(q[0], 1.0);
+  EXPECT_GT(y[0], x[0]);  // propane is the lighter one
+  // Overall volume per kg of feed from the phases per kg of their own.
+  const double fz = per_kg(store.z.data()), fx = per_kg(x.data()), fy = per_kg(y.data());
+  EXPECT_NEAR(v[0] / fz, q[0] * v[1] / fy + (1 - q[0]) * v[2] / fx, 1e-9 * v[0] / fz);
+  EXPECT_EQ(cv[0], NA);
+  EXPECT_GT(cv[1], 0.0);
+  EXPECT_GT(cv[2], 0.0);
+  // Equal fugacities of the two phases.
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::log(y[i]) + lnphi[2 + i], std::log(x[i]) + lnphi[4 + i], 1e-6);
+
+  double vs = 0, hs = 0, ss = 0, us = 0, qs = 0, vl = 0, vv = 0, hl = 0, hv = 0, sl = 0, sv = 0, ul = 0, uv = 0;
+  T = 300, P = 5e5;
+  pcp_saft::tmdpropsat("TP    ", T, P, vs, hs, ss, us, qs, x.data(), y.data(), vl, vv, hl, hv, sl, sv, ul, uv, msg);
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_NEAR(vl, v[2], 1e-12 * vl);
+  EXPECT_NEAR(vv, v[1], 1e-12 * vv);
+  T = 300, P = 50e5;
+  pcp_saft::tmdpropsat("TP    ", T, P, vs, hs, ss, us, qs, x.data(), y.data(), vl, vv, hl, hv, sl, sv, ul, uv, msg);
+  EXPECT_EQ(vl, NA);
+  EXPECT_EQ(uv, NA);
+}
+
+TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  EXPECT_GT(phaseenv::env.npnt, 10);
+  EXPECT_FALSE(phaseenv::env.hasphaseenv);
+  EXPECT_NEAR(store.tc, 0.5 * store.tci[0] + 0.5 * store.tci[1], 1e-9);
+  std::vector<double> T(5000), P(5000), X(20 * 5000), Y(20 * 5000);
+  int npnt = 0;
+  pcps_phaseenvelope(&npnt, T.data(), P.data(), X.data(), Y.data());
+  EXPECT_GT(npnt, 10);
+  EXPECT_TRUE(phaseenv::env.hasphaseenv);
+  // The kij entries: a bubble pressure at a trial k_ij; q other than 0 or 1 computes nothing.
+  double Pb = 7;
+  std::string msg;
+  pcp_saft::p_kij(0.0, 200, 0.5, Pb, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_EQ(Pb, 7.0);
+  pcp_saft::p_kij(0.0, 200, 0.0, Pb, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_GT(Pb, 1e6);
+}
+
+}  // namespace
