@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/adapters/frame.hpp"
 #include "core/interface/fluidstable.hpp"
@@ -30,9 +33,19 @@ inline std::string table_row(const std::vector<std::string>& cells) {
   return line;
 }
 
-// Writes a table file in the test's temporary folder and returns its path.
+// Writes a table file in a folder of this test process and returns its path: test
+// programs run side by side and must not read each other's half-written tables.
 inline std::string write_table(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string path = testing::TempDir() + name;
+  struct ProcessFolder {
+    std::string path = testing::TempDir() + "enthalpix-interface-" + std::to_string(::getpid()) + "/";
+    ProcessFolder() { std::filesystem::create_directories(path); }
+    ~ProcessFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const ProcessFolder folder;
+  const std::string path = folder.path + name;
   std::ofstream out(path, std::ios::binary);
   for (const auto& l : lines) out << l << '\n';
   return path;
