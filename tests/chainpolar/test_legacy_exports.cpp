@@ -10,7 +10,7 @@
 namespace {
 
 const char* const kExports[] = {"objective_ctrl", "phase_equilib", "objec_fct", "init_vars",
-                                "converged",      "tp_varneko",    "calc_hs_res"};
+                                "converged",      "pcps_hsxy_mp",  "tp_varneko",    "calc_hs_res"};
 
 void* open_library(const char* name) {
   const std::string path = std::string(ENTHALPIX_BUILD_DIR) + "/lib/" + name;

@@ -10,6 +10,7 @@
 #include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/flash_fixtures.hpp"
+#include "chainpolar/legacy/legacy.hpp"
 #include "chainpolar/legacy/varneko.hpp"
 #include "chainpolar/pt_flash.hpp"
 #include "chainpolar/real_fluids.hpp"
@@ -102,6 +103,71 @@ TEST(LegacyHs, FlashWeightedPhases) {
     }
     EXPECT_NEAR(h, (1 - q) * hl + q * hv, 1e-9 * std::fabs(h));
     EXPECT_NEAR(s, (1 - q) * sl + q * sv, 1e-9 * std::fabs(s));
+  }
+}
+
+
+// The store's own parameters as the (n, 9) matrix of pcps_hsxy_mp.
+V own_parameters() {
+  const int n = store.n;
+  V p(9 * n);
+  for (int i = 0; i < n; ++i) {
+    const double row[9] = {store.molmas[i], store.mseg[i],    store.sigma[i],   store.epsil[i],  store.eps_hb(i, i, 0, 1),
+                           store.kap_hb(i, i), store.dipole[i], store.quapole[i], store.polariz[i]};
+    for (int c = 0; c < 9; ++c) p[i + n * c] = row[c];
+  }
+  return p;
+}
+
+TEST(LegacyHs, GivenParametersEqualStoreEvaluation) {
+  for (double P : {5e5, 2e6}) {
+    SCOPED_TRACE(P);
+    flash_test::load_binary();
+    V x(2), y(2), xm(2, -7), ym(2, -7);
+    double h = 0, s = 0, hm = 0, sm = 0;
+    std::string msg, msgm = "old";
+    varneko_module::tp_varneko(300, P, h, s, x.data(), y.data(), msg);
+    const V par = own_parameters();
+    varneko_module::pcps_hsxy_mp(300, P, par.data(), hm, sm, xm.data(), ym.data(), msgm);
+    EXPECT_EQ(msgm, "No errors");
+    EXPECT_NEAR(hm, h, 1e-9 * std::fabs(h));
+    EXPECT_NEAR(sm, s, 1e-9 * std::fabs(s));
+    EXPECT_NEAR(xm[0], x[0], 1e-12);
+    EXPECT_NEAR(ym[0], y[0], 1e-12);
+  }
+}
+
+TEST(LegacyHs, ParametersIntoStoreAndLegacyBlock) {
+  using namespace pcps_legacy;
+  load_real(Real::Water);
+  double* t = blocks.compon.parsys;
+  par(t, 0, 4) = 99;  // columns 4 and 5 are not written
+  par(t, 0, 5) = 98;
+  V p = own_parameters();
+  const double eps = p[4], kap = p[5];
+  ASSERT_GT(eps, 0);
+  p[2] = 3.1;  // another segment diameter
+  V x(1), y(1);
+  double h, s;
+  std::string msg;
+  varneko_module::pcps_hsxy_mp(350, 1e5, p.data(), h, s, x.data(), y.data(), msg);
+  EXPECT_EQ(store.sigma[0], 3.1);
+  EXPECT_EQ(store.nhb_typ[0], 2);
+  EXPECT_EQ(par(t, 0, 2), 3.1);
+  EXPECT_EQ(par(t, 0, 4), 99);
+  EXPECT_EQ(par(t, 0, 5), 98);
+  const double expected[] = {2, kap, store.eps_hb(0, 0, 0, 0), eps, eps, store.eps_hb(0, 0, 1, 1), 1, 1};
+  for (int c = 12; c <= 19; ++c) EXPECT_EQ(par(t, 0, c), expected[c - 12]) << c;
+  EXPECT_EQ(blocks.compon.mmsys[0], store.molmas[0]);
+  EXPECT_EQ(blocks.systm.ncomp, 1);
+  // A zero association energy (or volume) makes the component non-associating.
+  for (int zero : {4, 5}) {
+    V q = p;
+    q[zero] = 0;
+    for (int c = 12; c <= 25; ++c) par(t, 0, c) = 5;
+    varneko_module::pcps_hsxy_mp(350, 1e5, q.data(), h, s, x.data(), y.data(), msg);
+    EXPECT_EQ(store.nhb_typ[0], 0);
+    for (int c = 12; c <= 25; ++c) EXPECT_EQ(par(t, 0, c), 0) << c;
   }
 }
 

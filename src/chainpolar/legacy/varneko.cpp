@@ -7,6 +7,8 @@
 #include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/legacy/legacy.hpp"
+#include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/pt_flash.hpp"
 
 namespace varneko_module {
@@ -29,6 +31,34 @@ Phase residual(double T, double P, int phase, std::string& msg) {
   calc_a_module::calc_da_dt(store.n, store.z.data(), T, rho, aT);
   const double Z = P * v / (kR * T);
   return {Z, aT, kR * std::log(Z) + kR * T * (-aT - a / T)};
+}
+
+// Fills the legacy parameter block from the store.
+void fill_legacy_block() {
+  using namespace pcps_legacy;
+  double* t = blocks.compon.parsys;
+  for (int i = 0; i < store.n; ++i) {
+    par(t, i, 1) = store.mseg[i];
+    par(t, i, 2) = store.sigma[i];
+    par(t, i, 3) = store.epsil[i];
+    par(t, i, 6) = store.dipole[i];
+    par(t, i, 7) = store.quapole[i];
+    par(t, i, 11) = store.polariz[i];
+    for (int c = 12; c <= kNcol; ++c) par(t, i, c) = 0;
+    const int nt = store.nhb_typ[i];
+    par(t, i, 12) = nt;
+    if (nt > 0) {
+      par(t, i, 13) = store.kap_hb(i, i);
+      for (int a = 0; a < nt; ++a) {
+        for (int b = 0; b < nt; ++b) par(t, i, 13 + a * nt + b + 1) = store.eps_hb(i, i, a, b);
+        par(t, i, 13 + nt * nt + a + 1) = store.nhb_no(i, a);
+      }
+    }
+    blocks.compon.mmsys[i] = store.molmas[i];
+  }
+  for (int j = 0; j < kNc; ++j)
+    for (int i = 0; i < kNc; ++i) blocks.compon.kijsys[i + kNc * j] = store.k_ij(i, j);
+  blocks.systm.ncomp = store.n;
 }
 
 }  // namespace
@@ -66,6 +96,34 @@ void tp_varneko(double T, double P, double& h, double& s, double* x, double* y, 
   for (int i = 0; i < n; ++i) store.z[i] = z[i];
   h = kR * T * ((1 - q) * (l.Z - 1 - T * l.aT) + q * (v.Z - 1 - T * v.aT));
   s = (1 - q) * l.s + q * v.s;
+}
+
+void pcps_hsxy_mp(double T, double P, const double* par, double& h, double& s, double* x, double* y,
+                  std::string& msg) {
+  msg = pt_flash::kNoErrors;
+  const int n = store.n;
+  for (int i = 0; i < n; ++i) {
+    auto col = [&](int c) { return par[i + n * (c - 1)]; };
+    store.molmas[i] = col(1);
+    store.mseg[i] = col(2);
+    store.sigma[i] = col(3);
+    store.epsil[i] = col(4);
+    store.eps_hb(i, i, 0, 1) = store.eps_hb(i, i, 1, 0) = col(5);
+    store.kap_hb(i, i) = col(6);
+    store.dipole[i] = col(7);
+    store.quapole[i] = col(8);
+    store.polariz[i] = col(9);
+    if (col(5) == 0 || col(6) == 0) {
+      store.nhb_typ[i] = 0;
+    } else {
+      store.nhb_typ[i] = 2;
+      store.nhb_no(i, 0) = store.nhb_no(i, 1) = 1;
+    }
+  }
+  setassocpar();
+  fill_legacy_block();
+  for (int i = 0; i < n; ++i) x[i] = y[i] = store.z[i];
+  tp_varneko(T, P, h, s, x, y, msg);
 }
 
 }  // namespace varneko_module

@@ -8,6 +8,12 @@
 
 namespace varneko_module {
 
+// par: n rows (the store's count, also the leading dimension) and 9 columns:
+// molar mass, segment number, segment diameter, dispersion energy, association
+// energy, association volume, dipole, quadrupole, polarizability. The values
+// replace the store's until a fluid set-up reads other components.
+void pcps_hsxy_mp(double T, double P, const double* par, double& h, double& s, double* x, double* y,
+                  std::string& msg);
 // Flash and residual h, s with the store's parameters; a negative x[0] starts the flash from x and y.
 void tp_varneko(double T, double P, double& h, double& s, double* x, double* y, std::string& msg);
 // One phase of the store's composition at molar volume v.
