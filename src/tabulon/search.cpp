@@ -1,5 +1,6 @@
 #include "tabulon/search.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,12 @@ constexpr int range_second[12] = {0, 3, 3, 3, 3, 11, 9, 1, 1, 11, 9, 7};
 struct Work {
   std::array<kd_result, 512> results;
   std::array<int, 3> nods_xb{};
+  // Per element, the number of the last point location that tested it: an
+  // element shared by several of the nearest nodes, or met again in a wider
+  // round, is tested once per query. Its test gives the same answer every
+  // time, so skipping the repeats never changes which element is found first.
+  std::vector<unsigned> tested;
+  unsigned query = 0;
 };
 Work work;
 
@@ -161,6 +168,12 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
   const kdtree2_module::kd_tree& tree = p.trees[ipair - 1];
   const int nn_nodes = m.nnodes;
   const double* plane = p.nod.data() + static_cast<std::size_t>(ipair - 1) * nn_nodes * 2;
+  if (work.tested.size() < static_cast<std::size_t>(m.nelems) + 1) work.tested.resize(m.nelems + 1, 0u);
+  if (++work.query == 0) {
+    std::fill(work.tested.begin(), work.tested.end(), 0u);
+    work.query = 1;
+  }
+  const unsigned stamp = work.query;
   for (int r = 1; r <= 6 && iel == 0; ++r) {
     const int nn = 8 << (r - 1);
     int found = 0;
@@ -169,6 +182,8 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
       const int n = work.results[k].index;
       for (int pos = m.in2e[n - 1]; pos < m.in2e[n]; ++pos) {
         const int e = m.n2e[pos - 1];
+        if (work.tested[e] == stamp) continue;
+        work.tested[e] = stamp;
         const int s = m.ie2n[e - 1];
         const int a = m.e2n[s - 1];
         const int b = m.e2n[s];
