@@ -56,6 +56,7 @@ Scratch scratch;
 struct TLevel {
   static constexpr int kN = fluid_module::kMaxComp;
   bool set = false;
+  unsigned gen = 0;  // changes with every new key
   int n = 0, icomp = 0, K = -1;
   double T = 0;
   std::array<double, kN> x{}, mseg{}, sigma{}, epsil{}, parat{}, saftpar{};
@@ -99,6 +100,7 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
   for (int j = 0; same && j < n; ++j) same = same_bits(&t.kij[n * j], &store.k_ij_[fluid_module::kMaxComp * j], n);
   if (!same) {
     t.set = true;
+    ++t.gen;
     t.n = n;
     t.icomp = icomp;
     t.T = T;
@@ -182,6 +184,50 @@ double level_zeta(int n, int icomp, double rho, int k) {
 }
 double level_zeta_t(double rho, int k) { return fluid_module::kPi6 * rho * tlevel.msum_t[k]; }
 
+// The contact values g_ij and dg_ij/dT of the kept level at one density: every
+// routine of a state asks for the same ones, formed from the level's diameters and
+// moments, so they are computed once per (level, rho) by the contact procedures.
+struct ContactLevel {
+  unsigned gen = 0;
+  std::uint64_t rho = 0;
+  bool has_g = false, has_g_t = false;
+  Pairs g{}, g_t{};
+};
+ContactLevel contact;
+
+ContactLevel& contact_at(double rho) {
+  ContactLevel& c = contact;
+  const std::uint64_t r = std::bit_cast<std::uint64_t>(rho);
+  if (c.gen != tlevel.gen || c.rho != r) {
+    c.gen = tlevel.gen;
+    c.rho = r;
+    c.has_g = c.has_g_t = false;
+  }
+  return c;
+}
+
+// calc_gij and calc_dgij_dt with the level's d, zeta2, zeta3 (and their T-derivatives) at rho.
+void level_gij(int n, int icomp, const double* d, double z2, double z3, double rho, double* g) {
+  ContactLevel& c = contact_at(rho);
+  if (!c.has_g) {
+    eos_base::calc_gij(n, icomp, d, z2, z3, c.g.data());
+    c.has_g = true;
+  }
+  // One component: calc_gij writes its diagonal value only.
+  const int one = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+  if (one >= 0) g[one + n * one] = c.g[one + n * one];
+  else put(c.g.data(), n * n, g);
+}
+void level_dgij_dt(int n, const double* d, const double* dd, double z2, double z3, double z2t, double et, double rho,
+                   double* g_t) {
+  ContactLevel& c = contact_at(rho);
+  if (!c.has_g_t) {
+    eos_base::calc_dgij_dt(n, d, dd, z2, z3, z2t, et, c.g_t.data());
+    c.has_g_t = true;
+  }
+  put(c.g_t.data(), n * n, g_t);
+}
+
 bool assoc_on(int icomp) { return icomp > 0 ? store.is_assoc_cmp[icomp - 1] : store.is_assoc; }
 bool polar_on(int icomp) { return icomp > 0 ? store.is_polar_cmp[icomp - 1] : store.is_polar; }
 
@@ -228,7 +274,7 @@ void prep_common(int n, const double* x, int icomp, double T, double rho, double
   }
   z3 = level_zeta(n, icomp, rho, 3);
   if (store.is_simp) eos_base_simp::calc_g_simp(z3, g[0]);
-  else calc_gij(n, icomp, d, z2, z3, g);
+  else level_gij(n, icomp, d, z2, z3, rho, g);
   calc_c1(z3, C1);
 }
 
@@ -533,8 +579,8 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
     eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
     eos_base_simp::calc_dg_dt_simp(b.zeta3, b.zeta3_T, b.g_T[0]);
   } else {
-    calc_gij(n, 0, d, b.zeta2, b.zeta3, b.g.data());
-    calc_dgij_dt(n, d, d_T, b.zeta2, b.zeta3, b.zeta2_T, b.zeta3_T, b.g_T.data());
+    level_gij(n, 0, d, b.zeta2, b.zeta3, rho, b.g.data());
+    level_dgij_dt(n, d, d_T, b.zeta2, b.zeta3, b.zeta2_T, b.zeta3_T, rho, b.g_T.data());
   }
   double dC1;
   calc_c1(b.zeta3, b.C1);
@@ -657,7 +703,7 @@ void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, co
     eos_base_simp::calc_d3g_drho3_simp(eta, o.g[3][0]);
     if (K >= 4) eos_base_simp::calc_d4g_drho4_simp(eta, o.g[4][0]);
   } else {
-    calc_gij(n, icomp, d, z2, eta, o.g[0]);
+    level_gij(n, icomp, d, z2, eta, rho, o.g[0]);
     calc_dgij_drho(n, icomp, d, z2, eta, o.g[1]);
     calc_d2gij_drho2(n, icomp, d, z2, eta, o.g[2]);
     calc_d3gij_drho3(n, icomp, d, z2, eta, o.g[3]);
@@ -1003,8 +1049,8 @@ void prep_t(int n, const double* x, double T, double rho, int K, const TOut& o, 
     if (K >= 3) eos_base_simp::calc_d3g_dt3_simp(eta, et, ett, ettt, o.g[3][0]);
   } else {
     const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = *o.zeta[2][2];
-    calc_gij(n, 0, d[0], z2, eta, o.g[0]);
-    calc_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, o.g[1]);
+    level_gij(n, 0, d[0], z2, eta, rho, o.g[0]);
+    level_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, rho, o.g[1]);
     calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
     if (K >= 3)
       calc_d3gij_dt3(n, d[0], d[1], d[2], d[3], z2, eta, z2t, et, z2tt, ett, *o.zeta[3][2], ettt, o.g[2], o.g[3]);
@@ -1279,8 +1325,8 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
     if (K >= 2) eos_base_simp::calc_d3g_dt2drho_simp(eta, et, ett, o.dg[2][0]);
   } else {
     const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = K >= 2 ? *o.zeta[2][2] : 0;
-    calc_gij(n, 0, d[0], z2, eta, o.g[0]);
-    calc_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, o.g[1]);
+    level_gij(n, 0, d[0], z2, eta, rho, o.g[0]);
+    level_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, rho, o.g[1]);
     if (K >= 2) calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
     calc_dgij_drho(n, 0, d[0], z2, eta, o.dg[0]);
     calc_d2gij_dtdrho(n, d[0], d[1], z2, eta, z2t, et, o.dg[0], o.dg[1]);
@@ -1488,8 +1534,8 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
     eos_base_simp::calc_d2g_drho2_simp(eta, b.d2g[0]);
     eos_base_simp::calc_d3g_dtdrho2_simp(eta, et, b.d2g_T[0]);
   } else {
-    calc_gij(n, 0, d, b.zeta2, eta, b.g.data());
-    calc_dgij_dt(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.g_T.data());
+    level_gij(n, 0, d, b.zeta2, eta, rho, b.g.data());
+    level_dgij_dt(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, rho, b.g_T.data());
     calc_dgij_drho(n, 0, d, b.zeta2, eta, b.dg.data());
     calc_d2gij_dtdrho(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.dg.data(), b.dg_T.data());
     calc_d2gij_drho2(n, 0, d, b.zeta2, eta, b.d2g.data());
