@@ -17,6 +17,7 @@
 #include "chainpolar/cp0_module.hpp"
 #include "chainpolar/eos_const.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/entry_guard.hpp"
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
@@ -164,49 +165,33 @@ void t_kij(double kij, double P, double q, double& T, std::string& msg) {
 
 }  // namespace pcp_saft
 
-namespace {
-
-// Runs an entry's evaluation; a failed allocation of the composition-derivative
-// work storage is reported as the entry's message.
-template <class F>
-void guarded(char* msg, std::size_t msg_len, F&& f) {
-  std::string text;
-  try {
-    f(text);
-  } catch (const std::bad_alloc&) {
-    text = calc_a_module::StorageError().what();
-  }
-  common::fassign(msg, msg_len, text);
-}
-
-}  // namespace
 
 void pcps_capeopenderiv(const double* T, const double* P, const double* v, double* dV, double* dH, double* dS,
                         double* dG, double* block, char* msg, std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::capeopenderiv(*T, *P, *v, dV, dH, dS, dG, block, text); });
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::capeopenderiv(*T, *P, *v, dV, dH, dS, dG, block, text); });
 }
 
 void pcps_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
                  std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::xy_kij(*kij, *P, *T, x, y, text); });
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::xy_kij(*kij, *P, *T, x, y, text); });
 }
 
 void pcps_prho_mset(const double* m, const double* sigma, const double* eps, const double* T, double* Psat,
                     double* rho, char* msg, std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::prho_mset(*m, *sigma, *eps, *T, *Psat, *rho, text); });
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::prho_mset(*m, *sigma, *eps, *T, *Psat, *rho, text); });
 }
 
 void pcps_prho_mseekt(const double* m, const double* sigma, const double* eps, const double* eps_ab,
                       const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
                       std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) {
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) {
     pcp_saft::prho_mseekt(*m, *sigma, *eps, *eps_ab, *kap_ab, *T, *Psat, *rho, text);
   });
 }
 
 void pcps_prho_msemut(const double* m, const double* sigma, const double* eps, const double* moment,
                       const double* T, double* Psat, double* rho, char* msg, std::size_t msg_len) {
-  guarded(msg, msg_len,
+  pcp_saft::guarded(msg, msg_len,
           [&](std::string& text) { pcp_saft::prho_msemut(*m, *sigma, *eps, *moment, *T, *Psat, *rho, text); });
 }
 
@@ -219,9 +204,9 @@ void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y) {
 }
 
 void pcps_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg, std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::p_kij(*kij, *T, *q, *P, text); });
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::p_kij(*kij, *T, *q, *P, text); });
 }
 
 void pcps_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg, std::size_t msg_len) {
-  guarded(msg, msg_len, [&](std::string& text) { pcp_saft::t_kij(*kij, *P, *q, *T, text); });
+  pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::t_kij(*kij, *P, *q, *T, text); });
 }
