@@ -183,6 +183,34 @@ void BM_freecubix_allprops_PT(benchmark::State& state) {
 }
 BENCHMARK(BM_freecubix_allprops_PT);
 
+// PCP-SAFT: the complete property set of pure propane liquid at 20 bar, 26.85 degC
+// (300 K), internal units.
+void BM_pcpsaft_allprops_PT(benchmark::State& state) {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_FLUIDS, 0);
+  char cmp[256];
+  std::memset(cmp, ' ', sizeof cmp);
+  std::memcpy(cmp, "propane", 7);
+  const int ncmp = 1, model_len = 8, cmp_len = 256, basis_len = 7, empty = 0, set_len = 2;
+  const double cnc = 1.0;
+  setfluid("PCP-SAFT", &ncmp, cmp, &cnc, msg, &model_len, &cmp_len, &msg_len);
+  if (!ok() && std::strncmp(msg, "Same fluid", 10) != 0) {
+    state.SkipWithError(msg);
+    return;
+  }
+  setunits("EX", "PerMass", "", "", msg, &set_len, &basis_len, &empty, &empty, &msg_len);
+  const int spec_len = 2;
+  double p = 20.0, t = 26.85;
+  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa,
+      gamma, eta, lambda;
+  for (auto _ : state) {
+    allprops("PT", &p, &t, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &cv, &cp, &c, &alpha, &beta, &chi, &fi, &ksi, &psi,
+             &zeta, &theta, &kappa, &gamma, &eta, &lambda, msg, &spec_len, &msg_len);
+    benchmark::DoNotOptimize(h);
+  }
+  if (!ok()) state.SkipWithError(msg);
+}
+BENCHMARK(BM_pcpsaft_allprops_PT);
+
 // freeCubix: the bubble pressure at 100 degC.
 void BM_freecubix_pressure_Tq(benchmark::State& state) {
   if (!select_freecubix()) {
