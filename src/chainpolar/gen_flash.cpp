@@ -262,7 +262,7 @@ void simod(int n, int ispec, const double* Z, double& T, double& P, double spec1
       const double Tn = T + d;
       T = (Tn > br.hi || Tn < br.lo) ? (br.lo + br.hi) / 2 : Tn;
       if (!(std::fabs(d) > 0.01)) break;
-      if (br.hi - br.lo < 1e-6) break;  // the bracket has closed on a specification out of reach
+      if (br.hi - br.lo < 1e-6) break;  // the bracket has closed on a target out of reach
     }
   } else {
     v = spec2;

@@ -1,6 +1,6 @@
 #pragma once
 // The general flash of the PCP-SAFT mixture: the equilibrium state, one phase or
-// two, for the specifications (ispec) 1 P,T; 2 P,h; 3 P,s; 4 T,v; 5 v,u.
+// two, for the given pairs (ispec) 1 P,T; 2 P,h; 3 P,s; 4 T,v; 5 v,u.
 //
 // calc_ab_flash converts SI molar values to the reduced units of the driver
 // genflash and back: T [K], P [bar], v* = v 1e5 / R [K/bar], h* = h / R and

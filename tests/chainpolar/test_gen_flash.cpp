@@ -1,5 +1,5 @@
-// The general flash: the PT specification against the isothermal flash, round
-// trips over the P-h, P-s, T-v and v-u specifications for liquid, vapour,
+// The general flash: the given pair P, T against the isothermal flash, round
+// trips over the given pairs P-h, P-s, T-v and v-u for liquid, vapour,
 // supercritical and two-phase states, the ideal-solution start, the step controls,
 // the derivatives along the equilibrium, and the error codes with their messages.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ State ab_flash(int ispec, double in1, double in2) {
   return r;
 }
 
-// ---------------------------------------------------------------- PT specification
+// ---------------------------------------------------------------- given P and T
 
 TEST(GenFlash, PTEqualsTheIsothermalFlash) {
   struct Case {
@@ -76,7 +76,7 @@ TEST(GenFlash, PTEqualsTheIsothermalFlash) {
 
 // ---------------------------------------------------------------- round trips
 
-TEST(GenFlash, RoundTripsOverEverySpecification) {
+TEST(GenFlash, RoundTripsOverEveryGivenPair) {
   struct Case {
     const char* name;
     double z1, T, P;
@@ -170,8 +170,8 @@ TEST(GenFlash, IdealSolutionStart) {
   EXPECT_GT(q, 0);
   EXPECT_LT(q, 1e-4);
   EXPECT_NEAR(P, bubble, 1e-3 * bubble);
-  // ispec 2 and 5 meet their specification within the loop tolerance; a
-  // specification beyond the model's range ends at the bracket's edge, the low
+  // ispec 2 and 5 meet their target value within the loop tolerance; a
+  // target beyond the model's range ends at the bracket's edge, the low
   // edge being 100 x 1.1 as a floating-point product.
   double hs = 0, us = 0;
   simod(2, 1, Z, T, P, 310, 5, x.data(), y.data(), q, qL, v, hs, s, us);
@@ -498,7 +498,7 @@ TEST(GenFlash, ErrorCodesAndMessages) {
   store.tci[0] = std::nan("");
   EXPECT_EQ(ab_flash(1, 5e5, 300).msg, kNaN);
   load_binary();
-  // Specifications outside 1..5.
+  // ispec outside 1..5.
   for (int ispec : {0, 6}) {
     const State r = ab_flash(ispec, 5e5, 300);
     EXPECT_EQ(r.msg, "Error in PCP-SAFT: general flash specification " + std::to_string(ispec) + " not available");
