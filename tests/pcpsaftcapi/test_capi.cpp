@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "interface/fields.hpp"
+#include "interface/capi_state.hpp"
 #include "enthalpix/enthalpix.h"
 
 namespace {
 
+using support::all;
+using support::State;
 using support::trimmed;
+using support::units;
 
 std::string select(const char* model, const std::vector<std::string>& names, const std::vector<double>& z) {
   char msg[120];
@@ -26,26 +29,6 @@ std::string select(const char* model, const std::vector<std::string>& names, con
   for (const std::string& s : names) fields += s + std::string(32 - s.size(), ' ');
   setfluid(model, &n, fields.data(), z.data(), msg, std::strlen(model), 32, sizeof msg);
   return trimmed(msg, sizeof msg);
-}
-
-void units(const char* set) {
-  char msg[80];
-  setunits(set, "PerMass", "", "", msg, std::strlen(set), 7, 0, 0, sizeof msg);
-  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
-}
-
-struct State {
-  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, al, be, ch, fi, ks, ps, ze, th, ka, ga, eta, la;
-  std::string msg;
-};
-State all(const char* spec, double in1, double in2) {
-  State st;
-  char msg[120];
-  allprops(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x, st.y, &st.cv, &st.cp,
-           &st.c, &st.al, &st.be, &st.ch, &st.fi, &st.ks, &st.ps, &st.ze, &st.th, &st.ka, &st.ga, &st.eta, &st.la, msg,
-           std::strlen(spec), sizeof msg);
-  st.msg = trimmed(msg, sizeof msg);
-  return st;
 }
 
 class PcpSaftCApi : public testing::Test {

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "../fields.hpp"
+#include "../capi_state.hpp"
 #include "enthalpix/enthalpix.h"
 
 namespace {
 
+using support::all;
+using support::State;
 using support::trimmed;
+using support::units;
 
 std::string select(const char* name) {
   char msg[120];
@@ -22,26 +25,6 @@ std::string select(const char* name) {
   const double x = 1.0;
   setfluid("Cubix", &n, name, &x, msg, 5, std::strlen(name), sizeof msg);
   return trimmed(msg, sizeof msg);
-}
-
-void units(const char* set) {
-  char msg[80];
-  setunits(set, "PerMass", "", "", msg, std::strlen(set), 7, 0, 0, sizeof msg);
-  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
-}
-
-struct State {
-  double P, T, v, d, h, s, u, q, x[20], y[20], cv, cp, c, al, be, ch, fi, ks, ps, ze, th, ka, ga, eta, la;
-  std::string msg;
-};
-State all(const char* spec, double in1, double in2) {
-  State st;
-  char msg[120];
-  allprops(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x, st.y, &st.cv, &st.cp,
-           &st.c, &st.al, &st.be, &st.ch, &st.fi, &st.ks, &st.ps, &st.ze, &st.th, &st.ka, &st.ga, &st.eta, &st.la, msg,
-           std::strlen(spec), sizeof msg);
-  st.msg = trimmed(msg, sizeof msg);
-  return st;
 }
 
 class CubixCApi : public testing::Test {
