@@ -80,7 +80,8 @@ std::set<std::string> records(const std::string& extension) {
 }
 
 // Species of the Aerogen data set: a count line, then four lines per species,
-// the name first on its first line.
+// the name first on its first line. "H2O(L)" is left out: it serves the water
+// component's functions and, with no density of its own, has no volume.
 std::set<std::string> aerogen_species() {
   std::set<std::string> names;
   std::ifstream in(data_folder_src / "Aerogen.Dat");
@@ -89,7 +90,8 @@ std::set<std::string> aerogen_species() {
   in >> count;
   std::getline(in, line);
   for (int i = 0; i < count && std::getline(in, line); ++i) {
-    names.insert(line.substr(0, line.find(' ')));
+    const std::string name = line.substr(0, line.find(' '));
+    if (name != "H2O(L)") names.insert(name);
     for (int k = 0; k < 3; ++k) std::getline(in, line);
   }
   return names;
@@ -217,8 +219,7 @@ TEST(FluidsTable, EveryOfferedFluidIsSelectedThroughTheCoreAndAnswers) {
       if (msg.text() != "No errors") continue;
       const Probe p = m.probe(r, msg);
       EXPECT_EQ(msg.text(), "No errors") << what << " (range)";
-      In spec(p.spec);
-      const double h = enthalpy(spec.data(), &p.in1, &p.in2, msg.data(), spec.len(), msg.len());
+      const double h = prop("h", p.spec, p.in1, p.in2, msg);
       EXPECT_EQ(msg.text(), "No errors") << what << " at " << p.spec << " " << p.in1 << ", " << p.in2;
       EXPECT_NE(h, NA) << what;
       ++selected;
