@@ -296,6 +296,8 @@ void hs(double& T, double& P, double& v, double& u, double& h, double& s, double
   static Record rec;
   const bool pure = store.n == 1;
   msg = kOk;
+  // The saturated states that bound the search exist from this pressure up.
+  const double p_floor = saturation_floor();
   double h_c = 0, s_c = 0, u_c = 0;
   calc_hsu_module::calc_hsu(store.tc, store.pc, 1 / store.rhoc, h_c, s_c, u_c, msg);
   msg = kOk;
@@ -310,20 +312,20 @@ void hs(double& T, double& P, double& v, double& u, double& h, double& s, double
       tmdstate_1ph::ts_1ph(Tx, p_x, vx, ux, hx, sx, msg);
       if (!no_errors(msg)) return;
     }
-    p_low = store.plowest + 10;
+    p_low = p_floor + 10;
     p_high = p_x - 1;
   } else {
-    double Pl = store.plowest, q1 = 1, h0 = 0, s0 = 0;
+    double Pl = p_floor, q1 = 1, h0 = 0, s0 = 0;
     pq(T, Pl, v, u, h0, s0, q1, x, y, msg);
     if (!no_errors(msg)) return;
     if (h > h0) {
       rec.vars[kQ] = 1;
       rec.vars[kH] = h;
-      const double p_s = rec.search(pq, kP, kH, store.pc, store.plowest, x, y, msg);
+      const double p_s = rec.search(pq, kP, kH, store.pc, p_floor, x, y, msg);
       if (!no_errors(msg)) return;
       const double s_s = rec.vars[kS];
       if (s > s_s) {
-        p_low = store.plowest + 10;
+        p_low = p_floor + 10;
         p_high = p_s - 1;
       } else {
         double p_2 = 0, s_2 = 0;
@@ -367,10 +369,10 @@ void hs(double& T, double& P, double& v, double& u, double& h, double& s, double
     } else {
       rec.vars[kQ] = 0;
       rec.vars[kH] = h;
-      const double p_b = rec.search(pq, kP, kH, store.pc, store.plowest + 10, x, y, msg);
+      const double p_b = rec.search(pq, kP, kH, store.pc, p_floor + 10, x, y, msg);
       if (!no_errors(msg)) return;
       const double s_b = rec.vars[kS];
-      p_low = store.plowest + 10;
+      p_low = p_floor + 10;
       p_high = s > s_b ? p_b : store.phighest - 1;
     }
   }

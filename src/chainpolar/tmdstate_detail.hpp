@@ -74,5 +74,12 @@ using phaseenv::calc_bubble_t;
 using phaseenv::calc_dew_p;
 using phaseenv::calc_dew_t;
 inline double tmindew() { return phaseenv::env.tmindew; }
+// The lowest pressure [Pa] from which the saturated states of the store's fluid
+// are searched: the range's floor `plowest`, for a mixture raised to the higher
+// of the stored envelope's two low-pressure ends. The envelope starts its lines
+// at the components' common lowest temperature, where the bubble pressure can
+// lie above the floor; below that end the bubble and dew points refuse every
+// pressure, so a search started at the floor would refuse every state.
+double saturation_floor();
 
 }  // namespace tmdstate::detail

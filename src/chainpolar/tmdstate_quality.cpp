@@ -8,6 +8,7 @@
 #include "chainpolar/pt_flash.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
+#include "common/notavail.hpp"
 
 namespace tmdstate {
 
@@ -36,6 +37,13 @@ void pure_saturated(double T, double P, double q, double& v, double& u, double& 
   s = q * sv + (1 - q) * sl;
 }
 
+// At a bubble point (q = 0) the liquid is the feed, at a dew point (q = 1) the
+// vapour: the bubble and dew routines write only the incipient phase, so the
+// feed's side is set here rather than left with whatever the caller held.
+void feed_phase(double q, double* x, double* y) {
+  std::copy_n(store.z.data(), store.n, q == 0 ? x : y);
+}
+
 void from_slots(const double* vars, double& v, double& u, double& h, double& s) {
   v = vars[kV];
   u = vars[kU];
@@ -44,6 +52,19 @@ void from_slots(const double* vars, double& v, double& u, double& h, double& s) 
 }
 
 }  // namespace
+
+double detail::saturation_floor() {
+  if (store.n == 1) return store.plowest;
+  if (!phaseenv::env.hasphaseenv) {  // traced as the bubble and dew points would trace it
+    int ierr = 0;
+    phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+  }
+  double tb = 0, pb = 0, td = 0, pd = 0;
+  phaseenv::getminima(tb, pb, td, pd);
+  if (pb == common::NA || pd == common::NA) return store.plowest;
+  // The ends are stored in bar; the margin keeps the converted value at or above them.
+  return std::max(store.plowest, std::max(pb, pd) * 1e5 * (1 + 1e-9));
+}
 
 void pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
         std::string& msg) {
@@ -62,12 +83,14 @@ void pq(double& T, double& P, double& v, double& u, double& h, double& s, double
   if (q == 0) {
     calc_bubble_t(P, y, T, msg);
     if (!no_errors(msg)) return;
+    feed_phase(0, x, y);
     on_root(1, T, P, v, u, h, s, msg);
     return;
   }
   if (q == 1) {
     calc_dew_t(P, x, T, msg);
     if (!no_errors(msg)) return;
+    feed_phase(1, x, y);
     on_root(2, T, P, v, u, h, s, msg);
     return;
   }
@@ -110,12 +133,14 @@ void tq(double& T, double& P, double& v, double& u, double& h, double& s, double
   if (q == 0) {
     calc_bubble_p(T, y, P, msg);
     if (!no_errors(msg)) return;
+    feed_phase(0, x, y);
     on_root(1, T, P, v, u, h, s, msg);
     return;
   }
   if (q == 1) {
     calc_dew_p(T, x, P, msg);
     if (!no_errors(msg)) return;
+    feed_phase(1, x, y);
     on_root(2, T, P, v, u, h, s, msg);
     return;
   }
@@ -266,7 +291,7 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   msg = kOk;
   const bool pure = store.n == 1;
-  const double plow = store.plowest + 1;
+  const double plow = std::max(store.plowest + 1, saturation_floor());
   // The state of tp at the cricondenbar (its volume bounds a mixture's quality lines).
   auto cribar_volume = [&](double& vol) {
     double Tc = store.tcribar, Pc = store.pcribar, qq = 0, uu = u, hh = h, ss = s;

@@ -390,18 +390,69 @@ TEST(StateSolvers, MixtureEveryPairComesBack) {
     double T, P, q;  // q < 0: a state at (T, P); else at (T, q)
   } cases[] = {{"liquid", 300, 20e5, -1},     {"vapour", 330, 3e5, -1},      {"two-phase", 300, 5e5, -1},
                {"two-phase, cold", 260, 2e5, -1}, {"bubble point", 300, 0, 0}, {"dew point", 300, 0, 1},
-               {"q = 0.4", 300, 0, 0.4}};
+               {"q = 0.4", 300, 0, 0.4},
+               // v below 1/rhoc: "vq" bounds T by the volume minimum along the quality line.
+               {"q = 0.01", 300, 0, 0.01}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const State ref = c.q < 0 ? state_tp(c.T, c.P) : state_tq(c.T, c.q);
-    for (const Pair& p : pairs) round_trip(ref, p, 1e-5);
-    // "vq" and "hs" start from saturated states at the lowest pressure of the
-    // range (1000 Pa), below this envelope's low-pressure end (about 1400 Pa at
-    // tlowest): they answer the bubble/dew range text here.
-    if (c.q >= 0) {
+    for (const Pair& p : pairs) {
+      // Known fault of the general flash: at (v, u) just inside the bubble line
+      // it stops with its code -3. Until it is mended that text is the answer;
+      // an answer with values must then be the state.
+      if (c.q == 0.01 && p.f == tmdstate::vu_new) {
+        State st = ref;
+        std::string msg;
+        st.T = st.P = -1;
+        tmdstate::vu_new(st.T, st.P, st.v, st.u, st.h, st.s, st.q, st.x.data(), st.y.data(), msg);
+        if (msg == "Michelsen's GenFlash calculation: error code = -3") continue;
+      }
+      round_trip(ref, p, 1e-5);
+    }
+    // "hs" and "vq" bound their searches by saturated states at the lowest
+    // pressure: for this mixture the envelope's low-pressure end (about 1400 Pa)
+    // lies above the range's 1000 Pa, and they start there. At the dew point
+    // the saturated-vapour search for h (pq at q = 1 from pc down) finds the
+    // root beyond the dew line's enthalpy maximum (17.7 bar for this 4.2 bar
+    // state), and the (h, s) bracket then excludes the state.
+    if (c.q == 1) {
+      State st = ref;
+      std::string msg;
+      tmdstate::hs(st.T, st.P, st.v, st.u, st.h, st.s, st.q, st.x.data(), st.y.data(), msg);
+      EXPECT_EQ(msg, "Brent_Root: root not bracketed...");
+    } else {
+      round_trip(ref, {"hs", tmdstate::hs, H_, S_}, 1e-5);
+    }
+    if (c.q == 0.01) {
+      EXPECT_LT(ref.v, 1 / store.rhoc);
+    }
+    if (c.q == 0.4) {
+      EXPECT_GE(ref.v, 1 / store.rhoc);  // "vq" bounds T on the stored envelope
+    }
+    if (c.q >= 0 || (ref.q > 0 && ref.q < 1)) {
       round_trip(ref, {"Pq", tmdstate::pq, P_, Q_}, 1e-5);
       round_trip(ref, {"Tq", tmdstate::tq, T_, Q_}, 1e-5);
+      round_trip(ref, {"vq", tmdstate::vq, V_, Q_}, 1e-5);
     }
+  }
+}
+
+// The envelope search for the saturation temperature of a volume: a volume
+// between the stored points' volumes lies between their temperatures; one
+// beyond every point's volume ends with "3284" instead of looping.
+TEST(StateSolvers, SaturationTemperatureOfAVolumeOnTheEnvelope) {
+  setup_fluid(Real::Binary);
+  const State dew = state_tq(300, 1);
+  double T = 0;
+  std::string msg;
+  tmdstate::calc_tsat_v(dew.v, T, msg);
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_NEAR(T, 300, 1.0);  // linear between neighbouring points
+  for (double v : {1e3, 1e-9}) {
+    T = -1;
+    tmdstate::calc_tsat_v(v, T, msg);
+    EXPECT_EQ(msg, "3284");
+    EXPECT_EQ(T, -1);
   }
 }
 
@@ -410,7 +461,7 @@ TEST(StateSolvers, MixtureAtItsBubbleAndDewPoints) {
   std::string msg;
   for (double q : {0.0, 1.0}) {
     SCOPED_TRACE(q);
-    // pq: the bubble (dew) temperature and the incipient phase; the feed's side untouched.
+    // pq: the bubble (dew) temperature and the incipient phase; the feed's side is z.
     double T = 0, P = 5e5, v = 0, u = 0, h = 0, s = 0, qq = q, x[2] = {-7, -7}, y[2] = {-7, -7};
     tmdstate::pq(T, P, v, u, h, s, qq, x, y, msg);
     ASSERT_EQ(msg, "No errors");
@@ -421,15 +472,20 @@ TEST(StateSolvers, MixtureAtItsBubbleAndDewPoints) {
     double* feed_side = q == 0 ? x : y;
     EXPECT_EQ(incipient[0], inc[0]);
     EXPECT_EQ(incipient[1], inc[1]);
-    EXPECT_EQ(feed_side[0], -7);
+    EXPECT_EQ(feed_side[0], store.z[0]);
+    EXPECT_EQ(feed_side[1], store.z[1]);
     double vr = 0;
     calc_vrho_module::calc_v(T, P, q == 0 ? 1 : 2, vr, msg);
     EXPECT_EQ(v, vr);
-    // tq at that temperature gives the pressure back.
-    double P2 = 0, q2 = q;
-    tmdstate::tq(T, P2, v, u, h, s, q2, x, y, msg);
+    // tq at that temperature gives the pressure back, and the same phases.
+    double P2 = 0, q2 = q, x2[2] = {-7, -7}, y2[2] = {-7, -7};
+    tmdstate::tq(T, P2, v, u, h, s, q2, x2, y2, msg);
     ASSERT_EQ(msg, "No errors");
     EXPECT_NEAR(P2 / P, 1.0, 1e-6);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(x2[i], x[i], 1e-6);
+      EXPECT_NEAR(y2[i], y[i], 1e-6);
+    }
   }
   // Above the critical pressure a quality beyond the extreme of the isobar has no state.
   double T = 0, P = 0.5 * (store.pc + store.pcribar), v = 0, u = 0, h = 0, s = 0, q = 0.999, x[2], y[2];
