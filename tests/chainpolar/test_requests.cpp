@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -103,6 +104,42 @@ void round_trip(const State& st, double tol, const char* label) {
   }
 }
 
+// Feeds every pair in its single-phase form on the root `root` ('L' or 'V'):
+// T and P come back. `hs_unbracketed`: a cold liquid whose isenthalp reaches the
+// lowest temperature below 1000 bar, the fixed upper end of the (h, s) pressure
+// search, where the liquid-root (P, h) solution has no state; the search then
+// reports its bracket failure.
+void round_trip_1ph(const State& st, char root, double tol, const char* label, bool hs_unbracketed = false) {
+  struct Pair {
+    const char* pair;
+    double State::*a;
+    double State::*b;
+  };
+  const Pair pairs[] = {
+      {"TP", &State::T, &State::P}, {"Tv", &State::T, &State::v}, {"vP", &State::v, &State::P},
+      {"Ts", &State::T, &State::s}, {"vu", &State::v, &State::u}, {"vh", &State::v, &State::h},
+      {"vs", &State::v, &State::s}, {"Pu", &State::P, &State::u}, {"Ph", &State::P, &State::h},
+      {"Ps", &State::P, &State::s}, {"hs", &State::h, &State::s},
+  };
+  for (const Pair& p : pairs) {
+    const std::string spec = std::string(p.pair) + "_" + root + "ph";
+    SCOPED_TRACE(std::string(label) + " " + spec);
+    State in;
+    in.*p.a = st.*p.a;
+    in.*p.b = st.*p.b;
+    const State back = request(spec, in);
+    if (hs_unbracketed && std::string(p.pair) == "hs") {
+      EXPECT_EQ(back.msg, "Brent_Root: root not bracketed...");
+      continue;
+    }
+    ASSERT_EQ(back.msg, "No errors");
+    const State m = molar(back);
+    EXPECT_NEAR(m.T, st.T, tol * st.T);
+    EXPECT_NEAR(m.P, st.P, tol * st.P);
+    EXPECT_NEAR(m.v, st.v, 10 * tol * st.v);
+  }
+}
+
 TEST(Requests, PurePropaneRoundTrips) {
   Fluid f({"propane"}, {1.0});
   const double cases[][2] = {{250, 20e5}, {300, 5e5}, {420, 60e5}, {200, 1e5}};
@@ -112,6 +149,8 @@ TEST(Requests, PurePropaneRoundTrips) {
     const State r = request("TP    ", in);
     ASSERT_EQ(r.msg, "No errors");
     round_trip(molar(r), 1e-7, "TP");
+    // Liquid (q = 0 below tc) on the liquid-like root, vapour on the vapour-like one.
+    round_trip_1ph(molar(r), r.q == 0 ? 'L' : 'V', 1e-7, "TP", c[0] == 200);
   }
   // A two-phase state from "Tq".
   State in;
@@ -140,7 +179,51 @@ TEST(Requests, BinaryRoundTrips) {
     ASSERT_EQ(r.msg, "No errors");
     State st = molar(r);
     round_trip(st, 1e-5, "binary");
+    if (r.q <= 0 || r.q >= 1) round_trip_1ph(st, r.q <= 0 ? 'L' : 'V', 1e-5, "binary");
+    // A two-phase state comes back from its quality along either isobar or isochore.
+    if (r.q > 0 && r.q < 1) {
+      State pq;
+      pq.P = st.P, pq.q = r.q;
+      const State bp = request("Pq    ", pq);
+      ASSERT_EQ(bp.msg, "No errors");
+      EXPECT_NEAR(molar(bp).T, st.T, 1e-5 * st.T);
+      EXPECT_NEAR(molar(bp).v, st.v, 1e-4 * st.v);
+      State vq;
+      vq.v = st.v, vq.q = r.q;
+      const State bv = request("vq    ", vq);
+      ASSERT_EQ(bv.msg, "No errors");
+      EXPECT_NEAR(molar(bv).T, st.T, 1e-5 * st.T);
+      EXPECT_NEAR(molar(bv).P, st.P, 1e-5 * st.P);
+    }
   }
+}
+
+// "Tm" gives the spinodal pressure and volume of each branch; "Pm" at that
+// pressure gives the temperature back (and prints its four search lines).
+TEST(Requests, SpinodalPairsComeBack) {
+  Fluid f({"propane"}, {1.0});
+  for (double m : {0.0, 1.0}) {
+    SCOPED_TRACE(m);
+    State in;
+    in.T = 360, in.q = m;
+    const State t = request("Tm    ", in);
+    ASSERT_EQ(t.msg, "No errors");
+    ASSERT_GT(t.P, 0.0);
+    State back;
+    back.P = t.P * 1e5, back.q = m;
+    testing::internal::CaptureStdout();
+    const State p = request("Pm    ", back);
+    const std::string lines = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(p.msg, "No errors");
+    EXPECT_NEAR(p.T + 273.15, 360, 1e-7 * 360);
+    EXPECT_NEAR(p.v, t.v, 1e-6 * t.v);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);
+  }
+  State in;
+  in.T = 360, in.q = 0.5;
+  EXPECT_EQ(request("Tm    ", in).msg, "Function Tm: metastable state m = 0 (liquid) or m = 1 (vapor)");
+  in.P = 10e5;
+  EXPECT_EQ(request("Pm    ", in).msg, "Function Pm: metastable state m = 0 (liquid) or m = 1 (vapor)");
 }
 
 TEST(Requests, UnitsAndSecondaryValues) {

@@ -1,11 +1,16 @@
 // The models "PCP-SAFT" and "sPCP-SAFT" through the public C interface of
 // libEnthalpix with libChainPolar loaded: a pure fluid and a binary selected by
-// name, a single-phase and a two-phase state, the phase compositions against
-// the flash's, the information keys and the bubble pressures of the
-// vle-checkpoint mixtures through "Tq" at q = 0.
+// name, a single-phase and a two-phase state, the phase compositions and
+// fugacity coefficients against the flash's, the envelope with its critical
+// point, the information keys, the bubble pressures of the VLE check table
+// through "Tq" at q = 0, the banner and the release hook.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +20,8 @@
 #include "enthalpix/enthalpix.h"
 
 namespace {
+
+constexpr double kNa = -8888.8;
 
 using support::all;
 using support::State;
@@ -73,6 +80,197 @@ TEST_F(PcpSaftCApi, BinaryTwoPhaseState) {
   ASSERT_EQ(select("sPCP-SAFT", {"propane", "n-butane"}, {0.5, 0.5}), "No errors");
   const State simp = all("PT", 5.0, 26.85);
   EXPECT_EQ(simp.msg, "No errors");
+}
+
+// A two-phase state of equimolar methane/propane (k_ij 0): the phase
+// compositions of liquidcmp and vaporcmp are those of allprops and of the flash
+// that xy_kij runs with the same k_ij; fugacoef gives ln phi of each phase, so
+// x_i phi_i of the liquid equals y_i phi_i of the vapour.
+TEST_F(PcpSaftCApi, PhaseCompositionsAndFugacityCoefficients) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("EX");
+  const double P = 30.0, T = 0.0;
+  const State st = all("PT", P, T);
+  ASSERT_EQ(st.msg, "No errors");
+  ASSERT_GT(st.q, 0.0);
+  ASSERT_LT(st.q, 1.0);
+  char msg[120];
+  double x[20], y[20], lx[20], ly[20];
+  std::fill_n(x, 20, 7.0);
+  liquidcmp("PT", &P, &T, x, msg, 2, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  vaporcmp("PT", &P, &T, y, msg, 2, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(x[i], st.x[i], 1e-8);  // a flash each, to its tolerance
+    EXPECT_NEAR(y[i], st.y[i], 1e-8);
+    // The lever rule of the feed.
+    EXPECT_NEAR((1 - st.q) * x[i] + st.q * y[i], 0.5, 1e-8);
+  }
+  EXPECT_GT(y[0], 0.5);
+  EXPECT_LT(x[0], 0.5);
+  const double kij = 0.0;
+  double fx[2] = {}, fy[2] = {};
+  xy_kij(&kij, &P, &T, fx, fy, msg, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(fx[i], x[i], 1e-8);
+    EXPECT_NEAR(fy[i], y[i], 1e-8);
+  }
+  fugacoef("PT_liq", &P, &T, lx, msg, 6, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  fugacoef("PT_vap", &P, &T, ly, msg, 6, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(std::log(x[i]) + lx[i], std::log(y[i]) + ly[i], 1e-7) << "component " << i;
+  }
+  EXPECT_GT(lx[0], ly[0]);  // methane escapes the liquid
+  // A refused pair: a message and the not-available value in every slot.
+  liquidcmp("Th", &P, &T, x, msg, 2, sizeof msg);
+  EXPECT_NE(trimmed(msg, sizeof msg), "No errors");
+  EXPECT_EQ(x[0], kNa);
+  EXPECT_EQ(x[1], kNa);
+}
+
+// The envelope of equimolar methane/propane as saturation_line gives it: the
+// critical point that the trace inserted is one of the points (X = Y = z) at
+// the critical temperature and pressure the information keys report, and the
+// other points are bubble (X = z) or dew (Y = z) points.
+TEST_F(PcpSaftCApi, SaturationLineHoldsTheCriticalPoint) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("EX");
+  constexpr int kPoints = 5000;
+  std::vector<double> T(kPoints, 0.0), P(kPoints, 0.0), X(20 * kPoints, 0.0), Y(20 * kPoints, 0.0);
+  auto desc = [](double* base, long long n1, long long n2) {
+    enthalpix_array a{};
+    a.base = reinterpret_cast<long long>(base);
+    a.elem_len = 8;
+    a.flags = 1;
+    a.rank = n2 > 0 ? 2 : 1;
+    a.extent1 = n1;
+    a.stride1 = 8;
+    a.lbound1 = 1;
+    a.extent2 = n2;
+    a.stride2 = 8 * n1;
+    a.lbound2 = 1;
+    return a;
+  };
+  enthalpix_array t = desc(T.data(), kPoints, 0), p = desc(P.data(), kPoints, 0), xx = desc(X.data(), 20, kPoints),
+                  yy = desc(Y.data(), 20, kPoints);
+  int npnt = -1;
+  char msg[120];
+  saturation_line(&npnt, &t, &p, &xx, &yy, msg, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  ASSERT_GT(npnt, 20);
+  const double tc = getinfo("T_crit", msg, 6, sizeof msg), pc = getinfo("P_crit", msg, 6, sizeof msg);
+  int critical = 0;
+  for (int k = 0; k < npnt; ++k) {
+    const double* xk = &X[20 * k];
+    const double* yk = &Y[20 * k];
+    const bool bubble = xk[0] == 0.5 && xk[1] == 0.5, dew = yk[0] == 0.5 && yk[1] == 0.5;
+    EXPECT_TRUE(bubble || dew) << "point " << k;
+    EXPECT_NEAR(xk[0] + xk[1], 1.0, 1e-6) << "point " << k;
+    EXPECT_NEAR(yk[0] + yk[1], 1.0, 1e-6) << "point " << k;
+    if (bubble && dew) {
+      ++critical;
+      EXPECT_NEAR(T[k], tc, 1e-9);
+      EXPECT_NEAR(P[k], pc, 1e-9 * pc);
+      // Between its neighbours in temperature on this mixture's envelope.
+      ASSERT_GT(k, 0);
+      ASSERT_LT(k, npnt - 1);
+      EXPECT_GE(T[k], std::min(T[k - 1], T[k + 1]));
+      EXPECT_LE(T[k], std::max(T[k - 1], T[k + 1]));
+    }
+  }
+  EXPECT_EQ(critical, 1);
+  // Methane/propane's critical point lies between the components' (-82.6 and 96.7 degC measured).
+  EXPECT_GT(tc, -80.0);
+  EXPECT_LT(tc, 96.0);
+  EXPECT_GT(pc, 46.0);
+}
+
+struct VlePoint {
+  const char* c1;
+  const char* c2;
+  double T, x1, P, y1;
+  // Empty: the bubble point must be reached. Otherwise why the envelope does
+  // not reach it yet; such a row must then fail with a message and no value,
+  // or, once it is reached, meet the same tolerances as the others.
+  const char* known_failure = "";
+};
+
+// The PC-SAFT rows of the project's VLE check table: temperature, liquid x1, and
+// the model's bubble pressure (Pa) and vapour y1 for these parameter sets and
+// the shipped k_ij.
+const VlePoint kVle[] = {
+    {"carbon dioxide", "propane", 294.26, 0.0742, 1369601, 0.3566},
+    {"carbon dioxide", "propane", 294.26, 0.3048, 2781583, 0.6844},
+    {"carbon dioxide", "propane", 294.26, 0.5937, 4183345, 0.8136},
+    {"carbon dioxide", "propane", 294.26, 0.9046, 5433559, 0.9360},
+    {"methane", "carbon dioxide", 250.00, 0.0201, 2339010, 0.1882,
+     "dilute light component: the bubble-end sweep fails on its first point"},
+    {"methane", "carbon dioxide", 250.00, 0.1041, 4243281, 0.4868},
+    {"methane", "carbon dioxide", 250.00, 0.2246, 6386200, 0.5895},
+    {"methane", "n-butane", 344.26, 0.0573, 2072214, 0.5284},
+    {"methane", "n-butane", 344.26, 0.1513, 4156420, 0.7062},
+    {"methane", "n-butane", 344.26, 0.2739, 6904043, 0.7572},
+    {"methane", "ethane", 230.00, 0.0585, 1167613, 0.3805},
+    {"methane", "ethane", 230.00, 0.2573, 2773038, 0.7150},
+    {"methane", "ethane", 230.00, 0.5392, 5095418, 0.8147},
+    {"methane", "propane", 310.93, 0.0460, 2056087, 0.3097},
+    {"methane", "propane", 310.93, 0.1235, 3346260, 0.5180},
+    {"methane", "propane", 310.93, 0.2418, 5322223, 0.6279},
+    {"nitrogen", "methane", 144.26, 0.0360, 974735, 0.1834},
+    {"nitrogen", "methane", 144.26, 0.1450, 1515521, 0.4730},
+    {"nitrogen", "methane", 144.26, 0.3520, 2527983, 0.6845},
+    {"methane", "benzene", 421.05, 0.0252, 1816842, 0.6498,
+     "dilute light component: the bubble-end sweep fails on its first point"},
+    {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958,
+     "associating pair: the dew-end sweep stops on the bubble side above the temperature"},
+};
+
+// Bubble pressures through "Tq" at q = 0 with the feed as the liquid: within
+// 0.5 % of the table's pressure and 0.002 of its y1.
+TEST_F(PcpSaftCApi, BubblePressuresOfTheCheckTable) {
+  units("EX");
+  for (const VlePoint& c : kVle) {
+    SCOPED_TRACE(std::string(c.c1) + "/" + c.c2 + " x1 = " + std::to_string(c.x1));
+    ASSERT_EQ(select("PCP-SAFT", {c.c1, c.c2}, {c.x1, 1 - c.x1}), "No errors");
+    const State st = all("Tq", c.T - 273.15, 0.0);
+    if (*c.known_failure != '\0' && st.msg != "No errors") {
+      RecordProperty(std::string(c.c1) + "/" + c.c2 + " " + std::to_string(c.x1), c.known_failure);
+      EXPECT_EQ(st.P, kNa);
+      EXPECT_EQ(st.v, kNa);
+      continue;
+    }
+    ASSERT_EQ(st.msg, "No errors");
+    EXPECT_NEAR(st.P * 1e5 / c.P, 1.0, 0.005);
+    EXPECT_EQ(st.q, 0.0);
+    EXPECT_NEAR(st.x[0], c.x1, 1e-12);
+    EXPECT_NEAR(st.y[0], c.y1, 0.002);
+    EXPECT_NEAR(st.T, c.T - 273.15, 1e-9);
+  }
+}
+
+// The banner of the loaded library among those sublibtest writes, and the
+// release hook that releaseobjects calls leaves the selection usable.
+TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
+  ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
+  testing::internal::CaptureStdout();
+  sublibtest();
+  std::fflush(stdout);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" ****** Hello from the PCP-SAFT    ******\n"), std::string::npos) << out;
+  // The hook is exported by the library this process loaded.
+  void* lib = dlopen("libChainPolar.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(lib, nullptr);
+  EXPECT_NE(dlsym(lib, "uninit_pcp_saft"), nullptr);
+  dlclose(lib);
+  releaseobjects();
+  units("EX");
+  const State l = all("PT", 20.0, 26.85);
+  EXPECT_EQ(l.msg, "No errors");
+  EXPECT_GT(l.d, 450.0);
 }
 
 }  // namespace

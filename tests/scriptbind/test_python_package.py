@@ -390,3 +390,70 @@ class TabulonTable(unittest.TestCase):
         with self.assertRaises(EnthalpixError) as cm:
             eh.setfluid("Tabulon", [path])
         self.assertIn("Tabulon: look-up table file not present: ", str(cm.exception))
+
+
+class PcpSaftModel(unittest.TestCase):
+    """PCP-SAFT over the shipped component records: a pure fluid and
+    equimolar methane/propane (k_ij 0), for both model names."""
+
+    def setUp(self):
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("PCP-SAFT", ["methane", "propane"], [0.5, 0.5])
+
+    def test_two_phase_state_and_its_phases(self):
+        st = eh.allprops("PT", 30.0, 0.0)
+        self.assertGreater(st["q"], 0.0)
+        self.assertLess(st["q"], 1.0)
+        x = eh.liquidcmp("PT", 30.0, 0.0)
+        y = eh.vaporcmp("PT", 30.0, 0.0)
+        # The flash behind each call converges to its tolerance from where the last one ended.
+        for i in range(2):
+            self.assertAlmostEqual(x[i], st["x"][i], delta=1e-8)
+            self.assertAlmostEqual(y[i], st["y"][i], delta=1e-8)
+        self.assertGreater(y[0], 0.5)
+        self.assertLess(x[0], 0.5)
+        # The flash that xy_kij runs with the same k_ij finds the same phases.
+        fx, fy = eh.xy_kij(0.0, 30.0, 0.0)
+        for i in range(2):
+            self.assertAlmostEqual(fx[i], x[i], delta=1e-8)
+            self.assertAlmostEqual(fy[i], y[i], delta=1e-8)
+        # Equal fugacities: ln(x phi) of the liquid = ln(y phi) of the vapour.
+        lx = eh.fugacoef("PT_liq", 30.0, 0.0)
+        ly = eh.fugacoef("PT_vap", 30.0, 0.0)
+        for i in range(2):
+            self.assertAlmostEqual(math.log(x[i]) + lx[i], math.log(y[i]) + ly[i], delta=1e-7)
+        # The quality brings the temperature back.
+        self.assertAlmostEqual(eh.calcprop("Temperature", "Pq", 30.0, st["q"]), 0.0, delta=1e-4)
+        self.assertAlmostEqual(eh.calcprop("h", "PT", 30.0, 0.0), st["h"], delta=1e-9 * abs(st["h"]))
+
+    def test_single_phase_state(self):
+        st = eh.allprops("PT", 100.0, 100.0)  # above the cricondentherm
+        self.assertEqual(st["x"][:2], [0.0, 0.0])
+        self.assertEqual(st["y"][:2], [0.5, 0.5])
+        self.assertAlmostEqual(st["d"] * st["v"], 1.0, delta=1e-12)
+        self.assertAlmostEqual(eh.calcprop("T", "Ph", 100.0, st["h"]), 100.0, delta=1e-5)
+        with self.assertRaises(EnthalpixError):
+            eh.allprops("Th", 100.0, 100.0)
+
+    def test_saturation_line_holds_the_critical_point(self):
+        t, p, x, y = eh.saturation_line()
+        self.assertGreater(len(t), 20)
+        critical = [k for k in range(len(t)) if x[k][:2] == [0.5, 0.5] and y[k][:2] == [0.5, 0.5]]
+        self.assertEqual(len(critical), 1)
+        k = critical[0]
+        info = eh.allinfo()
+        self.assertAlmostEqual(t[k], info["Tcrit"], delta=1e-9)
+        self.assertAlmostEqual(p[k], info["Pcrit"], delta=1e-9 * info["Pcrit"])
+        self.assertTrue(min(t[k - 1], t[k + 1]) <= t[k] <= max(t[k - 1], t[k + 1]))
+        for k in range(len(t)):
+            self.assertTrue(x[k][:2] == [0.5, 0.5] or y[k][:2] == [0.5, 0.5], k)
+
+    def test_pure_fluid_under_both_names(self):
+        for model in ("PCP-SAFT", "sPCP-SAFT"):
+            eh.setfluid(model, ["propane"])
+            st = eh.allprops("PT", 20.0, 26.85)
+            self.assertGreater(st["d"], 450.0, model)
+            self.assertLess(st["d"], 550.0, model)
+            self.assertEqual(eh.liquidcmp("PT", 20.0, 26.85)[0], 1.0)
+            self.assertEqual(eh.vaporcmp("PT", 20.0, 26.85)[0], 0.0)
+            self.assertAlmostEqual(eh.calcprop("T", "Ph", 20.0, st["h"]), 26.85, delta=1e-5)
