@@ -1,13 +1,16 @@
 // PCP-SAFT state solvers as the property requests call them: the T-P state of a
 // binary in two phases (flash and both phase roots), of pure propane in the
 // liquid (saturation test and one root), and pure propane at given P and h in
-// two phases (saturation temperature, both saturated states, lever rule).
+// two phases (saturation temperature, both saturated states, lever rule); and
+// the library's property request "TP" of the binary in two phases (the state,
+// the per-kg units and the mode-0 outputs).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "chainpolar/critical_point_module.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/range_module.hpp"
 #include "chainpolar/tmdstate.hpp"
 
@@ -15,12 +18,13 @@ namespace {
 
 using fluid_module::store;
 
-// Propane (n = 1) or propane/n-butane (n = 2): m, sigma, eps/k, tmin, tmax of
+// Propane (n = 1) or propane/n-butane (n = 2): m, sigma, eps/k, tmin, tmax, M of
 // their ".saf" records, omega of their ".ext" records, k_ij of BIPs.mix; then
 // the critical point and the range as the set-up finds them.
 void load(int n) {
   const double m[2] = {2.0020, 2.3316}, sigma[2] = {3.6184, 3.7086}, eps[2] = {208.11, 222.88};
   const double om[2] = {0.153, 0.199}, tmin[2] = {147.9, 170.1}, tmax[2] = {1000, 1000};
+  const double molmas[2] = {44.097, 58.124};
   store.n = n;
   for (int i = 0; i < n; ++i) {
     store.mseg[i] = m[i];
@@ -31,6 +35,7 @@ void load(int n) {
     store.nhb_typ[i] = 0;
     store.dipole[i] = store.quapole[i] = 0;
     store.omega[i] = om[i];
+    store.molmas[i] = molmas[i];
     store.tmin[i] = tmin[i];
     store.tmax[i] = tmax[i];
     for (int j = 0; j < n; ++j) store.del(i, j) = i == j ? 1 : 0;
@@ -78,5 +83,18 @@ void BM_ph_propane_two_phase(benchmark::State& state) {
   if (msg != "No errors" || !(q > 0 && q < 1)) state.SkipWithError("not a two-phase state");
 }
 BENCHMARK(BM_ph_propane_two_phase);
+
+void BM_tmdprop_TP_binary_two_phase(benchmark::State& state) {
+  load(2);
+  double T = 0, P = 0, v = 0, u = 0, h = 0, s = 0, q = 0, cv = 0, d[6], x[20], y[20], lnphi[20];
+  std::string msg;
+  for (auto _ : state) {
+    T = 300, P = 5e5;
+    pcp_saft::tmdprop("TP    ", 0, T, P, v, u, h, s, q, cv, d[0], d[1], d[2], d[3], d[4], d[5], x, y, lnphi, msg);
+    benchmark::DoNotOptimize(v);
+  }
+  if (msg != "No errors" || !(q > 0 && q < 1)) state.SkipWithError("not a two-phase state");
+}
+BENCHMARK(BM_tmdprop_TP_binary_two_phase);
 
 }  // namespace
