@@ -116,6 +116,19 @@ void removeoverlap2(int n, int& ierr);
 // cubic Hermite polynomial through the last two points.
 void estimatenext(int n, int npnt, int ispec, bool first, double ds, double* pnt);
 void insertcritpnt(int& ierr);
+// The extremes set to the fluid store's critical point (tc [K], pc [Pa]) before
+// a trace: tmaxpe = t_pmaxpe = tc, pmaxpe = p_tmaxpe = pc [bar].
+void resetextrema();
+// After point npnt is stored (its tangent dpnt, the cubics a updated for ispec):
+// the critical point where the ln K of the largest tangent entry changes sign
+// between points npnt - 1 and npnt (into tcrtpe, pcrtpe and the fluid store's
+// tc, pc), and the temperature and pressure extremes inside that interval.
+void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a);
+// Moves the prediction pnt (step ds from point npnt) that would cross or land
+// next to the critical point: a specified ln K to its mirror value or a third
+// of its last value, a specified T or P within 0.1 % of tc or pc a further
+// 0.1 % away; ds is changed and pnt predicted again.
+void critpntstrategy(int n, int ispec, const double* a, double& ds, double* pnt);
 // Traces the envelope of composition z into the store; ierr 0, 451 or 453.
 void calc_phaseenv(int n, const double* z, int& ierr);
 

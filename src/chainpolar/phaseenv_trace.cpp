@@ -71,6 +71,26 @@ double newton_step(int m, double* jac, double* fvec, int* ipiv) {
   return std::isfinite(nm) ? nm : HUGE_VAL;
 }
 
+// The trivial solution of the equilibrium equations: every K within 0.1 % of 1
+// and the two phases at one density (both compositions on the same root). Close
+// to the critical point of a sweep held at a temperature or pressure the Newton
+// corrector can converge there, on the stability limit, instead of onto the
+// envelope. An azeotrope also has every K = 1, but its phases differ in density.
+constexpr double kTrivialLnK = 1e-3;
+constexpr double kTrivialZ = 1e-2;  // relative difference of the compressibility factors
+
+bool trivial_point(int n, const double* z, double q, const double* pnt, int phase_x, int phase_y) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(pnt[i]) < kTrivialLnK)) return false;
+  Vec K{}, x{}, y{}, aux{};
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+  double Px = P, Py = P, Zx = 0, Zy = 0;
+  eos_bridge::auxprop(n, x.data(), T, Px, phase_x, Zx, aux.data());
+  eos_bridge::auxprop(n, y.data(), T, Py, phase_y, Zy, aux.data());
+  return std::fabs(Zx - Zy) <= kTrivialZ * std::max(std::fabs(Zx), std::fabs(Zy));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- start point
@@ -259,7 +279,10 @@ void newtonsolver(int n, const double* z, int phase_x, int phase_y, double q, in
         return;
       }
       accepted = true;
-    } else if (berr == 0 && nm < 0.01 && nm < pn) {
+    } else if (berr == 0 && nm < 0.01 && nm < pn &&
+               // a later point that converged onto the trivial solution is a
+               // failed iteration: the step is shortened as for any other
+               !(nm <= 1e-12 && trivial_point(n, z, q, pnt, phase_x, phase_y))) {
       accepted = true;
     } else {
       ds *= 0.6;
@@ -634,10 +657,13 @@ void insertcritpnt(int& ierr) {
 
 // ---------------------------------------------------------------- tracer
 
-namespace {
+void resetextrema() {
+  Store& e = env;
+  const fluid_module::Store& s = fluid_module::store;
+  e.pmaxpe = e.p_tmaxpe = s.pc / 1e5;
+  e.tmaxpe = e.t_pmaxpe = s.tc;
+}
 
-// Critical point and temperature and pressure extremes between the last two
-// stored points, from the continuation cubics.
 void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
   Store& e = env;
   fluid_module::Store& s = fluid_module::store;
@@ -704,8 +730,7 @@ void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
   }
 }
 
-// Moves a prediction that would land on or just past the critical point.
-void critical_adjustment(int n, int ispec, const double* a, double& ds, double* pnt) {
+void critpntstrategy(int n, int ispec, const double* a, double& ds, double* pnt) {
   const Store& e = env;
   const fluid_module::Store& s = fluid_module::store;
   const int np = e.npnt;
@@ -733,6 +758,8 @@ void critical_adjustment(int n, int ispec, const double* a, double& ds, double* 
   extrapolate(n, np, ispec, a, ds, pnt);
 }
 
+namespace {
+
 bool has_nan(int n, const double* pnt) {
   for (int i = 0; i < n; ++i)
     if (std::isnan(pnt[i])) return true;
@@ -744,8 +771,7 @@ bool has_nan(int n, const double* pnt) {
 void calc_phaseenv(int n, const double* z, int& ierr) {
   Store& e = env;
   fluid_module::Store& s = fluid_module::store;
-  e.pmaxpe = e.p_tmaxpe = s.pc / 1e5;
-  e.tmaxpe = e.t_pmaxpe = s.tc;
+  resetextrema();
   e.hasphaseenv = true;
   e.vap_idx = 0;
   e.npnt = 0;
@@ -765,15 +791,23 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     ierr = 0;
     bool conv = false;
     int berr = 0;
-    if (sweep == 0) {
-      double T0 = tmin_max;
-      for (int attempt = 0; attempt <= 10; ++attempt) {
+    // The bubble-end start: ideal solution at T0 (at 1e-5 bar when its pressure
+    // is lower), then successive substitution holding P; a start with NaN ln K
+    // is made again 10 K higher, at most ten times.
+    double T0 = tmin_max;
+    int retries = 0;
+    auto bubble_start = [&] {
+      for (;;) {
         idealsolution(n, z, 0, n, T0, pnt.data());
         if (std::exp(pnt[n + 1]) < 1e-5) idealsolution(n, z, 0, n + 1, 1e-5, pnt.data());
         successsubst(n, z, 0, n + 1, pnt.data(), conv, berr);
-        if (!has_nan(n, pnt.data())) break;
+        if (!has_nan(n, pnt.data()) || retries == 10) return;
         T0 += 10;
+        ++retries;
       }
+    };
+    if (sweep == 0) {
+      bubble_start();
     } else {
       // One hundredth of the first stored pressure; without a stored point of
       // this trace the upper bound.
@@ -785,9 +819,21 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     bool first = true;
     int phase_x = 1, phase_y = -1, ispec = n + 1, iter = 0;
     double ds = 1, dsmax = 2;
-    const double T_start = std::exp(pnt[n]);
+    double T_start = std::exp(pnt[n]);
     double T_last = T_start;
     for (;;) {
+      // A light component dilute in a heavy one: at the heavy component's low
+      // temperature limit the substitution can swing between its step limits
+      // and leave a start from which Newton diverges. Such a first point is
+      // started again 10 K higher, within the same ten retries, before the
+      // sweep gives way to the dew-end sweep.
+      if (ierr == kBadStart && sweep == 0 && first && retries < 10) {
+        T0 += 10;
+        ++retries;
+        bubble_start();
+        T_start = T_last = std::exp(pnt[n]);
+        ierr = 0;
+      }
       if (ierr != 0) break;
       if (!first && (T_last < T_start - 1 || T_last > tmax_min)) {
         complete = true;
@@ -808,7 +854,7 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       if (!first) cp_and_extrema(n, ispec, dpnt.data(), ip.data());
       if (first && q == 1) e.vap_idx = e.npnt;
       extrapolate(n, e.npnt, ispec, ip.data(), ds, pnt.data());
-      if (!first) critical_adjustment(n, ispec, ip.data(), ds, pnt.data());
+      if (!first) critpntstrategy(n, ispec, ip.data(), ds, pnt.data());
       phase_x *= pox;
       phase_y *= poy;
       first = false;

@@ -3,10 +3,12 @@
 // hand-made point lists, export and listing, and bubble and dew points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chainpolar/calc_psat_tsat.hpp"
@@ -66,7 +68,7 @@ struct VleCase {
   const char* c1;
   const char* c2;
   double T, x1, P, y1, kij;
-  bool reached = true;  // false: the traced envelope does not reach the point (see BubblePointsOfTheCheckTable)
+  bool traced = true;  // false: the trace reports failure (see BubblePointsOfTheCheckTable)
 };
 // The PC-SAFT rows of the VLE checkpoint table (model bubble pressure and vapour
 // fraction for these parameter sets and k_ij).
@@ -75,7 +77,7 @@ const VleCase kVle[] = {
     {"carbon dioxide", "propane", 294.26, 0.3048, 2781583, 0.6844, 0.109},
     {"carbon dioxide", "propane", 294.26, 0.5937, 4183345, 0.8136, 0.109},
     {"carbon dioxide", "propane", 294.26, 0.9046, 5433559, 0.9360, 0.109},
-    {"methane", "carbon dioxide", 250.00, 0.0201, 2339010, 0.1882, 0.065, false},
+    {"methane", "carbon dioxide", 250.00, 0.0201, 2339010, 0.1882, 0.065},
     {"methane", "carbon dioxide", 250.00, 0.1041, 4243281, 0.4868, 0.065},
     {"methane", "carbon dioxide", 250.00, 0.2246, 6386200, 0.5895, 0.065},
     {"methane", "n-butane", 344.26, 0.0573, 2072214, 0.5284, 0.022},
@@ -90,16 +92,20 @@ const VleCase kVle[] = {
     {"nitrogen", "methane", 144.26, 0.0360, 974735, 0.1834, 0.000},
     {"nitrogen", "methane", 144.26, 0.1450, 1515521, 0.4730, 0.000},
     {"nitrogen", "methane", 144.26, 0.3520, 2527983, 0.6845, 0.000},
-    {"methane", "benzene", 421.05, 0.0252, 1816842, 0.6498, 0.037, false},
+    {"methane", "benzene", 421.05, 0.0252, 1816842, 0.6498, 0.037},
     {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958, 0.051, false},
 };
 
 
 // The bubble pressure and vapour composition of every feed x1 at its
-// temperature. In three rows (a light component dilute in a heavy one, and the
-// associating pair) the bubble-end sweep fails on its first point and the
-// dew-end sweep stops on the bubble side above the requested temperature, so the
-// request is answered with a message and no value.
+// temperature. Where a light component is dilute in a heavy one (methane in
+// carbon dioxide or benzene) the bubble-end sweep reaches its first point only
+// from a start moved up in temperature. For the associating pair the dew-end
+// sweep fails on its first point (at its low-pressure end the incipient liquid
+// runs off towards the liquid-liquid split), so the trace reports failure and
+// the request is answered with a message and no value; the store keeps the
+// bubble-end sweep and a failed trace is not repeated before the next set-up, so
+// the next request is answered from it.
 TEST(BubbleDew, BubblePointsOfTheCheckTable) {
   for (const VleCase& c : kVle) {
     SCOPED_TRACE(std::string(c.c1) + "/" + c.c2 + " x1 = " + std::to_string(c.x1));
@@ -107,11 +113,11 @@ TEST(BubbleDew, BubblePointsOfTheCheckTable) {
     double y[20] = {}, P = 0;
     std::string msg;
     phaseenv::calc_bubble_p(c.T, y, P, msg);
-    if (!c.reached) {
-      EXPECT_NE(msg, "No errors");
+    if (!c.traced) {
+      EXPECT_EQ(msg, "Error calculating phase envelope...");
       EXPECT_EQ(P, kNa);
       EXPECT_EQ(y[0], c.x1);
-      continue;
+      phaseenv::calc_bubble_p(c.T, y, P, msg);
     }
     ASSERT_EQ(msg, "No errors");
     EXPECT_NEAR(P / c.P, 1.0, 0.005);
@@ -126,31 +132,54 @@ struct TraceCase {
   const char* c1;
   const char* c2;
   double kij;
-  // Whether the critical point left in the store lies on the envelope. For
-  // propane/n-butane the dew-end sweep, holding the pressure just below the
-  // cricondenbar, converges onto the trivial solution K = 1 and follows it; its
-  // sign changes of ln K overwrite the critical point found by the bubble-end
-  // sweep (those points themselves are dropped when the sweeps are joined).
-  bool cp_on_envelope;
 };
-const TraceCase kTraces[] = {{"methane", "propane", 0.0, true}, {"propane", "n-butane", 0.003, false}};
+const TraceCase kTraces[] = {{"methane", "propane", 0.0}, {"propane", "n-butane", 0.003}};
+
+// The mixture critical point by Newton's method on the criticality conditions,
+// from the pseudo-critical start of the set-up; the store's tc, pc and rhoc are
+// put back afterwards.
+std::pair<double, double> newton_critical_point() {
+  const double tc = store.tc, pc = store.pc, rhoc = store.rhoc;
+  std::string msg;
+  critical_point_module::critmixt_newton(msg);
+  EXPECT_EQ(msg, "No errors");
+  const std::pair<double, double> cp{store.tc, store.pc};
+  store.tc = tc;
+  store.pc = pc;
+  store.rhoc = rhoc;
+  return cp;
+}
+
+// Largest |ln K| of stored point j: at least 1e-3 away from the critical point
+// on any envelope; the trivial solution (x = y on one root) has all ln K near 0.
+double max_abs_lnk(int j) {
+  double m = 0;
+  for (int i = 0; i < store.n; ++i) m = std::max(m, std::fabs(env.pnt_arr[j - 1][i]));
+  return m;
+}
 
 TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
   for (const TraceCase& c : kTraces) {
     SCOPED_TRACE(std::string(c.c1) + "/" + c.c2);
     setup_mixture({c.c1, c.c2}, {0.5, 0.5}, c.kij);
     const double pseudo_tc = store.tc;
+    const auto [tc_newton, pc_newton] = newton_critical_point();
     int ierr = -1;
     phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
     ASSERT_EQ(ierr, 0);
     ASSERT_GT(env.npnt, 20);
     EXPECT_TRUE(env.hasphaseenv);
     const int n = store.n, cp = env.idx_cp;
-    // Every traced point is an equilibrium point.
+    // Every traced point is an equilibrium point, none the trivial solution.
     for (int j = 1; j <= env.npnt; ++j)
       if (j != cp) {
         EXPECT_LT(residual(j), 1e-8) << "point " << j;
+        EXPECT_GT(max_abs_lnk(j), 1e-3) << "point " << j;
       }
+    // The critical point located while tracing (interpolated between two traced
+    // points) is the one of the criticality conditions.
+    EXPECT_NEAR(store.tc / tc_newton, 1.0, 5e-4);
+    EXPECT_NEAR(store.pc / pc_newton, 1.0, 3e-3);
     // The critical point located while tracing, inserted between its neighbours.
     ASSERT_GT(cp, 1);
     ASSERT_LT(cp, env.npnt);
@@ -162,13 +191,14 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
     EXPECT_NEAR(std::exp(p[n]), store.tc, 1e-9);
     EXPECT_NEAR(std::exp(p[n + 1]), store.pc / 1e5, 1e-9);
     for (int i = 0; i < n; ++i) EXPECT_LE(env.pnt_arr[cp - 2][i] * env.pnt_arr[cp][i], 0.0);
-    if (c.cp_on_envelope) {
-      for (int k = n; k <= n + 1; ++k) {
-        const double a = env.pnt_arr[cp - 2][k], b = env.pnt_arr[cp][k];
-        EXPECT_GE(p[k], std::min(a, b));
-        EXPECT_LE(p[k], std::max(a, b));
-      }
+    // Between its neighbours in temperature or in pressure (the cricondenbar
+    // or the cricondentherm may lie between them as well, so not in both).
+    int between = 0;
+    for (int k = n; k <= n + 1; ++k) {
+      const double a = env.pnt_arr[cp - 2][k], b = env.pnt_arr[cp][k];
+      between += p[k] >= std::min(a, b) && p[k] <= std::max(a, b);
     }
+    EXPECT_GE(between, 1);
     // Extremes: no stored point beyond the cricondentherm or the cricondenbar,
     // and one pressure maximum along the joined list.
     int turns = 0;  // counted without the inserted point
@@ -212,6 +242,29 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
   }
 }
 
+// A mixture close to a pure fluid: its envelope is narrow, and near the critical
+// point every K is close to 1, where a sweep held at a pressure can converge
+// onto the trivial solution. Every stored point is an equilibrium point off it,
+// and the critical point is the one of the criticality conditions.
+TEST(PhaseEnvelope, NearlyPureMixtureStoresNoTrivialPoint) {
+  setup_mixture({"propane", "n-butane"}, {0.999, 0.001}, 0.003);
+  const auto [tc_newton, pc_newton] = newton_critical_point();
+  int ierr = -1;
+  phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_GT(env.npnt, 20);
+  // The corrector accepts |f| |d| <= 1e-12; near the critical point of such a
+  // mixture that leaves residuals of up to ~1e-6 (a small step with a small
+  // residual), far below what would move a point off the envelope.
+  for (int j = 1; j <= env.npnt; ++j)
+    if (j != env.idx_cp) {
+      EXPECT_LT(residual(j), 1e-5) << "point " << j;
+      EXPECT_GT(max_abs_lnk(j), 1e-3) << "point " << j;
+    }
+  EXPECT_NEAR(store.tc / tc_newton, 1.0, 5e-4);
+  EXPECT_NEAR(store.pc / pc_newton, 1.0, 3e-3);
+}
+
 // A nearly pure fluid: bubble and dew lines both lie on the saturation curve.
 TEST(PhaseEnvelope, PureFluidLimitIsTheSaturationCurve) {
   setup_mixture({"propane"}, {1.0});
@@ -221,15 +274,15 @@ TEST(PhaseEnvelope, PureFluidLimitIsTheSaturationCurve) {
   phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
   ASSERT_EQ(ierr, 0);
   const int n = store.n;
-  // Points of both lines within the range of the saturation solver. A sweep
-  // that ran into the trivial solution (every K = 1, the two phases on one
-  // root) near the critical point leaves such points too; they are no
-  // saturation states and are not compared.
+  // Points of both lines within the range of the saturation solver; no point
+  // is the trivial solution (every K = 1, the two phases on one root).
   std::vector<std::pair<double, double>> stored;  // T [K], P [Pa]
   for (int j = 1; j <= env.npnt; ++j) {
     const double* p = env.pnt_arr[j - 1];
     const double T = std::exp(p[n]);
-    if (std::fabs(p[0]) < 1e-3 && std::fabs(p[1]) < 1e-3) continue;
+    if (j != env.idx_cp) {
+      EXPECT_GT(max_abs_lnk(j), 1e-3) << j;
+    }
     if (T > 150 && T < 0.95 * tc_propane) stored.emplace_back(T, std::exp(p[n + 1]) * 1e5);
   }
   // Bubble and dew points through the solvers started from the store.
@@ -709,6 +762,95 @@ TEST(StepControl, CubicsAndPrediction) {
   EXPECT_NEAR(p[1], 0.45, 1e-14);
   EXPECT_NEAR(p[0], std::pow(0.45, 3) - 0.9, 1e-13);
   EXPECT_NEAR(p[2], std::pow(0.45, 3) - 0.9 + 2, 1e-13);
+}
+
+// The critical point and the extremes between the last two stored points, from
+// hand-made cubics (one component; variables ln K, ln T, ln P; ln T specified):
+// ln K = 0.1 + 0.5 t + 0.5 t^2 changes sign at t = -0.5 + sqrt(0.05) (the linear
+// start -1/3 is off it, so the Newton refinement shows), ln T = ln 400 + t, ln P =
+// ln 40 - 0.2 t - t^2 + 0.5 t^3 has its maximum at t = (1 - sqrt(1.3)) / 1.5.
+TEST(TracerSteps, CriticalPointAndExtremaBetweenTwoPoints) {
+  const double lnT = std::log(400.0), lnP = std::log(40.0), h = 0.4;
+  std::array<double, 12> a{};  // c1..c4 of ln K, ln T, ln P
+  a = {0.1, 0.5, 0.5, 0.0, lnT, 1.0, 0.0, 0.0, lnP, -0.2, -1.0, 0.5};
+  auto p = [&](int j, double t) { return a[4 * j] + t * (a[4 * j + 1] + t * (a[4 * j + 2] + t * a[4 * j + 3])); };
+  fill(1, 2, 0, [&](int k, int j) { return p(k, j == 2 ? 0.0 : -h); });
+  const double d_prev[3] = {0.5, 1.0, 0.6}, d_new[3] = {0.5, 1.0, -0.2};  // ln P rose, now falls
+  std::copy(d_prev, d_prev + 3, env.dpnt_arr[0]);
+  std::copy(d_new, d_new + 3, env.dpnt_arr[1]);
+  store.tc = 400;
+  store.pc = 40e5;
+  env.tminpe = env.pminpe = -1;
+  phaseenv::resetextrema();
+  EXPECT_EQ(env.tmaxpe, 400.0);
+  EXPECT_EQ(env.t_pmaxpe, 400.0);
+  EXPECT_EQ(env.pmaxpe, 40.0);
+  EXPECT_EQ(env.p_tmaxpe, 40.0);
+  phaseenv::cp_and_extrema(1, 1, d_new, a.data());
+  const double tcp = -0.5 + std::sqrt(0.05), tpm = (1 - std::sqrt(1.3)) / 1.5;
+  EXPECT_NEAR(env.tcrtpe, std::exp(p(1, tcp)), 1e-6 * env.tcrtpe);
+  EXPECT_NEAR(env.pcrtpe, std::exp(p(2, tcp)), 1e-6 * env.pcrtpe);
+  EXPECT_EQ(store.tc, env.tcrtpe);
+  EXPECT_EQ(store.pc, env.pcrtpe * 1e5);
+  EXPECT_NEAR(env.pmaxpe, std::exp(p(2, tpm)), 1e-12 * env.pmaxpe);
+  EXPECT_NEAR(env.t_pmaxpe, std::exp(p(1, tpm)), 1e-12 * env.t_pmaxpe);
+  EXPECT_GT(env.pmaxpe, std::exp(lnP));
+  // ln T rises throughout: the cricondentherm stays where it was; no minimum.
+  EXPECT_EQ(env.tmaxpe, 400.0);
+  EXPECT_EQ(env.tminpe, -1.0);
+  EXPECT_EQ(env.pminpe, -1.0);
+  // Without a sign change of ln K the critical point is left alone.
+  a[0] = 0.3;
+  fill(1, 2, 0, [&](int k, int j) { return p(k, j == 2 ? 0.0 : -h); });
+  env.tcrtpe = 1;
+  phaseenv::cp_and_extrema(1, 1, d_new, a.data());
+  EXPECT_EQ(env.tcrtpe, 1.0);
+}
+
+// The prediction near the critical point, one component, last point (ln K, T, P)
+// = (0.3, 399 K, 39 bar), tc = 400 K, pc = 40 bar; each variable's cubic is the
+// line through the last value with slope 1, so the prediction is value + ds.
+TEST(TracerSteps, PredictionMovedAwayFromTheCriticalPoint) {
+  const double last[3] = {0.3, std::log(399.0), std::log(39.0)};
+  struct Case {
+    int ispec;
+    double predicted;  // of the specified variable (ln K, or T [K] / P [bar])
+    double target;     // of the specified variable after the move; NaN: no move
+  } cases[] = {
+      {0, -0.2, -0.3},     // crosses zero by at least a third of 0.3: the mirror value
+      {0, -0.05, 0.1},     // crosses by less: a third on the near side
+      {0, 0.05, 0.1},      // would shrink by more than a factor 3: a third
+      {0, 0.2, NAN},       // no move
+      {1, 400.2, 1.001 * 400.2},
+      {1, 399.9, 0.999 * 399.9},
+      {1, 400.5, NAN},     // 0.125 % above tc
+      {2, 40.01, 1.001 * 40.01},
+      {2, 39.97, 0.999 * 39.97},
+      {2, 39.9, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ispec) + " " + std::to_string(c.predicted));
+    fill(1, 1, 0, [&](int k, int) { return last[k]; });
+    store.tc = 400;
+    store.pc = 40e5;
+    std::array<double, 12> a{};
+    for (int j = 0; j < 3; ++j) {
+      a[4 * j] = last[j];
+      a[4 * j + 1] = 1;
+    }
+    double pnt[3] = {last[0], last[1], last[2]};
+    pnt[c.ispec] = c.ispec == 0 ? c.predicted : std::log(c.predicted);
+    double ds = 0.123;
+    phaseenv::critpntstrategy(1, c.ispec, a.data(), ds, pnt);
+    if (std::isnan(c.target)) {
+      EXPECT_EQ(ds, 0.123);
+      EXPECT_EQ(pnt[c.ispec], c.ispec == 0 ? c.predicted : std::log(c.predicted));
+      continue;
+    }
+    const double want = c.ispec == 0 ? c.target : std::log(c.target);
+    EXPECT_NEAR(ds, want - last[c.ispec], 1e-14);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(pnt[j], last[j] + ds, 1e-14);
+  }
 }
 
 TEST(Numerics, NevilleLuAndMessages) {
