@@ -190,6 +190,8 @@ namespace {
 // B = (20 eta - 27 eta^2 + 12 eta^3 - 2 eta^4)/((1 - eta)(2 - eta))^2 in partial
 // fractions over u = 1 - eta, w = 2 - eta:
 //   A = 6/u^4 - 4/u^3 - 2/u^2,   B = 3/u^2 - 4/w^2 - 2.
+// Third = false leaves c1ppp untouched (the pressure and its first derivative need C1'' at most).
+template <bool Third = true>
 inline void c_eta123(double iu, double iw, double& c1, double& c1p, double& c1pp, double& c1ppp) {
   const double m = store.mmean;
   const double u2 = iu * iu, u3 = u2 * iu, u4 = u3 * iu, u5 = u4 * iu, u6 = u5 * iu, u7 = u6 * iu;
@@ -202,11 +204,10 @@ inline void c_eta123(double iu, double iw, double& c1, double& c1p, double& c1pp
   const double r0 = 1 / q0;
   const double r1 = -(q1 * r0) * r0;
   const double r2 = -(q2 * r0 + 2 * q1 * r1) * r0;
-  const double r3 = -(q3 * r0 + 3 * q2 * r1 + 3 * q1 * r2) * r0;
   c1 = r0;
   c1p = r1;
   c1pp = r2;
-  c1ppp = r3;
+  if constexpr (Third) c1ppp = -(q3 * r0 + 3 * q2 * r1 + 3 * q1 * r2) * r0;
 }
 
 }  // namespace
@@ -215,8 +216,12 @@ void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1
   c_eta123(1 / (1 - eta), 1 / (2 - eta), c1, c1p, c1pp, c1ppp);
 }
 
-void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
-                          double& ei1ppp, double& ei2ppp) {
+namespace {
+
+// Third = false leaves the third derivatives untouched.
+template <bool Third = true>
+inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
+                            double& ei1ppp, double& ei2ppp) {
   const double* a = store.apar.data();
   const double* b = store.bpar.data();
   // Powers of eta once, then independent sums (short dependency chains).
@@ -240,18 +245,27 @@ void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, do
     a2 += k2 * a[i] * p[i - 1];
     b2 += k2 * b[i] * p[i - 1];
   }
-  for (int i = 2; i < 7; ++i) {
-    const double k3 = (i + 1.0) * i * (i - 1.0);
-    a3 += k3 * a[i] * p[i - 2];
-    b3 += k3 * b[i] * p[i - 2];
+  if constexpr (Third) {
+    for (int i = 2; i < 7; ++i) {
+      const double k3 = (i + 1.0) * i * (i - 1.0);
+      a3 += k3 * a[i] * p[i - 2];
+      b3 += k3 * b[i] * p[i - 2];
+    }
+    ei1ppp = a3;
+    ei2ppp = b3;
   }
   i2 = s0;
   ei1p = a1;
   ei2p = b1;
   ei1pp = a2;
   ei2pp = b2;
-  ei1ppp = a3;
-  ei2ppp = b3;
+}
+
+}  // namespace
+
+void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
+                          double& ei1ppp, double& ei2ppp) {
+  intgpert_eta123(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
 }
 
 void calc_z_ass_eta12(int n, const double* x, double rho, double c, const double* pre, const double* g,
@@ -363,7 +377,13 @@ void calc_z_pol_eta12(int n, const double* x, double T, double rho, double eta, 
   z2 = c * c * d2zr;
 }
 
-void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
+namespace {
+
+// P and dP/deta, with d2P/deta2 when Second (left untouched otherwise). The store
+// caches and the term evaluations are the same either way; P and dP are formed by
+// the same expressions, so both forms give them bit for bit alike.
+template <bool Second>
+inline void p_eta(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
                   double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
                   double& P, double& dP, double& d2P) {
   fluid_module::Store& s = store;
@@ -376,9 +396,9 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
   // Contact values.
   gij_eta123(n, D, zeta2, eta, e, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
   // Dispersion functions.
-  double c1, c1p, c1pp, c1ppp, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp;
-  c_eta123(e, iw, c1, c1p, c1pp, c1ppp);
-  calc_intgpert_eta123(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
+  double c1, c1p, c1pp, c1ppp = 0, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp = 0, ei2ppp = 0;
+  c_eta123<Second>(e, iw, c1, c1p, c1pp, c1ppp);
+  intgpert_eta123<Second>(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
   // Hard-sphere part.
   const double m = s.mmean;
   double zhs, zhs1, zhs2;
@@ -442,7 +462,15 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
   const double ktc = kBoltzmann * T * c;
   P = eta * Z * ktc;
   dP = (Z + eta * Z1) * ktc;
-  d2P = (2 * Z1 + eta * Z2) * ktc;
+  if constexpr (Second) d2P = (2 * Z1 + eta * Z2) * ktc;
+}
+
+}  // namespace
+
+void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
+                  double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+                  double& P, double& dP, double& d2P) {
+  p_eta<true>(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, P, dP, d2P);
 }
 
 void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
@@ -451,9 +479,11 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
   const double start = eta;
   for (int k = 1;; ++k) {
     double pc = 0, p1 = 0, p2 = 0;
-    calc_p_eta12(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
+    // P'' is needed on the unstable branch only: evaluated again there in full.
+    p_eta<false>(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
     const double r = pc / P - 1;
     if (p1 < 0 && k < 100) {  // mechanically unstable branch: move without a Newton step
+      calc_p_eta12(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
       if (r > 0 && p2 > 0)
         eta = 0.001;
       else if (r < 0 && p2 < 0)
@@ -471,8 +501,10 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
       msg = kNoConvergence;
       return;
     }
-    msg = "No errors";
-    if (std::fabs(step) < 1e-12 || std::fabs(r) < 1e-9) return;
+    if (std::fabs(step) < 1e-12 || std::fabs(r) < 1e-9) {
+      msg = "No errors";
+      return;
+    }
   }
 }
 
