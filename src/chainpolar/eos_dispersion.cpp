@@ -190,16 +190,29 @@ void set_mmean(int n, const double* x, int icomp) {
     for (int i = 0; i < n; ++i) m += x[i] * store.mseg[i];
   store.mmean = m;
   const AbSets& s = ab_sets(m);
-  for (int i = 0; i < 7; ++i) {
-    store.apar[i] = s.a[0][i];
-    store.bpar[i] = s.b[0][i];
-    store.apar_x[i] = s.a[1][i];
-    store.bpar_x[i] = s.b[1][i];
-    store.apar_xx[i] = s.a[2][i];
-    store.bpar_xx[i] = s.b[2][i];
-    store.apar_xxx[i] = s.a[3][i];
-    store.bpar_xxx[i] = s.b[3][i];
-  }
+  // The routines of one state set the same m in turn: the sets are written again
+  // only when they are not already those of m (the first value of every row
+  // checked, so a store cleared or loaded since is written again).
+  static std::uint64_t written = ~std::uint64_t{0};
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(m);
+  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  if (key == written && same(store.apar[0], s.a[0][0]) && same(store.bpar[0], s.b[0][0]) &&
+      same(store.apar_x[0], s.a[1][0]) && same(store.bpar_x[0], s.b[1][0]) && same(store.apar_xx[0], s.a[2][0]) &&
+      same(store.bpar_xx[0], s.b[2][0]) && same(store.apar_xxx[0], s.a[3][0]) && same(store.bpar_xxx[0], s.b[3][0]))
+    return;
+  written = key;
+  // Whole rows: the copies vectorise (element by element, interleaved, they do not).
+  auto row = [](const double* from, std::array<double, 7>& to) {
+    for (int i = 0; i < 7; ++i) to[i] = from[i];
+  };
+  row(s.a[0], store.apar);
+  row(s.b[0], store.bpar);
+  row(s.a[1], store.apar_x);
+  row(s.b[1], store.bpar_x);
+  row(s.a[2], store.apar_xx);
+  row(s.b[2], store.bpar_xx);
+  row(s.a[3], store.apar_xxx);
+  row(s.b[3], store.bpar_xxx);
 }
 
 void calc_abpar(double* ca, double* cb) {
@@ -267,13 +280,17 @@ struct Powers {
   double operator()(int e) const { return e < 0 ? 0.0 : p[e]; }
 };
 
-// Sum over i of f(i) c_i eta^(i - shift), falling factorial weights given by f.
+// Sum over i of f(i) c_i eta^(i - shift), falling factorial weights given by f (zero
+// below i = shift). The powers are formed as the loop goes (1, then one product per
+// step, as Powers forms them) and stay in registers: a table of them written one
+// value at a time and read two at a time by the vectorised sum stalls the loads.
 template <class F>
-double poly(const double* c, const Powers& ep, int shift, F&& f) {
-  double s = 0;
-  for (int i = 0; i < 7; ++i) {
+double poly(const double* c, double eta, int shift, F&& f) {
+  double s = 0, p = 1;
+  for (int i = shift; i < 7; ++i) {
     const double w = f(i);
-    if (w != 0) s += w * c[i] * ep(i - shift);
+    if (w != 0) s += w * c[i] * p;
+    p *= eta;
   }
   return s;
 }
@@ -287,65 +304,54 @@ void both(F&& f, double& o1, double& o2) {
 }  // namespace
 
 void calc_intgpert(double eta, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return poly(c.c, ep, 0, [](int) { return 1.0; }); }, i1, i2);
+  both([&](const Coef& c) { return poly(c.c, eta, 0, [](int) { return 1.0; }); }, i1, i2);
 }
 void calc_dintgpert_deta(double eta, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return poly(c.c, ep, 0, [](int i) { return i + 1.0; }); }, i1, i2);
+  both([&](const Coef& c) { return poly(c.c, eta, 0, [](int i) { return i + 1.0; }); }, i1, i2);
 }
 void calc_d2intgpert_deta2(double eta, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return poly(c.c, ep, 1, [](int i) { return (i + 1.0) * i; }); }, i1, i2);
+  both([&](const Coef& c) { return poly(c.c, eta, 1, [](int i) { return (i + 1.0) * i; }); }, i1, i2);
 }
 void calc_d3intgpert_deta3(double eta, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return poly(c.c, ep, 2, [](int i) { return (i + 1.0) * i * (i - 1); }); }, i1, i2);
+  both([&](const Coef& c) { return poly(c.c, eta, 2, [](int i) { return (i + 1.0) * i * (i - 1); }); }, i1, i2);
 }
 void calc_d4intgpert_deta4(double eta, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return poly(c.c, ep, 3, [](int i) { return (i + 1.0) * i * (i - 1) * (i - 2); }); }, i1,
+  both([&](const Coef& c) { return poly(c.c, eta, 3, [](int i) { return (i + 1.0) * i * (i - 1) * (i - 2); }); }, i1,
        i2);
 }
 void calc_dintgpert_dt(double eta, double et, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return et * poly(c.c, ep, 1, [](int i) { return double(i); }); }, i1, i2);
+  both([&](const Coef& c) { return et * poly(c.c, eta, 1, [](int i) { return double(i); }); }, i1, i2);
 }
 void calc_d2intgpert_dt2(double eta, double et, double ett, double& i1, double& i2) {
-  const Powers ep(eta);
   both(
       [&](const Coef& c) {
-        return ett * poly(c.c, ep, 1, [](int i) { return double(i); }) +
-               et * et * poly(c.c, ep, 2, [](int i) { return double(i) * (i - 1); });
+        return ett * poly(c.c, eta, 1, [](int i) { return double(i); }) +
+               et * et * poly(c.c, eta, 2, [](int i) { return double(i) * (i - 1); });
       },
       i1, i2);
 }
 void calc_d3intgpert_dt3(double eta, double et, double ett, double ettt, double& i1, double& i2) {
-  const Powers ep(eta);
   both(
       [&](const Coef& c) {
-        return ettt * poly(c.c, ep, 1, [](int i) { return double(i); }) +
-               3 * et * ett * poly(c.c, ep, 2, [](int i) { return double(i) * (i - 1); }) +
-               et * et * et * poly(c.c, ep, 3, [](int i) { return double(i) * (i - 1) * (i - 2); });
+        return ettt * poly(c.c, eta, 1, [](int i) { return double(i); }) +
+               3 * et * ett * poly(c.c, eta, 2, [](int i) { return double(i) * (i - 1); }) +
+               et * et * et * poly(c.c, eta, 3, [](int i) { return double(i) * (i - 1) * (i - 2); });
       },
       i1, i2);
 }
 void calc_d2intgpert_detadt(double eta, double et, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return et * poly(c.c, ep, 1, [](int i) { return (i + 1.0) * i; }); }, i1, i2);
+  both([&](const Coef& c) { return et * poly(c.c, eta, 1, [](int i) { return (i + 1.0) * i; }); }, i1, i2);
 }
 void calc_d3intgpert_detadt2(double eta, double et, double ett, double& i1, double& i2) {
-  const Powers ep(eta);
   both(
       [&](const Coef& c) {
-        return ett * poly(c.c, ep, 1, [](int i) { return (i + 1.0) * i; }) +
-               et * et * poly(c.c, ep, 2, [](int i) { return (i + 1.0) * i * (i - 1); });
+        return ett * poly(c.c, eta, 1, [](int i) { return (i + 1.0) * i; }) +
+               et * et * poly(c.c, eta, 2, [](int i) { return (i + 1.0) * i * (i - 1); });
       },
       i1, i2);
 }
 void calc_d3intgpert_deta2dt(double eta, double et, double& i1, double& i2) {
-  const Powers ep(eta);
-  both([&](const Coef& c) { return et * poly(c.c, ep, 2, [](int i) { return (i + 1.0) * i * (i - 1); }); }, i1, i2);
+  both([&](const Coef& c) { return et * poly(c.c, eta, 2, [](int i) { return (i + 1.0) * i * (i - 1); }); }, i1, i2);
 }
 
 namespace {
