@@ -252,7 +252,9 @@ void linear(int n, const double* x, const Form& form, int combos, double rho, do
 
 }  // namespace
 
-void calc_xnhb(int n, const double* x, int icomp, double rho, const double* delta, double* X, int& flag) {
+// Flattened: the sweeps are the whole cost, and the site sums called through
+// lambdas were left as calls.
+[[gnu::flatten]] void calc_xnhb(int n, const double* x, int icomp, double rho, const double* delta, double* X, int& flag) {
   const Form form = form_of(n, icomp);
   damped(n, form, 1, tolerance(rho), 1.0, X, flag, [&](int i, int a, int, int) {
     const double F = site_sum(n, x, form, [&](int k, int b) { return X[xpos(n, k, b)] * delta[dpos(n, i, k, a, b)]; });
@@ -297,7 +299,7 @@ void calc_d3xnhb_dt3(int n, const double* x, double rho, const double* D, const 
 }
 
 // ---------------------------------------------------------------- density family
-void calc_dxnhb_drho(int n, const double* x, int icomp, double rho, const double* D, const double* D1,
+[[gnu::flatten]] void calc_dxnhb_drho(int n, const double* x, int icomp, double rho, const double* D, const double* D1,
                      const double* X, double* X1, int& flag) {
   const Form form = form_of(n, icomp);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, X1, flag, [&](int i, int a, int) {
