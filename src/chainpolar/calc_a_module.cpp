@@ -93,11 +93,22 @@ void put(const double* from, int count, double* to) {
 const TLevel& temperature_level(int n, const double* x, int icomp, double T, int K) {
   using namespace eos_base;
   TLevel& t = tlevel;
-  bool same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1) && same_bits(t.x.data(), x, n) &&
-              same_bits(t.mseg.data(), store.mseg.data(), n) && same_bits(t.sigma.data(), store.sigma.data(), n) &&
-              same_bits(t.epsil.data(), store.epsil.data(), n) && same_bits(t.parat.data(), store.parat.data(), n) &&
-              same_bits(t.saftpar.data(), store.saftpar.data(), n);
-  for (int j = 0; same && j < n; ++j) same = same_bits(&t.kij[n * j], &store.k_ij_[fluid_module::kMaxComp * j], n);
+  bool same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1);
+  if (same) {
+    // One pass over the key without early exits: the key nearly always matches.
+    std::uint64_t diff = 0;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int i = 0; i < n; ++i) {
+      diff |= bits(t.x[i]) ^ bits(x[i]);
+      diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
+      diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
+      diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
+      diff |= bits(t.parat[i]) ^ bits(store.parat[i]);
+      diff |= bits(t.saftpar[i]) ^ bits(store.saftpar[i]);
+      for (int k = 0; k < n; ++k) diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
+    }
+    same = diff == 0;
+  }
   if (!same) {
     t.set = true;
     ++t.gen;
@@ -190,8 +201,8 @@ double level_zeta_t(double rho, int k) { return fluid_module::kPi6 * rho * tleve
 struct ContactLevel {
   unsigned gen = 0;
   std::uint64_t rho = 0;
-  bool has_g = false, has_g_t = false;
-  Pairs g{}, g_t{};
+  bool has_g = false, has_g_t = false, has_g_r = false;
+  Pairs g{}, g_t{}, g_r{};
 };
 ContactLevel contact;
 
@@ -201,7 +212,7 @@ ContactLevel& contact_at(double rho) {
   if (c.gen != tlevel.gen || c.rho != r) {
     c.gen = tlevel.gen;
     c.rho = r;
-    c.has_g = c.has_g_t = false;
+    c.has_g = c.has_g_t = c.has_g_r = false;
   }
   return c;
 }
@@ -217,6 +228,17 @@ void level_gij(int n, int icomp, const double* d, double z2, double z3, double r
   const int one = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
   if (one >= 0) g[one + n * one] = c.g[one + n * one];
   else put(c.g.data(), n * n, g);
+}
+// calc_dgij_drho likewise (for one component, the diagonal value it writes).
+void level_dgij_drho(int n, int icomp, const double* d, double z2, double z3, double rho, double* g_r) {
+  ContactLevel& c = contact_at(rho);
+  if (!c.has_g_r) {
+    eos_base::calc_dgij_drho(n, icomp, d, z2, z3, c.g_r.data());
+    c.has_g_r = true;
+  }
+  const int one = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
+  if (one >= 0) g_r[one + n * one] = c.g_r[one + n * one];
+  else put(c.g_r.data(), n * n, g_r);
 }
 void level_dgij_dt(int n, const double* d, const double* dd, double z2, double z3, double z2t, double et, double rho,
                    double* g_t) {
@@ -358,7 +380,7 @@ void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlock
   prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
   if (store.is_simp) eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
-  else calc_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, b.dg.data());
+  else level_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, rho, b.dg.data());
   calc_dc1_deta(b.zeta3, b.C1, b.dC1);
   double I1;
   calc_intgpert(b.zeta3, I1, b.I2);
@@ -451,7 +473,7 @@ void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, 
     eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
     eos_base_simp::calc_d2g_drho2_simp(b.zeta3, b.d2g[0]);
   } else {
-    calc_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, b.dg.data());
+    level_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, rho, b.dg.data());
     calc_d2gij_drho2(n, icomp, d, b.zeta2, b.zeta3, b.d2g.data());
   }
   calc_dc1_deta(b.zeta3, b.C1, b.dC1);
@@ -704,7 +726,7 @@ void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, co
     if (K >= 4) eos_base_simp::calc_d4g_drho4_simp(eta, o.g[4][0]);
   } else {
     level_gij(n, icomp, d, z2, eta, rho, o.g[0]);
-    calc_dgij_drho(n, icomp, d, z2, eta, o.g[1]);
+    level_dgij_drho(n, icomp, d, z2, eta, rho, o.g[1]);
     calc_d2gij_drho2(n, icomp, d, z2, eta, o.g[2]);
     calc_d3gij_drho3(n, icomp, d, z2, eta, o.g[3]);
     if (K >= 4) calc_d4gij_drho4(n, icomp, d, z2, eta, o.g[4]);
@@ -1328,7 +1350,7 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
     level_gij(n, 0, d[0], z2, eta, rho, o.g[0]);
     level_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, rho, o.g[1]);
     if (K >= 2) calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
-    calc_dgij_drho(n, 0, d[0], z2, eta, o.dg[0]);
+    level_dgij_drho(n, 0, d[0], z2, eta, rho, o.dg[0]);
     calc_d2gij_dtdrho(n, d[0], d[1], z2, eta, z2t, et, o.dg[0], o.dg[1]);
     if (K >= 2) calc_d3gij_dt2drho(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.dg[0], o.dg[1], o.dg[2]);
   }
@@ -1536,7 +1558,7 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
   } else {
     level_gij(n, 0, d, b.zeta2, eta, rho, b.g.data());
     level_dgij_dt(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, rho, b.g_T.data());
-    calc_dgij_drho(n, 0, d, b.zeta2, eta, b.dg.data());
+    level_dgij_drho(n, 0, d, b.zeta2, eta, rho, b.dg.data());
     calc_d2gij_dtdrho(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.dg.data(), b.dg_T.data());
     calc_d2gij_drho2(n, 0, d, b.zeta2, eta, b.d2g.data());
     calc_d3gij_dtdrho2(n, d, d_T, b.zeta2, eta, b.zeta2_T, et, b.d2g.data(), b.d2g_T.data());
