@@ -26,6 +26,7 @@ int inittable(int unit, std::string& errmsg) {
     const int nn = ctable::st.msh[z].nnodes;
     if (p.nod.empty()) search::planes_from_nodprops(p, nn);
     search::buildtabletree(p, nn);
+    search::buildelementgrids(p, ctable::st.msh[z]);
   }
   if (kinds::debug) std::printf(" Table trees build!\n");
   return 0;
@@ -44,9 +45,13 @@ constexpr bool log_second[12] = {false, false, false, false, false, false, false
 constexpr int range_first[12] = {0, 1, 5, 7, 11, 1, 1, 5, 7, 5, 5, 5};
 constexpr int range_second[12] = {0, 3, 3, 3, 3, 11, 9, 1, 1, 11, 9, 7};
 
+// The kd-tree search takes the 8, 16, ... nearest nodes, up to this many.
+constexpr int search_rounds = 6;
+constexpr int most_nearest = 8 << (search_rounds - 1);
+
 // Work state of the point location, kept between calls.
 struct Work {
-  std::array<kd_result, 512> results;
+  std::array<kd_result, most_nearest> results;
   std::array<int, 3> nods_xb{};
   // Per element, the number of the last point location that tested it: an
   // element shared by several of the nearest nodes, or met again in a wider
@@ -100,6 +105,7 @@ void map2pair(int ipair, double* q) {
 }
 
 int buildtabletree(treegen::zone_table& p, int nnodes) {
+  p.grids.clear();
   p.trees.assign(static_cast<std::size_t>(p.nplanes), kdtree2_module::kd_tree{});
   int status = 0;
   for (int k = 1; k <= p.nplanes; ++k) {
@@ -108,6 +114,123 @@ int buildtabletree(treegen::zone_table& p, int nnodes) {
                                              nnodes, true, true, p.trees[k - 1]);
   }
   return status;
+}
+
+namespace {
+
+// Cell of a coordinate along one axis of a grid. Monotone in v (a subtraction and
+// a product by a positive factor never reverse an order under rounding), so a
+// point between two bounds falls between their cells.
+inline int cell_of(double v, double v0, double s, int n) {
+  const double t = (v - v0) * s;
+  if (!(t >= 0)) return 0;
+  if (t >= n) return n - 1;
+  return static_cast<int>(t);
+}
+
+// One plane's grid. in_triangle accepts a point when no two of its three edge
+// products c1..c3 are beyond +-tol with opposite signs. The exact products sum to
+// twice the signed area D, and rounding moves each by at most rho (bounded below
+// from the plane's extent and the element's edges), so with |D| > 3 (tol + rho)
+// an accepted point has barycentric coordinates >= -eps, eps = (tol + rho) / |D|,
+// and lies within 3 eps times the element's width of its bounding box. Each
+// element is entered in every cell that this widened box meets; an element too
+// flat for the bound, a non-finite coordinate or a bad node number makes the
+// plane's grid unusable.
+void build_grid(const double* plane, const ctable::zone_mesh& m, const kdtree2_module::kd_tree& tree,
+                treegen::element_grid& g) {
+  g = treegen::element_grid{};
+  const int nn = m.nnodes;
+  const int ne = m.nelems;
+  if (tree.empty() || nn < 3 || ne < 1 || static_cast<int>(m.ie2n.size()) < ne) return;
+  double bx0 = plane[0], bx1 = plane[0], by0 = plane[1], by1 = plane[1];
+  for (int j = 0; j < nn; ++j) {
+    const double x = plane[2 * j];
+    const double y = plane[2 * j + 1];
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+  }
+  const double w = bx1 - bx0;
+  const double h = by1 - by0;
+  if (!(w > 0) || !(h > 0)) return;
+  g.x0 = bx0 - 0.05 * w, g.x1 = bx1 + 0.05 * w, g.y0 = by0 - 0.05 * h, g.y1 = by1 + 0.05 * h;
+  const double dw = g.x1 - g.x0;
+  const double dh = g.y1 - g.y0;
+  const double cells = 2.0 * ne;
+  g.nx = std::clamp(static_cast<int>(std::sqrt(cells * dw / dh)), 1, 2048);
+  g.ny = std::clamp(static_cast<int>(cells / g.nx), 1, 2048);
+  g.sx = g.nx / dw;
+  g.sy = g.ny / dh;
+  constexpr double tol = 2.220446049250313e-16;  // in_triangle's
+  constexpr double unit = 1.1102230246251565e-16;
+  g.tri.assign(static_cast<std::size_t>(ne + 1) * 6, 0.0);
+  g.reach2.assign(static_cast<std::size_t>(ne) + 1, 0.0);
+  g.sure.assign(static_cast<std::size_t>(ne) + 1, 0);
+  std::vector<std::array<int, 4>> span(static_cast<std::size_t>(ne) + 1);
+  std::vector<int> count(static_cast<std::size_t>(g.nx) * g.ny + 1, 0);
+  for (int e = 1; e <= ne; ++e) {
+    const int s = m.ie2n[e - 1];
+    if (s < 1 || static_cast<std::size_t>(s) + 2 > m.e2n.size()) return;
+    double* t = g.tri.data() + static_cast<std::size_t>(e) * 6;
+    for (int k = 0; k < 3; ++k) {
+      const int node = m.e2n[s - 1 + k];
+      if (node < 1 || node > nn) return;
+      t[2 * k] = plane[static_cast<std::size_t>(node - 1) * 2];
+      t[2 * k + 1] = plane[static_cast<std::size_t>(node - 1) * 2 + 1];
+    }
+    const double xlo = std::min({t[0], t[2], t[4]}), xhi = std::max({t[0], t[2], t[4]});
+    const double ylo = std::min({t[1], t[3], t[5]}), yhi = std::max({t[1], t[3], t[5]});
+    const double ex = xhi - xlo;
+    const double ey = yhi - ylo;
+    // A query inside the domain is within dw, dh of every node: each product's
+    // rounding is below 4.1 unit (dh ex + dw ey); twice that is taken.
+    const double tau = tol + 8.2 * unit * (dh * ex + dw * ey);
+    const double d = (t[2] - t[0]) * (t[5] - t[1]) - (t[4] - t[0]) * (t[3] - t[1]);
+    if (!(std::abs(d) > 8 * tau)) return;
+    const double eps = tau / std::abs(d);
+    const double mx = 3.5 * eps * ex + 1e-12 * dw;
+    const double my = 3.5 * eps * ey + 1e-12 * dh;
+    span[e] = {cell_of(xlo - mx, g.x0, g.sx, g.nx), cell_of(xhi + mx, g.x0, g.sx, g.nx),
+               cell_of(ylo - my, g.y0, g.sy, g.ny), cell_of(yhi + my, g.y0, g.sy, g.ny)};
+    for (int j = span[e][2]; j <= span[e][3]; ++j)
+      for (int i = span[e][0]; i <= span[e][1]; ++i) ++count[static_cast<std::size_t>(j) * g.nx + i + 1];
+    // Every point the element accepts is within r = ex + ey + mx + my of each of
+    // its nodes, so the nodes nearer to such a point than its nearest node of
+    // the element lie within 2 r of the first node.
+    const double r = 2.02 * (ex + ey + mx + my) + 1e-12 * (dw + dh);
+    g.reach2[e] = r * r;
+  }
+  for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+  g.start = count;
+  g.elems.assign(static_cast<std::size_t>(count.back()), 0);
+  for (int e = 1; e <= ne; ++e)
+    for (int j = span[e][2]; j <= span[e][3]; ++j)
+      for (int i = span[e][0]; i <= span[e][1]; ++i) g.elems[count[static_cast<std::size_t>(j) * g.nx + i]++] = e;
+  g.nelems = ne;
+  g.nnodes = nn;
+  g.usable = true;
+}
+
+// True when a node of element e is surely among the nearest nodes the kd-tree
+// search visits for any point e accepts: no more of them lie in e's reach.
+bool within_reach(const treegen::element_grid& g, const kdtree2_module::kd_tree& tree, int e) {
+  signed char& sure = g.sure[e];
+  if (sure == 0) {
+    const double* t = g.tri.data() + static_cast<std::size_t>(e) * 6;
+    sure = kdtree2_module::kdtree2_r_count(tree, t, g.reach2[e]) <= most_nearest ? 1 : -1;
+  }
+  return sure > 0;
+}
+
+}  // namespace
+
+void buildelementgrids(treegen::zone_table& p, const ctable::zone_mesh& m) {
+  p.grids.assign(p.trees.size(), treegen::element_grid{});
+  const std::size_t nn = static_cast<std::size_t>(m.nnodes);
+  for (std::size_t k = 0; k < p.trees.size(); ++k) {
+    if (p.nod.size() < (k + 1) * nn * 2) break;
+    build_grid(p.nod.data() + k * nn * 2, m, p.trees[k], p.grids[k]);
+  }
 }
 
 void planes_from_nodprops(treegen::zone_table& p, int nnodes) {
@@ -174,7 +297,38 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
     work.query = 1;
   }
   const unsigned stamp = work.query;
-  for (int r = 1; r <= 6 && iel == 0; ++r) {
+  // The element grid answers when its answer is the search's: no element accepts
+  // the point (the search finds none either), or exactly one does and one of its
+  // nodes is surely among the nearest nodes the search visits. Otherwise (shared
+  // edges, overlaps, far elements, points outside the grid) the search decides.
+  if (static_cast<std::size_t>(ipair) <= p.grids.size()) {
+    const treegen::element_grid& g = p.grids[ipair - 1];
+    if (g.usable && g.nelems == m.nelems && g.nnodes == nn_nodes && q[0] >= g.x0 && q[0] <= g.x1 &&
+        q[1] >= g.y0 && q[1] <= g.y1) {
+      const std::size_t cell = static_cast<std::size_t>(cell_of(q[1], g.y0, g.sy, g.ny)) * g.nx +
+                               cell_of(q[0], g.x0, g.sx, g.nx);
+      int hit = 0;
+      int hits = 0;
+      for (int k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+        const int e = g.elems[k];
+        const double* t = g.tri.data() + static_cast<std::size_t>(e) * 6;
+        if (in_triangle(q[0], q[1], t[0], t[1], t[2], t[3], t[4], t[5])) {
+          hit = e;
+          if (++hits > 1) break;
+        }
+      }
+      if (hits == 0) {
+        errmsg = outside;
+        return;
+      }
+      if (hits == 1 && within_reach(g, tree, hit)) {
+        iel = hit;
+        const int s = m.ie2n[hit - 1];
+        work.nods_xb = {m.e2n[s - 1], m.e2n[s], m.e2n[s + 1]};
+      }
+    }
+  }
+  for (int r = 1; r <= search_rounds && iel == 0; ++r) {
     const int nn = 8 << (r - 1);
     int found = 0;
     kdtree2_module::kdtree2_n_nearest(tree, q, nn, work.results, &found);

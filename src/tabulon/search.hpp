@@ -23,6 +23,10 @@ using kdtree2_module::kd_result;
 
 // Replaces the zone's pair trees, one per plane, over its nod planes.
 int buildtabletree(treegen::zone_table& ptc_zone, int nnodes);
+// Builds the zone's element grids, one per plane that has a tree (see
+// treegen::element_grid); a plane whose nodes or elements admit no safe grid
+// gets an unusable one and is searched with its kd-tree alone.
+void buildelementgrids(treegen::zone_table& ptc_zone, const ctable::zone_mesh& m);
 // Fills the planes of a table without nod (non-consistent) from nodprops
 // (columns P, T, v, h, s, u), mapped as input values are.
 void planes_from_nodprops(treegen::zone_table& ptc_zone, int nnodes);

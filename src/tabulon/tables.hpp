@@ -57,6 +57,24 @@ namespace treegen {
 // coordinate fastest, so each plane is a 2 x nnodes point array; the node j's
 // coordinate c (1, 2) in plane p is nod[((p-1)*nnodes + j-1)*2 + c-1].
 // Coefficient arrays are element-major: row e is cu[(e-1)*ncoef .. e*ncoef-1].
+// A uniform grid of element bounding boxes over one pair plane, built when a table
+// is loaded, that finds the element holding a point without the kd-tree search
+// whenever the answer is provably the search's own (search::qv2el).
+struct element_grid {
+  bool usable = false;
+  int nelems = 0;
+  int nnodes = 0;
+  int nx = 0;
+  int ny = 0;
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the grid's domain in the plane
+  double sx = 0, sy = 0;                  // cells per unit
+  std::vector<int> start;                 // CSR over cells (nx * ny + 1)
+  std::vector<int> elems;                 // element numbers
+  std::vector<double> tri;                // per element (from 1) its three nodes' coordinates
+  std::vector<double> reach2;             // per element the squared radius of its reach count
+  mutable std::vector<signed char> sure;  // per element: 0 not yet known, 1 within reach, -1 not (set on use)
+};
+
 struct zone_table {
   int nplanes = 0;
   std::vector<double> nod;
@@ -66,6 +84,7 @@ struct zone_table {
   std::vector<double> cmu;
   std::vector<double> clam;
   std::vector<kdtree2_module::kd_tree> trees;  // one per plane, built after a read
+  std::vector<element_grid> grids;             // one per plane, built at load (may be empty)
 
   double nodv(int p, int j, int c, int nnodes) const {
     return nod[(static_cast<std::size_t>(p - 1) * nnodes + (j - 1)) * 2 + (c - 1)];

@@ -3,6 +3,8 @@
 // pair mapping is invertible.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 
 #include "tabulon/fixtures.hpp"
@@ -217,4 +219,39 @@ TEST(Polygons, SameSideTestAgreesWithTheTriangleTest) {
   EXPECT_TRUE(search::in_triangle(0.5, 0.5, 0, 0, 1, 0, 0, 1));
   EXPECT_TRUE(search::in_triangle(1, 0, 0, 0, 1, 0, 0, 1));
   EXPECT_FALSE(search::in_triangle(0.6, 0.5, 0, 0, 1, 0, 0, 1));
+}
+
+// A plane whose elements cannot be bounded (a flat triangle accepts points along
+// its whole line; a non-finite node, points anywhere) gets no usable grid, so
+// the kd-tree search alone locates its points.
+TEST(ElementGrid, OnlyPlanesWithBoundedElementsGetAUsableGrid) {
+  struct Case {
+    const char* what;
+    std::array<double, 8> nodes;  // four nodes (x, y)
+    std::array<int, 6> elements;  // two triangles
+    bool usable;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"two triangles", {0, 0, 1, 0, 0, 1, 1, 1}, {1, 2, 3, 2, 4, 3}, true},
+      {"a flat triangle", {0, 0, 1, 0, 0, 1, 2, 0}, {1, 2, 3, 1, 2, 4}, false},
+      {"a non-finite node", {0, 0, 1, 0, 0, 1, nan, 1}, {1, 2, 3, 2, 4, 3}, false},
+  };
+  for (const Case& c : cases) {
+    ctable::zone_mesh m;
+    m.nnodes = 4;
+    m.nelems = 2;
+    m.ie2n = {1, 4};
+    m.e2n.assign(c.elements.begin(), c.elements.end());
+    treegen::zone_table p;
+    p.nplanes = 1;
+    p.nod.assign(c.nodes.begin(), c.nodes.end());
+    search::buildtabletree(p, 4);
+    search::buildelementgrids(p, m);
+    ASSERT_EQ(p.grids.size(), 1u) << c.what;
+    EXPECT_EQ(p.grids[0].usable, c.usable) << c.what;
+    // Rebuilding the trees drops the grids of the old planes.
+    search::buildtabletree(p, 4);
+    EXPECT_TRUE(p.grids.empty()) << c.what;
+  }
 }

@@ -1,15 +1,19 @@
 // The generated water table against IF97 as libWaterSteam's entry answers it:
 // single-phase states asked at (p, T), (v, s) and (p, h), two-phase states at
 // "pq", "tq" and "vs", saturated states, the round trip over every input pair,
-// the vapour quality, and the range messages.
+// the vapour quality, the range messages, and the point location.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tabulon/search.hpp"
+#include "tabulon/tables.hpp"
 #include "tabulon/tabulon.hpp"
 #include "tabulon/tabulon_props.hpp"
 #include "watersteam/if97_library.hpp"
@@ -102,6 +106,19 @@ std::vector<Single> single_grid() {
 }
 
 constexpr double kTwoPhaseP[] = {0.15e6, 0.5e6, 1e6, 2e6, 5e6, 10e6, 15e6};
+
+struct Located {
+  int iel = 0;
+  double x0[2] = {0, 0};
+  std::string msg;
+};
+
+Located locate(const char* pair, const double* x, const ctable::zone_mesh& m, const treegen::zone_table& p) {
+  Located r;
+  r.msg = "No errors";
+  search::qv2el(pair, x, m, p, r.iel, r.x0, r.msg);
+  return r;
+}
 
 class WaterTable : public ::testing::Test {
  protected:
@@ -261,6 +278,62 @@ TEST_F(WaterTable, StatesBeyondTheRangeAnswerTheirMessages) {
       EXPECT_EQ(a.o.T, -8888.8) << c.pair << " " << c.x << " " << c.y;
     }
   }
+}
+
+// Point location: the element grid built at load must give exactly the kd-tree
+// search's answer (element, start value and message) for every point, in every
+// zone and plane: at nodes and on shared edges (several elements accept the
+// point), inside elements, and beyond the mesh.
+TEST_F(WaterTable, ElementGridAnswersAsTheKdTreeSearch) {
+  std::mt19937_64 g(20261217);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int compared = 0;
+  int inside = 0;
+  for (int z = 0; z < ctable::st.nzones; ++z) {
+    const ctable::zone_mesh& m = ctable::st.msh[z];
+    treegen::zone_table& p = treegen::st.ptc[z];
+    ASSERT_EQ(p.grids.size(), p.trees.size());
+    for (int k = 1; k <= static_cast<int>(p.trees.size()); ++k) {
+      const char* pair = tabulon_pairs::names[k - 1];
+      EXPECT_TRUE(p.grids[k - 1].usable) << "zone " << z + 1 << " " << pair;
+      const int nn = m.nnodes;
+      auto node = [&](int j, int c) { return p.nodv(k, j, c, nn); };
+      // Mapped points: every 3rd node, edge midpoints and centroids of every 5th
+      // element, points just beside nodes, and points over the plane and beyond.
+      std::vector<std::pair<double, double>> pts;
+      for (int j = 1; j <= nn; j += 3) pts.emplace_back(node(j, 1), node(j, 2));
+      for (int e = 1; e <= m.nelems; e += 5) {
+        const int s = m.ie2n[e - 1];
+        const int a = m.e2n[s - 1], b = m.e2n[s], c = m.e2n[s + 1];
+        pts.emplace_back((node(a, 1) + node(b, 1)) / 2, (node(a, 2) + node(b, 2)) / 2);
+        pts.emplace_back((node(a, 1) + node(b, 1) + node(c, 1)) / 3, (node(a, 2) + node(b, 2) + node(c, 2)) / 3);
+      }
+      for (int i = 0; i < 200; ++i) {
+        const int j = 1 + static_cast<int>(u(g) * (nn - 1));
+        pts.emplace_back(node(j, 1) + (u(g) - 0.5) * 1e-9, node(j, 2) + (u(g) - 0.5) * 1e-9);
+        pts.emplace_back(-0.1 + 1.2 * u(g), -0.1 + 1.2 * u(g));
+      }
+      for (const auto& [qx, qy] : pts) {
+        double x[2] = {qx, qy};
+        search::setmap(k);
+        search::map2pair(k, x);
+        const Located fast = locate(pair, x, m, p);
+        std::vector<treegen::element_grid> grids;
+        std::swap(grids, p.grids);
+        const Located slow = locate(pair, x, m, p);
+        std::swap(grids, p.grids);
+        ASSERT_EQ(fast.iel, slow.iel) << "zone " << z + 1 << " " << pair << " at " << qx << ", " << qy;
+        ASSERT_EQ(fast.msg, slow.msg);
+        if (k != 1) {
+          ASSERT_EQ(fast.x0[0], slow.x0[0]);
+          ASSERT_EQ(fast.x0[1], slow.x0[1]);
+        }
+        ++compared;
+        if (slow.iel != 0) ++inside;
+      }
+    }
+  }
+  EXPECT_GT(inside, compared / 2);
 }
 
 }  // namespace
