@@ -113,6 +113,27 @@ inline bool edge(double xi, double yi, double xj, double yj, double px, double p
   return true;
 }
 
+// Whether the records' saturation pressures (key 1) and temperatures (key 2)
+// rise strictly, found once per loaded table.
+struct KeyOrder {
+  long generation = -1;
+  bool rising[2] = {false, false};
+};
+KeyOrder key_order;
+
+bool keys_rise(int key) {
+  if (key_order.generation != st.generation) {
+    key_order.generation = st.generation;
+    const int n = st.n();
+    for (int k = 1; k <= 2; ++k) {
+      bool rising = true;
+      for (int i = 2; i <= n && rising; ++i) rising = val(i - 1, vap, k) < val(i, vap, k);
+      key_order.rising[k - 1] = rising;
+    }
+  }
+  return key_order.rising[key - 1];
+}
+
 double sat_interp(bool by_t, double value, std::string& errmsg) {
   // by_t: P from T (sat_p), else T from P (sat_t).
   const int key = by_t ? 2 : 1;
@@ -129,6 +150,25 @@ double sat_interp(bool by_t, double value, std::string& errmsg) {
     return common::NA;
   }
   if (value < crit_in) {
+    if (keys_rise(key)) {
+      // Rising keys: the first interval k0 <= value < k1 is the only one, and a
+      // binary search finds it (none when value is at or past the last key).
+      int lo = 1;  // val(lo) <= value
+      int hi = n + 1;
+      while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (val(mid, vap, key) <= value) {
+          lo = mid;
+        } else {
+          hi = mid;
+        }
+      }
+      if (hi > n) return 0.0;
+      const double k0 = val(hi - 1, vap, key);
+      const double k1 = val(hi, vap, key);
+      const double t = (value - k0) / (k1 - k0);
+      return (1 - t) * val(hi - 1, vap, out) + t * val(hi, vap, out);
+    }
     for (int i = 2; i <= n; ++i) {
       const double k0 = val(i - 1, vap, key);
       const double k1 = val(i, vap, key);

@@ -159,6 +159,23 @@ TEST(Saturation, VapourSideRules) {
   }
 }
 
+// Records whose temperatures do not rise: the first bracketing interval in record
+// order answers, as for any table (a bisection would pick the later one).
+TEST(Saturation, RecordsOutOfOrderTakeTheFirstBracketingInterval) {
+  auto& h = tabulon_fluid::st;
+  h.tcr = 600;
+  h.pcr = 2e7;
+  records(4, [](int k, checkph::sat_record& r) {
+    const double P[4] = {1e5, 1e6, 5e6, 1.5e7}, T[4] = {400, 500, 450, 580};
+    r[0] = r[22] = P[k - 1];
+    r[1] = r[23] = T[k - 1];
+  });
+  std::string msg = "No errors";
+  EXPECT_DOUBLE_EQ(checkph::sat_p(460, msg), 6.4e5);
+  EXPECT_DOUBLE_EQ(checkph::sat_p(540, msg), 5e6 + (90.0 / 130.0) * 1e7);
+  EXPECT_EQ(msg, "No errors");
+}
+
 TEST(Saturation, IntervalsInterpolationAndSaturatedData) {
   auto& h = tabulon_fluid::st;
   h.tcr = 600;
@@ -200,6 +217,12 @@ TEST(Saturation, IntervalsInterpolationAndSaturatedData) {
   EXPECT_EQ(msg, "Tabulon: error Tsat calculation, P > Pcr while saturation conditions are requested...");
   msg = "No errors";
   EXPECT_EQ(checkph::sat_t(1e6, msg), 450);
+  // Between records: linear in the bracketing interval, first, middle and last.
+  EXPECT_EQ(checkph::sat_p(400, msg), 1e5);
+  EXPECT_EQ(checkph::sat_p(485, msg), 3e6);
+  EXPECT_EQ(checkph::sat_p(550, msg), 1e7);
+  EXPECT_EQ(checkph::sat_t(3e6, msg), 485);
+  EXPECT_EQ(msg, "No errors");
   // satdata: critical tolerance, messages.
   struct Sat {
     const char *in, *out, *state;
