@@ -312,7 +312,7 @@ int gdiag(int n, int i) { return store.is_simp ? 0 : i + n * i; }
 
 void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
   Pairs sig, epsij;
   prep_common(n, x, 0, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3, b.g.data(),
               b.C1, b.m2es3, b.m2e2s3);
@@ -375,7 +375,7 @@ void calc_a(int n, const double* x, double T, double rho, double& a) {
 
 void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
   Pairs sig, epsij;
   prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
@@ -465,7 +465,7 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) 
 
 void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
   Pairs sig, epsij;
   prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
@@ -578,7 +578,7 @@ void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, doubl
 
 void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
   Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
   {
@@ -704,7 +704,7 @@ struct RhoOut {
 
 void prep_rho(int n, const double* x, int icomp, double T, double rho, int K, const RhoOut& o, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
   Pairs sig, epsij;
   set_mmean(n, x, icomp);
   {
@@ -1528,7 +1528,7 @@ namespace calc_a_module {
 
 void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrhoBlocks& b, int& flag) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp]{}, d_T[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
   Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
   {
