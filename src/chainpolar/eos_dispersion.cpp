@@ -189,18 +189,23 @@ void set_mmean(int n, const double* x, int icomp) {
   else
     for (int i = 0; i < n; ++i) m += x[i] * store.mseg[i];
   store.mmean = m;
-  const AbSets& s = ab_sets(m);
   // The routines of one state set the same m in turn: the sets are written again
-  // only when they are not already those of m (the first value of every row
-  // checked, so a store cleared or loaded since is written again).
+  // only when they are not already those of m (the first value of every row is
+  // checked against the one written, so a store cleared or loaded since is
+  // written again).
   static std::uint64_t written = ~std::uint64_t{0};
+  static double first[8] = {};
   const std::uint64_t key = std::bit_cast<std::uint64_t>(m);
-  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-  if (key == written && same(store.apar[0], s.a[0][0]) && same(store.bpar[0], s.b[0][0]) &&
-      same(store.apar_x[0], s.a[1][0]) && same(store.bpar_x[0], s.b[1][0]) && same(store.apar_xx[0], s.a[2][0]) &&
-      same(store.bpar_xx[0], s.b[2][0]) && same(store.apar_xxx[0], s.a[3][0]) && same(store.bpar_xxx[0], s.b[3][0]))
-    return;
+  double* const rows[8] = {store.apar.data(),    store.bpar.data(),    store.apar_x.data(),   store.bpar_x.data(),
+                           store.apar_xx.data(), store.bpar_xx.data(), store.apar_xxx.data(), store.bpar_xxx.data()};
+  if (key == written) {
+    std::uint64_t diff = 0;
+    for (int r = 0; r < 8; ++r) diff |= std::bit_cast<std::uint64_t>(rows[r][0]) ^ std::bit_cast<std::uint64_t>(first[r]);
+    if (diff == 0) return;
+  }
+  const AbSets& s = ab_sets(m);
   written = key;
+  for (int r = 0; r < 8; ++r) first[r] = (r % 2 == 0 ? s.a : s.b)[r / 2][0];
   // Whole rows: the copies vectorise (element by element, interleaved, they do not).
   auto row = [](const double* from, std::array<double, 7>& to) {
     for (int i = 0; i < 7; ++i) to[i] = from[i];
