@@ -657,6 +657,28 @@ void insertcritpnt(int& ierr) {
 
 // ---------------------------------------------------------------- tracer
 
+namespace {
+
+// Every ln K also changes sign where the sweep passes an azeotrope of the feed:
+// there the feed is liquid and vapour at once, on two distinct roots, while at
+// the critical point the two roots merge. The point predicted at the sign change
+// is taken for the critical point only when the feed's liquid and vapour roots
+// there are within 30 % in Z (the prediction lies close to, not exactly at, the
+// critical point, where the roots still differ by a few per cent).
+constexpr double kCriticalZ = 0.3;
+
+bool azeotrope(int n, const double* pe) {
+  const double* z = fluid_module::store.z.data();
+  const double T = std::exp(pe[n]);
+  double Pl = std::exp(pe[n + 1]), Pv = Pl, Zl = 0, Zv = 0;
+  Vec aux{};
+  eos_bridge::auxprop(n, z, T, Pl, 1, Zl, aux.data());
+  eos_bridge::auxprop(n, z, T, Pv, -1, Zv, aux.data());
+  return std::fabs(Zl - Zv) > kCriticalZ * std::max(std::fabs(Zl), std::fabs(Zv));
+}
+
+}  // namespace
+
 void resetextrema() {
   Store& e = env;
   const fluid_module::Store& s = fluid_module::store;
@@ -691,10 +713,12 @@ void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
         if (std::fabs(corr) <= 0.001) break;
       }
       extrapolate(n, np, ispec, a, t, pe.data());
-      e.tcrtpe = std::exp(pe[n]);
-      e.pcrtpe = std::exp(pe[n + 1]);
-      s.tc = e.tcrtpe;
-      s.pc = e.pcrtpe * 1e5;
+      if (!azeotrope(n, pe.data())) {
+        e.tcrtpe = std::exp(pe[n]);
+        e.pcrtpe = std::exp(pe[n + 1]);
+        s.tc = e.tcrtpe;
+        s.pc = e.pcrtpe * 1e5;
+      }
     }
   }
   for (int j = n; j <= n + 1; ++j) {

@@ -265,6 +265,32 @@ TEST(PhaseEnvelope, NearlyPureMixtureStoresNoTrivialPoint) {
   EXPECT_NEAR(store.pc / pc_newton, 1.0, 3e-3);
 }
 
+// Ethanol/water close to its azeotropic composition: the envelope is narrow and
+// a sweep passes the azeotrope (near 450 K), where every ln K changes sign while
+// the feed is liquid and vapour at once, on two distinct roots. That sign change
+// is no critical point: neither the store's critical point nor the inserted
+// point is put there (the critical region of this feed lies near 539 K).
+TEST(PhaseEnvelope, AzeotropeIsNoCriticalPoint) {
+  setup_mixture({"ethanol", "water"}, {0.9, 0.1});
+  int ierr = -1;
+  phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+  ASSERT_EQ(ierr, 0);
+  const int n = store.n, cp = env.idx_cp;
+  int crossings = 0;  // sign changes of every ln K below 480 K
+  for (int j = 1; j < env.npnt; ++j) {
+    if (j == cp || j + 1 == cp) continue;
+    const double* a = env.pnt_arr[j - 1];
+    const double* b = env.pnt_arr[j];
+    crossings += a[0] * b[0] < 0 && a[1] * b[1] < 0 && std::exp(a[n]) < 480;
+  }
+  EXPECT_GE(crossings, 1);
+  EXPECT_GT(store.tc, 530.0);
+  ASSERT_GT(cp, 1);
+  ASSERT_LT(cp, env.npnt);
+  EXPECT_GT(std::exp(env.pnt_arr[cp - 2][n]), 530.0);
+  EXPECT_GT(std::exp(env.pnt_arr[cp][n]), 530.0);
+}
+
 // A nearly pure fluid: bubble and dew lines both lie on the saturation curve.
 TEST(PhaseEnvelope, PureFluidLimitIsTheSaturationCurve) {
   setup_mixture({"propane"}, {1.0});
