@@ -201,6 +201,17 @@ bool hs_solve(double h, double s, double& T, double& v) {
   return false;
 }
 
+// True when (t, v) lies strictly between the saturated liquid and vapour volumes at t,
+// below the model's critical temperature. The status is left as it was.
+bool inside_saturation_dome(double t, double v) {
+  if (!gas.is_vapor || gas.zc * t >= 1.0) return false;
+  double ps = 0.0, vg = 0.0, vl = 0.0;
+  td::saturation__t(t, ps, vg, vl);
+  const bool inside = ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl && v > vl && v < vg;
+  ish::state.errmsg = std::string(kNoErrors);
+  return inside;
+}
+
 void fail_solution(const char* where) {
   if (ish::ok()) ish::state.errmsg = std::string("Polygas error: no solution found for the state (") + where + ").";
 }
@@ -336,6 +347,18 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
   if (!ish::ok()) return false;
   if (!usable_state(t, v)) {
     fail_solution(name);
+    return false;
+  }
+  // The pairs other than the quality pairs solve the equation of state alone; a solution
+  // between the saturated volumes at its temperature is not a state of the gas (the
+  // equilibrium there is a two-phase mixture), so it is refused rather than answered.
+  if (pair != PT && pair != PQ && pair != TQ && !(td::p__t_v(t, v) > 0.0)) {
+    fail_solution(name);  // a root of the equation of state under tension is no state of the gas
+    return false;
+  }
+  if (pair != PT && pair != PQ && pair != TQ && inside_saturation_dome(t, v)) {
+    ish::state.errmsg = std::string("Polygas error: calculation as function of ") + name +
+                        " not available in the two-phase region.";
     return false;
   }
   return true;
