@@ -218,12 +218,6 @@ const std::vector<const char*> kAllPairs = {"PT", "Pv", "Pd", "Ph", "Ps", "Pu", 
 const std::vector<const char*> kLibraryPairs = {"PT", "Pv", "Pd", "Ph", "Ps", "Pu", "Pq", "Tv", "Td", "Ts",
                                                 "Tq", "vh", "vs", "vu", "vq", "dh", "ds", "du", "dq", "hs"};
 
-// A mixture's (v, q) search starts from a saturated state at the lowest pressure of the
-// range, below the low end of the traced envelope.
-const std::vector<Refusal> kPcpSaftMixtureRefusals = {
-    {"two-phase", "vq", "the mixture's (v, q) search starts below the envelope's low-pressure end"},
-    {"two-phase", "dq", "the mixture's (v, q) search starts below the envelope's low-pressure end"}};
-
 // Polygas solves every pair but the quality pairs on its equation of state alone: inside
 // the two-phase region only (T, q) and (P, q) have an answer.
 std::vector<Refusal> polygas_two_phase_refusals() {
@@ -255,10 +249,10 @@ std::vector<ModelRow> rows() {
                  "point does not converge (code 432)"}}});
   r.push_back({"PCP_SAFT", "PCP-SAFT", {"propane", "n-butane"}, {0.5, 0.5},
                {{"liquid", "PT", 30.0, 20.0}, {"two-phase", "Tq", 20.0, 0.4}, {"gas", "PT", 2.0, 60.0}},
-               kLibraryPairs, 1e-6, kPcpSaftMixtureRefusals});
+               kLibraryPairs, 1e-6, {}});
   r.push_back({"sPCP_SAFT", "sPCP-SAFT", {"propane", "n-butane"}, {0.5, 0.5},
                {{"liquid", "PT", 30.0, 20.0}, {"two-phase", "Tq", 20.0, 0.4}, {"gas", "PT", 2.0, 60.0}},
-               kLibraryPairs, 1e-6, kPcpSaftMixtureRefusals});
+               kLibraryPairs, 1e-6, {}});
   r.push_back({"Polygas", "Polygas", {"carbon dioxide"}, {1.0},
                {{"liquid", "PT", 100.0, 10.0}, {"two-phase", "Tq", 0.0, 0.4}, {"gas", "PT", 20.0, 60.0}},
                {"PT", "Pv", "Pd", "Ph", "Ps", "Pq", "Tv", "Td", "Ts", "Tq", "vh", "vs", "vu", "dh", "ds", "du", "hs"},
