@@ -101,3 +101,27 @@ TEST(FlatTabulon, TablesThatCannotBeRead) {
 }
 
 }  // namespace
+
+// A table has no phase compositions or fugacity coefficients: each request says so
+// and answers -8888.8 for the selected component, leaving the elements above it.
+TEST(FlatTabulon, CompositionsAreNotAvailable) {
+  Field msg(200);
+  select("Tabulon", {fixture_a}, {1.0}, msg);
+  ASSERT_TRUE(msg.text() == "No errors" || msg.text() == "Same fluid") << msg.text();
+  using Fn = void(const char*, const double*, const double*, double*, char*, const int*, const int*);
+  const struct {
+    Fn* fn;
+    const char* name;
+  } cases[] = {{liquidcmp, "liquidcmp"}, {vaporcmp, "vaporcmp"}, {fugacoef, "fugacoef"}};
+  for (const auto& c : cases) {
+    std::vector<double> a(20, 0.25);
+    const In spec("PT");
+    const double P = 1.0, T = 26.85;
+    Field m(120);
+    c.fn(spec.data(), &P, &T, a.data(), m.data(), spec.len(), m.len());
+    EXPECT_EQ(m.text(), std::string("Error in Enthalpix: ") + c.name + " not available for specified model");
+    EXPECT_TRUE(m.guard_intact());
+    EXPECT_EQ(a[0], NA) << c.name;
+    EXPECT_EQ(a[1], 0.25) << c.name;
+  }
+}

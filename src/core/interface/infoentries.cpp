@@ -20,19 +20,19 @@ using namespace detail;
 using namespace enthalpix_units;
 
 double mmol(char* errormsg, std::size_t errormsg_len) {
-  return from_internal(sym_Mmol, enthalpix_base::ex_mmol(errormsg, errormsg_len));
+  return from_internal(sym_Mmol, finite_or_refused(enthalpix_base::ex_mmol(errormsg, errormsg_len), errormsg, errormsg_len));
 }
 double tcrit(char* errormsg, std::size_t errormsg_len) {
-  return from_internal(sym_T, enthalpix_base::ex_tcrit(errormsg, errormsg_len));
+  return from_internal(sym_T, finite_or_refused(enthalpix_base::ex_tcrit(errormsg, errormsg_len), errormsg, errormsg_len));
 }
 double pcrit(char* errormsg, std::size_t errormsg_len) {
-  return from_internal(sym_P, enthalpix_base::ex_pcrit(errormsg, errormsg_len));
+  return from_internal(sym_P, finite_or_refused(enthalpix_base::ex_pcrit(errormsg, errormsg_len), errormsg, errormsg_len));
 }
 double tmin(char* errormsg, std::size_t errormsg_len) {
-  return from_internal(sym_T, enthalpix_base::ex_tmin(errormsg, errormsg_len));
+  return from_internal(sym_T, finite_or_refused(enthalpix_base::ex_tmin(errormsg, errormsg_len), errormsg, errormsg_len));
 }
 double tmax(char* errormsg, std::size_t errormsg_len) {
-  return from_internal(sym_T, enthalpix_base::ex_tmax(errormsg, errormsg_len));
+  return from_internal(sym_T, finite_or_refused(enthalpix_base::ex_tmax(errormsg, errormsg_len), errormsg, errormsg_len));
 }
 
 void allinfo(double* mmol_, double* tcrit_, double* pcrit_, double* tmin_, double* tmax_, char* errormsg,

@@ -3,6 +3,7 @@
 // inputs and outputs, the phase suffix, the model answer that carries a state
 // without its derivatives, and the per-phase unit pairs on the mole basis.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -21,6 +22,17 @@ using enthalpix_units::Conv;
 inline constexpr std::size_t private_msg_len = 80;
 
 inline bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_errors(msg, len); }
+
+// A value answered with "No errors" that is not a number (a model's solver or
+// formula that ran off to infinity) is a failure: the message says so and the
+// value is not available.
+inline constexpr std::string_view kNotFinite = "Error in Enthalpix: the model gave no finite value for these inputs";
+
+inline double finite_or_refused(double r, char* msg, std::size_t msg_len) {
+  if (std::isfinite(r) || !ok(msg, msg_len)) return r;
+  common::fassign(msg, msg_len, kNotFinite);
+  return NA;
+}
 
 inline std::string_view field(const char* p, std::size_t n) {
   return p == nullptr ? std::string_view() : std::string_view(p, n);

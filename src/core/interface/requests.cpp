@@ -80,6 +80,17 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
     *ksi = *psi = *zeta = *theta = *kappa = *gamma = NA;
     return;
   }
+  // A model may leave the values its solver last tried beside its message, or answer
+  // "No errors" with a state that is not a number (a solver that ran off to
+  // infinity): either way the request failed, and no number of it stands.
+  const std::array<double, 5> state = {*P, *T, *v, *h, *s};
+  const bool finite = std::all_of(state.begin(), state.end(), [](double a) { return std::isfinite(a); });
+  if (!ok(msg, msg_len) || !finite) {
+    if (ok(msg, msg_len)) common::fassign(msg, msg_len, kNotFinite);
+    for (double* o : {P, T, v, d, h, s, u, q, cv, eta, lambda, extra}) *o = NA;
+    for (int i = 0; i < 6; ++i) D[i] = NA;
+    return;
+  }
   enthalpix_derivative::allderivative(spec, &in.a, &in.b, P, T, v, d, q, cv, &D[0], &D[1], &D[2], &D[3], &D[4],
                                       &D[5], cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, msg,
                                       spec_len, msg_len);
@@ -206,8 +217,8 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
   const std::string_view key = common::rtrim(std::string_view(lower, n));
   for (const OutputName& o : kOutputs) {
     if (o.name != key) continue;
-    if (o.member == nullptr) return st.D[o.deriv];
-    const double value = st.*(o.member);
+    if (o.member == nullptr) return finite_or_refused(st.D[o.deriv], errormsg, errormsg_len);
+    const double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
     return o.sym < 0 ? value : from_internal(o.sym, value);
   }
   common::fassign(errormsg, errormsg_len, "Unknown property specified...");
@@ -219,12 +230,15 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
 #define ENTHALPIX_SINGLE_DEF(name, fn, sym)                                                                   \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len);              \
+    return finite_or_refused(single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len), \
+                             errormsg, errormsg_len);                                                       \
   }
 #define ENTHALPIX_PHASED_DEF(name, member, fn, sym)                                                           \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len); \
+    return finite_or_refused(                                                                               \
+        phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
+        errormsg, errormsg_len);                                                                            \
   }
 
 ENTHALPIX_SINGLE_DEF(pressure, enthalpix_thermo::ex_pressure, sym_P)

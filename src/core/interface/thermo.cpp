@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
@@ -38,7 +39,16 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
   int n = 0;
   bool count_given = false;
 
+  // An adapter that answers without a message (Aerogen's compositions) leaves this.
+  common::fassign(msg, msg_len, adapter_frame::no_errors);
   auto fill_from = [&](double value) { work.fill(value); };
+  // A table holds no compositions or fugacity coefficients: say so, rather than
+  // leave the caller's message as it came and hand back a previous call's values.
+  auto not_in_tables = [&] {
+    work.fill(NA);
+    const char* routine = which == Vector::Liquid ? "liquidcmp" : which == Vector::Vapour ? "vaporcmp" : "fugacoef";
+    common::fassign(msg, msg_len, std::string("Error in Enthalpix: ") + routine + " not available for specified model");
+  };
   auto call_adapter = [&](auto role) {
     if (const AdapterOps* a = enthalpix_base::detail::adapter_with(m, role, msg, msg_len))
       (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
@@ -53,7 +63,7 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       case Model::RefProp:
       case Model::PCP_SAFT:
       case Model::sPCP_SAFT: call_adapter(&AdapterOps::fugacoef); break;
-      case Model::Tabulon: break;
+      case Model::Tabulon: not_in_tables(); break;
       default: fill_from(calc(spec, in1, in2, "lnphi", msg, spec_len, msg_len)); break;
     }
   } else {
@@ -87,7 +97,7 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       case Model::RefProp:
       case Model::PCP_SAFT:
       case Model::sPCP_SAFT: call_adapter(role); break;
-      case Model::Tabulon: break;
+      case Model::Tabulon: not_in_tables(); break;
       default:
         if (liquid)
           fill_from(calc(spec, in1, in2, "x", msg, spec_len, msg_len));
