@@ -136,7 +136,8 @@ inline int cell_of(double v, double v0, double s, int n) {
 // and lies within 3 eps times the element's width of its bounding box. Each
 // element is entered in every cell that this widened box meets; an element too
 // flat for the bound, a non-finite coordinate or a bad node number makes the
-// plane's grid unusable.
+// plane's grid unusable. The widened box is kept: a point outside it is not
+// accepted, so the triangle test is skipped there.
 void build_grid(const double* plane, const ctable::zone_mesh& m, const kdtree2_module::kd_tree& tree,
                 treegen::element_grid& g) {
   g = treegen::element_grid{};
@@ -156,7 +157,7 @@ void build_grid(const double* plane, const ctable::zone_mesh& m, const kdtree2_m
   g.x0 = bx0 - 0.05 * w, g.x1 = bx1 + 0.05 * w, g.y0 = by0 - 0.05 * h, g.y1 = by1 + 0.05 * h;
   const double dw = g.x1 - g.x0;
   const double dh = g.y1 - g.y0;
-  const double cells = 2.0 * ne;
+  const double cells = 4.0 * ne;
   g.nx = std::clamp(static_cast<int>(std::sqrt(cells * dw / dh)), 1, 2048);
   g.ny = std::clamp(static_cast<int>(cells / g.nx), 1, 2048);
   g.sx = g.nx / dw;
@@ -164,6 +165,7 @@ void build_grid(const double* plane, const ctable::zone_mesh& m, const kdtree2_m
   constexpr double tol = 2.220446049250313e-16;  // in_triangle's
   constexpr double unit = 1.1102230246251565e-16;
   g.tri.assign(static_cast<std::size_t>(ne + 1) * 6, 0.0);
+  g.box.assign(static_cast<std::size_t>(ne + 1) * 4, 0.0);
   g.reach2.assign(static_cast<std::size_t>(ne) + 1, 0.0);
   g.sure.assign(static_cast<std::size_t>(ne) + 1, 0);
   std::vector<std::array<int, 4>> span(static_cast<std::size_t>(ne) + 1);
@@ -190,8 +192,10 @@ void build_grid(const double* plane, const ctable::zone_mesh& m, const kdtree2_m
     const double eps = tau / std::abs(d);
     const double mx = 3.5 * eps * ex + 1e-12 * dw;
     const double my = 3.5 * eps * ey + 1e-12 * dh;
-    span[e] = {cell_of(xlo - mx, g.x0, g.sx, g.nx), cell_of(xhi + mx, g.x0, g.sx, g.nx),
-               cell_of(ylo - my, g.y0, g.sy, g.ny), cell_of(yhi + my, g.y0, g.sy, g.ny)};
+    double* b = g.box.data() + static_cast<std::size_t>(e) * 4;
+    b[0] = xlo - mx, b[1] = xhi + mx, b[2] = ylo - my, b[3] = yhi + my;
+    span[e] = {cell_of(b[0], g.x0, g.sx, g.nx), cell_of(b[1], g.x0, g.sx, g.nx), cell_of(b[2], g.y0, g.sy, g.ny),
+               cell_of(b[3], g.y0, g.sy, g.ny)};
     for (int j = span[e][2]; j <= span[e][3]; ++j)
       for (int i = span[e][0]; i <= span[e][1]; ++i) ++count[static_cast<std::size_t>(j) * g.nx + i + 1];
     // Every point the element accepts is within r = ex + ey + mx + my of each of
@@ -311,6 +315,8 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
       int hits = 0;
       for (int k = g.start[cell]; k < g.start[cell + 1]; ++k) {
         const int e = g.elems[k];
+        const double* b = g.box.data() + static_cast<std::size_t>(e) * 4;
+        if (q[0] < b[0] || q[0] > b[1] || q[1] < b[2] || q[1] > b[3]) continue;  // cannot accept the point
         const double* t = g.tri.data() + static_cast<std::size_t>(e) * 6;
         if (in_triangle(q[0], q[1], t[0], t[1], t[2], t[3], t[4], t[5])) {
           hit = e;

@@ -71,6 +71,7 @@ struct element_grid {
   std::vector<int> start;                 // CSR over cells (nx * ny + 1)
   std::vector<int> elems;                 // element numbers
   std::vector<double> tri;                // per element (from 1) its three nodes' coordinates
+  std::vector<double> box;                // per element its widened box (x low, x high, y low, y high)
   std::vector<double> reach2;             // per element the squared radius of its reach count
   mutable std::vector<signed char> sure;  // per element: 0 not yet known, 1 within reach, -1 not (set on use)
 };
