@@ -114,24 +114,43 @@ inline bool edge(double xi, double yi, double xj, double yj, double px, double p
 }
 
 // Whether the records' saturation pressures (key 1) and temperatures (key 2)
-// rise strictly, found once per loaded table.
+// rise strictly, found once per loaded table, and for rising keys a start index
+// per equal step of the key's range (the last record at or below the step).
 struct KeyOrder {
   long generation = -1;
   bool rising[2] = {false, false};
+  double first[2] = {0, 0};
+  double scale[2] = {0, 0};
+  std::vector<int> start[2];
 };
 KeyOrder key_order;
 
-bool keys_rise(int key) {
+const KeyOrder& key_order_now() {
   if (key_order.generation != st.generation) {
     key_order.generation = st.generation;
     const int n = st.n();
     for (int k = 1; k <= 2; ++k) {
-      bool rising = true;
+      bool rising = n >= 2;
       for (int i = 2; i <= n && rising; ++i) rising = val(i - 1, vap, k) < val(i, vap, k);
       key_order.rising[k - 1] = rising;
+      key_order.start[k - 1].clear();
+      if (!rising) continue;
+      const int steps = 4 * n;
+      const double lo = val(1, vap, k);
+      const double width = val(n, vap, k) - lo;
+      key_order.first[k - 1] = lo;
+      key_order.scale[k - 1] = steps / width;
+      std::vector<int>& start = key_order.start[k - 1];
+      start.resize(static_cast<std::size_t>(steps));
+      int i = 1;
+      for (int b = 0; b < steps; ++b) {
+        const double edge = lo + width * b / steps;
+        while (i < n && val(i + 1, vap, k) <= edge) ++i;
+        start[b] = i;
+      }
     }
   }
-  return key_order.rising[key - 1];
+  return key_order;
 }
 
 double sat_interp(bool by_t, double value, std::string& errmsg) {
@@ -150,19 +169,18 @@ double sat_interp(bool by_t, double value, std::string& errmsg) {
     return common::NA;
   }
   if (value < crit_in) {
-    if (keys_rise(key)) {
-      // Rising keys: the first interval k0 <= value < k1 is the only one, and a
-      // binary search finds it (none when value is at or past the last key).
-      int lo = 1;  // val(lo) <= value
-      int hi = n + 1;
-      while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (val(mid, vap, key) <= value) {
-          lo = mid;
-        } else {
-          hi = mid;
-        }
-      }
+    const KeyOrder& order = key_order_now();
+    if (order.rising[key - 1]) {
+      // Rising keys: the first interval k0 <= value < k1 is the only one: the
+      // last record at or below value (from the step's start, walked to it) and
+      // the next (none when value is at or past the last key).
+      const std::vector<int>& start = order.start[key - 1];
+      const int steps = static_cast<int>(start.size());
+      const double f = (value - order.first[key - 1]) * order.scale[key - 1];
+      int lo = start[f >= 0 ? (f < steps ? static_cast<int>(f) : steps - 1) : 0];
+      while (lo > 1 && val(lo, vap, key) > value) --lo;
+      while (lo < n && val(lo + 1, vap, key) <= value) ++lo;
+      const int hi = lo + 1;
       if (hi > n) return 0.0;
       const double k0 = val(hi - 1, vap, key);
       const double k1 = val(hi, vap, key);
