@@ -248,7 +248,9 @@ void tbl_prop(const char* inputspec, const char* outputspec, const double* x, co
   tabulon_props::Outputs o;
   o.fill(common::NA);
   std::string msg;
-  tabulon_props::calc_props(common::ftrim(inputspec, inputspec_len), mask.data(), *x, *y, o, msg);
+  // Viscosity and conductivity are evaluated only when asked for.
+  const bool transport = name == "eta" || name == "lambda";
+  tabulon_props::calc_props(common::ftrim(inputspec, inputspec_len), mask.data(), *x, *y, o, msg, transport);
   // Outputs of a failed evaluation are -8888.8; derived names never mix them in.
   double r = common::NA;
   if (name == "t" || name == "T") r = o.T;

@@ -31,6 +31,8 @@ struct Saved {
 };
 Saved saved;
 Saved saved_dirty;
+// Whether the current request reads viscosity or conductivity (see calc_props).
+bool transport_wanted = true;
 
 void fail(Outputs& o) {
   o.T = o.P = o.v = o.u = o.h = o.s = o.cv = o.cp = o.c = common::NA;
@@ -80,9 +82,14 @@ void finish(Saved& sv, int zone, int iel, Outputs& o) {
   const auto& p = treegen::st.ptc[zone - 1];
   const auto& r = sv.props;
   o.T = r.T, o.P = r.P, o.v = r.v, o.u = r.u, o.h = r.h, o.s = r.s, o.c = r.c, o.cv = r.cv, o.cp = r.cp;
-  const std::size_t row = static_cast<std::size_t>(iel - 1) * p.ncoef;
-  tplib::calctransprops(r.v, r.u, std::span<const double>(p.cmu).subspan(row, p.ncoef),
-                        std::span<const double>(p.clam).subspan(row, p.ncoef), o.eta, o.lambda, sv.pmu_ve, sv.ptc_ve);
+  if (transport_wanted) {
+    const std::size_t row = static_cast<std::size_t>(iel - 1) * p.ncoef;
+    tplib::calctransprops(r.v, r.u, std::span<const double>(p.cmu).subspan(row, p.ncoef),
+                          std::span<const double>(p.clam).subspan(row, p.ncoef), o.eta, o.lambda, sv.pmu_ve,
+                          sv.ptc_ve);
+  } else {
+    o.eta = o.lambda = common::NA;
+  }
   o.alpha = r.xd_e[0];
   o.beta = r.xe_d[0];
   o.chi = r.xd_e[1];
@@ -376,8 +383,13 @@ int zone_of(std::string_view pair, const double* vals) {
   return tp[0] ? 2 : 1;
 }
 
-void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg) {
+void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg,
+                bool transport) {
   errmsg = "No errors";
+  transport_wanted = transport;
+  struct Reset {
+    ~Reset() { transport_wanted = true; }
+  } reset;
   saved.vals[0] = x;
   saved.vals[1] = y;
   if (ctable::st.nzones < 1) {

@@ -19,7 +19,10 @@ struct Outputs {
 int zone_of(std::string_view pair, const double* vals);
 
 // mask: the 25 output slots (four-byte logicals), passed to the non-consistent routes.
-void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg);
+// transport false: a consistent table's element route leaves eta and lambda at
+// -8888.8 instead of evaluating them (for a caller that reads neither).
+void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg,
+                bool transport = true);
 // Tables of nodal values: every requested output (mask slot set) interpolated on its
 // own from the 16 mesh neighbours of the node nearest to the state, by a local
 // bicubic in the pair's two properties or by Shepard weights. The given inputs are

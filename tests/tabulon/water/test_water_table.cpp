@@ -336,4 +336,27 @@ TEST_F(WaterTable, ElementGridAnswersAsTheKdTreeSearch) {
   EXPECT_GT(inside, compared / 2);
 }
 
+// One output through the library entry equals the same output of the whole
+// evaluation, transport properties included (the entry evaluates them only when
+// asked for), in both single-phase zones and inside the dome.
+TEST_F(WaterTable, SingleOutputsEqualTheWholeEvaluation) {
+  const struct {
+    const char* pair;
+    double x, y;
+  } states[] = {{"pt", 10e6, 450.0}, {"pt", 0.2e6, 500.0}, {"pq", 1e6, 0.3}};
+  const char* names[] = {"h", "eta", "lambda", "cp", "t", "s"};
+  for (const auto& st : states) {
+    const Answer all = ask(st.pair, st.x, st.y);
+    ASSERT_EQ(all.msg, "No errors") << st.pair;
+    const double expect[] = {all.o.h, all.o.eta, all.o.lambda, all.o.cp, all.o.T, all.o.s};
+    for (int k = 0; k < 6; ++k) {
+      double r = 0;
+      char msg[80];
+      tbl_prop(st.pair, names[k], &st.x, &st.y, &r, msg, 2, std::strlen(names[k]), sizeof msg);
+      EXPECT_EQ(std::string(msg, 9), "No errors") << st.pair << " " << names[k];
+      EXPECT_EQ(r, expect[k]) << st.pair << " " << st.x << " " << names[k];
+    }
+  }
+}
+
 }  // namespace
