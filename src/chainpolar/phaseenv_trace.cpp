@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/phaseenv.hpp"
+#include "common/fortran_io.hpp"
 
 namespace phaseenv {
 
@@ -32,6 +34,22 @@ void swap_points(int a, int b) {
   std::swap_ranges(col(a), col(a) + kMaxVars, col(b));
   std::swap_ranges(tan_col(a), tan_col(a) + kMaxVars, tan_col(b));
 }
+// Diagnostic listing of the post-processing, written only when the store's
+// debug switch is positive. There are no numbered output units here: any
+// positive value means standard output. The notes of the joining steps are each
+// preceded by an empty line; the joint-point decisions are single lines.
+void note(const common::fio::ListWriter& w, bool blank_first = true) {
+  if (env.debug <= 0) return;
+  if (blank_first) std::fputs("\n", stdout);
+  std::fputs(w.str().c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+void note_line(const char* text) { note(common::fio::ListWriter() << text, false); }
+void note_gap() { note(common::fio::ListWriter() << "****** Gap between bubble and dew line..."); }
+void note_overlap(int vap_idx, int a) {
+  note(common::fio::ListWriter() << "****** Remove overlapping part..." << vap_idx << a);
+}
+
 // Drops points first..last-1 by moving last..npnt down to start at first.
 void drop_points(int first, int last) {
   if (last <= first) return;
@@ -459,11 +477,15 @@ void removewrinkles(int n) {
   const int old_npnt = e.npnt;
   int removed = 0;
   if (L < e.vap_idx) {
+    note(common::fio::ListWriter() << "****** Remove wrinkle from liquid line..." << L);
     removed = e.vap_idx - L;
     drop_points(L, e.vap_idx);
     e.vap_idx = L;
   }
-  if (V <= old_npnt) e.npnt = V - removed - 1;
+  if (V <= old_npnt) {
+    note(common::fio::ListWriter() << "****** Remove wrinkle from vapour line..." << V);
+    e.npnt = V - removed - 1;
+  }
 
 }
 
@@ -484,6 +506,7 @@ void removeoverlap(int n, int& ierr) {
       if (p < p1 && F) R = true;
     }
     if (!overlap) {
+      note_gap();
       e.gap = true;
       ierr = 0;
     } else {
@@ -518,7 +541,10 @@ void removeoverlap(int n, int& ierr) {
             }
         }
       }
-      if (e.vap_idx >= 1 && a > e.vap_idx && a <= e.npnt) drop_points(e.vap_idx, a);
+      if (e.vap_idx >= 1 && a > e.vap_idx && a <= e.npnt) {
+        note_overlap(e.vap_idx, a);
+        drop_points(e.vap_idx, a);
+      }
     }
   }
 }
@@ -535,23 +561,34 @@ void removeoverlap2(int n, int& ierr) {
     return true;
   };
   auto no_overlap = [&] {
+    note_gap();
     ierr = 0;
     e.gap = true;
   };
   if (v < 2 || v + 1 > m) return no_overlap();  // no neighbours on both sides to compare with
-  if (lies_all(v, v - 1, v + 1)) return no_overlap();
+  if (lies_all(v, v - 1, v + 1)) {
+    note_line("vap_idx between vap_idx-1 and vap_idx+1 --> No overlap!");
+    return no_overlap();
+  }
+  note_line("vap_idx NOT between vap_idx-1 and vap_idx+1 --> further checking...");
   bool overlap = false;
   for (int j = 2; j <= v - 1 && !overlap; ++j)
     for (int k = 0; k < nv && !overlap; ++k) overlap = between(X(k, j - 1), X(k, v), X(k, j));
-  if (!overlap) {
+  if (overlap) {
+    note_line("vap_idx between other values then vap_idx-1 and vap_idx+1 --> overlap");
+  } else {
+    note_line("vap_idx NOT between other values then vap_idx-1 and vap_idx+1 --> further checking...");
     double top = -HUGE_VAL;
     for (int j = 1; j <= v - 1; ++j)
       for (int k = 0; k < nv; ++k) top = std::max(top, X(k, j));
     for (int k = 0; k < nv && !overlap && v >= 3; ++k) overlap = X(k, v) > top && X(k, v - 1) < X(k, v - 2);
+    note_line(overlap ? "vap_idx is a max point and vap_idx-2 > vap_idx-1 --> overlap"
+                      : "vap_idx is a max point but vap_idx-2 < vap_idx-1 --> NO overlap");
   }
   if (!overlap) return no_overlap();
   for (int w = v; w <= m - 1; ++w)
     if (lies_all(w, v - 1, v + 1)) {
+      if (w > v) note_overlap(v, w);
       drop_points(v, w);
       return;
     }

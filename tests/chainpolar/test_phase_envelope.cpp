@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -620,6 +621,102 @@ TEST(PostProcessing, MergeWithoutAFirstSweepSkipsTheOverlapStep) {
     EXPECT_LE(env.npnt, 12);
     EXPECT_FALSE(env.gap);
   }
+}
+
+// The joining steps' diagnostic listing: written to standard output only while
+// the store's debug switch is positive; the results do not depend on it.
+TEST(PostProcessing, DiagnosticListingOnlyWithTheDebugSwitch) {
+  const double p1[] = {1, 2, 3, 4, 5, 6, 7, 8, 7.5, 7};
+  const double p2[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 8.6, 8.2, 7.8};
+  const double pj[] = {1, 2, 3, 4, 2.5, 3.5, 4.5, 6};
+  struct Case {
+    const char* what;
+    std::function<void(int&)> run;
+    int ierr;
+    std::string listing;
+  } cases[] = {
+      {"wrinkles on both lines, then a gap",
+       [](int& ierr) {
+         fill(1, 90, 40, [](int k, int j) {
+           if (k == 0 && j == 11) return 9.5;
+           if (k == 1 && j == 69) return 67.5;
+           return double(j);
+         });
+         phaseenv::postprocphaseenv(1, 1, ierr);
+       },
+       450,
+       "\n ****** Remove wrinkle from liquid line...          11\n"
+       "\n ****** Remove wrinkle from vapour line...          69\n"
+       "\n ****** Gap between bubble and dew line...\n"},
+      {"overlapping sweeps",
+       [&](int& ierr) {
+         fill(1, 22, 11, [&](int k, int j) { return k == 2 ? (j <= 10 ? p1[j - 1] : p2[j - 11]) : double(j); });
+         phaseenv::postprocphaseenv(1, 1, ierr);
+       },
+       450, "\n ****** Remove overlapping part...          11          17\n"},
+      {"complete first sweep", [](int& ierr) {
+         fill(1, 30, 0, [](int, int j) { return double(j); });
+         phaseenv::postprocphaseenv(1, 0, ierr);
+       },
+       0, ""},
+      {"joint point between its neighbours",
+       [](int& ierr) {
+         fill(1, 8, 5, [](int, int j) { return double(j); });
+         phaseenv::removeoverlap2(1, ierr);
+       },
+       450,
+       " vap_idx between vap_idx-1 and vap_idx+1 --> No overlap!\n"
+       "\n ****** Gap between bubble and dew line...\n"},
+      {"joint point inside the first sweep",
+       [&](int& ierr) {
+         fill(1, 8, 5, [&](int k, int j) { return k == 2 ? pj[j - 1] : double(j); });
+         phaseenv::removeoverlap2(1, ierr);
+       },
+       450,
+       " vap_idx NOT between vap_idx-1 and vap_idx+1 --> further checking...\n"
+       " vap_idx between other values then vap_idx-1 and vap_idx+1 --> overlap\n"
+       "\n ****** Remove overlapping part...           5           6\n"},
+      {"joint point above the first sweep",
+       [](int& ierr) {
+         // ln P of the first sweep falls at its end; the joint point exceeds every value before it.
+         const double p[] = {1, 2, 3, 2.8, 9, 3.5, 2};
+         fill(1, 7, 5, [&](int k, int j) { return k == 2 ? p[j - 1] : 0.5 * j; });
+         phaseenv::removeoverlap2(1, ierr);
+       },
+       450,
+       " vap_idx NOT between vap_idx-1 and vap_idx+1 --> further checking...\n"
+       " vap_idx NOT between other values then vap_idx-1 and vap_idx+1 --> further checking...\n"
+       " vap_idx is a max point and vap_idx-2 > vap_idx-1 --> overlap\n"
+       "\n ****** Remove overlapping part...           5           6\n"},
+      {"joint point below the first sweep's top",
+       [](int& ierr) {
+         const double p[] = {1, 2, 3, 4, 0.5, 3.5, 2};
+         fill(1, 7, 5, [&](int k, int j) { return k == 2 ? p[j - 1] : 0.5 * j; });
+         phaseenv::removeoverlap2(1, ierr);
+       },
+       450,
+       " vap_idx NOT between vap_idx-1 and vap_idx+1 --> further checking...\n"
+       " vap_idx NOT between other values then vap_idx-1 and vap_idx+1 --> further checking...\n"
+       " vap_idx is a max point but vap_idx-2 < vap_idx-1 --> NO overlap\n"
+       "\n ****** Gap between bubble and dew line...\n"},
+  };
+  for (const Case& c : cases) {
+    int npnt[2], vap[2];
+    for (int debug : {1, 0}) {
+      env.debug = debug;
+      env.gap = false;
+      int ierr = c.ierr;
+      testing::internal::CaptureStdout();
+      c.run(ierr);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(out, debug ? c.listing : "") << c.what << ", debug " << debug;
+      npnt[debug] = env.npnt;
+      vap[debug] = env.vap_idx;
+    }
+    EXPECT_EQ(npnt[0], npnt[1]) << c.what;
+    EXPECT_EQ(vap[0], vap[1]) << c.what;
+  }
+  env.debug = 0;
 }
 
 struct InsertCase {
