@@ -205,7 +205,10 @@ void set_mmean(int n, const double* x, int icomp) {
   }
   const AbSets& s = ab_sets(m);
   written = key;
-  for (int r = 0; r < 8; ++r) first[r] = (r % 2 == 0 ? s.a : s.b)[r / 2][0];
+  for (int k = 0; k < 4; ++k) {
+    first[2 * k] = s.a[k][0];
+    first[2 * k + 1] = s.b[k][0];
+  }
   // Whole rows: the copies vectorise (element by element, interleaved, they do not).
   auto row = [](const double* from, std::array<double, 7>& to) {
     for (int i = 0; i < 7; ++i) to[i] = from[i];
