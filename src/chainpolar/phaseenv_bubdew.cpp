@@ -23,6 +23,23 @@ double X(int k, int j) { return env.pnt_arr[j - 1][k]; }
 // search so that a window whose points do not exist is never accepted.
 double window_x[4] = {1, 0, 2, 0};
 
+// One Newton step on the corrector's equations at the point vector pnt, which it
+// updates; returns the convergence measure sqrt(|f|^2 |dx|^2).
+double corrector_step(int n, const double* z, double q, double* pnt, int phase_x, int phase_y, int ispec, double* jac,
+                      double* f, int* ipiv, int& ierr) {
+  const int m = n + 2;
+  int pox = 0, poy = 0;
+  newton_prepare(n, z, q, pnt, phase_x, phase_y, ispec, jac, f, pox, poy, ierr);
+  double f2 = 0, d2 = 0;
+  for (int i = 0; i < m; ++i) f2 += f[i] * f[i];
+  lu(m, m, ipiv, jac);
+  aback(m, m, ipiv, jac, f);
+  for (int i = 0; i < m; ++i) {
+    pnt[i] -= f[i];
+    d2 += f[i] * f[i];
+  }
+  return std::sqrt(f2 * d2);
+}
 }  // namespace
 
 void errorstring(int code, std::string& msg) {
@@ -162,24 +179,14 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   const bool feed_liquid = (q == 0) == bubble;
   const int phase_x = feed_liquid ? 1 : -1, phase_y = -phase_x;
 
-  const int m = n + 2;
   std::array<double, kMaxVars * kMaxVars> jac{};
   std::array<double, kMaxVars> f{};
   std::array<int, kMaxVars> ipiv{};
   double err = HUGE_VAL;
   bool converged = false;
   for (int step = 0; step < 11 && !converged; ++step) {
-    int pox = 0, poy = 0, berr = 0;
-    newton_prepare(n, z, q, pnt.data(), phase_x, phase_y, ispec, jac.data(), f.data(), pox, poy, berr);
-    double f2 = 0, d2 = 0;
-    for (int i = 0; i < m; ++i) f2 += f[i] * f[i];
-    lu(m, m, ipiv.data(), jac.data());
-    aback(m, m, ipiv.data(), jac.data(), f.data());
-    for (int i = 0; i < m; ++i) {
-      pnt[i] -= f[i];
-      d2 += f[i] * f[i];
-    }
-    err = std::sqrt(f2 * d2);
+    int berr = 0;
+    err = corrector_step(n, z, q, pnt.data(), phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
     converged = err <= 1e-12;
   }
   if (!converged && !(err <= 1e-6)) pnt = start;
@@ -208,7 +215,6 @@ void calc_prop_q(int n, const double* z, std::string_view given, double q, doubl
   successsubst(n, z, q, ispec, pnt.data(), conv, ierr);
   if (!conv && ierr == 0) {
     if (env.debug > 0) std::printf("*** 2nd order Newton solver...\n");
-    const int m = n + 2;
     std::array<double, kMaxVars * kMaxVars> jac{};
     std::array<double, kMaxVars> f{};
     std::array<int, kMaxVars> ipiv{};
@@ -216,17 +222,7 @@ void calc_prop_q(int n, const double* z, std::string_view given, double q, doubl
     int steps = 0;
     while (steps < 11 && !(err <= 1e-12)) {
       ++steps;
-      int pox = 0, poy = 0;
-      newton_prepare(n, z, q, pnt.data(), 1, -1, ispec, jac.data(), f.data(), pox, poy, ierr);
-      double f2 = 0, d2 = 0;
-      for (int i = 0; i < m; ++i) f2 += f[i] * f[i];
-      lu(m, m, ipiv.data(), jac.data());
-      aback(m, m, ipiv.data(), jac.data(), f.data());
-      for (int i = 0; i < m; ++i) {
-        pnt[i] -= f[i];
-        d2 += f[i] * f[i];
-      }
-      err = std::sqrt(f2 * d2);
+      err = corrector_step(n, z, q, pnt.data(), 1, -1, ispec, jac.data(), f.data(), ipiv.data(), ierr);
     }
     if (!(err <= 1e-12)) ierr = 470;
     if (env.debug > 0) std::printf("*** Number of iterations: %2d%3d\n", steps, ierr);
