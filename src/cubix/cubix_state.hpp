@@ -69,6 +69,8 @@ void critpntstrategy(int n, int spec, bool first, const double A[4][nr], double&
 void insertcritpnt(int& err);
 void cp_and_extrema(int n, int s, bool first, const double* X, const double* tangent, const double A[4][nr]);
 void postprocphaseenv(int n, double beta, int& err);
+// The overlap rule by position on a joined, reversed list; nothing calls it.
+void removeoverlap2(int n, int& err);
 void resetextrema(int n);
 // Start point at the given T (K, spec n) or P (bar, spec n + 1) near bracket idx; 0 or 464.
 int estimatepoint(int n, int idx, int spec, double S, double* X);
@@ -76,6 +78,9 @@ int estimatepoint(int n, int idx, int spec, double S, double* X);
 // returned is the incipient phase (vapour at a bubble point, liquid at a dew point).
 void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err);
 void calc_bubble_t(int n, const double* z, double P, double* y, double& T, int& err);
+// The bubble pressure at a T below the stored bubble end, by continuing the bubble line
+// from that end (a feed near an azeotrope); 0 or 470.
+void continue_bubble_p(int n, const double* z, double T, double* y, double& P, int& err);
 void calc_dew_p(int n, const double* z, double T, double* x, double& P, int& err);
 void calc_dew_t(int n, const double* z, double P, double* x, double& T, int& err);
 // All four in one: given 'T' (K) or 'P' (bar, no conversion), kind 'B' or 'D'; 455 or

@@ -666,6 +666,52 @@ void removeoverlap(int n, int& err) {
   }
 }
 
+// The other overlap rule, by position, on a joined list as the reversal of its dew
+// section leaves it (bubble points 1..v-1, then the dew section from its high-pressure
+// end): the first dew point v that does not lie between its neighbours v-1 and v+1 in
+// every variable overlaps the bubble section when some variable of it lies between
+// two consecutive bubble points, or else when the bubble section falls in ln P over
+// its last step while point v lies above every bubble point in ln P (the last rule
+// read in ln P, the variable of the pressure-pattern rule). An overlap removes the dew
+// points from v up to, not including, the first point from v on that lies between
+// v-1 and v+1 in every variable. Nothing calls it; the clean-up uses removeoverlap.
+void removeoverlap2(int n, int& err) {
+  auto& s = st();
+  const int v = s.vap_idx;
+  const int np = s.npnt;
+  err = 0;
+  // Two neighbours of the join are needed to judge it: a bubble point and a second dew point.
+  if (v < 2 || v + 1 > np) return;
+  const int m_all = n + 2;
+  // Whether point j lies between the values of points a and b (inclusive) in variable m.
+  auto between = [&](int j, int a, int b, int m) { return (col(a)[m] - col(j)[m]) * (col(b)[m] - col(j)[m]) <= 0; };
+  auto between_all = [&](int j, int a, int b) {
+    for (int m = 0; m < m_all; ++m)
+      if (!between(j, a, b, m)) return false;
+    return true;
+  };
+  if (between_all(v, v - 1, v + 1)) return;
+  bool overlap = false;
+  for (int j = 1; j + 1 <= v - 1 && !overlap; ++j)
+    for (int m = 0; m < m_all && !overlap; ++m) overlap = between(v, j, j + 1, m);
+  if (!overlap && v >= 3) {
+    auto lp = [&](int j) { return col(j)[n + 1]; };
+    bool above = true;
+    for (int j = 1; j <= v - 1 && above; ++j) above = lp(v) > lp(j);
+    overlap = lp(v - 1) < lp(v - 2) && above;
+  }
+  if (!overlap) return;
+  int first = np + 1;
+  for (int j = v; j <= np; ++j)
+    if (between_all(j, v - 1, v + 1)) {
+      first = j;
+      break;
+    }
+  if (first > np) return;
+  for (int j = first; j <= np; ++j) copy_point(v + (j - first), j);
+  s.npnt = np - (first - v);
+}
+
 void postprocphaseenv(int n, double beta, int& err) {
   auto& s = st();
   if (beta != 1.0) {
@@ -845,6 +891,93 @@ int estimatepoint(int n, int idx, int spec, double S, double* X) {
 
 namespace {
 
+// Whether the solved point X has one phase twice: every |ln K| below 1e-6 and the
+// roots that the two phase selectors ask for of one volume, or of none (K = 1 on two
+// different roots is an azeotrope, a point like any other).
+bool trivial_point(int n, const double* z, double beta, const double* X, int phase_x, int phase_y) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(X[i]) < 1e-6)) return false;
+  const double T = std::exp(X[n]), P = std::exp(X[n + 1]) * 1e5;
+  double x[nc], sum = 0;
+  for (int i = 0; i < n; ++i) sum += x[i] = z[i] / (1 - beta + beta * std::exp(X[i]));
+  for (int i = 0; i < n; ++i) x[i] /= sum;
+  double a = 0, b = 0, vx = 0, vy = 0;
+  int err = 0;
+  cx_ab_module::calc_abmix(x, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase_x == 1 ? 0 : 1, vx, err);
+  if (err == 0) cx_calc_v::calc_v(a, b, T, P, phase_y == 1 ? 0 : 1, vy, err);
+  // Without a volume root there are no two phases to tell apart either.
+  return err != 0 || std::fabs(vx - vy) <= 1e-6 * std::max(vx, vy);
+}
+
+// The line of the bubble (or dew) end continued beyond the stored list to the given
+// ln T (spec n) or ln P (spec n + 1): Newton steps from the end point along its
+// tangent, each step halved while its point fails (no convergence, a bridge code or
+// the trivial solution). It serves a feed near an azeotrope, whose dew end lies
+// below its bubble end, so that the part of the bubble line between the two is
+// reached. Writes the other variable (K or bar) and the incipient phase; 0 or 470.
+int continue_from_end(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
+  auto& s = st();
+  const int N = s.npnt, v = s.vap_idx;
+  for (int i = 0; i < n; ++i) comp[i] = z[i];
+  result = -8888.8;
+  if (N < 1) return 461;
+  const int end = (bubble ? v == 1 : v != 1) ? N : 1;
+  const double beta = v != 0 && v <= end ? 1.0 : 0.0;
+  const int feed_sel = bubble ? 1 : -1;
+  const int phase_x = beta == 0 ? feed_sel : -feed_sel;
+  const int phase_y = -phase_x;
+  const int m = n + 2;
+  double X[nr], slope[nr];
+  std::memcpy(X, col(end), sizeof(double) * m);
+  // The stored tangent taken per unit of the given variable (none when it is flat there).
+  const double* t = tan_col(end);
+  for (int i = 0; i < m; ++i) slope[i] = std::fabs(t[spec]) > 1e-12 ? t[i] / t[spec] : (i == spec ? 1.0 : 0.0);
+  const double target = std::log(given);
+  double ds = target - X[spec];
+  const double min_step = 1e-6 * std::max(1.0, std::fabs(ds));
+  for (int tries = 0; tries < 60; ++tries) {
+    double Xn[nr], J[nr * nr], F[nr];
+    int ipiv[nr], err = 0;
+    for (int i = 0; i < m; ++i) Xn[i] = X[i] + ds * slope[i];
+    Xn[spec] = X[spec] + ds;
+    double meas = HUGE_VAL;
+    for (int evals = 0; evals < 11 && meas > 1e-12; ++evals) {
+      int tx = 0, ty = 0;
+      newton_prepare(n, z, beta, Xn, phase_x, phase_y, spec, J, F, tx, ty, err);
+      if (err != 0) break;
+      meas = newton_step(m, J, F, ipiv, Xn);
+    }
+    if (err == 0 && meas <= 1e-6 && !trivial_point(n, z, beta, Xn, phase_x, phase_y)) {
+      // The tangent of the solved point for the next prediction.
+      if (meas <= 1e-12) {
+        for (int i = 0; i < m; ++i) slope[i] = 0;
+        slope[n + 1] = 1;
+        back(m, J, ipiv, slope);
+        if (!(std::fabs(slope[spec]) > 1e-12)) {
+          for (int i = 0; i < m; ++i) slope[i] = 0;
+          slope[spec] = 1;
+        }
+      }
+      std::memcpy(X, Xn, sizeof(double) * m);
+      if (X[spec] == target || std::fabs(X[spec] - target) <= 1e-14 * std::fabs(target)) {
+        result = std::exp(X[spec == n ? n + 1 : n]);
+        for (int i = 0; i < n; ++i) {
+          const double K = std::exp(X[i]);
+          const double x = z[i] / (1 - beta + beta * K);
+          comp[i] = beta == 0 ? K * x : x;
+        }
+        return 0;
+      }
+      ds = target - X[spec];
+    } else {
+      ds *= 0.5;
+      if (std::fabs(ds) < min_step) break;
+    }
+  }
+  return 470;
+}
+
 // One of the four saturation solvers: given ln T (spec n) or ln P (spec n + 1) on the
 // bubble or dew side; writes the other variable and the incipient phase.
 int saturation_point(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
@@ -864,7 +997,17 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
   const bool start_at_last = bubble ? v == 1 : v != 1;
   auto val = [&](int j) { return std::exp(col(j)[spec]); };
   const double upper = t_given ? s.tmaxpe : s.pmaxpe;
-  if (N >= 1 && val(start_at_last ? N : 1) > given) return range_code;
+  if (N >= 1 && val(start_at_last ? N : 1) > given) {
+    // Below the bubble end but inside the fluid's range (a feed near an azeotrope, whose
+    // dew end lies lower): the bubble line is continued there from its end.
+    const double low = t_given ? f.tlowest : f.plowest_b * 1e-5;
+    if (bubble && cx.limits && given >= low) {
+      const int err = continue_from_end(n, z, bubble, spec, given, comp, result);
+      if (err != 0) result = -8888.8;
+      return err;
+    }
+    return range_code;
+  }
   if (given > upper) return range_code;
   double vmax = -HUGE_VAL;
   for (int j = 1; j <= N; ++j) vmax = std::max(vmax, val(j));
@@ -913,6 +1056,13 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
   if (err == 0 && !(meas <= 1e-6)) {  // not converged, or a non-finite measure
     std::memcpy(X, X0, sizeof(X));
     err = 470;
+  }
+  // A point whose two phases coincide is the trivial solution of the equations, not a
+  // saturation point (the mixture's critical point is answered by the shortcut above).
+  if (err == 0 && trivial_point(n, z, beta, X, phase_x, phase_y)) {
+    result = -8888.8;
+    for (int i = 0; i < n; ++i) comp[i] = z[i];
+    return bubble ? (t_given ? 402 : 422) : (t_given ? 412 : 432);
   }
   result = std::exp(X[t_given ? n + 1 : n]);
   for (int i = 0; i < n; ++i) {
@@ -964,7 +1114,8 @@ void calc_prop_q(int n, const double* z, char spec, double q, double value, doub
     if (err != 0) break;
     meas = newton_step(m, J, F, ipiv, X);
   }
-  if (err != 0 || !(meas <= 1e-12)) {
+  // Unconverged, or converged onto one phase twice (the trivial solution).
+  if (err != 0 || !(meas <= 1e-12) || trivial_point(n, z, q, X, 1, -1)) {
     err = 3470;
     return;
   }
@@ -978,6 +1129,12 @@ void calc_prop_q(int n, const double* z, char spec, double q, double value, doub
 
 void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err) {
   err = saturation_point(n, z, true, n, T, y, P);
+  P *= 1e5;
+}
+
+void continue_bubble_p(int n, const double* z, double T, double* y, double& P, int& err) {
+  err = continue_from_end(n, z, true, n, T, y, P);
+  if (err != 0) P = -8888.8;
   P *= 1e5;
 }
 

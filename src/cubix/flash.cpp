@@ -636,6 +636,19 @@ int flmain(int mode, int n, double T, double P, const double* z, double* x, doub
   return 0;
 }
 
+namespace {
+
+// Whether a split's two phases are one: every K = y_i/x_i equal to 1 within 1e-6.
+// Both phases take the root of lower Gibbs energy, so equal compositions have equal
+// densities too; such a split is a collapsed iteration, not a two-phase state.
+bool identical_phases(int n, const double* x, const double* y) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(y[i] - x[i]) <= 1e-6 * x[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err) {
   const auto& f = cx.fluid;
   const int n = f.n;
@@ -647,6 +660,8 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& 
     return;
   }
   err = ier == 1 ? 445 : ier == 2 ? 446 : ier == 3 ? 447 : 0;
+  // A split inside (0, 1) whose phases coincide did not converge to a split.
+  if (err == 0 && beta > 0 && beta < 1 && identical_phases(n, x, y)) err = 445;
   // A one-phase answer carries the feed as both phases; so does the stable feed
   // (the trial phases of the stability test are no phase of the state).
   if (beta <= 0 || beta >= 1 || err == 447)
@@ -691,7 +706,18 @@ void calc_flash_dravek(double T, double P, double pbub, double pdew, double* x, 
     }
     const bool done = std::fabs(beta - next) < 1e-9 && sx < 1e-9 && sy < 1e-9;
     beta = next;
-    if (done) return;
+    if (done) {
+      // Liquid and vapour roots of one composition: a trivial split, not a result.
+      if (beta > 0 && beta < 1 && identical_phases(n, x, y)) {
+        double vl = 0, vv = 0, a = 0, b = 0;
+        cx_ab_module::calc_abmix(x, T, a, b);
+        cx_calc_v::calc_v(a, b, T, P, 0, vl, err);
+        if (err == 0) cx_calc_v::calc_v(a, b, T, P, 1, vv, err);
+        if (err != 0) return;
+        if (std::fabs(vl - vv) <= 1e-6 * vv) err = 441;
+      }
+      return;
+    }
     cx_fugacity::calc_fimix(x, P, T, 0, phil, err);
     if (err != 0) return;
     cx_fugacity::calc_fimix(y, P, T, 1, phiv, err);

@@ -155,6 +155,9 @@ void mixture_range(int& status) {
   cx_phaseenv::calc_dew_p(n, f.z, tlowest, comp, plowest, status);
   if (status != 0) return;
   cx_phaseenv::calc_bubble_p(n, f.z, tlowest, comp, plowest_b, status);
+  // Near an azeotrope the dew end lies below the bubble end: the bubble line is
+  // continued down to it instead of ending the set-up.
+  if (status == 458 && t1 > tlowest) cx_phaseenv::continue_bubble_p(n, f.z, tlowest, comp, plowest_b, status);
   if (status != 0) return;
   double pmin[cx_fluid_module::nc];
   for (int i = 0; i < n; ++i) {

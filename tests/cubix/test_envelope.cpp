@@ -91,21 +91,71 @@ TEST(CubixEnvelope, EverySetUpRetracesOrClears) {
 TEST(CubixBubbleDew, PublishedPairsAtTheirCheckPoints) {
   for (const auto& c : kVlePoints) {
     SCOPED_TRACE(testing::Message() << c.comp1 << "/" << c.comp2 << " " << c.t_k << " K x1 " << c.x1);
-    // A feed close to an azeotrope has its dew end below its bubble end, and its range
-    // fails (bubble pressure below the bubble line); the envelope is stored all the same.
-    const int setup = setup_pair(c.comp1, c.comp2, c.x1);
-    ASSERT_TRUE(setup == 0 || setup == 458) << setup;
+    // A feed close to an azeotrope (methanol/benzene 0.4721) has its dew end below its
+    // bubble end; its set-up continues the bubble line down to the dew end's temperature.
+    ASSERT_EQ(setup_pair(c.comp1, c.comp2, c.x1), 0);
     ASSERT_GT(cx.phaseenv.npnt, 0);
     double y[2], P = 0;
     int err = -1;
     cx_phaseenv::calc_bubble_p(2, cx.fluid.z, c.t_k, y, P, err);
-    if (err != 0) {  // a code is allowed near an azeotrope, a wrong value never
-      EXPECT_NEAR(c.x1, c.y1_model, 0.02);
-      continue;
-    }
+    ASSERT_EQ(err, 0);
     expect_rel(P, c.p_model_pa, 5e-4, "bubble pressure");
     EXPECT_NEAR(y[0], c.y1_model, 5e-4);
   }
+}
+
+// Largest difference of ln(w_i phi_i) between the liquid x and the vapour y at (T, P).
+double fugacity_gap(const double* x, const double* y, double T, double P) {
+  double lx[2], ly[2];
+  int e1 = 0, e2 = 0;
+  cx_fugacity::calc_lnfimix(x, T, P, 0, lx, e1);
+  cx_fugacity::calc_lnfimix(y, T, P, 1, ly, e2);
+  if (e1 != 0 || e2 != 0) return HUGE_VAL;
+  double gap = 0;
+  for (int i = 0; i < 2; ++i) gap = std::max(gap, std::fabs(std::log(x[i]) + lx[i] - std::log(y[i]) - ly[i]));
+  return gap;
+}
+
+// Methanol/benzene around its azeotropic composition: the dew end of the trace lies below
+// its bubble end for many of these feeds. Every feed sets up; the bubble line reaches the
+// dew end's temperature, and the bubble points there and between the two ends are
+// equilibria of the model, above the dew pressure.
+TEST(CubixBubbleDew, MethanolBenzeneAcrossItsAzeotrope) {
+  int below = 0;
+  for (int k = 0; k <= 20; ++k) {
+    const double x1 = 0.40 + 0.01 * k;
+    SCOPED_TRACE(testing::Message() << "x1 " << x1);
+    ASSERT_EQ(setup_pair("methanol", "benzene", x1), 0);
+    const auto& f = cx.fluid;
+    ASSERT_TRUE(cx.limits);
+    double t1 = 0, p1 = 0, t2 = 0, p2 = 0;
+    cx_phaseenv::getminima(t1, p1, t2, p2);
+    EXPECT_EQ(f.tlowest, t2);
+    if (t2 < t1) ++below;
+    EXPECT_GT(f.plowest_b, f.plowest);
+    const double x[2] = {f.z[0], f.z[1]};
+    double y[2], P = 0, T = 0;
+    int err = -1;
+    cx_phaseenv::calc_bubble_p(2, f.z, f.tlowest, y, P, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_NEAR(P, f.plowest_b, 1e-9 * P);
+    EXPECT_LE(fugacity_gap(x, y, f.tlowest, P), 1e-9);
+    // Half-way between the two ends, in temperature and in pressure.
+    const double tm = 0.5 * (f.tlowest + std::max(t1, t2));
+    cx_phaseenv::calc_bubble_p(2, f.z, tm, y, P, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_LE(fugacity_gap(x, y, tm, P), 1e-9);
+    cx_phaseenv::calc_bubble_t(2, f.z, P, y, T, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_NEAR(T, tm, 1e-7);
+    // The check-point temperature of the pair answers for every feed.
+    cx_phaseenv::calc_bubble_p(2, f.z, 318.15, y, P, err);
+    ASSERT_EQ(err, 0);
+    EXPECT_LE(fugacity_gap(x, y, 318.15, P), 1e-9);
+    EXPECT_GT(P, 60000);
+    EXPECT_LT(P, 62000);
+  }
+  EXPECT_GT(below, 5);  // the case the continuation serves occurs in this span
 }
 
 TEST(CubixBubbleDew, AllFourSolversAgreeWithTheFlashAtTheDomeEdges) {
@@ -432,6 +482,57 @@ TEST(CubixEnvelopeParts, OverlapOfTheJoinedSections) {
   EXPECT_EQ(cx.phaseenv.npnt, 4);
 }
 
+// The overlap rule by position on joined lists already reversed (bubble points 1..3,
+// then the dew section from its high-pressure end at point 4): one list per branch.
+TEST(CubixEnvelopeParts, OverlapByPositionBranches) {
+  using Pts = std::vector<std::vector<double>>;
+  // Bubble sections: ln K, ln T rising; ln P rising, or falling over its last step.
+  const Pts rising = {{0.3, -0.3, 1.0, 1.0}, {0.2, -0.2, 2.0, 2.0}, {0.1, -0.1, 3.0, 3.0}};
+  const Pts falling = {{0.3, -0.3, 1.0, 1.0}, {0.2, -0.2, 2.0, 3.0}, {0.1, -0.1, 3.0, 2.0}};
+  auto joined = [](Pts bubble, const Pts& dew) {
+    bubble.insert(bubble.end(), dew.begin(), dew.end());
+    return bubble;
+  };
+  struct Case {
+    const char* what;
+    Pts pts;
+    int npnt_after;
+    double lnp_at_v_after;  // ln P of point 4 afterwards
+  } cases[] = {
+      // Point 4 lies between points 3 and 5 in every variable: no overlap.
+      {"smooth join", joined(rising, {{-0.1, 0.1, 3.5, 3.5}, {-0.2, 0.2, 4.0, 4.0}, {-0.3, 0.3, 2.0, 2.0}}), 6, 3.5},
+      // Off the line (ln T 2.5 behind point 3) and its ln T between bubble points 2 and 3.
+      {"inside a bubble pair", joined(rising, {{-0.1, 0.1, 2.5, 2.5}, {-0.2, 0.2, 3.5, 3.5}, {-0.3, 0.3, 2.0, 2.0}}),
+       5, 3.5},
+      // Off the line, outside every bubble pair in every variable; the bubble section falls
+      // over its last step and point 4 lies above every bubble pressure.
+      {"falling end, point above", joined(falling, {{0.5, -0.5, 0.5, 3.5}, {0.6, -0.6, 0.4, 3.0}, {0.7, -0.7, 0.3, 2.0}}),
+       5, 3.0},
+      // The same, point 4 below every bubble pressure.
+      {"falling end, point below", joined(falling, {{0.5, -0.5, 0.5, 0.5}, {0.6, -0.6, 0.4, 0.6}, {0.7, -0.7, 0.3, 0.7}}),
+       6, 0.5},
+      // The same position above, the bubble section rising at its end.
+      {"rising end, point above", joined(rising, {{0.5, -0.5, 0.5, 3.5}, {0.6, -0.6, 0.4, 3.0}, {0.7, -0.7, 0.3, 2.0}}),
+       6, 3.5},
+      // No second dew point to judge the join by.
+      {"one dew point", joined(rising, {{-0.1, 0.1, 2.5, 2.5}}), 4, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    craft(c.pts, 4);
+    const double last_lnp = c.pts.back()[3];
+    int err = -1;
+    cx_phaseenv::removeoverlap2(2, err);
+    EXPECT_EQ(err, 0);
+    const auto& e = cx.phaseenv;
+    EXPECT_EQ(e.vap_idx, 4);
+    ASSERT_EQ(e.npnt, c.npnt_after);
+    EXPECT_EQ(e.pnt_arr[3][3], c.lnp_at_v_after);
+    EXPECT_EQ(e.pnt_arr[e.npnt - 1][3], last_lnp);  // the low-pressure end stays
+    EXPECT_EQ(e.pnt_arr[2][3], c.pts[2][3]);        // the bubble section stays
+  }
+}
+
 TEST(CubixEnvelopeParts, PredictorOnACubic) {
   // X_i(t) = a + b t + c t^2 + d t^3 from two points with their slopes.
   cx = cubix::State{};
@@ -604,6 +705,39 @@ TEST(CubixBubbleDew, PointOfGivenVapourFraction) {
   cx_phaseenv::calc_prop_q(2, z, 'X', 0.5, r, T, x, y, err);
   EXPECT_EQ(err, 455);
   EXPECT_EQ(T, -8888.8);
+}
+
+// Where the start values slide onto the trivial solution (one phase twice, above the
+// critical temperature) the point solver fails instead of answering it: every point it
+// answers has two phases, different in composition or in density.
+TEST(CubixBubbleDew, PointOfGivenVapourFractionIsNeverTheTrivialSolution) {
+  for (auto [a, b] : {std::pair{"benzene", "toluene"}, std::pair{"methanol", "water"}}) {
+    SCOPED_TRACE(a);
+    ASSERT_EQ(setup_pair(a, b, 0.5), 0);
+    const double* z = cx.fluid.z;
+    int answered = 0, refused = 0;
+    for (double T = 0.8 * cx.fluid.tcr; T < 1.2 * cx.fluid.tcr; T += 1)
+      for (double q : {0.0, 1.0}) {
+        double r = 0, x[2], y[2];
+        int err = -1;
+        cx_phaseenv::calc_prop_q(2, z, 'T', q, T, r, x, y, err);
+        if (err != 0) {
+          EXPECT_EQ(r, -8888.8);
+          ++refused;
+          continue;
+        }
+        ++answered;
+        const double dk = std::max(std::fabs(std::log(y[0] / x[0])), std::fabs(std::log(y[1] / x[1])));
+        double am = 0, bm = 0, vl = 0, vv = 0;
+        int e = 0;
+        cx_ab_module::calc_abmix(x, T, am, bm);
+        cx_calc_v::calc_v(am, bm, T, r, 0, vl, e);
+        cx_calc_v::calc_v(am, bm, T, r, 1, vv, e);
+        EXPECT_TRUE(dk >= 1e-6 || std::fabs(vl - vv) > 1e-6 * vv) << "T " << T << " q " << q << " P " << r;
+      }
+    EXPECT_GT(answered, 100);
+    EXPECT_GT(refused, 0);
+  }
 }
 
 }  // namespace

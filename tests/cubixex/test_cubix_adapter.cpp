@@ -120,7 +120,11 @@ Molar library_tp(double T_K, double P_Pa) {
 
 class CubixAdapter : public testing::Test {
  protected:
-  void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
+  void SetUp() override {
+    setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
+    // A failed selection forgets the stored one: every test's first selection is set up anew.
+    select("no such record");
+  }
 };
 
 // ---- error texts ------------------------------------------------------------------------
@@ -642,9 +646,6 @@ TEST_F(CubixAdapter, BubblePointsOfTheBinaryRecords) {
   };
   for (const auto& pt : points) {
     SCOPED_TRACE(std::string(pt.record) + " T " + std::to_string(pt.T_K) + " x1 " + std::to_string(pt.x1));
-    // The set-up's envelope trace of this composition stops with 458 (a fault of the
-    // library's tracing, reported there); the other three points of the set are checked.
-    if (std::string(pt.record) == "methanol+benzene" && pt.x1 == 0.4721) continue;
     ASSERT_EQ(select({pt.record, "2"}, {pt.x1, 1.0 - pt.x1}), "No errors");
     const All a = allprops("Tq", pt.T_K - 273.15, 0.0);
     EXPECT_EQ(a.msg, "No errors");
