@@ -2,12 +2,14 @@
 // information entry, the version and the banner, and their C exports.
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 
 #include "common/export.hpp"
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
 #include "kova/exports.hpp"
 #include "kova/kova.hpp"
+#include "kova/solvers.hpp"
 
 namespace kova {
 
@@ -47,6 +49,14 @@ constexpr std::array<const RoutineSet*, kLastCode - kFirstCode + 1> make_table()
 }
 constexpr auto kTable = make_table();
 
+// True for the P-v-T routine of a substance whose equation describes the vapour alone: the
+// Martin-Hou refrigerants and the metals (codes 30 to 45).
+bool vapour_equation_only(PRout prout) {
+  for (int i = 10; i < 22; ++i)
+    if (kSets[i].p == prout) return true;
+  return false;
+}
+
 // The molar gas constant of the library, J/(mol K).
 constexpr double kMolarR = 8.31451;
 
@@ -64,6 +74,7 @@ void proxzz(double& T, double& P, double& v, double& u, double& h, double& s, do
   Critzz& c = blocks.critzz;
   Limszz& l = blocks.limszz;
   wrout(c.R, c.Tc, c.pc, c.vc, l.Tmin, l.Tmax, l.vmin);
+  blocks.vapour_only = vapour_equation_only(prout);
   switch (pair) {
     case 1: tpzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
     case 2: tvzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err); break;
@@ -93,6 +104,21 @@ void proxzz(double& T, double& P, double& v, double& u, double& h, double& s, do
   }
   if (err == 0 || err == 28)
     crout(T, P, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, err);
+  if (err != 0 || x != 0.0) return;
+  // A liquid answer (x = 0).
+  if (blocks.vapour_only) {
+    // The saturated liquid of an equation of the vapour alone: its state comes from the
+    // saturated pair, but the equation's derivatives at liquid density mean nothing.
+    for (double* d : {&cv, &lnphi, &dPdT, &dPdv, &d2PdT2, &d2Pdv2, &d2PdTdv, &dcvdT}) *d = common::NA;
+    return;
+  }
+  // No liquid lies below the saturation pressure, nor where the pressure rises with volume.
+  if (T < c.Tc) {
+    double ps, dps;
+    srout(T, ps, dps);
+    if (P < ps - 1e-6 * ps) err = kNoValidLiquid;
+  }
+  if (!(dPdv < 0.0)) err = kNoValidLiquid;
 }
 
 void propzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, double& cv,

@@ -77,6 +77,11 @@ struct Blocks {
   const double unstzz = 0.0;
   NumDeriv num_deriv{};
   PressureOnly fast{};
+  // The current substance has a P-v-T equation of the vapour alone (the Martin-Hou
+  // refrigerants and the metals' virial series, codes 30 to 45): at liquid density it gives
+  // no meaningful pressure, so no liquid state is answered from it and the saturated
+  // liquid carries no derivatives. Set by the property driver with every call.
+  bool vapour_only = false;
 };
 extern Blocks blocks;
 

@@ -34,6 +34,10 @@ void tpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     double ps, dps;
     srout(T, ps, dps);
     if (P > ps) {
+      if (blocks.vapour_only) {
+        err = kNoLiquidEquation;
+        return;
+      }
       double vl0;
       lrout(T, vl0);
       if (vl0 < l.vmin) {
@@ -108,6 +112,10 @@ void tvzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   if (v < l.vmin) {
     err = 1;
+    return;
+  }
+  if (blocks.vapour_only) {
+    err = kNoLiquidEquation;
     return;
   }
   double P1, u1, h1, s1;
@@ -213,6 +221,10 @@ void tszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     return;
   }
   // Compressed liquid, bracketed between vmin and the saturated liquid.
+  if (blocks.vapour_only) {
+    err = kNoLiquidEquation;
+    return;
+  }
   const LiquidShift sh = liquid_shift(T, sp, prout);
   double P0, u0, h0, s0;
   prout(T, P0, l.vmin, u0, h0, s0);
@@ -333,6 +345,10 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   if (v < l.vmin) {
     err = 1;
+    return;
+  }
+  if (blocks.vapour_only) {
+    err = kNoLiquidEquation;
     return;
   }
   double P0, u0, h0, s0;

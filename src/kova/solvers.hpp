@@ -4,6 +4,12 @@
 
 namespace kova {
 
+// Refusals of liquid states: 11, the substance's equation describes the vapour alone (no
+// liquid equation); 12, a liquid state of the equation below the saturation pressure or with
+// dP/dv >= 0 (no liquid there).
+constexpr int kNoLiquidEquation = 11;
+constexpr int kNoValidLiquid = 12;
+
 // A regula-falsi point x between the bracket ends lo and hi, moved a fifth of the bracket away
 // from an end it lies within a fifth of, so that both ends keep moving.
 inline double off_ends(double x, double lo, double hi) {

@@ -208,9 +208,12 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       case 2: yl = sp.hl; yg = sp.hg; break;
       default: yl = sp.sl; yg = sp.sg; break;
     }
-    if (yl <= Y && Y <= yg) {
+    // Without a liquid equation a value just below the saturated liquid's, within the
+    // searches' tolerance (a saturated liquid's own value, rounded), is that liquid.
+    const bool at_liquid = blocks.vapour_only && Y < yl && yl - Y < caloric_tolerance(kind, Tsat);
+    if ((yl <= Y || at_liquid) && Y <= yg) {
       T = Tsat;
-      x = (Y - yl) / (yg - yl);
+      x = at_liquid ? 0.0 : (Y - yl) / (yg - yl);
       double vv, uu, hh, ssx;
       lever(sp, x, vv, uu, hh, ssx);
       v = vv;
@@ -228,6 +231,10 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     } else {
       if (sp.vl < l.vmin) {
         err = 1;
+        return;
+      }
+      if (blocks.vapour_only) {
+        err = kNoLiquidEquation;
         return;
       }
       if (!lower_end()) return;
@@ -404,9 +411,11 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   for (int k = 0;; ++k) {
     double hk = std::numeric_limits<double>::quiet_NaN();
     pqzz(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err);
-    if ((err == 2 || err == 3 || (err == 4 && !std::isfinite(hk))) && k > 0 && P > PL) {
-      // No state of this entropy between Tmin (or vmin) and Tmax at this pressure: the
-      // isentrope left the admissible range below it, so it bounds the search from above.
+    if ((err == 2 || err == 3 || err == kNoLiquidEquation || (err == 4 && !std::isfinite(hk))) &&
+        k > 0 && P > PL) {
+      // No state of this entropy between Tmin (or vmin) and Tmax at this pressure (or only a
+      // liquid, which the equation does not describe): the isentrope left the admissible
+      // range below it, so it bounds the search from above.
       PU = P;
       upper_known = false;
       P = 0.5 * (PL + PU);

@@ -167,7 +167,9 @@ TEST_F(KovaAdapter, ErrorTexts) {
     const char* text;
   };
   const Case cases[] = {{0, "Unknown error."},
-                        {11, "Unknown error."},
+                        {13, "Unknown error."},
+                        {11, "No liquid equation for this fluid."},
+                        {12, "No liquid state there (P < Psat or dP/dv >= 0)."},
                         {23, "v outside limits."},
                         {22, "v outside limits."},
                         {1, "v < vmin"},

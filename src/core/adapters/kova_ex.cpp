@@ -163,6 +163,8 @@ std::string kova_errortext(int code) {
     case 8: return "Relative humidity less than 0 or greater than 1.";
     case 9: return "P > Pc and saturation requested.";
     case 10: return "P < Psat and saturation requested.";
+    case 11: return "No liquid equation for this fluid.";
+    case 12: return "No liquid state there (P < Psat or dP/dv >= 0).";
     case 21: return "Calculation type not supported (MEOS).";
     case 22:
     case 23: return "v outside limits.";

@@ -107,6 +107,16 @@ void write_na(std::initializer_list<double*> outs) {
   for (double* p : outs) *p = NA;
 }
 
+// Whether the state of a request is a one-phase state that no fluid can have (see
+// unstable_1ph), asked through a private message: the caller's keeps what the request's own
+// evaluations wrote.
+bool unstable_request(const char* spec, const double* in1, const double* in2, std::size_t spec_len) {
+  char priv[kPrivateLen];
+  common::fassign(priv, kPrivateLen, adapter_frame::no_errors);
+  const State st = all_state(spec, *in1, *in2, priv, spec_len, kPrivateLen);
+  return ok(priv, kPrivateLen) && is_one_phase(text(spec, spec_len), st.q) && unstable_1ph(st.cv, st.D[1]);
+}
+
 void not_available_for_model(char* msg, std::size_t msg_len, std::string_view what) {
   std::string m = selection.modelname;
   m += ": calculation of ";
@@ -128,6 +138,7 @@ bool is_one_phase(std::string_view spec, double q) {
 }
 
 OnePhase one_phase(double P, double T, double v, double d, double cv, const double D[6]) {
+  if (unstable_1ph(cv, D[1])) return OnePhase{NA, NA, NA, NA, NA, NA, NA, NA, NA, NA, NA, NA};
   OnePhase r;
   const double T_K = kelvin(T);
   const double P_Pa = pa(P);
@@ -265,6 +276,10 @@ void allderivativesu2(const char* spec, const double* in1, const double* in2, co
   }
   const double T_K = kelvin(*T), P_Pa = pa(*P);
   if (is_one_phase(text(spec, spec_len), *q)) {
+    if (unstable_1ph(*cv, *dP_dv)) {
+      write_na({c, alpha, beta});
+      return;
+    }
     const double cp = cp_1ph(T_K, *cv, *dP_dT, *dP_dv);
     *c = c_1ph(cp, *cv, *v, *dP_dv);
     *beta = beta_1ph(*cv, *dP_dT);
@@ -295,6 +310,10 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
   }
   const double T_K = kelvin(*T), P_Pa = pa(*P);
   if (*q < 1e-8 || *q > 0.99999999) {
+    if (unstable_1ph(*cv, *dP_dv)) {
+      write_na({cp, c, alpha, beta, zeta});
+      return;
+    }
     *cp = cp_1ph(T_K, *cv, *dP_dT, *dP_dv);
     *c = c_1ph(*cp, *cv, *v, *dP_dv);
     *beta = beta_1ph(*cv, *dP_dT);
@@ -340,6 +359,7 @@ double ex_soundspeed(const char* spec, const double* in1, const double* in2, cha
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), st.q)) {
+    if (unstable_1ph(st.cv, st.D[1])) return NA;
     const double cp = cp_1ph(kelvin(st.T), st.cv, st.D[0], st.D[1]);
     return c_1ph(cp, st.cv, st.v, st.D[1]);
   }
@@ -375,6 +395,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), q)) {
+    if (unstable_request(spec, in1, in2, spec_len)) return NA;
     const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
     const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
     return beta_1ph(cv, D1);
@@ -392,6 +413,7 @@ double ex_chi(const char* spec, const double* in1, const double* in2, char* msg,
   if (served_by_tabulon()) return ask(spec, in1, in2, "chi", msg, spec_len, msg_len);
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
+  if (unstable_request(spec, in1, in2, spec_len)) return NA;
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
   return chi_of(pa(P), v, kelvin(T));
@@ -402,6 +424,7 @@ double ex_fi(const char* spec, const double* in1, const double* in2, char* msg, 
   if (served_by_tabulon()) return ask(spec, in1, in2, "phi", msg, spec_len, msg_len);
   const double T = enthalpix_thermo::ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
+  if (unstable_request(spec, in1, in2, spec_len)) return NA;
   return fi_of(kelvin(T));
 }
 
@@ -461,6 +484,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
   if (is_one_phase(text(spec, spec_len), q)) {
+    if (unstable_request(spec, in1, in2, spec_len)) return NA;
     const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
     const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
     return zeta_1ph(pa(P), kelvin(T), cv, D1);
@@ -485,6 +509,7 @@ double ex_theta(const char* spec, const double* in1, const double* in2, char* ms
   const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
   const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
   if (!is_one_phase(text(spec, spec_len), q)) return NA;
+  if (unstable_request(spec, in1, in2, spec_len)) return NA;
   return theta_1ph(v, D1, D2);
 }
 
@@ -501,6 +526,7 @@ double ex_kappa(const char* spec, const double* in1, const double* in2, char* ms
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
   if (!is_one_phase(text(spec, spec_len), q)) return NA;
+  if (unstable_request(spec, in1, in2, spec_len)) return NA;
   return kappa_1ph(v, D2);
 }
 

@@ -43,9 +43,16 @@ inline bool bad_den(double d) { return d == 0.0 || !std::isfinite(d); }
 
 // ---- one phase ----------------------------------------------------------------
 
+// A one-phase state that no fluid can have: the pressure rises with the volume, or cv is not
+// positive. Its derived quantities would be numbers without meaning. (dP/dv = 0 exactly is a
+// critical point: there the formulas give what is defined and not-available for the rest.)
+inline bool unstable_1ph(double cv, double D2) {
+  return (!unavailable(D2) && D2 > 0.0) || (!unavailable(cv) && cv <= 0.0);
+}
+
 // cp [kJ/(kg K)] from cv [kJ/(kg K)].
 inline double cp_1ph(double T_K, double cv, double D1, double D2) {
-  if (any_unavailable({T_K, cv, D1, D2}) || detail::bad_den(D2)) return common::NA;
+  if (any_unavailable({T_K, cv, D1, D2}) || detail::bad_den(D2) || unstable_1ph(cv, D2)) return common::NA;
   return finite_or_na(cv - T_K * D1 * D1 / D2 / 1000.0);
 }
 
