@@ -201,7 +201,9 @@ void qqigzz(double& T, double& P, double& v, double& u, double& h, double& s, in
   }
   double Tk = TL, Fk = FL;  // the state at TL is the one evaluated last
   for (int k = 0;; ++k) {
-    const double dT = (TH - TL) * (F - Fk) / (FH - FL);
+    // A bracket closed on one value (the given property equals the value at an end, for
+    // example at Tmax) has its root there: the step would be 0 / 0.
+    const double dT = FH == FL ? 0.0 : (TH - TL) * (F - Fk) / (FH - FL);
     if (std::fabs(dT) < 0.01) {
       T = Tk;
       if (kind1 == 1)

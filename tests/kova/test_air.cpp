@@ -79,8 +79,10 @@ TEST(KovaAir, RoundTripsThroughEveryPair) {
   } pairs[] = {{2, "Tv", &Air::T, &Air::v}, {3, "Ts", &Air::T, &Air::s}, {4, "Pv", &Air::P, &Air::v},
                {5, "vu", &Air::v, &Air::u}, {6, "vh", &Air::v, &Air::h}, {7, "vs", &Air::v, &Air::s},
                {8, "Pu", &Air::P, &Air::u}, {9, "Ph", &Air::P, &Air::h}, {10, "Ps", &Air::P, &Air::s}};
+  // The ends of the range too: at Tmax the searches close their bracket on Tmax itself.
   for (auto [T, P] : {std::pair{300.0, 1e5}, std::pair{1000.0, 1e6}, std::pair{60.0, 1e3},
-                      std::pair{1590.0, 3e7}}) {
+                      std::pair{1590.0, 3e7}, std::pair{1600.0, 1e5}, std::pair{1600.0, 3e7},
+                      std::pair{50.0, 1e3}}) {
     Air ref;
     ref.T = T;
     ref.P = P;
