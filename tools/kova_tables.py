@@ -6,20 +6,22 @@ lines) of the eight Benedict-Webb-Rubin hydrocarbons and the five Martin-Hou ref
 refrigerants' vapour-volume start functions, and writes src/kova/tables_generated.hpp. The build
 never reads the data folder: rerun this script when a file changes and commit its output.
 
-usage: tools/kova_tables.py DATA_DIR [OUT]   (DATA_DIR holds ethane.tsv ... r23.tsv)
+usage: tools/kova_tables.py DATA_DIR [OUT]   (DATA_DIR holds ethane.tsv ... r23.tsv and
+n-heptane-reynolds.tsv, whose rows supersede those of n-heptane.tsv)
 """
 import os
 import sys
 
-BWR = [  # (C++ name, file)
-    ("kEthaneFile", "ethane.tsv"),
-    ("kPropaneFile", "propane.tsv"),
-    ("kIsobutaneFile", "isobutane.tsv"),
-    ("kPentaneFile", "n-pentane.tsv"),
-    ("kIsopentaneFile", "isopentane.tsv"),
-    ("kHexaneFile", "n-hexane.tsv"),
-    ("kHeptaneFile", "n-heptane.tsv"),
-    ("kOctaneFile", "n-octane.tsv"),
+BWR = [  # (C++ name, file, file whose rows supersede the first file's, or None)
+    ("kEthaneFile", "ethane.tsv", None),
+    ("kPropaneFile", "propane.tsv", None),
+    ("kIsobutaneFile", "isobutane.tsv", None),
+    ("kPentaneFile", "n-pentane.tsv", None),
+    ("kIsopentaneFile", "isopentane.tsv", None),
+    ("kHexaneFile", "n-hexane.tsv", None),
+    # n-heptane: Reynolds' own g, f and d replace the fitted ones; beta and z stay.
+    ("kHeptaneFile", "n-heptane.tsv", "n-heptane-reynolds.tsv"),
+    ("kOctaneFile", "n-octane.tsv", None),
 ]
 MH = [  # (C++ name, file, name in the vapour-volume file)
     ("kR12File", "r12.tsv", "R12"),
@@ -119,8 +121,10 @@ def main():
         "",
         "// A0 B0 C0 D0 E0 a b c d alpha gamma; g1..g6; f1..f8; d1..d6; beta, z1..z6.",
     ]
-    for name, file in BWR:
+    for name, file, overlay in BWR:
         rows = read_rows(os.path.join(data, file))
+        if overlay is not None:
+            rows.update(read_rows(os.path.join(data, overlay)))
         lines.append(f"inline constexpr BwrFileSet {name}{bwr_set(rows)};")
     lines.append("")
     lines.append("// A2..A6, B2..B6, C2..C6 (index 2..6); g1..g5; f1..f7; d1..d7; beta, z1..z6.")

@@ -492,3 +492,22 @@ TEST(KovaClosedForms, VapourRoundTripsThroughEveryPair) {
     }
   }
 }
+
+// n-heptane's auxiliary functions are W. C. Reynolds' own (1979): his saturation series gives at
+// T0 = 300 K the 6637.2 Pa that the reference state (u_ref, s_ref) implies and the normal boiling
+// point 371.56 K; his ideal-gas heat capacity at 480 K is cp0 = cv0 + R = 2421.709 J/(kg K). The
+// values are those of the coefficient file's forms evaluated with its numbers (the fitted set the
+// library had before was 0.64 % off in cp0 at 480 K).
+TEST(KovaClosedForms, HeptaneAuxiliaryFunctionsAreReynolds) {
+  double ps, dps;
+  shepyy(300.0, ps, dps);
+  EXPECT_NEAR(ps, 6637.2012, 0.001);
+  State st;
+  st.P = 101325.0;
+  st.x = 0.0;
+  ASSERT_EQ(kova_test::propzz(st, 11, 28), 0);
+  EXPECT_NEAR(st.T, 371.5616, 0.001);
+  double cv0, u0, s0;
+  ghepyy(480.0, cv0, u0, s0);
+  EXPECT_NEAR(cv0 + 82.99504, 2421.70928, 1e-4);
+}
