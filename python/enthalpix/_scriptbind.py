@@ -94,6 +94,15 @@ def find_library():
     return _LIBRARY_NAME
 
 
+# The names under which a caller selects Kova's moist air (lower case).
+_MOIST_AIR_NAMES = ("moist air", "moist. air")
+
+
+def _text(name):
+    """A name as text (bytes decoded as the fields are)."""
+    return name.decode(_ENCODING) if isinstance(name, bytes) else str(name)
+
+
 def _field(text, length=None):
     """A text as a blank-padded fixed-length field (bytes)."""
     if isinstance(text, bytes):
@@ -144,6 +153,9 @@ class ScriptBind:
         self._msg_len = ctypes.c_int(_MSG_LEN)
         self._msg_ref = ctypes.byref(self._msg_len)
         self._layouts = {}
+        # Whether the selection is Kova's moist air (its all-properties request carries wl
+        # and phi in the eta and lambda slots).
+        self._moist_air = False
         for name in _SINGLE:
             setattr(self, name, self._single_property(name))
 
@@ -211,10 +223,14 @@ class ScriptBind:
         m = _field(model)
         # "No errors" in the message field lets an unchanged selection return at once.
         self._msg.raw = _field("No errors", _MSG_LEN)
+        self._moist_air = False
         self._lib.setfluid(m, ctypes.byref(ctypes.c_int(n)), cmp, cnc, self._msg,
                            ctypes.byref(ctypes.c_int(len(m))),
                            ctypes.byref(ctypes.c_int(_NAME_LEN)), self._msg_ref)
         self._check("setfluid")
+        # Names are matched without regard to case: the generic name and Kova's own.
+        self._moist_air = (_text(model).strip().lower() == "kova" and n == 1 and
+                           _text(components[0]).strip().lower() in _MOIST_AIR_NAMES)
 
     def setunits(self, unitset="SI", basis="PerMass", properties="", units=""):
         """Selects the unit set ("SI", "Anglo-Saxon", "EX"), the basis
@@ -355,8 +371,18 @@ class ScriptBind:
     def allprops(self, inputspec, input1, input2):
         """Every property at the state, as a dict keyed by symbol ("P", "T", "v",
         "d", "h", "s", "u", "q", "x", "y", "cv", "cp", "c", "alpha", ..., "gamma",
-        "eta", "lambda"); "x" and "y" are the 20 liquid and vapour mole fractions."""
-        return self._property_set("allprops", inputspec, input1, input2, ())
+        "eta", "lambda"); "x" and "y" are the 20 liquid and vapour mole fractions.
+
+        Moist air (Kova): v, h, s and u are per kg of dry air, and the model carries
+        two quantities of its own in the eta and lambda slots: eta holds wl, the
+        condensed (liquid) water in kg per kg of dry air, and lambda holds phi, the
+        relative humidity (0 to 1); they are no viscosity and conductivity. The dict
+        then also has the keys "wl" and "phi" with these values."""
+        result = self._property_set("allprops", inputspec, input1, input2, ())
+        if self._moist_air:
+            result["wl"] = result["eta"]
+            result["phi"] = result["lambda"]
+        return result
 
     def allpropssat(self, inputspec, input1, input2):
         """allprops plus the saturated liquid and vapour densities and enthalpies,
