@@ -19,8 +19,9 @@ function(enthalpix_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined
     -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/c_exports_only.map)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/c_exports_only.map)
-  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT})
-  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT} EXPORT_NAME ${A_OUTPUT})
+  target_include_directories(${name} INTERFACE $<INSTALL_INTERFACE:include>)
+  install(TARGETS ${name} EXPORT EnthalpixTargets LIBRARY DESTINATION lib)
 endfunction()
 
 # enthalpix_tests(LINK <libs...>): one GoogleTest executable per test_*.cpp of the

@@ -250,7 +250,7 @@ void liquidcmp(const char* InputSpec, const double* Input1, const double* Input2
                size_t InputSpec_len, size_t ErrorMsg_len);
 void vaporcmp(const char* InputSpec, const double* Input1, const double* Input2, double* y, char* ErrorMsg,
               size_t InputSpec_len, size_t ErrorMsg_len);
-void fugacoef(const char* InputSpec, const double* Input1, const double* Input2, double* phi, char* ErrorMsg,
+void fugacoef(const char* InputSpec, const double* Input1, const double* Input2, double* lnphi, char* ErrorMsg,
               size_t InputSpec_len, size_t ErrorMsg_len);
 
 /* The full property vector; x and y 20 values; q, x, y and gamma unconverted. */

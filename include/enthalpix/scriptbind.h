@@ -116,12 +116,13 @@ SCRIPTBIND_SINGLE(thermcond);
 SCRIPTBIND_SINGLE(surftens);
 #undef SCRIPTBIND_SINGLE
 
-/* Phase compositions and fugacity coefficients: 20 reals out. */
+/* Phase compositions (mole fractions) and the natural logarithms of the fugacity
+ * coefficients, ln(phi_i), of the phase at the state: 20 reals out. */
 void liquidcmp(const char* inputspec, const double* input1, const double* input2, double* x,
                char* errormsg, const int* len_spec, const int* len_msg);
 void vaporcmp(const char* inputspec, const double* input1, const double* input2, double* y,
               char* errormsg, const int* len_spec, const int* len_msg);
-void fugacoef(const char* inputspec, const double* input1, const double* input2, double* phi,
+void fugacoef(const char* inputspec, const double* input1, const double* input2, double* lnphi,
               char* errormsg, const int* len_spec, const int* len_msg);
 
 /* Inverse solution: input number target (1 or 2) of inputspec in [minval, maxval]

@@ -2,6 +2,7 @@
 
 import ctypes
 import os
+import sys
 
 #: The suite's not-available value. The package never returns it: see ScriptBind.
 NA = -8888.8
@@ -81,16 +82,20 @@ def find_library():
     """Path of libScriptBind.so to load.
 
     In order: the variable ENTHALPIX_SCRIPTBIND (a path to the library); the
-    build tree of the source tree that holds this package (build/lib); else the
-    bare file name, which the system loader seeks on its own search path.
+    build tree of the source tree that holds this package (build/lib); the lib
+    folder of the prefix the package is installed in (pip install into the
+    prefix of `cmake --install`); else the bare file name, which the system
+    loader seeks on its own search path.
     """
     path = os.environ.get("ENTHALPIX_SCRIPTBIND")
     if path:
         return path
     here = os.path.dirname(os.path.abspath(__file__))
-    candidate = os.path.join(here, os.pardir, os.pardir, "build", "lib", _LIBRARY_NAME)
-    if os.path.exists(candidate):
-        return os.path.normpath(candidate)
+    candidates = (os.path.join(here, os.pardir, os.pardir, "build", "lib", _LIBRARY_NAME),
+                  os.path.join(sys.prefix, "lib", _LIBRARY_NAME))
+    for candidate in candidates:
+        if os.path.exists(candidate):
+            return os.path.normpath(candidate)
     return _LIBRARY_NAME
 
 
@@ -234,8 +239,10 @@ class ScriptBind:
 
     def setunits(self, unitset="SI", basis="PerMass", properties="", units=""):
         """Selects the unit set ("SI", "Anglo-Saxon", "EX"), the basis
-        ("PerMass" or "PerMole") and per-symbol overrides (blank-separated
-        lists of symbols and of unit expressions)."""
+        ("PerMass" or "PerMole") and per-symbol overrides: two comma-separated
+        lists, the symbols and their unit expressions in the same order, e.g.
+        ``setunits("SI", "PerMass", "P,T", "bar,C")``. On the "PerMole" basis the
+        molar mass itself reads 1. A refused call leaves the previous set in force."""
         texts = [_field(unitset), _field(basis), _field(properties), _field(units)]
         lengths = [ctypes.byref(ctypes.c_int(len(t))) for t in texts]
         self._lib.setunits(*texts, self._msg, *lengths, self._msg_ref)
@@ -294,7 +301,8 @@ class ScriptBind:
         return self._composition("vaporcmp", inputspec, input1, input2)
 
     def fugacoef(self, inputspec, input1, input2):
-        """Fugacity coefficients (20 slots) at the state."""
+        """Natural logarithms of the fugacity coefficients, ln(phi_i), of the
+        phase at the state (20 slots; not the coefficients themselves)."""
         return self._composition("fugacoef", inputspec, input1, input2)
 
     def solve(self, funcspec, funcval, inputspec, target, fixedval, minval, maxval):
@@ -337,10 +345,24 @@ class ScriptBind:
         return self._info("tmax")
 
     def allinfo(self):
-        """Mmol, Tcrit, Pcrit, Tmin and Tmax in one call (a dict)."""
+        """Mmol, Tcrit, Pcrit, Tmin and Tmax in one call (a dict). A value that
+        the model does not answer for the selected fluid is None; only when it
+        answers none of them is the model's message raised."""
         out = [ctypes.c_double() for _ in _INFO]
         self._lib.allinfo(*[ctypes.byref(v) for v in out], self._msg, self._msg_ref)
-        self._check("allinfo")
+        try:
+            self._check("allinfo")
+        except EnthalpixError:
+            # The set fails on its first missing value: ask for each on its own.
+            values = {}
+            for key, function in zip(_INFO, ("mmol", "tcrit", "pcrit", "tmin", "tmax")):
+                try:
+                    values[key] = self._info(function)
+                except EnthalpixError:
+                    values[key] = None
+            if all(v is None for v in values.values()):
+                raise
+            return values
         return {k: _value(v.value) for k, v in zip(_INFO, out)}
 
     def _property_set(self, function, inputspec, input1, input2, extra):
@@ -430,8 +452,10 @@ class ScriptBind:
 
     def saturation_line(self):
         """The phase envelope of the selected mixture as plain lists: (T, P, X, Y)
-        with one entry per point; X and Y hold the 20 liquid and vapour mole
-        fractions of each point."""
+        with one entry per point, the critical point included. X and Y hold 20
+        mole fractions per point: X the feed and Y the phase coexisting with it,
+        so on the bubble side Y is the incipient vapour and past the critical
+        point (the dew side) Y is the incipient liquid (Cubix and PCP-SAFT)."""
         npt, nc = _ENVELOPE_POINTS, _NCOMP
         t = (ctypes.c_double * npt)()
         p = (ctypes.c_double * npt)()
@@ -444,11 +468,16 @@ class ScriptBind:
                 [[_value(v) for v in y[i * nc:(i + 1) * nc]] for i in range(n)])
 
     def isoline(self, isospec, isovalue, runspec, calcspec, runmin, runmax, npnt):
-        """Property ``calcspec`` along ``isospec`` = ``isovalue`` at ``npnt`` values
-        of ``runspec`` from ``runmin`` to ``runmax``: (run values, calc values)."""
+        """Property ``calcspec`` along ``isospec`` = ``isovalue`` at values of
+        ``runspec`` from ``runmin`` to ``runmax``: (run values, calc values), two
+        lists of ``npnt`` entries. Where the line crosses saturation, the
+        saturated liquid and vapour points are inserted at their exact run values
+        and the equally spaced grid has npnt - nsat points (nsat = 0, 1 or 2 points
+        found); a saturation point that lies outside the run range is not inserted
+        and its entry at the end of both lists is None."""
         npnt = int(npnt)
-        run = (ctypes.c_double * max(npnt, 1))()
-        calc = (ctypes.c_double * max(npnt, 1))()
+        run = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))
+        calc = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))
         i, r, c = _field(isospec), _field(runspec), _field(calcspec)
         d, b = ctypes.c_double, ctypes.byref
         self._lib.isoline(i, b(d(isovalue)), r, c, b(d(runmin)), b(d(runmax)),

@@ -168,6 +168,35 @@ class Package(unittest.TestCase):
         self.assertAlmostEqual(other.temperature("Pq", 1.0, 0.0), 99.6059186, places=6)
 
 
+class Lines(unittest.TestCase):
+    """isoline: the saturation points that fall outside the run range leave their
+    places at the end of both lists as None (never a stale number)."""
+
+    def setUp(self):
+        eh.setfluid("IF97", ["water"])
+        eh.setunits("EX", "PerMass")
+
+    def test_isobar_across_and_beside_saturation(self):
+        # 1 bar: Tsat 99.606 degC. Across it: 4 grid points and both saturated states.
+        run, calc = eh.isoline("P", 1.0, "T", "h", 50.0, 150.0, 6)
+        self.assertEqual(len(run), 6)
+        self.assertAlmostEqual(run[2], 99.6059186 - 1e-6, places=5)
+        self.assertAlmostEqual(calc[2], 417.436, places=2)   # saturated liquid
+        self.assertAlmostEqual(calc[3], 2674.95, places=1)   # saturated vapour
+        # Below it: both saturation points found but outside the range.
+        run, calc = eh.isoline("P", 1.0, "T", "h", 50.0, 80.0, 6)
+        self.assertEqual(run[:4], [50.0, 60.0, 70.0, 80.0])
+        self.assertEqual((run[4:], calc[4:]), ([None, None], [None, None]))
+
+
+class Information(unittest.TestCase):
+    def test_values_a_model_has_not_are_none(self):
+        eh.setfluid("Aerogen", ["N2", "O2"], [0.79, 0.21])
+        info = eh.allinfo()
+        self.assertEqual((info["Tcrit"], info["Pcrit"]), (None, None))
+        self.assertAlmostEqual(info["Mmol"], 0.02885064, places=7)
+
+
 class CritixWater(unittest.TestCase):
     """The near-critical model of water through the package: one state of the model
     (r = 0.02, theta = 0.5 of water.cr), computed independently from the same file."""

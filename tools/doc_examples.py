@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Runs the code examples of the user documentation, so that the guides stay true.
+
+Usage: doc_examples.py BUILD_DIR FILE.md [FILE.md ...]
+
+Every fenced block whose info string is `python` runs; the blocks of one file run in
+order in one namespace (a later block may use what an earlier one set up), with
+libScriptBind.so and the fluid folder of BUILD_DIR. A block fenced as `c` is a whole
+program: it is compiled against include/ and BUILD_DIR's libScriptBind.so and run.
+Blocks in other languages, or with no language, are text. A block that raises, or a C
+program that fails to build or exits non-zero, fails the run with its file and line.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import traceback
+
+FENCE = re.compile(r"^(\s*)```(\S*)\s*$")
+
+
+def blocks(path):
+    """(language, first line number, code) of every fenced block of a Markdown file."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    i = 0
+    while i < len(lines):
+        m = FENCE.match(lines[i])
+        if not m:
+            i += 1
+            continue
+        indent, lang = m.group(1), m.group(2).lower()
+        start = i + 1
+        i += 1
+        body = []
+        while i < len(lines) and not FENCE.match(lines[i]):
+            line = lines[i]
+            body.append(line[len(indent):] if line.startswith(indent) else line)
+            i += 1
+        i += 1
+        out.append((lang, start + 1, "\n".join(body) + "\n"))
+    return out
+
+
+def run_c(root, build, code, tmp, name):
+    src = os.path.join(tmp, name + ".c")
+    exe = os.path.join(tmp, name)
+    with open(src, "w", encoding="utf-8") as f:
+        f.write(code)
+    lib = os.path.join(build, "lib")
+    cc = subprocess.run(["cc", "-o", exe, src, "-I", os.path.join(root, "include"), "-lm",
+                         "-L", lib, "-Wl,-rpath," + lib, "-lScriptBind"],
+                        capture_output=True, text=True)
+    if cc.returncode != 0:
+        return "does not compile:\n" + cc.stderr
+    run = subprocess.run([exe], capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        return "exits %d:\n%s%s" % (run.returncode, run.stdout, run.stderr)
+    return None
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.abspath(argv[1])
+    os.environ["ENTHALPIX_SCRIPTBIND"] = os.path.join(build, "lib", "libScriptBind.so")
+    os.environ["ENTHALPIX_DATA"] = os.path.join(build, "fluids")
+    sys.path.insert(0, os.path.join(root, "python"))
+    os.chdir(root)
+    ran = failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for path in argv[2:]:
+            namespace = {"__name__": "__doc_example__"}
+            for lang, line, code in blocks(path):
+                where = "%s:%d" % (os.path.relpath(path, root), line)
+                error = None
+                if lang in ("python", "py"):
+                    try:
+                        exec(compile(code, where, "exec"), namespace)
+                    except Exception:  # report every failing example, not just the first
+                        error = traceback.format_exc(limit=3)
+                elif lang == "c":
+                    error = run_c(root, build, code, tmp, "example%d" % ran)
+                else:
+                    continue
+                ran += 1
+                if error:
+                    failed += 1
+                    print("FAILED %s (%s)\n%s" % (where, lang, error))
+    print("%d passed, %d failed" % (ran - failed, failed))
+    return 1 if failed or ran == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
