@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/calc_p_module.hpp"
+#include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "common/brent.hpp"
 
 namespace calc_psat_tsat {
 namespace {
@@ -50,6 +53,136 @@ bool saturation_newton(double x0, double up_vap, double up_liq, Eval eval, Deriv
   }
 }
 
+// ---- near the critical point
+//
+// There the pressure window in which both density roots exist narrows to
+// nothing and the iteration above, which finds the roots by density searches
+// from fixed starts, loses them. Close to tc the two coexisting packing
+// fractions are solved for directly: equal pressure and equal chemical potential
+// (ln phi + ln P) by Newton's method in (eta_l, eta_v), started on either side
+// of the critical packing fraction at the width of the scaling law
+// (rho_l - rho_v ~ (1 - T/tc)^0.325). The scaling law's exponent is smaller than
+// the equation of state's own (mean-field) 1/2, so the start lies outside the
+// coexisting pair, on the stable branches, where the steps move inwards.
+
+constexpr double kBoltzmann = 13806622.169047227;  // Boltzmann's constant [J/K] times 1e30
+constexpr double kBeta = 0.325;                    // scaling-law exponent of the start
+constexpr double kWidth = 2.0;                     // (rho_l - rho_v)/(2 rho_c) = kWidth (1 - T/tc)^kBeta
+
+struct Phase {
+  double eta = 0, rho = 0, P = 0, P1 = 0, g = 0;
+};
+
+// P, dP/deta and ln phi + ln P (the chemical potential over kT, less a function
+// of T) of component 1 at (T, eta). False when a value is not finite.
+bool phase_at(double T, double eta, Phase& ph) {
+  const double x[1] = {1.0};
+  double P2 = 0, P3 = 0;
+  ph.eta = eta;
+  calc_p_module::calc_p_deta(1, 1, T, eta, ph.P, ph.P1, P2, P3);
+  eos_base::calc_rho_eta(1, x, 1, T, eta, ph.rho);
+  if (!(ph.P > 0) || !std::isfinite(ph.P1)) return false;
+  double lnphi[1] = {0};
+  calc_lnphi_module::calc_lnphi_rho(1, x, T, ph.rho, lnphi);
+  ph.g = lnphi[0] + std::log(ph.P);
+  return std::isfinite(ph.g);
+}
+
+// Coexisting pair at T < tc: Psat [Pa]. False when the iteration does not settle
+// on two distinct, mechanically stable phases.
+bool coexistence(double T, double& Psat) {
+  if (!(T < store.tc) || !(store.rhoc > 0)) return false;
+  const double x[1] = {1.0};
+  double eta_c = 0;
+  eos_base::calc_eta_rho(1, x, 1, T, store.rhoc * kAvogadroA3, eta_c);
+  const double tau = 1 - T / store.tc;
+  double w = kWidth * std::pow(tau, kBeta);
+  Phase l, v;
+  // Both starts on their stable branch (rising pressure), widened if needed.
+  for (int k = 0;; ++k) {
+    const double el = eta_c * (1 + w), ev = eta_c * std::max(1 - w, 1e-6);
+    if (phase_at(T, el, l) && phase_at(T, ev, v) && l.P1 > 0 && v.P1 > 0) break;
+    if (k == 20) return false;
+    w *= 1.5;
+  }
+  const double kT = kBoltzmann * T;
+  for (int it = 0; it < 100; ++it) {
+    const double F1 = (l.P - v.P) / store.pc, F2 = l.g - v.g;
+    // Jacobian in (eta_l, eta_v): d(ln phi + ln P)/deta = (dP/deta) / (k T rho).
+    const double a = l.P1 / store.pc, b = -v.P1 / store.pc;
+    const double c = l.P1 / (kT * l.rho), d = -v.P1 / (kT * v.rho);
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+    const double dl = -(d * F1 - b * F2) / det, dv = -(a * F2 - c * F1) / det;
+    // Shorten the step until both phases stay stable, distinct and positive.
+    double lam = 1;
+    Phase nl, nv;
+    for (int k = 0;; ++k) {
+      const double el = l.eta + lam * dl, ev = v.eta + lam * dv;
+      if (ev > 0 && el > ev && phase_at(T, el, nl) && phase_at(T, ev, nv) && nl.P1 > 0 && nv.P1 > 0) break;
+      if (k == 40) return false;
+      lam /= 2;
+    }
+    l = nl;
+    v = nv;
+    const double step = std::fabs(lam * dl) + std::fabs(lam * dv);
+    if (std::fabs((l.P - v.P) / store.pc) < 1e-12 && std::fabs(l.g - v.g) < 1e-12) break;
+    if (step < 1e-15 * l.eta) return false;
+    if (it == 99) return false;
+  }
+  if (!(l.eta > v.eta * (1 + 1e-9))) return false;  // the trivial pair
+  Psat = v.P;
+  return true;
+}
+
+// Saturation pressure for the bracketed search: the Newton iteration from the
+// Wilson estimate, else the coexisting pair. False when neither settles.
+bool psat_of(double T, double& P) {
+  std::string msg;
+  calc_psat(T, P, msg);
+  return msg == "No errors";
+}
+
+// Tsat at P below pc by Brent's method on ln(Psat(T)/P) between a temperature
+// whose saturation pressure is below P and tc (where it is pc).
+bool tsat_bracketed(double P, double& Tsat) {
+  const double tc = store.tc;
+  if (!(P < store.pc) || !(tc > store.tlowest)) return false;
+  double t_hi = tc, f_hi = std::log(store.pc / P);
+  // Below tc by steps that double, from the Wilson estimate's distance.
+  const double t0 = tc / (1 - std::log(P / store.pc) / (kWilson * (1 + store.omega[0])));
+  double dt = std::max(std::min(tc - t0, 0.1 * tc), 1e-6 * tc);
+  double t_lo = tc, f_lo = f_hi;
+  for (int k = 0; f_lo > 0; ++k) {
+    if (k == 40) return false;
+    t_lo = std::max(tc - dt, store.tlowest);
+    double p = 0;
+    if (!psat_of(t_lo, p) || !(p > 0)) return false;
+    f_lo = std::log(p / P);
+    if (f_lo > 0) {
+      t_hi = t_lo;
+      f_hi = f_lo;
+      if (t_lo == store.tlowest) return false;
+    }
+    dt *= 2;
+  }
+  if (f_lo == 0) {
+    Tsat = t_lo;
+    return true;
+  }
+  auto f = [&](double T, double& fx) {
+    double p = 0;
+    if (!psat_of(T, p) || !(p > 0)) return false;
+    fx = std::log(p / P);
+    return true;
+  };
+  int err = 0;
+  const double t = common::brent(f, t_lo, t_hi, f_lo, f_hi, 1e-12 * tc, err);
+  if (err != 0 || !(t > 0)) return false;
+  Tsat = t;
+  return true;
+}
+
 }  // namespace
 
 void calc_psat(double T, double& Psat, std::string& msg) {
@@ -77,7 +210,14 @@ void calc_psat(double T, double& Psat, std::string& msg) {
   const double p0 = store.pc * std::exp(kWilson * (1 + store.omega[0]) * (1 - store.tc / T));
   if (p0 > kPmin && p0 < store.pc && saturation_newton(p0, 0, 0, eval, deriv, Psat, true, 0, store.pc)) return;
   // A vapour-like single root: the pressure is too low; a liquid-like one: too high.
-  if (!saturation_newton(kPmin, store.pc, kPmin, eval, deriv, Psat)) msg = kNoPsat;
+  if (saturation_newton(kPmin, store.pc, kPmin, eval, deriv, Psat)) return;
+  // Near the critical point: the coexisting densities directly.
+  double p = 0;
+  if (coexistence(T, p)) {
+    Psat = p;
+    return;
+  }
+  msg = kNoPsat;
 }
 
 void calc_tsat(double P, double& Tsat, std::string& msg) {
@@ -107,7 +247,15 @@ void calc_tsat(double P, double& Tsat, std::string& msg) {
       saturation_newton(t0, 0, 0, eval, deriv, Tsat, true, 0.5 * store.tlowest, store.tc))
     return;
   // A vapour-like single root: the temperature is too high; a liquid-like one: too low.
-  if (!saturation_newton(store.tlowest, store.tlowest, store.tc, eval, deriv, Tsat)) msg = kNoTsat;
+  if (saturation_newton(store.tlowest, store.tlowest, store.tc, eval, deriv, Tsat)) return;
+  // Near the critical point: the temperature whose saturation pressure is P,
+  // bracketed below tc.
+  double t = 0;
+  if (tsat_bracketed(P, t)) {
+    Tsat = t;
+    return;
+  }
+  msg = kNoTsat;
 }
 
 }  // namespace calc_psat_tsat

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "chainpolar/range_module.hpp"
+
 namespace calc_psat_tsat {
 
-inline constexpr std::string_view kTempLow = "Temperature less than minimum temperature...";
+inline constexpr std::string_view kTempLow = range_module::kTempLow;
 inline constexpr std::string_view kTempHigh = "Temperature greater than critical temperature...";
 inline constexpr std::string_view kPresLow = "Pressure less than minimum pressure...";
 inline constexpr std::string_view kPresHigh = "Pressure greater than critical pressure...";

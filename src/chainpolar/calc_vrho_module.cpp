@@ -518,6 +518,25 @@ double search(int n, const double* x, double T, double P, double start, std::str
   return eta;
 }
 
+// At low temperatures the equation of state forms a second loop beyond close
+// packing, and the search from the liquid start can end on a root there. Such a
+// root is no state of the fluid: the search runs again from kDenseRetry, below
+// that loop. False (msg kClosePacking, eta the first search's) when no root
+// below close packing is reached.
+bool physical_search(int n, const double* x, double T, double P, double start, double& eta, std::string& msg) {
+  eta = search(n, x, T, P, start, msg);
+  if (!(eta > kClosePackingEta)) return true;
+  std::string retry_msg;
+  const double retry = search(n, x, T, P, kDenseRetry, retry_msg);
+  if (retry <= kClosePackingEta && retry_msg == "No errors") {
+    eta = retry;
+    msg = retry_msg;
+    return true;
+  }
+  msg = kClosePacking;
+  return false;
+}
+
 }  // namespace
 
 void calc_v(double T, double P, int phase, double& v, std::string& msg) {
@@ -529,7 +548,8 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg) {
   const int n = store.n;
   const double* z = store.z.data();
   prepare_terms(n, z, T, terms);
-  const double eta = search(n, z, T, P, phase == 1 ? 0.7 : 1e-5, msg);
+  double eta = 0;
+  physical_search(n, z, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);
   v = 6.022045e-7 / (eta * terms.c);
 }
 
@@ -540,13 +560,17 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   }
   std::string msg;
   prepare_terms(n, x, T, terms);
+  double eta = 0;
   if (phase != -1) {
-    rho = search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, msg) * terms.c;
+    physical_search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);
+    rho = eta * terms.c;
     return;
   }
   const double c = terms.c;
-  const double r1 = search(n, x, T, P, 0.7, msg) * c;
-  const double r2 = search(n, x, T, P, 1e-5, msg) * c;
+  physical_search(n, x, T, P, 0.7, eta, msg);
+  const double r1 = eta * c;
+  physical_search(n, x, T, P, 1e-5, eta, msg);
+  const double r2 = eta * c;
   // sum x_i ln phi_i at each root; for fractions that sum to 1 it is a + Z - 1 - ln Z
   // (the composition derivatives of a cancel), which needs no composition derivatives.
   double sx = 0;

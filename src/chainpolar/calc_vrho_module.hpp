@@ -25,6 +25,11 @@ namespace calc_vrho_module {
 
 inline constexpr std::string_view kNoConvergence = "No convergence calculating density from T and P";
 inline constexpr std::string_view kUnknownPhase = "Error in PCP-SAFT: unknown phase code";
+inline constexpr std::string_view kClosePacking = "No density root below close packing (packing fraction 0.74)...";
+// A root beyond close packing is not a state of the fluid; the liquid search
+// that ends there runs again from kDenseRetry.
+inline constexpr double kClosePackingEta = 0.74;
+inline constexpr double kDenseRetry = 0.5;
 
 struct DensityTerms {
   double D[fluid_module::kMaxComp * fluid_module::kMaxComp];
@@ -76,12 +81,15 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
               double& eta, std::string& msg);
 
 // Molar volume of root `phase` (1 or 2) of the store's composition. Another code:
-// v = -8888.8 and kUnknownPhase.
+// v = -8888.8 and kUnknownPhase. A root beyond close packing is never taken: the
+// search runs again from kDenseRetry, and without a root below close packing
+// msg is kClosePacking (v from the first search).
 void calc_v(double T, double P, int phase, double& v, std::string& msg);
 
 // Number density of root `phase` (1, 2 or -1: both searches, then the root of
 // lower sum x_i ln phi_i, a tie going to the vapour-like root) of composition x.
-// Reports nothing; another code gives rho = -8888.8.
+// Reports nothing; another code gives rho = -8888.8. Searches as calc_v's (a
+// root below close packing where one is reached).
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho);
 
 }  // namespace calc_vrho_module

@@ -140,7 +140,9 @@ void setfluid(int ncmp, const std::vector<std::string>& names, const double* fra
     crit_msg = calc_a_module::StorageError().what();
   }
   range_module::calc_ptrange(msg);
-  if (crit_msg != kNoErrors) msg = crit_msg;
+  // A pure fluid is never refused for its critical point (the search restarts
+  // by bracketing before it gives up); a mixture whose component has none is.
+  if (crit_msg != kNoErrors && ncmp >= 2) msg = crit_msg;
 }
 
 double fluidparameter(std::string_view name, std::string& msg) {

@@ -40,6 +40,18 @@ void calc_ptrange(std::string& msg) {
   msg = "No errors";
 }
 
+bool t_in_range(double T, std::string& msg) {
+  if (T < store.tlowest) {
+    msg = kTempLow;
+    return false;
+  }
+  if (T > store.thighest) {
+    msg = kTempHigh;
+    return false;
+  }
+  return true;
+}
+
 void calc_sectmdprop(int n, const double* x, double T, double rho, double& cv, double& dPdT, double& dPdv,
                      double& d2PdT2, double& d2Pdv2, double& d2PdTdv, double& dcvdT) {
   using namespace calc_a_module;

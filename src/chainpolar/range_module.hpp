@@ -2,8 +2,18 @@
 // Validity range of the fluid in the PCP-SAFT store and the secondary
 // properties of a single-phase state.
 #include <string>
+#include <string_view>
 
 namespace range_module {
+
+// Texts of a temperature outside [tlowest, thighest] (the first is the
+// saturation solvers' own).
+inline constexpr std::string_view kTempLow = "Temperature less than minimum temperature...";
+inline constexpr std::string_view kTempHigh = "Temperature greater than maximum temperature...";
+
+// True when tlowest <= T <= thighest (or T is not a number: left to the caller);
+// otherwise false with msg kTempLow or kTempHigh.
+bool t_in_range(double T, std::string& msg);
 
 // tlowest/thighest [K] from the components' tmin/tmax (a mixture: the largest
 // tmin and the smallest tmax, not checked for overlap), plowest = plowest_bub =

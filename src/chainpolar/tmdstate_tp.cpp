@@ -7,6 +7,7 @@
 #include "chainpolar/calc_psat_tsat.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/pt_flash.hpp"
+#include "chainpolar/range_module.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_1ph.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
@@ -97,10 +98,10 @@ void single_compositions(double q, double* x, double* y) {
   }
 }
 
-}  // namespace
-
-void tp_ph(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
-           double* y, std::string& msg) {
+// The state at (T, P) without the range test (root function of the searches,
+// whose brackets keep to the range).
+void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
+              double* y, std::string& msg) {
   msg = kOk;
   if (store.n == 1) {
     const int root = pure_root(T, P);
@@ -141,19 +142,30 @@ void tp_ph(double& T, double& P, int iphase, double* v, double* u, double* h, do
   lever(s, sl, sv);
 }
 
+}  // namespace
+
+// A temperature outside the fluid's range is refused before any root is sought:
+// below it the equation of state has dense roots that are no state of the fluid.
+void tp_ph(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
+           double* y, std::string& msg) {
+  if (!range_module::t_in_range(T, msg)) return;
+  tp_state(T, P, iphase, v, u, h, s, q, x, y, msg);
+}
+
 void tp_new(double& T, double& P, int iphase, double* v, double* u, double* h, double* s, double& q, double* x,
             double* y, std::string& msg) {
   if (store.n == 1) {
     tp_ph(T, P, iphase, v, u, h, s, q, x, y, msg);
     return;
   }
+  if (!range_module::t_in_range(T, msg)) return;
   calc_ab_flash(1, P, T, T, P, v[0], u[0], h[0], s[0], q, x, y, msg);
 }
 
 void tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
         std::string& msg) {
   double V[3] = {v}, U[3] = {u}, H[3] = {h}, S[3] = {s};
-  tp_ph(T, P, 0, V, U, H, S, q, x, y, msg);
+  tp_state(T, P, 0, V, U, H, S, q, x, y, msg);
   v = V[0];
   u = U[0];
   h = H[0];

@@ -113,6 +113,48 @@ TEST(CriticalPoint, StartValues) {
   }
 }
 
+// A record whose iteration from its start values fails (m 1.5876, sigma 3.7106 A,
+// eps/k 342.08 K: "density iteration 1 not converged" with omega 0 or 0.1), or
+// settles on the inflection of the dense-branch loop of a low temperature
+// (eps/k 330 K with omega 0: 149.8 K and 1447 MPa, reported as found). The
+// search restarts by bracketing the temperature at which the isotherm's least
+// slope vanishes. Without association or polar terms k tc/eps and
+// pc sigma^3/eps depend on m alone, so every row gives the ratios of the row
+// that converges from its start values.
+TEST(CriticalPoint, SearchRestartsWhereTheIterationFails) {
+  load({"propane"});
+  auto crit = [](double omega, double eps) {
+    store.mseg[0] = 1.5876;
+    store.sigma[0] = 3.7106;
+    store.epsil[0] = eps;
+    store.omega[0] = omega;
+    std::string msg;
+    critical_point_module::critpoint(msg);
+    EXPECT_EQ(msg, "No errors") << omega << " " << eps;
+  };
+  crit(0.2, 342.08);  // converges from its start values
+  const double t_ref = store.tc / 342.08, p_ref = store.pc / 342.08;
+  ASSERT_GT(store.tc, 500);
+  struct Case {
+    double omega, eps;
+  } cases[] = {{0.0, 342.08}, {0.1, 342.08}, {0.0, 330}, {0.2, 330}, {0.0, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "omega " << c.omega << " eps/k " << c.eps);
+    crit(c.omega, c.eps);
+    EXPECT_NEAR(store.tc / c.eps / t_ref, 1.0, 1e-8);
+    EXPECT_NEAR(store.pc / c.eps / p_ref, 1.0, 1e-6);
+    EXPECT_EQ(store.tci[0], store.tc);
+    // The critical density: an inflection with zero slope (scaled as above).
+    double eta = 0, P = 0, P1 = 0, P2 = 0, P3 = 0;
+    eos_base::calc_eta_rho(1, store.z.data(), 1, store.tc, store.rhoc * kC, eta);
+    EXPECT_LT(eta, 0.3);
+    calc_p_module::calc_p_deta(1, 1, store.tc, eta, P, P1, P2, P3);
+    EXPECT_LT(std::fabs(P1) * eta / store.pc, 1e-6);
+    EXPECT_LT(std::fabs(P2) * eta * eta / store.pc, 1e-5);
+    EXPECT_NEAR(P / store.pc, 1.0, 1e-6);
+  }
+}
+
 // A component with repulsive dispersion has no critical point.
 void break_component(int i) { store.epsil[i] = -100; }
 
@@ -315,12 +357,59 @@ TEST(Saturation, NearTheCriticalPoint) {
   calc_psat_tsat::calc_tsat(P, T, msg);
   EXPECT_EQ(msg, "No errors");
   EXPECT_NEAR(T, store.tc - 0.5, 1e-7);
-  // From tlowest the search spends its 26 evaluations between halving and
-  // Newton steps: the message, and the last iterate instead of -8888.8.
+  // From tlowest the iteration spends its 26 evaluations between halving and
+  // Newton steps; the temperature is then bracketed below tc on the saturation
+  // pressure, and found.
   store.omega[0] = -1;
   calc_psat_tsat::calc_tsat(P, T, msg);
-  EXPECT_EQ(msg, calc_psat_tsat::kNoTsat);
-  EXPECT_GT(T, store.tlowest);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_NEAR(T, store.tc - 0.5, 1e-7);
+}
+
+// Water: close to tc the pressure window in which both density roots exist
+// narrows, and the iteration lost them from 0.998 tc on ("No convergence
+// calculating saturation pressure..."). Up to 0.9999 tc: both roots at the
+// answer have equal ln phi, the saturation temperature of the answer gives T
+// back, and the slope of the line is the Clapeyron slope (s_v - s_l)/(v_v - v_l)
+// of its two phases.
+TEST(Saturation, WaterUpToTheCriticalPoint) {
+  setup_pure("water");
+  const double tc = store.tc;
+  ASSERT_NEAR(tc, 697.378, 1e-3);
+  double last = 0;
+  std::string msg;
+  for (double r : {0.99, 0.995, 0.998, 0.999, 0.9995, 0.9999}) {
+    SCOPED_TRACE(r);
+    const double T = r * tc;
+    double P = 0;
+    calc_psat_tsat::calc_psat(T, P, msg);
+    ASSERT_EQ(msg, "No errors");
+    EXPECT_GT(P, last);
+    EXPECT_LT(P, store.pc);
+    last = P;
+    double ll = 0, lv = 0, rl = 0, rv = 0;
+    calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+    EXPECT_GT(rl, 1.01 * rv);
+    EXPECT_NEAR(ll, lv, 1e-8);
+    double Ts = 0;
+    calc_psat_tsat::calc_tsat(P, Ts, msg);
+    ASSERT_EQ(msg, "No errors");
+    EXPECT_NEAR(Ts / T, 1.0, 1e-9);
+    const double dT = 1e-3;
+    double Pa = 0, Pb = 0;
+    calc_psat_tsat::calc_psat(T - dT, Pa, msg);
+    calc_psat_tsat::calc_psat(T + dT, Pb, msg);
+    double hl = 0, sl = 0, ul = 0, hv = 0, sv = 0, uv = 0;
+    const double vl = kC / rl, vv = kC / rv;
+    calc_hsu_module::calc_hsu(T, P, vl, hl, sl, ul, msg);
+    calc_hsu_module::calc_hsu(T, P, vv, hv, sv, uv, msg);
+    EXPECT_NEAR((Pb - Pa) / (2 * dT) / ((sv - sl) / (vv - vl)), 1.0, 1e-5);
+  }
+  // The reported state: 695.983 K (0.998 tc).
+  double P = 0;
+  calc_psat_tsat::calc_psat(695.983, P, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_NEAR(P, 36.1e6, 0.1e6);
 }
 
 // ---------------------------------------------------------------- range, secondary properties

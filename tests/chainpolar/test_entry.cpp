@@ -229,22 +229,55 @@ TEST(Entry, FluidInfo) {
   EXPECT_EQ(Tc, store.tc);
 }
 
-// A component with repulsive dispersion has no critical point: the set-up
-// reports the search's text, and still sets the composition and the range.
+// A component with repulsive dispersion has no critical point. A pure fluid is
+// not refused for it (the start values stand); a mixture with such a component
+// is, with the search's text. Either way the composition and the range are set.
 // (The same names are not read again, so the changed parameter stays.)
-TEST(Entry, CriticalPointFailureIsReported) {
+TEST(Entry, CriticalPointFailureOfAMixtureIsReported) {
   DataDir dir;
   ASSERT_EQ(setfluid({"propane"}, {1.0}), "No errors");
   store.epsil[0] = -100;
   store.tlowest = store.thighest = 0;
-  const std::string msg = setfluid({"propane"}, {1.0});
+  EXPECT_EQ(setfluid({"propane"}, {1.0}), "No errors");
+  EXPECT_NEAR(store.tc, 150 + 700 * 0.153, 1e-9);
+  EXPECT_EQ(store.tlowest, 147.9);
+  ASSERT_EQ(setfluid({"propane", "n-butane"}, {0.5, 0.5}), "No errors");
+  store.epsil[1] = -100;
+  store.tlowest = store.thighest = 0;
+  const std::string msg = setfluid({"propane", "n-butane"}, {0.4, 0.6});
   std::string direct;
   critical_point_module::critpoint(direct);
   EXPECT_NE(msg, "No errors");
   EXPECT_EQ(msg, direct);
-  EXPECT_EQ(store.z[0], 1.0);
-  EXPECT_EQ(store.tlowest, 147.9);
+  EXPECT_EQ(store.z[0], 0.4);
+  EXPECT_EQ(store.tlowest, 170.1);
   EXPECT_EQ(store.thighest, 1000.0);
+}
+
+// A record (m 1.5876, sigma 3.7106 A, eps/k 342.08 K) whose critical-point
+// iteration from its start values does not converge was refused at selection
+// ("Critical point: density iteration 1 not converged..."). It is selected, with
+// the critical point of the equation of state: k tc/eps as for eps/k 330 K,
+// whose iteration converges. (The parameters go into the loaded propane record;
+// a set-up with the same name keeps them and finds the critical point again.)
+TEST(Entry, PureFluidWhoseIterationFailsIsSelected) {
+  DataDir dir;
+  ASSERT_EQ(setfluid({"propane"}, {1.0}), "No errors");
+  auto select = [](double eps) {
+    store.mseg[0] = 1.5876;
+    store.sigma[0] = 3.7106;
+    store.epsil[0] = eps;
+    store.omega[0] = 0.1;
+    return setfluid({"propane"}, {1.0});
+  };
+  ASSERT_EQ(select(330), "No errors");
+  const double ratio = store.tc / 330;
+  ASSERT_GT(store.tc, 500);
+  EXPECT_EQ(select(342.08), "No errors");
+  EXPECT_NEAR(store.tc / 342.08 / ratio, 1.0, 1e-8);
+  EXPECT_EQ(store.tci[0], store.tc);
+  EXPECT_GT(store.pc, 7e6);
+  EXPECT_LT(store.pc, 9e6);
 }
 
 struct ParCase {

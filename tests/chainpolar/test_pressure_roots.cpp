@@ -308,6 +308,52 @@ TEST(DensityRoots, StartsAtTheEdgesAndHighTargetsReachTheRoots) {
   EXPECT_LE(dense, 0.9);
 }
 
+// Propane at 90 K (below its lowest temperature, 147.9 K): the isotherm has a
+// second loop beyond close packing, and the search from eta 0.7 ends on a root
+// there (eta about 0.79, 735 kg/m3 at 1 bar). Such a root is never taken: at
+// 1 bar the liquid root below close packing (eta about 0.50) is found instead;
+// at 1e9 Pa, above the physical branch's local maximum (about 5e8 Pa), there
+// is none, and calc_v says so.
+TEST(DensityRoots, NoRootBeyondClosePacking) {
+  load_real(Real::Propane);
+  const double T = 90;
+  auto eta_of = [&](double rho) {
+    double eta = 0;
+    eos_base::calc_eta_rho(1, store.z.data(), 1, T, rho, eta);
+    return eta;
+  };
+  Search s(T);
+  std::string msg;
+  ASSERT_GT(s.run(1e5, 0.7, msg), kClosePackingEta);  // the plain search's root
+  struct Case {
+    double P;
+    bool physical;
+  } cases[] = {{1e5, true}, {1e7, true}, {1e9, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.P);
+    for (int phase : {1, 2}) {
+      double v = 0, rho = 0;
+      calc_v(T, c.P, phase, v, msg);
+      calc_rho(1, store.z.data(), T, c.P, phase, rho);
+      if (c.physical) {
+        EXPECT_EQ(msg, "No errors");
+        const double eta = eta_of(6.022045e-7 / v);
+        EXPECT_LT(eta, 0.55);
+        EXPECT_GT(eta, 0.45);
+        EXPECT_DOUBLE_EQ(6.022045e-7 / v, rho);
+        double P = 0;
+        EXPECT_NEAR(calc_p_module::calc_p(T, v, P) / c.P, 1, 1e-8);
+      } else {
+        EXPECT_EQ(msg, kClosePacking);
+      }
+    }
+  }
+  // calc_rho's lower-Gibbs choice never takes the dense root either.
+  double rho = 0;
+  calc_rho(1, store.z.data(), T, 1e5, -1, rho);
+  EXPECT_LT(eta_of(rho), kClosePackingEta);
+}
+
 TEST(DensityRoots, SearchThatCannotConvergeStopsWithItsMessage) {
   // A negative target far below the liquid spinodal has no root: after 101
   // pressure evaluations the message says so and the last iterate is kept.

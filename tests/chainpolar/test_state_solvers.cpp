@@ -280,7 +280,6 @@ TEST(StateSolvers, PureFluidPhaseAtTandP) {
       {"at the saturation pressure: vapour", 300, psat, 1, kC / rho_v},
       {"just above it: liquid", 300, psat * (1 + 1e-9), 0, kC / rho_l},
       {"above tc and pc: vapour", store.tc + 1, 2 * store.pc, 1, 0},
-      {"below tlowest (no saturation): lower Gibbs root", 100, 1e5, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,6 +292,51 @@ TEST(StateSolvers, PureFluidPhaseAtTandP) {
     }
     EXPECT_EQ(v[1], 0);  // one phase: element 0 only
     EXPECT_EQ(x[0], 7);  // compositions not written for a pure fluid
+  }
+}
+
+// (T, P) outside [tlowest, thighest] is refused with the range texts, for a
+// pure fluid and a mixture, by both TP solvers, and nothing is written. (Below
+// its lowest temperature propane's liquid search ended on a root beyond close
+// packing: 735 kg/m3 at 90 K and 1 bar.) The range's ends themselves answer.
+TEST(StateSolvers, TemperatureOutsideTheRangeIsRefused) {
+  using TpSolver = void(double&, double&, int, double*, double*, double*, double*, double&, double*, double*,
+                        std::string&);
+  struct Solver {
+    const char* name;
+    TpSolver* f;
+  } solvers[] = {{"TP", tmdstate::tp_ph}, {"TP_new", tmdstate::tp_new}};
+  for (Real r : {Real::Propane, Real::Binary}) {
+    SCOPED_TRACE(real_name(r));
+    setup_fluid(r);
+    struct Case {
+      double T;
+      std::string_view text;
+    } cases[] = {
+        {90, range_module::kTempLow},
+        {store.tlowest - 1e-9, range_module::kTempLow},
+        {store.tlowest, "No errors"},
+        {store.thighest, "No errors"},
+        {store.thighest + 1e-9, range_module::kTempHigh},
+        {1500, range_module::kTempHigh},
+    };
+    for (const Solver& sv : solvers) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << sv.name << " T " << c.T);
+        double T = c.T, P = 1e5, v[3] = {-1, -1, -1}, u[3] = {}, h[3] = {}, s[3] = {}, q = -7;
+        double x[2] = {-3, -3}, y[2] = {-3, -3};
+        std::string msg;
+        sv.f(T, P, 0, v, u, h, s, q, x, y, msg);
+        EXPECT_EQ(msg, c.text);
+        if (c.text != "No errors") {
+          EXPECT_EQ(v[0], -1);
+          EXPECT_EQ(q, -7);
+          EXPECT_EQ(x[0], -3);
+        } else {
+          EXPECT_GT(v[0], 0);
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,117 @@
+// Pure PCP-SAFT fluids at the edges of their range through the public C
+// interface, in SI units: the saturation pressure of water up to 0.9999 of the
+// model's critical temperature, and (T, P) below the record's lowest or above
+// its highest temperature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "enthalpix/enthalpix.h"
+#include "interface/capi_state.hpp"
+
+namespace {
+
+constexpr double kNa = -8888.8;
+
+using support::all;
+using support::State;
+using support::trimmed;
+using support::units;
+
+std::string select(const std::vector<std::string>& names) {
+  char msg[120];
+  std::memset(msg, ' ', sizeof msg);
+  const int n = static_cast<int>(names.size());
+  std::string fields;
+  for (const std::string& s : names) fields += s + std::string(32 - s.size(), ' ');
+  const std::vector<double> z(names.size(), 1.0 / names.size());
+  setfluid("PCP-SAFT", &n, fields.data(), z.data(), msg, 8, 32, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+struct Answer {
+  double value;
+  std::string msg;
+};
+
+Answer single(double (*f)(const char*, const double*, const double*, char*, size_t, size_t), const char* spec,
+              double in1, double in2) {
+  char msg[120];
+  const double v = f(spec, &in1, &in2, msg, std::strlen(spec), sizeof msg);
+  return {v, trimmed(msg, sizeof msg)};
+}
+
+class PcpSaftPureLimits : public testing::Test {
+ protected:
+  void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
+};
+
+// "Tq" of water answered "No convergence calculating saturation pressure..."
+// from 695.983 K (0.998 of the model's tc, 697.378 K) on. Up to 0.9999 tc the
+// saturated liquid and vapour are distinct phases at one pressure, below pc,
+// and the pressure rises towards it.
+TEST_F(PcpSaftPureLimits, WaterSaturationUpToTheCriticalPoint) {
+  ASSERT_EQ(select({"water"}), "No errors");
+  units("SI");
+  char msg[80];
+  const double tc = tcrit(msg, sizeof msg);
+  const double pc = pcrit(msg, sizeof msg);
+  ASSERT_NEAR(tc, 697.378, 1e-3);
+  const Answer reported = single(pressure, "Tq", 695.983, 0.0);
+  EXPECT_EQ(reported.msg, "No errors");
+  EXPECT_NEAR(reported.value, 36.14e6, 0.02e6);
+  double last = 0;
+  for (double r : {0.998, 0.999, 0.9995, 0.9999}) {
+    SCOPED_TRACE(r);
+    const State l = all("Tq", r * tc, 0.0), v = all("Tq", r * tc, 1.0);
+    ASSERT_EQ(l.msg, "No errors");
+    ASSERT_EQ(v.msg, "No errors");
+    EXPECT_EQ(l.P, v.P);
+    EXPECT_GT(l.P, last);
+    EXPECT_LT(l.P, pc);
+    EXPECT_GT(l.d, 1.01 * v.d);
+    last = l.P;
+    // The pressure gives the temperature back.
+    const State back = all("Pq", l.P, 0.0);
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T / (r * tc), 1.0, 1e-9);
+  }
+}
+
+// Propane's record holds 147.9 K .. 1000 K. At 90 K and 1 bar "PT" answered
+// 734.8 kg/m3 with "No errors", a root beyond close packing (packing fraction
+// about 0.8). Outside the range (T, P) is refused with the range texts; the
+// ends answer.
+TEST_F(PcpSaftPureLimits, TemperatureOutsideTheRecordsRange) {
+  ASSERT_EQ(select({"propane"}), "No errors");
+  units("SI");
+  struct Case {
+    double T;
+    const char* text;
+  } cases[] = {
+      {90, "Temperature less than minimum temperature..."},
+      {147.8, "Temperature less than minimum temperature..."},
+      {147.9, "No errors"},
+      {1000, "No errors"},
+      {1000.1, "Temperature greater than maximum temperature..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.T);
+    const Answer d = single(density, "PT", 1e5, c.T);
+    EXPECT_EQ(d.msg, c.text);
+    if (std::string(c.text) == "No errors")
+      EXPECT_GT(d.value, 0);
+    else
+      EXPECT_EQ(d.value, kNa);
+  }
+  // A mixture: the range of its components.
+  ASSERT_EQ(select({"propane", "n-butane"}), "No errors");
+  EXPECT_EQ(single(density, "PT", 1e5, 160.0).msg, "Temperature less than minimum temperature...");
+  EXPECT_EQ(single(density, "PT", 1e5, 170.1).msg, "No errors");
+}
+
+}  // namespace
