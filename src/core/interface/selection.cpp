@@ -56,6 +56,31 @@ void update_dropped() {
   for (int i = 0; i < selection.usr_ncmp; ++i) selection.dropped[i] = !(selection.usr_cnc[i] > drop_fraction);
 }
 
+// The components of the Cubix or freeCubix record just set up, through the adapter's
+// getfluid with count -1 (names of the one-component records that carry the record's
+// component codes, with the selection's fractions): true when the record holds two or
+// more components and every one of them was resolved.
+template <class Names>
+bool resolve_record(const char* msg, std::size_t msg_len, Names& names, std::array<double, max_components>& cnc,
+                    int& count) {
+  const Model alias = selection.alias_model;
+  if (alias != Model::Cubix && alias != Model::freeCubix) return false;
+  const std::string_view m = common::ftrim(msg, msg_len);
+  if (m != adapter_frame::no_errors && m != adapter_frame::same_fluid) return false;
+  const AdapterOps* a = adapter_frame::adapter_ops(alias);
+  if (a == nullptr || a->getfluid == nullptr) return false;
+  common::fblank(names.data(), names.size());
+  cnc.fill(0.0);
+  count = -1;
+  a->getfluid(&count, names.data(), cnc.data(), component_name_length);
+  if (count < 2 || count > max_components) return false;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = common::ftrim(names.data() + i * component_name_length, component_name_length);
+    if (name.empty() || name == "?") return false;
+  }
+  return true;
+}
+
 // The selection is dropped after a failure: one component "xxx" with fraction 1.
 void reset_components() {
   selection.usr_ncmp = 1;
@@ -190,8 +215,17 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     }
     char tmsg[kMsgLen];
     common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
-    transportprop_module::transport_setfluid(nwork, work_names.data(), component_name_length, work_cnc.data(), tmsg,
-                                             kMsgLen);
+    // A Cubix or freeCubix fluid is one ".cbx" record, a mixture under one name: the
+    // generic model gets the record's components and fractions (a pure record is its
+    // own component and keeps the caller's name).
+    static NameFields record_names;
+    std::array<double, max_components> record_cnc{};
+    int nrecord = 0;
+    const bool resolved = resolve_record(msg, msg_len, record_names, record_cnc, nrecord);
+    transportprop_module::transport_setfluid(resolved ? nrecord : nwork,
+                                             resolved ? record_names.data() : work_names.data(),
+                                             component_name_length, resolved ? record_cnc.data() : work_cnc.data(),
+                                             tmsg, kMsgLen);
     selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
   }
 
