@@ -182,7 +182,19 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
   if (h < r[4]) return 3261;
   if ((st = state_at(ph, 1, p_lo, 4, h, r)) != 0) return st;
   if (s > r[5]) return 3262;
-  if ((st = state_at(ph, 1, f.phighest, 4, h, r)) != 0) return st;
+  // The highest pressure of the search: phighest, unless the isenthalp reaches tlowest
+  // below it (a cold liquid, whose h at tlowest rises with P): then the pressure at
+  // which the liquid's own h at tlowest equals h, less a margin, so that ph never
+  // meets an isobar whose states all lie above h.
+  double p_top = f.phighest;
+  if ((st = state_at(tp, 0, f.tlowest, 1, f.phighest, r)) != 0) return st;
+  if (h < r[4]) {
+    double t[7] = {f.tlowest, 0, 0, 0, h, 0, 0};
+    double p_h = 0;
+    if ((st = search(tp, p_lo, f.phighest, t, 1, 4, p_h)) != 0) return st;
+    p_top = p_h * (1 - 1e-6);
+  }
+  if ((st = state_at(ph, 1, p_top, 4, h, r)) != 0) return st;
   if (s < r[5]) return 3263;
   double vc = 0, hc = 0, sc = 0, uc = 0;
   if (mix)
@@ -190,7 +202,7 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
   else
     calc_allprimprops(f.tcr, f.pcr, 1, vc, hc, sc, uc, st);
   if (st != 0) return st;
-  double p_a = f.phighest - 1, p_b = p_lo + 10;
+  double p_a = p_top - 1, p_b = p_lo + 10;
   if (h >= hc) {
     if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
     p_a = f.phighest;
@@ -230,7 +242,7 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
           p_b = p_dh;
         } else {
           p_b = p_x;
-          p_a = f.phighest;
+          p_a = p_top;
         }
       }
     }

@@ -79,10 +79,9 @@ void round_trip(const S7& ref, bool saturated) {
     x.r()[p.a] = src.r()[p.a];
     x.r()[p.b] = src.r()[p.b];
     const int status = run(p.solver, x);
-    if (p.solver == st::hs && ref.T <= 180 && (status == 3245 || status == 107)) {
-      // Near the lowest temperature the range test of hs asks ph for the state at
-      // (phighest, h), below the range there (3245); a saturated vapour sits on
-      // the seam between two brackets (107). A code, never a wrong state.
+    if (p.solver == st::hs && ref.T <= 180 && ref.q == 1 && status == 107) {
+      // Near the lowest temperature a saturated vapour sits on the seam between two
+      // brackets (107). A code, never a wrong state.
       continue;
     }
     EXPECT_EQ(status, 0) << p.name << " at T " << ref.T << " P " << ref.P << " q " << ref.q;

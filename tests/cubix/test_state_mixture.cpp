@@ -181,12 +181,6 @@ TEST_F(CubixMixtureState, RoundTripsThroughEveryPairOfTheMixture) {
       r[p.a] = ref[p.a];
       r[p.b] = ref[p.b];
       const int code = p.fn(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
-      // hs tests its range with ph at (phighest, h): the enthalpy of a cold liquid lies
-      // below that isobar's lowest temperature, a range code and no state.
-      if (p.fn == hs && ref[6] == 0) {
-        EXPECT_EQ(code, 3245);
-        continue;
-      }
       ASSERT_EQ(code, 0);
       EXPECT_NEAR(r[0], ref[0], 1e-6 * ref[0]);
       EXPECT_NEAR(r[1], ref[1], 1e-6 * ref[1]);

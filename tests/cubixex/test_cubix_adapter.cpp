@@ -295,11 +295,14 @@ TEST_F(CubixAdapter, PerMassValuesAreTheLibrarysMolarValuesOverM) {
 // Tq request (two phases): each pair must give back T and P.
 TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
   // The binary's saturated states are taken where its dew pressure lies inside its range.
+  // Cold liquids (20 degC at 50 bar, saturated at 0 degC) lie inside the pure fluids'
+  // ranges, far above their lowest temperatures; the binary's range starts at its dew end.
   const struct {
     const char* fluid;
     double t_sat;  // degrees Celsius
-  } fluids[] = {{"propane", 40.0}, {"methanol", 40.0}, {"methanol+water", 80.0}};
-  for (const auto& [fluid, t_sat] : fluids) {
+    bool cold;
+  } fluids[] = {{"propane", 40.0, true}, {"methanol", 40.0, true}, {"methanol+water", 80.0, false}};
+  for (const auto& [fluid, t_sat, cold] : fluids) {
     ASSERT_EQ(select(fluid), "No errors");
     struct State {
       const char* what;
@@ -314,6 +317,10 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
         {"saturated liquid", allprops("Tq", t_sat, 0.0), true},
         {"saturated vapour", allprops("Tq", t_sat, 1.0), true},
     };
+    if (cold) {  // their h lies below the liquid's h at the lowest temperature on the highest isobar
+      states.push_back({"cold liquid", allprops("PT", 50.0, 20.0), false});
+      states.push_back({"cold saturated liquid", allprops("Tq", 0.0, 0.0), true});
+    }
     for (const auto& st : states) {
       ASSERT_EQ(st.a.msg, "No errors") << fluid << " " << st.what;
       const All& a = st.a;
@@ -337,15 +344,6 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
         // passes through a maximum: a saturated vapour near it is not bracketed (107).
         const All b = allprops(p.spec, p.in1, p.in2);
         SCOPED_TRACE(std::string(fluid) + " " + st.what + " " + p.spec);
-        // The (h, s) search of a mixture first places h on the highest isobar; a liquid
-        // whose enthalpy lies below that isobar's lowest temperature is refused, never
-        // answered wrongly.
-        if (std::string(p.spec) == "hs" && std::string(fluid) == "methanol+water" &&
-            std::string(st.what) == "liquid") {
-          EXPECT_EQ(b.msg, "Error in Cubix. Function Ph: h < hmin(Tmin,P)");
-          EXPECT_EQ(b.T, NA);
-          continue;
-        }
         ASSERT_EQ(b.msg, "No errors");
         EXPECT_NEAR(b.T, a.T, 1e-6 * (a.T + 273.15));
         EXPECT_NEAR(b.P, a.P, 1e-6 * a.P);
