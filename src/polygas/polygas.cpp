@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <span>
 
+#include "common/brent.hpp"
 #include "common/notavail.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -28,11 +30,16 @@ namespace ish = ideal_specific_heat;
 namespace td = thermodynamics;
 using common::NA;
 using gas_properties::gas;
+using polygas_models::Vec2;
 
 constexpr std::string_view kNoErrors = "No errors";
 constexpr int kRecordLines = 255;
 constexpr std::size_t kLineLength = 255;
 constexpr std::size_t kPathLength = 256;
+// Relative distance from a saturated volume within which a state is that saturated phase.
+constexpr double kSaturatedVolumeTolerance = 1e-9;
+// Distance from quality 0 or 1 within which a state is that saturated phase.
+constexpr double kQualityTolerance = 1e-9;
 
 // ---- the core's services, by name -------------------------------------------------
 using FolderFn = void(char* result, std::size_t result_len, const char* name, std::size_t name_len);
@@ -201,15 +208,328 @@ bool hs_solve(double h, double s, double& T, double& v) {
   return false;
 }
 
-// True when (t, v) lies strictly between the saturated liquid and vapour volumes at t,
-// below the model's critical temperature. The status is left as it was.
+// ---- saturated phases ---------------------------------------------------------------
+
+double gibbs(double t, double v) { return td::e__t_v(t, v) - t * td::s__t_v(t, v) + td::p__t_v(t, v) * v; }
+
+// A refined pair of phases stays on its sides of the model's critical volume.
+bool sides_kept(double vg, double vl) {
+  return std::isfinite(vg) && std::isfinite(vl) && vl > td::state.vmin && vl <= td::state.vcs &&
+         td::state.vcs <= vg;
+}
+
+// The saturation solvers stop at a residual of 1e-6 (at the pressure 1e-5), which leaves
+// the phase volumes of two solves at nearly the same temperature, or of the solves at a
+// temperature and at its pressure, some 1e-5 apart: a state at one solve's saturated
+// volume then lies inside the other's two-phase region. Newton steps on the same
+// equations (equal pressures and Gibbs energies) take the residuals down to rounding; a
+// step that does not lower them is not taken.
+void refine_saturation_t(double t, double& vg, double& vl) {
+  auto residual = [t](double g, double l, double& F1, double& F2) {
+    F1 = gibbs(t, g) - gibbs(t, l);
+    F2 = td::p__t_v(t, g) - td::p__t_v(t, l);
+    return std::max(std::fabs(F1), std::fabs(F2));
+  };
+  double F1 = 0.0, F2 = 0.0;
+  double r = residual(vg, vl, F1, F2);
+  for (int it = 0; it < 4 && r > 0.0; ++it) {
+    const double gg = td::dmu__dt_dv(t, vg)[1], gl = td::dmu__dt_dv(t, vl)[1];
+    const double pg = td::dp__dt_dv(t, vg)[1], pl = td::dp__dt_dv(t, vl)[1];
+    const double det = gl * pg - gg * pl;
+    const double wg = vg + (F1 * pl - gl * F2) / det;
+    const double wl = vl + (pg * F1 - gg * F2) / det;
+    if (!sides_kept(wg, wl)) return;
+    double G1 = 0.0, G2 = 0.0;
+    const double rw = residual(wg, wl, G1, G2);
+    if (!(rw < r)) return;
+    vg = wg;
+    vl = wl;
+    r = rw;
+    F1 = G1;
+    F2 = G2;
+  }
+}
+
+// The same at a given pressure: the temperature and both volumes, from both phases at the
+// pressure p and equal Gibbs energies. At most `steps` steps; returns the largest
+// residual left (the pressures' relative to p).
+double refine_saturation_p(double p, double& t, double& vg, double& vl, int steps) {
+  double F[3] = {};
+  auto residual = [p](double T, double g, double l, double (&R)[3]) {
+    R[0] = td::p__t_v(T, g) - p;
+    R[1] = td::p__t_v(T, l) - p;
+    R[2] = gibbs(T, g) - gibbs(T, l);
+    const double r = std::max({std::fabs(R[0]) / p, std::fabs(R[1]) / p, std::fabs(R[2])});
+    return std::isfinite(r) ? r : std::numeric_limits<double>::infinity();
+  };
+  double r = residual(t, vg, vl, F);
+  for (int it = 0; it < steps && r > 0.0; ++it) {
+    const Vec2 pg = td::dp__dt_dv(t, vg), pl = td::dp__dt_dv(t, vl);
+    const Vec2 mg = td::dmu__dt_dv(t, vg), ml = td::dmu__dt_dv(t, vl);
+    // Each volume step follows from its pressure equation; the Gibbs equation gives dt.
+    const double ag = mg[1] / pg[1], al = ml[1] / pl[1];
+    const double dt = -(F[2] - ag * F[0] + al * F[1]) / ((mg[0] - ag * pg[0]) - (ml[0] - al * pl[0]));
+    const double wt = t + dt;
+    const double wg = vg - (F[0] + pg[0] * dt) / pg[1];
+    const double wl = vl - (F[1] + pl[0] * dt) / pl[1];
+    if (!std::isfinite(wt) || wt <= 0.0 || !sides_kept(wg, wl)) break;
+    double G[3] = {};
+    const double rw = residual(wt, wg, wl, G);
+    if (!(rw < r)) break;
+    t = wt;
+    vg = wg;
+    vl = wl;
+    r = rw;
+    std::copy(std::begin(G), std::end(G), std::begin(F));
+  }
+  return r;
+}
+
+// The saturated phases at t: pressure and both volumes; false with the text in the status.
+bool saturated_at_t(double t, double& P, double& vg, double& vl) {
+  td::saturation__t(t, P, vg, vl);
+  if (!ish::ok()) return false;
+  refine_saturation_t(t, vg, vl);
+  P = td::p__t_v(t, vg);
+  return true;
+}
+
+// The temperature of the tabulated saturation curve at p (inside its range), interpolated
+// with ln p linear in 1/t between the neighbouring points.
+double tabulated_saturation_temperature(double p) {
+  const std::vector<double>& pp = td::state.pps;
+  const std::vector<double>& tt = td::state.tts;
+  std::size_t i = 0;
+  while (i + 2 < pp.size() && pp[i + 1] > p) ++i;
+  const double w = (std::log(p) - std::log(pp[i])) / (std::log(pp[i + 1]) - std::log(pp[i]));
+  return 1.0 / (1.0 / tt[i] + w * (1.0 / tt[i + 1] - 1.0 / tt[i]));
+}
+
+// The saturated phases at p: temperature and both volumes; false with the text in the status.
+bool saturated_at_p(double p, double& t, double& vg, double& vl) {
+  static const std::string not_converged = "Newton method failed to converge in subroutine saturation_P.";
+  td::saturation__p(p, t, vg, vl);
+  if (ish::ok()) {
+    refine_saturation_p(p, t, vg, vl, 4);
+    return true;
+  }
+  if (ish::state.errmsg != not_converged) return false;
+  // At low pressures the solver's iteration in the two volumes at fixed pressure can
+  // circle the solution without meeting its test. From the saturated phases at the
+  // tabulated curve's temperature of p, Newton's method in (t, vg, vl) finds the state.
+  ish::state.errmsg = std::string(kNoErrors);
+  double T = tabulated_saturation_temperature(p), P = 0.0, g = 0.0, l = 0.0;
+  if (std::isfinite(T) && saturated_at_t(T, P, g, l) && refine_saturation_p(p, T, g, l, 30) < 1e-9) {
+    t = T;
+    vg = g;
+    vl = l;
+    return true;
+  }
+  ish::state.errmsg = not_converged;
+  return false;
+}
+
+// True when (t, v) lies between the saturated liquid and vapour volumes at t, below the
+// model's critical temperature. A volume within 1e-9 of a saturated one (the rounding of
+// a unit conversion) is that saturated phase, not a two-phase state. The status is left
+// as it was.
 bool inside_saturation_dome(double t, double v) {
   if (!gas.is_vapor || gas.zc * t >= 1.0) return false;
   double ps = 0.0, vg = 0.0, vl = 0.0;
-  td::saturation__t(t, ps, vg, vl);
-  const bool inside = ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl && v > vl && v < vg;
+  const bool inside = saturated_at_t(t, ps, vg, vl) && ps > 0.0 && vl > 0.0 && vg > vl &&
+                      v > vl * (1.0 + kSaturatedVolumeTolerance) && v < vg * (1.0 - kSaturatedVolumeTolerance);
   ish::state.errmsg = std::string(kNoErrors);
   return inside;
+}
+
+// The lowest temperature of the gas's saturation curve (the tables are built when
+// missing), below which the model has no liquid and the solvers' roots are not states of
+// the gas; 0 for a gas without a saturation curve. The status is left as it was.
+double lowest_saturation_temperature() {
+  if (!gas.is_vapor) return 0.0;
+  if (td::state.tts.empty()) td::init_saturation_curves();
+  const double t = (ish::ok() && !td::state.tts.empty())
+                       ? *std::min_element(td::state.tts.begin(), td::state.tts.end())
+                       : 0.0;
+  ish::state.errmsg = std::string(kNoErrors);
+  return t;
+}
+
+// A saturated state at t: f = h - t s - g_sat(t) and the quality q = (s - s')/(s'' - s')
+// of (h, s) there, with the phase volumes.
+struct SatPoint {
+  double t = 0.0, f = 0.0, q = 0.0, vg = 0.0, vl = 0.0;
+};
+
+SatPoint sat_point(double t, double vg, double vl, double h, double s) {
+  const double sl = td::s__t_v(t, vl), sg = td::s__t_v(t, vg);
+  return {t, h - t * s - gibbs(t, vl), (s - sl) / (sg - sl), vg, vl};
+}
+
+// The root of y(t) between a and b, y(a) and y(b) not of one sign (the suite's Brent
+// search); NaN when y cannot be evaluated or the search does not end.
+template <class Y>
+double root_between(double a, double ya, double b, double yb, Y&& y) {
+  int err = 0;
+  bool evaluated = true;
+  const double t = common::brent(
+      [&](double x, double& fx) {
+        fx = y(x);
+        evaluated = std::isfinite(fx);
+        return evaluated;
+      },
+      a, b, ya, yb, 0.0, err);
+  return evaluated && err == 0 ? t : NAN;
+}
+
+bool quality_in_range(double q) { return q >= -kQualityTolerance && q <= 1.0 + kQualityTolerance; }
+
+// The saturated phases' values at the points of the tabulated curve, for the tests of
+// (h, s), (p, h) and (p, s) against the saturation dome: built once from the tables of
+// the loaded gas (unsolved points hold NaN), with the bounds of h and s over the dome.
+struct DomeTable {
+  std::size_t n = 0;
+  double t_first = 0.0, t_last = 0.0;  // the tables it was built from
+  std::vector<double> gl, sl, sg;
+  double h_min = 0.0, h_max = 0.0, s_min = 0.0, s_max = 0.0;
+};
+DomeTable dome;
+
+const DomeTable* dome_table() {
+  if (!gas.is_vapor || lowest_saturation_temperature() <= 0.0) return nullptr;
+  const std::vector<double>& tt = td::state.tts;
+  if (dome.n == tt.size() && dome.t_first == tt.front() && dome.t_last == tt.back()) return &dome;
+  const std::size_t n = tt.size();
+  dome.gl.assign(n, NAN);
+  dome.sl.assign(n, NAN);
+  dome.sg.assign(n, NAN);
+  double h_lo = INFINITY, h_hi = -INFINITY, s_lo = INFINITY, s_hi = -INFINITY;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = tt[i], vg = td::state.vvgs[i], vl = td::state.vvls[i];
+    if (!(td::state.pps[i] > 0.0 && td::state.pps[i] < 1e300)) continue;
+    dome.gl[i] = gibbs(t, vl);
+    dome.sl[i] = td::s__t_v(t, vl);
+    dome.sg[i] = td::s__t_v(t, vg);
+    h_lo = std::min(h_lo, td::h__t_v(t, vl));
+    h_hi = std::max(h_hi, td::h__t_v(t, vg));
+    s_lo = std::min(s_lo, dome.sl[i]);
+    s_hi = std::max(s_hi, dome.sg[i]);
+  }
+  // The extremes between the points (the vapour's enthalpy peaks between them) lie
+  // within a margin of the tabulated ones.
+  const double mh = 0.05 * (h_hi - h_lo), ms = 0.05 * (s_hi - s_lo);
+  dome.h_min = h_lo - mh;
+  dome.h_max = h_hi + mh;
+  dome.s_min = s_lo - ms;
+  dome.s_max = s_hi + ms;
+  dome.n = n;
+  dome.t_first = tt.front();
+  dome.t_last = tt.back();
+  return &dome;
+}
+
+bool outside_dome_bounds(const DomeTable& d, double x, bool with_h) {
+  return with_h ? !(x >= d.h_min && x <= d.h_max) : !(x >= d.s_min && x <= d.s_max);
+}
+
+// (h, s) on or inside the gas's saturation dome. On the lever rule at a saturation
+// temperature t every quality has h - t s equal to the saturated phases' Gibbs energy,
+// so such a state lies where f(t) = h - t s - g_sat(t) vanishes with q in [0, 1]; where
+// q stays in [0, 1], f falls with t (f' = -q (s'' - s') - v' dp/dt), so a change of sign
+// there brackets the one root. The tabulated curve gives the intervals, each cut where q
+// passes 0 or 1; the refined saturation gives the values. True with t, the quality and
+// the saturated volumes when (h, s) is such a state. The status is left as it was.
+bool hs_saturation(double h, double s, SatPoint& found) {
+  const DomeTable* d = dome_table();
+  if (d == nullptr || outside_dome_bounds(*d, h, true) || outside_dome_bounds(*d, s, false)) {
+    ish::state.errmsg = std::string(kNoErrors);
+    return false;
+  }
+  const std::vector<double>& tt = td::state.tts;
+  bool ok = false;
+  auto refined = [&](double t) {
+    double P = 0.0, g = 0.0, l = 0.0;
+    if (!saturated_at_t(t, P, g, l) || !(g > l)) return SatPoint{t, NAN, NAN, 0.0, 0.0};
+    return sat_point(t, g, l, h, s);
+  };
+  auto tabulated = [&](std::size_t i) {
+    return SatPoint{tt[i], h - tt[i] * s - d->gl[i], (s - d->sl[i]) / (d->sg[i] - d->sl[i]), 0.0, 0.0};
+  };
+  SatPoint B = tabulated(1);
+  for (std::size_t i = 1; i + 1 < tt.size() && !ok; ++i) {
+    const SatPoint A = B;
+    B = tabulated(i + 1);
+    auto crosses = [](double a, double b, double x) { return (a - x) * (b - x) <= 0.0; };
+    if (!(crosses(A.f, B.f, 0.0) || crosses(A.q, B.q, 0.0) || crosses(A.q, B.q, 1.0))) continue;
+    // A candidate interval: its ends again from the refined saturation, cut where q
+    // passes 0 or 1.
+    SatPoint pts[4] = {refined(A.t), refined(B.t)};
+    int n = 2;
+    for (double edge : {0.0, 1.0}) {
+      if (!(std::isfinite(pts[0].q) && std::isfinite(pts[1].q)) || !crosses(pts[0].q, pts[1].q, edge)) continue;
+      const double te = root_between(pts[0].t, pts[0].q - edge, pts[1].t, pts[1].q - edge,
+                                     [&](double t) { return refined(t).q - edge; });
+      if (std::isfinite(te)) pts[n++] = refined(te);
+    }
+    for (int k = 1; k < n; ++k)  // by falling t
+      for (int m = k; m > 0 && pts[m].t > pts[m - 1].t; --m) std::swap(pts[m], pts[m - 1]);
+    // A state at a cut lies on the saturated liquid or vapour line; f there is zero to
+    // its rounding when (h, s) is that saturated phase.
+    for (int k = 0; k < n && !ok; ++k) {
+      const SatPoint& c = pts[k];
+      const double scale = std::fabs(h) + std::fabs(c.t * s) + 1.0;
+      if (std::isfinite(c.q) && quality_in_range(c.q) && std::fabs(c.f) <= 1e-10 * scale) {
+        found = c;
+        ok = true;
+      }
+    }
+    for (int k = 0; k + 1 < n && !ok; ++k) {
+      const SatPoint& a = pts[k];
+      const SatPoint& b = pts[k + 1];
+      if (!quality_in_range(a.q) || !quality_in_range(b.q) || !crosses(a.f, b.f, 0.0)) continue;
+      const SatPoint r = refined(root_between(a.t, a.f, b.t, b.f, [&](double t) { return refined(t).f; }));
+      if (std::isfinite(r.q) && quality_in_range(r.q)) {
+        found = r;
+        ok = true;
+      }
+    }
+  }
+  ish::state.errmsg = std::string(kNoErrors);
+  return ok;
+}
+
+// (p, h) or (p, s) on or inside the saturation dome: the saturated phases at p and the
+// quality of x (h or s) between them. True when that quality lies in [0, 1]. The status is
+// left as it was.
+bool px_saturation(double p, double x, bool with_h, SatPoint& found) {
+  const DomeTable* d = dome_table();
+  if (d == nullptr || outside_dome_bounds(*d, x, with_h) || !(p < td::state.pcs)) {
+    ish::state.errmsg = std::string(kNoErrors);
+    return false;
+  }
+  double t = 0.0, vg = 0.0, vl = 0.0;
+  bool ok = saturated_at_p(p, t, vg, vl) && vg > vl;
+  if (ok) {
+    const double xl = with_h ? td::h__t_v(t, vl) : td::s__t_v(t, vl);
+    const double xg = with_h ? td::h__t_v(t, vg) : td::s__t_v(t, vg);
+    found = {t, 0.0, (x - xl) / (xg - xl), vg, vl};
+    ok = std::isfinite(found.q) && quality_in_range(found.q);
+  }
+  ish::state.errmsg = std::string(kNoErrors);
+  return ok;
+}
+
+// A state given on or inside the saturation dome: a two-phase state is refused (false,
+// with the text in the status), a saturated phase is that phase.
+bool saturated_or_refused(const SatPoint& sp, const char* pair, double& t, double& v) {
+  if (sp.q > kQualityTolerance && sp.q < 1.0 - kQualityTolerance) {
+    ish::state.errmsg =
+        std::string("Polygas error: calculation as function of ") + pair + " not available in the two-phase region.";
+    return false;
+  }
+  t = sp.t;
+  v = sp.q < 0.5 ? sp.vl : sp.vg;
+  return true;
 }
 
 void fail_solution(const char* where) {
@@ -267,6 +587,15 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       const double p = in1 / gas.p_ref;
       const bool with_h = pair == PH;
       const double x = with_h ? in2 / pv_ref : in2 / gas.rgas;
+      // Along an isobar below the critical pressure h and s jump at the saturation
+      // temperature: a value between the saturated phases' has no one-phase root (the
+      // solvers would run off to where the model's heat capacity fails), so the
+      // saturated phases at p settle it first.
+      SatPoint sp;
+      if (px_saturation(p, x, with_h, sp)) {
+        if (!saturated_or_refused(sp, name, t, v)) return false;
+        break;
+      }
       double T0 = 0.0, v0 = 0.0;
       // A start on the isobar keeps the two-variable Newton on the wanted branch.
       if (isobar_solve(p, x, with_h, T0, v0)) {
@@ -282,8 +611,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     case PQ: {
       const double p = in1 / gas.p_ref;
       double vg = 0.0, vl = 0.0;
-      td::saturation__p(p, t, vg, vl);
-      if (ish::ok()) v = vl + in2 * (vg - vl);
+      if (saturated_at_p(p, t, vg, vl)) v = vl + in2 * (vg - vl);
       psat = p;
       break;
     }
@@ -299,8 +627,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     case TQ: {
       t = in1 / gas.t_ref;
       double p = 0.0, vg = 0.0, vl = 0.0;
-      td::saturation__t(t, p, vg, vl);
-      if (ish::ok()) v = vl + in2 * (vg - vl);
+      if (saturated_at_t(t, p, vg, vl)) v = vl + in2 * (vg - vl);
       psat = p;
       break;
     }
@@ -328,6 +655,13 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     case HS: {
       const double h = in1 / pv_ref;
       const double s = in2 / gas.rgas;
+      // The solver may reach a state of the equation of state far from the gas's
+      // saturation dome for the (h, s) of a state on or inside it: those are settled first.
+      SatPoint sp;
+      if (hs_saturation(h, s, sp)) {
+        if (!saturated_or_refused(sp, name, t, v)) return false;
+        break;
+      }
       double T0 = 0.0, v0 = 0.0;
       if (hs_solve(h, s, T0, v0)) {
         v = td::v__h_s(h, s, T0, v0);
@@ -349,16 +683,26 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     fail_solution(name);
     return false;
   }
-  // The pairs other than the quality pairs solve the equation of state alone; a solution
-  // between the saturated volumes at its temperature is not a state of the gas (the
-  // equilibrium there is a two-phase mixture), so it is refused rather than answered.
-  if (pair != PT && pair != PQ && pair != TQ && !(td::p__t_v(t, v) > 0.0)) {
-    fail_solution(name);  // a root of the equation of state under tension is no state of the gas
+  if (pair == PQ || pair == TQ) return true;
+  // The other pairs solve the equation of state alone, and Newton's method takes whatever
+  // root it reaches. A root under tension is no state of the gas; a solution between the
+  // saturated volumes at its temperature is not one either (the equilibrium there is a
+  // two-phase mixture), so both are refused rather than answered.
+  if (pair != PT && !(td::p__t_v(t, v) > 0.0)) {
+    fail_solution(name);
     return false;
   }
-  if (pair != PT && pair != PQ && pair != TQ && inside_saturation_dome(t, v)) {
+  if (pair != PT && inside_saturation_dome(t, v)) {
     ish::state.errmsg = std::string("Polygas error: calculation as function of ") + name +
                         " not available in the two-phase region.";
+    return false;
+  }
+  // Nor is a mechanically unstable root (the pressure rising with the volume), or a
+  // temperature that a solver reached below the lowest of the gas's saturation curve,
+  // where the model knows no liquid and no two-phase region to refuse.
+  const bool t_given = pair == TV || pair == TD || pair == TS || pair == PT;
+  if (!(td::dp__dt_dv(t, v)[1] < 0.0) || (!t_given && t < lowest_saturation_temperature())) {
+    fail_solution(name);
     return false;
   }
   return true;
@@ -398,6 +742,7 @@ bool ensure_gas(std::string_view fluid) {
   if (!state.pg_fluid.empty() && fluid == state.pg_fluid) return true;
   state.pg_fluid.clear();
   state.pg_inputspec = -1;
+  dome = DomeTable{};
   read_init_fluiddata(fluid);
   if (!ish::ok()) return false;
   state.pg_fluid = std::string(fluid);
@@ -549,6 +894,10 @@ double polygas_prop(const char* fluid, const char* inputspec, const double* in1,
   if (out < 0)
     return fail("Polygas error: calculation of " + std::string(outspec, outspec_len) + " not available.");
   const double r = output_value(out, state.t, state.v, state.psat);
+  // The transport correlations give what they give far from their range (the dense-gas
+  // viscosity turns negative at liquid densities): no positive value, no answer.
+  if ((out == oETA || out == oLAMBDA) && !(r > 0.0 && std::isfinite(r)))
+    return fail("Polygas error: state outside the range of the transport model.");
   if (!std::isfinite(r)) return fail("Polygas error: " + std::string(output_names[out]) + " cannot be computed at this state.");
   common::fassign(errmsg, errmsg_len, "No errors");
   return r;

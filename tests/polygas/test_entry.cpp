@@ -10,6 +10,7 @@
 
 #include "entry_support.hpp"
 #include "polygas/thermo/gas_properties.hpp"
+#include "polygas/thermo/thermodynamics.hpp"
 #include "polygas_fixtures.hpp"
 
 namespace {
@@ -205,6 +206,77 @@ TEST(PolygasLoading, ReferenceStateGasAndCriticalDataGas) {
   const double v = prop("refgas", "PT", 2e5, 450.0, "v").value;
   EXPECT_NEAR(2e5 * v, rgas * 450.0, 1e-9 * rgas * 450.0);
   EXPECT_DOUBLE_EQ(prop("refgas", "PT", 2e5, 450.0, "eta").value, 1.8e-5);
+}
+
+// ---- saturated phases and solved states ---------------------------------------------------
+
+// The saturated volumes that the quality pairs give, at their temperature, are one-phase
+// states of the pair (T, v) at the saturation pressure, whether they came from (T, q) or
+// from (P, q); the volume halfway between them is two-phase.
+TEST(PolygasEntry, SaturatedVolumesAreStatesOfTheirPhase) {
+  struct Case {
+    const char* gas;
+    double T;  // K
+  } cases[] = {{"nitrogen", 100.0},       {"nitrogen", 64.0},  {"nitrogen", 126.0},  {"carbon dioxide", 150.0},
+               {"carbon dioxide", 300.0}, {"methane", 111.6},  {"water", 373.15},    {"water", 640.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gas) + " at " + std::to_string(c.T) + " K");
+    const double ps = prop(c.gas, "tq", c.T, 1.0, "p").value;
+    for (const char* pair : {"tq", "pq"}) {
+      const double in1 = pair[0] == 't' ? c.T : ps;
+      const double T = prop(c.gas, pair, in1, 0.0, "t").value;
+      const double vl = prop(c.gas, pair, in1, 0.0, "v").value;
+      const double vg = prop(c.gas, pair, in1, 1.0, "v").value;
+      EXPECT_NEAR(T, c.T, 1e-12 * c.T) << pair;
+      for (double v : {vl, vg}) {
+        const Answer p = prop(c.gas, "tv", T, v, "p");
+        EXPECT_EQ(p.msg, "No errors") << pair << " v " << v;
+        EXPECT_NEAR(p.value, ps, 1e-9 * ps) << pair << " v " << v;
+      }
+      const Answer mid = prop(c.gas, "tv", T, 0.5 * (vl + vg), "p");
+      EXPECT_EQ(mid.value, NA);
+      EXPECT_EQ(mid.msg, "Polygas error: calculation as function of tv not available in the two-phase region.");
+    }
+  }
+}
+
+// (P, q) at low pressures, where the Newton iteration of the saturation solver at given
+// pressure circles its solution: carbon dioxide at 141.7 K (2529 Pa), ammonia at 193.65 K.
+TEST(PolygasEntry, PressureQualityAtLowPressures) {
+  for (const auto& [gas, T] : {std::pair<const char*, double>{"carbon dioxide", 141.7}, {"ammonia", 193.65}}) {
+    const double ps = prop(gas, "tq", T, 0.5, "p").value;
+    const Answer back = prop(gas, "pq", ps, 0.5, "t");
+    EXPECT_EQ(back.msg, "No errors") << gas;
+    EXPECT_NEAR(back.value, T, 1e-9 * T) << gas;
+    EXPECT_NEAR(prop(gas, "pq", ps, 0.0, "v").value, prop(gas, "tq", T, 0.0, "v").value, 1e-9) << gas;
+  }
+}
+
+// A state that a solver reaches below the lowest temperature of the gas's saturation
+// curve (53.4 K for the nitrogen record), or with the pressure rising with the volume, is
+// no state of the gas; a temperature that is given is the caller's.
+TEST(PolygasEntry, UnphysicalRootsAreRefused) {
+  const std::string none = "Polygas error: no solution found for the state (";
+  // A dilute gas at 40 K.
+  const double v = prop("nitrogen", "tv", 40.0, 1.0, "v").value;
+  const double p = prop("nitrogen", "tv", 40.0, 1.0, "p").value;
+  ASSERT_GT(p, 0.0);
+  for (const char* pair : {"pv", "pd"}) {
+    const Answer a = prop("nitrogen", pair, p, pair[1] == 'v' ? v : 1.0 / v, "t");
+    EXPECT_EQ(a.value, NA) << pair;
+    EXPECT_EQ(a.msg, none + pair + ").");
+  }
+  EXPECT_EQ(prop("nitrogen", "pt", p, 40.0, "v").msg, "No errors");
+  // Between the spinodals at 40 K (no saturation curve there): dp/dv > 0.
+  double v_unstable = 0.0;
+  for (double x = 0.0015; x < 0.02 && v_unstable == 0.0; x *= 1.05) {
+    if (thermodynamics::dp__dt_dv(40.0 / gas_properties::gas.t_ref, x / gas_properties::gas.v_ref)[1] > 0.0)
+      v_unstable = x;
+  }
+  ASSERT_GT(v_unstable, 0.0);
+  const Answer u = prop("nitrogen", "tv", 40.0, v_unstable, "p");
+  EXPECT_EQ(u.value, NA);
+  EXPECT_EQ(u.msg, none + "tv).");
 }
 
 // ---- round trips -----------------------------------------------------------------------

@@ -191,4 +191,26 @@ TEST(PolygasTransport, ModelChecksAtLoading) {
   }
 }
 
+// No viscosity or conductivity that is not positive: the dense-gas viscosity of the water
+// record at 200 bar and 25 C (a liquid density, where the correlation gives -0.0255 Pa s),
+// and a constant model given as zero.
+TEST(PolygasTransport, NotAvailableWhereNotPositive) {
+  const std::string outside = "Polygas error: state outside the range of the transport model.";
+  const Answer eta = prop("water", "PT", 2e7, 298.15, "eta");
+  EXPECT_EQ(eta.value, NA);
+  EXPECT_EQ(eta.msg, outside);
+  const Answer lam = prop("water", "PT", 2e7, 298.15, "lambda");
+  EXPECT_EQ(lam.msg, "No errors");
+  EXPECT_GT(lam.value, 0.0);
+  // The state itself stands.
+  EXPECT_EQ(prop("water", "PT", 2e7, 298.15, "v").msg, "No errors");
+  // Steam at 1 bar and 200 C has its viscosity (some 16 micro-Pa s).
+  EXPECT_NEAR(prop("water", "PT", 1e5, 473.15, "eta").value, 16e-6, 3e-6);
+
+  const Loaded zero = load_with({"1", "1.8e-5", "1", "0"});
+  EXPECT_EQ(zero.msg, "No errors");
+  EXPECT_EQ(zero.eta, 1.8e-5);
+  EXPECT_EQ(zero.lambda, NA);
+}
+
 }  // namespace

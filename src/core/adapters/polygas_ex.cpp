@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,13 +173,31 @@ struct Slot {
 
 bool ok(const char* m) { return adapter_frame::is_no_errors(m, kMsgLen); }
 
+bool is_transport(const Slot& sl) {
+  const std::string_view name(sl.name);
+  return name == "eta" || name == "lambda";
+}
+
+// One slot's library request into m. Viscosity and conductivity are no part of the
+// state: where the model gives none (its correlations' range) the slot holds -8888.8 and
+// m keeps the state's message, so the thermodynamic values stand. True unless a
+// thermodynamic slot failed.
+bool fill(const Slot& sl, const char* spec, std::size_t spec_len, double in1, double in2, char* m) {
+  char own[kMsgLen];
+  *sl.out = request(spec, spec_len, in1, in2, sl.name, own, kMsgLen);
+  if (is_transport(sl) && !ok(own)) {
+    *sl.out = NA;
+    return true;
+  }
+  std::memcpy(m, own, kMsgLen);
+  return ok(own);
+}
+
 // The slots at the one-phase state (T, v) in SI, pair "Tv"; stops at the first failure,
 // whose message stays in m.
 bool at_tv(double T, double v, const Slot* slots, std::size_t n, char* m) {
-  for (std::size_t i = 0; i < n; ++i) {
-    *slots[i].out = request("Tv", 2, T, v, slots[i].name, m, kMsgLen);
-    if (!ok(m)) return false;
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!fill(slots[i], "Tv", 2, T, v, m)) return false;
   return true;
 }
 
@@ -188,22 +207,27 @@ bool at_tv(double T, double v, const Slot* slots, std::size_t n, char* m) {
 // qualities 0 and 1. At quality 0 every slot is the saturated liquid's; inside the
 // two-phase region h, s and u follow the lever rule, and cv, the derivatives, eta and
 // lambda keep -8888.8 (they are no one-phase values; the core forms the mixture's cv
-// and derivatives from the saturated phases). On a failure the slots keep -8888.8.
+// and derivatives from the saturated phases). This is more than the state needs: when
+// any of it fails, every one of these slots is -8888.8 and the message stays that of
+// P, T, v and d.
 void saturated_rest(const char* spec, std::size_t spec_len, double in1, double q, double T, const Slot* rest,
-                    std::size_t n, char* m) {
-  const double vl = request(spec, spec_len, in1, 0.0, "v", m, kMsgLen);
-  if (!ok(m)) return;
-  if (std::fabs(q) < 1e-6) {
-    at_tv(T, vl, rest, n, m);
-    return;
-  }
-  const double vg = request(spec, spec_len, in1, 1.0, "v", m, kMsgLen);
-  if (!ok(m)) return;
-  double liquid[3], vapour[3];
-  const Slot l[] = {{&liquid[0], "h"}, {&liquid[1], "s"}, {&liquid[2], "u"}};
-  const Slot g[] = {{&vapour[0], "h"}, {&vapour[1], "s"}, {&vapour[2], "u"}};
-  if (!at_tv(T, vl, l, 3, m) || !at_tv(T, vg, g, 3, m)) return;
-  for (int i = 0; i < 3; ++i) *rest[i].out = liquid[i] + q * (vapour[i] - liquid[i]);
+                    std::size_t n) {
+  char own[kMsgLen];
+  const bool done = [&] {
+    const double vl = request(spec, spec_len, in1, 0.0, "v", own, kMsgLen);
+    if (!ok(own)) return false;
+    if (std::fabs(q) < 1e-6) return at_tv(T, vl, rest, n, own);
+    const double vg = request(spec, spec_len, in1, 1.0, "v", own, kMsgLen);
+    if (!ok(own)) return false;
+    double liquid[3], vapour[3];
+    const Slot l[] = {{&liquid[0], "h"}, {&liquid[1], "s"}, {&liquid[2], "u"}};
+    const Slot g[] = {{&vapour[0], "h"}, {&vapour[1], "s"}, {&vapour[2], "u"}};
+    if (!at_tv(T, vl, l, 3, own) || !at_tv(T, vg, g, 3, own)) return false;
+    for (int i = 0; i < 3; ++i) *rest[i].out = liquid[i] + q * (vapour[i] - liquid[i]);
+    return true;
+  }();
+  if (!done)
+    for (std::size_t i = 0; i < n; ++i) *rest[i].out = NA;
 }
 
 }  // namespace
@@ -238,10 +262,10 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, do
       for (double* o : {P, T, v, d}) *o = NA;
       common::fassign(m, kMsgLen, "Polygas error: the quality must lie between 0 and 1.");
     } else if (ok(m)) {
-      saturated_rest(spec, spec_len, a, *q, *T, rest, n, m);
+      saturated_rest(spec, spec_len, a, *q, *T, rest, n);
     }
   } else {
-    for (const Slot& sl : rest) *sl.out = request(spec, spec_len, a, b, sl.name, m, kMsgLen);
+    for (const Slot& sl : rest) fill(sl, spec, spec_len, a, b, m);
     *q = 1.0;
   }
   *P = from_si("P", *P);

@@ -4,53 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "adapter_support.hpp"
 #include "core/adapters/polygas_ex.hpp"
+#include "polygas/polygas.hpp"
 
 namespace {
 
-using adapter_frame::NA;
-
-std::string trimmed(const char* p, std::size_t n) {
-  std::string s(p, n);
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string setfluid(const char* name) {
-  char field[256], msg[120];
-  std::memset(field, ' ', sizeof field);
-  std::memcpy(field, name, std::strlen(name));
-  polygas_ex::polygas_setfluid(field, msg, sizeof field, sizeof msg);
-  return trimmed(msg, sizeof msg);
-}
-
-double prop(const char* spec, double in1, double in2, const char* name, std::string* msg = nullptr) {
-  char m[120];
-  const double r =
-      polygas_ex::polygas_getprop(spec, &in1, &in2, name, m, std::strlen(spec), std::strlen(name), sizeof m);
-  if (msg) *msg = trimmed(m, sizeof m);
-  return r;
-}
-
-struct Set {
-  double P, T, v, d, h, s, u, q, cv, D[6], eta, lambda;
-  std::array<double, 20> x, y;
-  std::string msg;
-};
-
-Set allprops(const char* spec, double in1, double in2) {
-  Set r;
-  char m[120];
-  polygas_ex::polygas_allprops(spec, &in1, &in2, &r.P, &r.T, &r.v, &r.d, &r.h, &r.s, &r.u, &r.q, r.x.data(),
-                               r.y.data(), &r.cv, &r.D[0], &r.D[1], &r.D[2], &r.D[3], &r.D[4], &r.D[5], &r.eta,
-                               &r.lambda, m, std::strlen(spec), sizeof m);
-  r.msg = trimmed(m, sizeof m);
-  return r;
-}
+using namespace polygas_adapter_test;
 
 double info(const char* key, std::string* msg) {
   char m[120];
@@ -224,6 +189,157 @@ TEST(PolygasAdapter, InformationAndFailures) {
   EXPECT_EQ(m, "Polygas error: calculation as function of Tx not available.");
   EXPECT_EQ(prop("PT", 1.0, 25.0, "cp", &m), NA);
   EXPECT_EQ(m, "Polygas error: calculation of cp not available.");
+}
+
+// The library's own answer in SI, through no conversion of ours.
+double library(const char* gas, const char* pair, double in1, double in2, const char* out) {
+  char m[256];
+  return polygas_prop(gas, pair, &in1, &in2, out, m, std::strlen(gas), std::strlen(pair), std::strlen(out), sizeof m);
+}
+
+bool filled(const Set& e) {
+  for (double x : {e.P, e.T, e.v, e.d, e.h, e.s, e.u}) {
+    if (x == NA) return false;
+  }
+  return true;
+}
+
+// Every saturation state of a gas's range, every 0.5 K below its critical temperature, by
+// (T, q) and by (P, q) at that state's pressure, at qualities 0, 0.5 and 1: answered, at
+// the library's saturation pressure, the two pairs giving the same state, and the two
+// phases coexisting (h'' - h' = T (s'' - s')). The unit conversions used to land the
+// saturated volumes a few ulps inside the two-phase region and refuse the state.
+TEST(PolygasAdapter, EverySaturationStateAnswers) {
+  struct Range {
+    const char* gas;
+    double from, to;  // degrees Celsius
+  };
+  for (const Range r : {Range{"nitrogen", -219.5, -147.0}, Range{"carbon dioxide", -131.5, 30.5},
+                        Range{"methane", -192.5, -83.0}, Range{"water", 58.5, 374.0}}) {
+    ASSERT_EQ(setfluid(r.gas), "No errors");
+    for (double T = r.from; T <= r.to; T += 0.5) {
+      SCOPED_TRACE(std::string(r.gas) + " at " + std::to_string(T) + " C");
+      const double psat = library(r.gas, "tq", T + 273.15, 1.0, "p") / 1e5;
+      Set byT[3], byP[3];
+      for (int k = 0; k < 3; ++k) {
+        const double q = 0.5 * k;
+        byT[k] = allprops("Tq", T, q);
+        ASSERT_EQ(byT[k].msg, "No errors") << "Tq, q " << q;
+        ASSERT_TRUE(filled(byT[k])) << "Tq, q " << q;
+        EXPECT_NEAR(byT[k].P, psat, 1e-12 * psat);
+        byP[k] = allprops("Pq", byT[k].P, q);
+        ASSERT_EQ(byP[k].msg, "No errors") << "Pq, q " << q;
+        ASSERT_TRUE(filled(byP[k])) << "Pq, q " << q;
+        EXPECT_NEAR(byP[k].T, T, 1e-9);
+        EXPECT_NEAR(byP[k].v, byT[k].v, 1e-9 * byT[k].v);
+        EXPECT_NEAR(byP[k].h, byT[k].h, 1e-9 * (std::fabs(byT[k].h) + 1.0));
+        EXPECT_EQ(byT[k].q, q);
+      }
+      const Set &liq = byT[0], &vap = byT[2];
+      EXPECT_LT(liq.v, vap.v);
+      EXPECT_NEAR(vap.h - liq.h, (T + 273.15) * (vap.s - liq.s), 1e-8 * (std::fabs(vap.h) + std::fabs(liq.h)));
+      EXPECT_NEAR(byT[1].h, (liq.h + vap.h) / 2, 1e-9 * (std::fabs(vap.h) + std::fabs(liq.h)));
+      EXPECT_NE(liq.cv, NA);
+      EXPECT_NE(liq.D[1], NA);
+    }
+  }
+  // The pressures at which the liquid was refused.
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  for (double P : {2.0, 25.0, 30.0}) {
+    const Set liq = allprops("Pq", P, 0.0);
+    EXPECT_EQ(liq.msg, "No errors") << P;
+    EXPECT_TRUE(filled(liq)) << P;
+    EXPECT_NE(liq.cv, NA) << P;
+  }
+}
+
+// Wet states fed back through the pairs that solve the equation of state alone: inside
+// the two-phase region the answer is a refusal; a saturated phase is the state itself or
+// refused. Never a state elsewhere with "No errors" (they used to come back far below the
+// triple point, or at thousands of kelvin and bar).
+TEST(PolygasAdapter, WetStatesFedBackAreRefusedOrThemselves) {
+  struct Case {
+    const char* gas;
+    double T[4];  // degrees Celsius
+  };
+  const Case cases[] = {{"nitrogen", {-215.0, -180.0, -160.0, -148.0}},
+                        {"carbon dioxide", {-120.0, -50.0, 0.0, 30.0}},
+                        {"methane", {-190.0, -150.0, -100.0, -84.0}},
+                        {"water", {60.0, 150.0, 300.0, 370.0}},
+                        {"ammonia", {-80.0, -10.0, 60.0, 130.0}}};
+  const char* const pairs[] = {"vs", "hs", "Pv", "Tv", "Td", "Pd", "Ph", "Ps", "Ts", "vh", "vu", "dh", "ds", "du"};
+  for (const Case& c : cases) {
+    ASSERT_EQ(setfluid(c.gas), "No errors");
+    for (double T : c.T) {
+      for (double q : {0.0, 0.01, 0.3, 0.5, 0.9, 0.999, 1.0}) {
+        const Set st = allprops("Tq", T, q);
+        ASSERT_EQ(st.msg, "No errors") << c.gas << " " << T << " " << q;
+        auto of = [&](char letter) {
+          switch (letter) {
+            case 'P': return st.P;
+            case 'T': return st.T;
+            case 'v': return st.v;
+            case 'd': return st.d;
+            case 'h': return st.h;
+            case 's': return st.s;
+            default: return st.u;
+          }
+        };
+        for (const char* pair : pairs) {
+          SCOPED_TRACE(std::string(c.gas) + " " + pair + " from Tq " + std::to_string(T) + " C, q " +
+                       std::to_string(q));
+          const Set got = allprops(pair, of(pair[0]), of(pair[1]));
+          if (got.msg == "No errors") {
+            EXPECT_TRUE(q == 0.0 || q == 1.0) << "a two-phase state answered: T " << got.T << " P " << got.P;
+            EXPECT_NEAR(got.T, T, 1e-6) << "P " << got.P;
+            EXPECT_NEAR(got.P, st.P, 1e-7 * st.P) << "T " << got.T;
+            continue;
+          }
+          for (double x : {got.P, got.T, got.h, got.s, got.u}) EXPECT_EQ(x, NA) << got.msg;
+          const std::string name(pair);
+          if (name == "vs" || name == "hs" || name == "Pv" || name == "Tv") {
+            std::string lower = name;
+            lower[0] = static_cast<char>(std::tolower(lower[0]));
+            lower[1] = static_cast<char>(std::tolower(lower[1]));
+            EXPECT_TRUE(got.msg == "Polygas error: calculation as function of " + lower +
+                                       " not available in the two-phase region." ||
+                        got.msg == "Polygas error: no solution found for the state (" + lower + ").")
+                << got.msg;
+          }
+        }
+      }
+    }
+  }
+  // The states of the report: nitrogen at -180 C, q 0.5, by (v, s) and (h, s); ammonia
+  // at -10 C, q 0.3, by (P, v).
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  const Set n2 = allprops("Tq", -180.0, 0.5);
+  EXPECT_EQ(allprops("vs", n2.v, n2.s).T, NA);
+  EXPECT_EQ(allprops("hs", n2.h, n2.s).msg,
+            "Polygas error: calculation as function of hs not available in the two-phase region.");
+  ASSERT_EQ(setfluid("ammonia"), "No errors");
+  const Set nh3 = allprops("Tq", -10.0, 0.3);
+  const Set pv = allprops("Pv", nh3.P, nh3.v);
+  EXPECT_EQ(pv.T, NA);
+  EXPECT_NE(pv.msg, "No errors");
+}
+
+// The dense-gas viscosity of Chung et al. turns negative at liquid densities (water at
+// 200 bar and 25 C): not available, while the state and its conductivity stand.
+TEST(PolygasAdapter, TransportOutsideItsRange) {
+  ASSERT_EQ(setfluid("water"), "No errors");
+  const Set w = allprops("PT", 200.0, 25.0);
+  EXPECT_EQ(w.msg, "No errors");
+  EXPECT_LT(w.v, 0.0015);  // a liquid
+  EXPECT_NE(w.h, NA);
+  EXPECT_NE(w.cv, NA);
+  EXPECT_EQ(w.eta, NA);
+  EXPECT_GT(w.lambda, 0.0);
+  std::string m;
+  EXPECT_EQ(prop("PT", 200.0, 25.0, "eta", &m), NA);
+  EXPECT_EQ(m, "Polygas error: state outside the range of the transport model.");
+  EXPECT_GT(prop("PT", 200.0, 25.0, "lambda", &m), 0.0);
+  EXPECT_EQ(m, "No errors");
 }
 
 }  // namespace

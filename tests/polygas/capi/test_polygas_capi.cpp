@@ -7,6 +7,7 @@
 #include <string>
 
 #include "enthalpix/enthalpix.h"
+#include "polygas/polygas.hpp"
 
 namespace {
 
@@ -54,6 +55,48 @@ TEST(PolygasCapi, GenericNamesReachTheRecords) {
   ASSERT_EQ(select("CO2"), "No errors");
   char msg[120];
   EXPECT_NEAR(getinfo("T_crit", msg, 6, sizeof msg), 304.1 - 273.15, 1e-12);
+}
+
+std::string units(const char* set) {
+  char msg[80];
+  setunits(set, "PerMass", "", "", msg, std::strlen(set), 7, 0, 0, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+class PolygasCapiUnits : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(units("EX"), "No errors"); }
+  void TearDown() override { units("EX"); }
+};
+
+// The saturated liquid of nitrogen at 100 K in SI: the library's own volume (the report
+// had 0.0013249775444826818 from libPolygas alone and -8888.8 through the interface).
+TEST_F(PolygasCapiUnits, SaturatedLiquidInSI) {
+  ASSERT_EQ(select("nitrogen"), "No errors");
+  ASSERT_EQ(units("SI"), "No errors");
+  char msg[120];
+  const double T = 100.0, q = 0.0;
+  const double v = calcprop("v", "Tq", &T, &q, msg, 1, 2, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  char m[256];
+  const double in1 = 100.0, in2 = 0.0;
+  const double lib = polygas_prop("nitrogen", "tq", &in1, &in2, "v", m, 8, 2, 1, sizeof m);
+  EXPECT_NEAR(v, lib, 1e-14 * lib);
+  EXPECT_NEAR(v, 0.0013249775444826818, 1e-6 * v);
+  const double h = calcprop("h", "Tq", &T, &q, msg, 1, 2, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  EXPECT_NE(h, -8888.8);
+}
+
+// Water at 200 bar and 25 C: the dense-gas viscosity correlation gives -0.0255 Pa s there.
+TEST_F(PolygasCapiUnits, NoNegativeViscosity) {
+  ASSERT_EQ(select("water"), "No errors");
+  char msg[120];
+  const double P = 200.0, T = 25.0;
+  EXPECT_EQ(viscosity("PT", &P, &T, msg, 2, sizeof msg), -8888.8);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Polygas error: state outside the range of the transport model.");
+  EXPECT_GT(thermcond("PT", &P, &T, msg, 2, sizeof msg), 0.0);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
 }
 
 }  // namespace
