@@ -241,10 +241,11 @@ void tszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 namespace {
 
 // The temperature search of the (P, v) solver: tvzz at (T, v) until its pressure meets P.
+// It stays at or above Tfloor and answers floor_err when the pressure there is still too high.
 void vp_temperature_search(double& T, double P, double& v, double& u, double& h, double& s,
                            double& x, PRout prout, SRout srout, LRout lrout, VRout vrout,
                            bool haveL, double TL, double PL, bool haveU, double TU, double PU,
-                           int& err) {
+                           int& err, double Tfloor, int floor_err) {
   const Limszz& l = blocks.limszz;
   for (int k = 0;; ++k) {
     double PT = P;
@@ -263,11 +264,11 @@ void vp_temperature_search(double& T, double P, double& v, double& u, double& h,
       PU = PT;
       haveU = true;
       if (!haveL) {
-        if (T == l.Tmin) {
-          err = 2;
+        if (T == Tfloor) {
+          err = floor_err;
           return;
         }
-        T = std::max(l.Tmin, 0.8 * T);
+        T = std::max(Tfloor, 0.8 * T);
         continue;
       }
     } else {
@@ -310,9 +311,13 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       err = 1;
       return;
     }
-    T = std::clamp(P * v / c.R, l.Tmin, l.Tmax);
+    // Without a liquid equation a state at or above the critical pressure is searched at or
+    // above Tc: below it the state would be a liquid.
+    const bool above_tc = blocks.vapour_only && P >= c.pc && c.Tc > l.Tmin && c.Tc < l.Tmax;
+    const double Tfloor = above_tc ? c.Tc : l.Tmin;
+    T = std::clamp(P * v / c.R, Tfloor, l.Tmax);
     vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, false, 0.0, 0.0, false,
-                          0.0, 0.0, err);
+                          0.0, 0.0, err, Tfloor, above_tc ? kNoLiquidEquation : 2);
   };
   if (P >= c.pc) return supercritical_path();
 
@@ -326,7 +331,7 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     const double Tid = P * v / c.R;
     T = std::min(l.Tmax, Tsat > Tid ? 1.2 * Tsat : Tid);
     vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, true, Tsat, P0, false,
-                          0.0, 0.0, err);
+                          0.0, 0.0, err, l.Tmin, 2);
   };
   if (serr == 2 || (serr == 4 && Ts == l.Tmin)) {
     // Below the saturation pressure at Tmin: a vapour at every admissible temperature.
@@ -355,7 +360,7 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   prout(Ts, P0, v, u0, h0, s0);
   T = (l.Tmin + Ts) / 2.0;
   vp_temperature_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, false, 0.0, 0.0, true, Ts,
-                        P0, err);
+                        P0, err, l.Tmin, 2);
 }
 
 }  // namespace kova

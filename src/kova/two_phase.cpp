@@ -242,6 +242,19 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       THi = Tsat;
       yHi = yl;
     }
+  } else if (blocks.vapour_only && c.Tc > l.Tmin && c.Tc < l.Tmax) {
+    // Without a liquid equation the search at or above the critical pressure starts at Tc: a
+    // value below the one there belongs to a liquid.
+    double Tl = c.Tc, Pl = P;
+    tpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    TLo = Tl;
+    yLo = selected(kind, su, sh, ss);
+    if (yLo > Y) {
+      err = kNoLiquidEquation;
+      return;
+    }
+    if (!upper_end()) return;
   } else {
     if (!lower_end()) return;
     if (!upper_end()) return;
@@ -408,14 +421,26 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   const double Pfloor = PL + 0.01;
   P = Pfloor;
+  bool lower_known = true;
   for (int k = 0;; ++k) {
     double hk = std::numeric_limits<double>::quiet_NaN();
     pqzz(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err);
-    if ((err == 2 || err == 3 || err == kNoLiquidEquation || (err == 4 && !std::isfinite(hk))) &&
-        k > 0 && P > PL) {
-      // No state of this entropy between Tmin (or vmin) and Tmax at this pressure (or only a
-      // liquid, which the equation does not describe): the isentrope left the admissible
-      // range below it, so it bounds the search from above.
+    if (blocks.vapour_only && err == kNoLiquidEquation && P >= c.pc && k > 0 && P < PU) {
+      // At or above the critical pressure an equation of the vapour alone refuses the entropy
+      // when the isentrope lies below Tc there: it reaches Tc at a higher pressure, so this
+      // one bounds the search from below (without an enthalpy to interpolate with).
+      PL = P;
+      lower_known = false;
+      P = 0.5 * (PL + PU);
+      if (k > 100) return;
+      continue;
+    }
+    const bool vapour_only_beyond = blocks.vapour_only && (err == kNoLiquidEquation || err == 1);
+    if ((err == 2 || err == 3 || vapour_only_beyond || (err == 4 && !std::isfinite(hk))) && k > 0 &&
+        P > PL) {
+      // No state of this entropy between Tmin (or vmin) and Tmax at this pressure (or, for an
+      // equation of the vapour alone, only a liquid or a volume below vmin at Tc): the
+      // isentrope left the admissible range below it, so it bounds the search from above.
       PU = P;
       upper_known = false;
       P = 0.5 * (PL + PU);
@@ -434,6 +459,7 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     if (hk < h) {
       PL = P;
       hL = hk;
+      lower_known = true;
       if (T == l.Tmin) {
         err = 2;
         return;
@@ -447,7 +473,7 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
         return;
       }
     }
-    if (!upper_known) {
+    if (!upper_known || !lower_known) {
       P = 0.5 * (PL + PU);
       continue;
     }

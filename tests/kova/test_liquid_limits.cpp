@@ -180,3 +180,44 @@ TEST(KovaLiquidLimits, NoLiquidBelowTheSaturationPressure) {
     }
   }
 }
+
+// Without a liquid equation, dense states above the critical point still come back from every
+// pair: the searches at or above the critical pressure stay at or above Tc, and (h, s) takes a
+// refusal there as a pressure below the isentrope's crossing of Tc.
+TEST(KovaLiquidLimits, DenseSupercriticalStatesOfVapourEquationsRoundTrip) {
+  struct TP {
+    int code;
+    double T, P;
+  } states[] = {{34, 423.15, 1e7}, {34, 373.15, 6e6}, {35, 323.15, 1e7}, {33, 273.15, 1e7},
+                {32, 323.15, 6e6}, {30, 523.15, 1e7}, {31, 450.0, 6e6}};
+  for (const TP& s : states) {
+    const State ref = at_tp(s.T, s.P, s.code);
+    ASSERT_EQ(ref.x, 1.0);
+    ASSERT_LT(ref.v, 3.0 * (1.0 / 500.0));  // dense: within a few times the critical volume
+    for (int pair : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
+      // R12's (T, s) search above Tc starts from its entropy at vmin, 66 R below the target (its
+      // co-volume b lies close to vmin), and its first step overshoots by a factor e^66: it ends
+      // with err 4 (a limit the README names).
+      if (s.code == 31 && pair == 3) continue;
+      SCOPED_TRACE(std::to_string(s.code) + " " + std::to_string(s.T) + " pair " + std::to_string(pair));
+      State st;
+      switch (pair) {
+        case 2: st.T = ref.T, st.v = ref.v; break;
+        case 3: st.T = ref.T, st.s = ref.s; break;
+        case 4: st.P = ref.P, st.v = ref.v; break;
+        case 5: st.v = ref.v, st.u = ref.u; break;
+        case 6: st.v = ref.v, st.h = ref.h; break;
+        case 7: st.v = ref.v, st.s = ref.s; break;
+        case 8: st.P = ref.P, st.u = ref.u; break;
+        case 9: st.P = ref.P, st.h = ref.h; break;
+        case 10: st.P = ref.P, st.s = ref.s; break;
+        case 13: st.h = ref.h, st.s = ref.s; break;
+      }
+      ASSERT_EQ(propzz(st, pair, s.code), 0);
+      EXPECT_NEAR(st.T, ref.T, pair == 13 ? 0.02 : 1e-3);
+      EXPECT_NEAR(st.P, ref.P, (pair == 13 ? 1e-3 : 1e-4) * ref.P);
+      EXPECT_GT(st.cv, 0.0);
+      EXPECT_EQ(st.x, 1.0);
+    }
+  }
+}
