@@ -37,3 +37,42 @@ TEST(Ifc67Transport, ConductivityTermsEndAtTheirThresholds) {
     EXPECT_NEAR(step, term, 1e-3 * term) << edge;
   }
 }
+
+// The two correlations term by term, as their sources print them (powers written out, not
+// nested), on a grid of volumes and temperatures over liquid, steam and the dense region:
+// a wrong coefficient or a misplaced term shows far above the rounding of the two forms.
+TEST(Ifc67Transport, CorrelationsOnAGrid) {
+  static constexpr double b[6][5] = {
+      {0.501938, 0.235622, -0.274637, 0.145831, -0.0270448},
+      {0.162888, 0.789393, -0.743539, 0.263129, -0.0253093},
+      {-0.130356, 0.673665, -0.959456, 0.347247, -0.0267758},
+      {0.907919, 1.207552, -0.687343, 0.213486, -0.0822904},
+      {-0.551119, 0.0670665, -0.497089, 0.100754, 0.0602253},
+      {0.146543, -0.084337, 0.195286, -0.032932, -0.0202595},
+  };
+  auto mu = [&](double v, double t) {
+    const double rr = 1 / (317.763 * v), tr = (t + 273.15) / 647.27;
+    const double mu0 = 1.0e-6 * std::sqrt(tr) /
+                       (0.0181583 + 0.0177624 / tr + 0.0105287 / (tr * tr) - 0.0036744 / std::pow(tr, 3));
+    double e = 0;
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 5; ++j) e += b[i][j] * std::pow(1 / tr - 1, i) * std::pow(rr - 1, j);
+    return mu0 * std::exp(rr * e);
+  };
+  auto lambda = [](double v, double t) {
+    const double rho = 1 / v, a = rho * std::pow(1000 - rho, 3);
+    double l = 0.0179 + 5.53e-5 * t + 1.13e-7 * t * t - 5.2e-11 * t * t * t + 3.5e-4 * rho + 5.5e-7 * rho * rho +
+               std::pow(a, 3) * (8.56e-33 * std::exp(-0.01371 * t) + 2.55e-29 * std::exp(-0.0433 * t));
+    if (t <= 450) l -= 1.03e-4 * rho * std::exp(-1.33e-10 * std::pow(t, 4));
+    if (t <= 300) l -= 1.73e-4 * rho * std::exp(-6.8e-5 * t * t);
+    if (t <= 150) l -= 6.8e-5 * rho * std::exp(-0.0422 * t);
+    return l;
+  };
+  for (double v : {0.00095, 0.0010018, 0.0012, 0.0017, 0.003, 0.01, 0.1, 1.673, 30.0}) {
+    for (double t : {0.01, 20.0, 100.0, 150.0, 150.5, 250.0, 300.0, 374.0, 450.0, 451.0, 600.0, 800.0}) {
+      const double m = pws_ci(&v, &t), c = pws_cj(&v, &t);
+      EXPECT_NEAR(m, mu(v, t), 1e-12 * std::abs(m)) << v << " m3/kg, " << t << " C";
+      EXPECT_NEAR(c, lambda(v, t), 1e-12 * std::abs(c)) << v << " m3/kg, " << t << " C";
+    }
+  }
+}

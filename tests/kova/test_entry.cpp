@@ -14,7 +14,11 @@ TEST(KovaEntry, RealFluidThroughTheCExport) {
   propzz(&s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &s[7], &s[8], &s[9], &s[10], &s[11],
          &s[12], &s[13], &s[14], &pair, &code, &err);
   EXPECT_EQ(err, 0);
-  EXPECT_NEAR(s[1], 101343.2, 0.1);
+  // (T, q) on the saturation line: P is the substance's own vapour-pressure equation at T.
+  double psat = 0, dpsdt = 0;
+  kova::substance(code)->s(373.15, psat, dpsdt);
+  EXPECT_NEAR(s[1], psat, 1e-9 * psat);
+  EXPECT_NEAR(s[1], 101325.0, 0.001 * 101325.0);  // the normal boiling point, to the model's accuracy
   EXPECT_EQ(s[8], -8888.8);  // ln phi is not available for water
   // A missing argument is refused, not followed.
   err = -1;

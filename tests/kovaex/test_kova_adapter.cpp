@@ -207,8 +207,8 @@ TEST_F(KovaAdapter, UnitsOnEveryPath) {
   EXPECT_EQ(a.eta, NA);
   std::string msg;
   EXPECT_EQ(prop("PT_liq", 1.0, 25.0, "h", &msg), a.h);
-  EXPECT_EQ(prop("Ph", 1.0, a.h, "T", &msg), prop("Ph", 1.0, a.h, "T", &msg));
   EXPECT_NEAR(prop("Ph", 1.0, a.h, "T", &msg), 25.0, 1e-4);
+  EXPECT_EQ(msg, "No errors");
   EXPECT_NEAR(prop("dh", 1 / a.v, a.h, "T", &msg), 25.0, 1e-3);
 
   // Ideal-gas air: progzz at 1e5 Pa and 300 K.
