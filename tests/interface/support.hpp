@@ -128,9 +128,14 @@ inline void fake_cmp(const char*, const double*, const double*, double* values, 
   std::copy(a.begin(), a.end(), msg);
 }
 
-inline double fake_getinfo(const char*, char* msg, std::size_t, std::size_t msg_len) {
+// A molar mass of 0.044 kg/mol for every key but the temperature range, which
+// holds every state the tests ask for.
+inline double fake_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
   const std::string a = field("No errors", msg_len);
   std::copy(a.begin(), a.end(), msg);
+  const std::string k = trimmed(key, key_len);
+  if (k == "T_min") return -200.0;
+  if (k == "T_max") return 1000.0;
   return 0.044;
 }
 

@@ -33,6 +33,7 @@ void answering_allprops(const char*, const double* in1, const double* in2, const
   *o.P = *in1;
   *o.T = -273.15;
   *o.v = 0.5;
+  *o.d = 2.0;
   *o.h = answer.h;
   *o.s = 1.5;
   *o.u = *o.h - *o.P * 100 * *o.v;

@@ -83,16 +83,30 @@ TEST(UnitSets, RefusedSetsAndBases) {
   expect_identity();
 }
 
-TEST(UnitSets, FailureKeepsTheRememberedSettings) {
-  ASSERT_EQ(setunits_mm("SI", "PerMole", "P", "psia"), "No errors");
-  EXPECT_NE(setunits_mm("Imperial", "PerMass", "", ""), "No errors");
-  char set[16], basis[16], props[16], ulist[16];
-  getunits(set, basis, props, ulist, 16, 16, 16, 16);
-  EXPECT_EQ(std::string(set, 16), "SI              ");
-  EXPECT_EQ(std::string(basis, 16), "PerMole         ");
-  EXPECT_EQ(std::string(props, 16), "P               ");
-  EXPECT_EQ(std::string(ulist, 16), "psia            ");
-  expect_identity();
+// A refused set leaves the previous one in force: the texts getunits reports and
+// the pairs every request converts with, whichever step refused it.
+TEST(UnitSets, FailureKeepsThePreviousSetInForce) {
+  const double M = 0.018;
+  const std::string refusals[][4] = {
+      {"Imperial", "PerMass", "", ""},         // unknown set
+      {"SI", "PerKg", "", ""},                 // unknown basis
+      {"SI", "PerMass", "P,T", "bar"},         // counts differ
+      {"SI", "PerMass", "h", "BTU/lb"},        // unknown unit, at the converter
+      {"SI", "PerMass", "xyz", "K"},           // unknown symbol
+  };
+  for (const auto& r : refusals) {
+    ASSERT_EQ(setunits_mm("SI", "PerMole", "P", "psia", M), "No errors");
+    EXPECT_NE(setunits_mm(r[0], r[1], r[2], r[3], M), "No errors") << r[0] << " " << r[1] << " " << r[2];
+    char set[16], basis[16], props[16], ulist[16];
+    getunits(set, basis, props, ulist, 16, 16, 16, 16);
+    EXPECT_EQ(std::string(set, 16), "SI              ");
+    EXPECT_EQ(std::string(basis, 16), "PerMole         ");
+    EXPECT_EQ(std::string(props, 16), "P               ");
+    EXPECT_EQ(std::string(ulist, 16), "psia            ");
+    EXPECT_NEAR(pair("P").factor, 0.06894757, 1e-12) << r[0] << " " << r[1];
+    EXPECT_NEAR(pair("T").offset, -273.15, 1e-12) << r[0] << " " << r[1];
+    EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12) << r[0] << " " << r[1];
+  }
 }
 
 struct OverrideCase {
@@ -139,6 +153,8 @@ TEST(UnitSets, Overrides) {
        "Error in Enthalpix: more unit factors than the property's unit has: N.m^4/kg/kg/K"},
   };
   for (const OverrideCase& c : cases) {
+    // From the internal set: a refused override leaves it, the identity, in force.
+    ASSERT_EQ(setunits_mm("", "", "", ""), "No errors");
     EXPECT_EQ(setunits_mm(c.set, "PerMass", c.props, c.units), c.msg) << c.props << " = " << c.units;
     const Conv p = pair(c.symbol);
     EXPECT_NEAR(p.factor, c.factor, 1e-12 * c.factor) << c.props << " = " << c.units;
@@ -174,12 +190,14 @@ TEST(UnitSets, MoleBasisBringsInTheMolarMass) {
   EXPECT_NEAR(pair("deta_drho").factor, 1 / M, 1e-9);
   EXPECT_NEAR(pair("Mmol").factor, M, 1e-15);  // mol/mol: 1 in the caller's unit
   EXPECT_EQ(pair("P").factor, 1e-5);
-  // Anglo-Saxon per mole: lb became mol, also in the viscosity.
+  // Anglo-Saxon per mole: lb became mol, but not in the viscosity, which is no
+  // specific quantity and keeps its per-mass pair on every basis.
   ASSERT_EQ(setunits_mm("Anglo-Saxon", "PerMole", "", "", M), "No errors");
-  EXPECT_NEAR(pair("eta").factor, M / 0.3048, 1e-12);
+  EXPECT_NEAR(pair("eta").factor, 1.488163944, 1e-9);
   EXPECT_NEAR(pair("h").factor, 1055.056 / M * 1e-3, 1e-9);
-  EXPECT_NEAR(pair("deta_dT").factor, M / 0.3048 * 1.8, 1e-12);
+  EXPECT_NEAR(pair("deta_dT").factor, 2.678695098, 1e-9);
   EXPECT_NEAR(pair("deta_drho").factor, 0.09290304, 1e-12);  // no mass factor
+  EXPECT_NEAR(pair("Mmol").factor, M, 1e-15);
 }
 
 TEST(UnitSets, PhaseMolarMassReappliesTheRememberedTexts) {
@@ -204,6 +222,7 @@ TEST(UnitSets, UnitTexts) {
       {"", "", "kappa", "bar^-1"},       {"", "", "alpha", "m^2/s^2"},     {"", "", "Mmol", "kg/mol"},
       {"", "", "h", "kJ/kg"},            {"Anglo-Saxon", "", "eta", "lb/ft/s"},
       {"SI", "PerMole", "h", "J/mol"},   {"Anglo-Saxon", "", "T", "\xB0" "F"},
+      {"Anglo-Saxon", "PerMole", "eta", "lb/ft/s"},     {"Anglo-Saxon", "PerMole", "h", "Btu/mol"},
       {"", "", "dlambda_drho", "W.m^2/kg/K"},
   };
   for (const UnitText& c : cases) {

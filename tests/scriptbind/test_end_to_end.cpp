@@ -268,7 +268,7 @@ std::vector<ModelRow> rows() {
                 "hs"},
                1e-4, {}, {}, true});  // the table's interpolation: about 0.01 K in the two-phase region
   r.push_back({"Critix", "Critix", {"water"}, {1.0},
-               {{"dense", "PT", 260.0, 385.0}, {"two-phase", "Tq", 372.0, 0.4}, {"gas", "PT", 215.0, 380.0}},
+               {{"dense", "PT", 260.0, 385.0}, {"two-phase", "Tq", 372.0, 0.4}, {"gas", "PT", 230.0, 380.0}},  // 209 kg/m3: inside the model's 200 to 420
                {"PT", "Tv", "Pv", "vu", "Pq", "Tq"}, 1e-6, {}});
   return r;
 }

@@ -341,7 +341,10 @@ class FreecubixMixture(unittest.TestCase):
                          "Error in freeCubix: calculation of properties as function of PT_liq not available.")
         with self.assertRaises(EnthalpixError) as cm:
             eh.enthalpy("PT", 1.0, float("nan"))
-        self.assertEqual(cm.exception.message, "Error in freeCubix. Input value is not a number")
+        # An input that is no value never reaches the model.
+        self.assertEqual(cm.exception.message,
+                         "Error in Enthalpix: an input value is not a finite number or is the "
+                         "not-available value -8888.8")
 
 
 class RefpropWithoutTheLibrary(unittest.TestCase):

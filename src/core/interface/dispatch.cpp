@@ -3,9 +3,14 @@
 // caller's components.
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <string>
+#include <string_view>
 
+#include "common/notavail.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
+#include "core/adapters/critix_ex.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
 
@@ -30,6 +35,129 @@ bool has_adapter(Model m) {
 
 void library_missing(Model m, char* msg, std::size_t msg_len) {
   common::fassign(msg, msg_len, common::library_missing_message(adapter_frame::library_name(m)));
+}
+
+bool selection_usable(char* msg, std::size_t msg_len) {
+  if (!selection.refused) return true;
+  common::fassign(msg, msg_len, selection.refusal);
+  return false;
+}
+
+bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_t msg_len) {
+  if (!selection_usable(msg, msg_len)) return false;
+  for (double x : inputs) {
+    if (!common::is_valid(x)) {
+      common::fassign(msg, msg_len, input_not_value);
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// A range limit is met within the rounding of a conversion: a corner that the
+// caller gave in other units is still the corner (8 units in the last place of the
+// absolute temperature or of the density).
+constexpr double kRangeUlps = 8 * std::numeric_limits<double>::epsilon();
+bool below(double x, double limit, double scale) { return x < limit - kRangeUlps * scale; }
+bool above(double x, double limit, double scale) { return x > limit + kRangeUlps * scale; }
+
+bool density_in_range(double d) {
+  return !(below(d, selection.range_dmin, d) || above(d, selection.range_dmax, d));
+}
+
+}  // namespace
+
+bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
+                    std::size_t msg_len) {
+  if (selection.alias_model != Model::Critix) return true;
+  const std::string model(adapter_frame::model_name(selection.alias_model));
+  const double kelvin = T + 273.15;
+  if (below(T, selection.range_tmin, kelvin) || above(T, selection.range_tmax, kelvin)) {
+    common::fassign(msg, msg_len, "Error in Enthalpix: temperature outside the range of " + model);
+    return false;
+  }
+  // The coexisting phases of the range's temperatures reach beyond its densities
+  // (the saturated liquid at 644.6 K holds 431 kg/m3): the density range bounds the
+  // single-phase states.
+  // Critix answers q = 1 for a state of one phase: a saturated state is one asked
+  // for by its quality, or a mixture strictly between the phases.
+  const bool by_quality = (spec_len > 0 && spec[0] == 'q') || (spec_len > 1 && spec[1] == 'q');
+  const bool two_phase = by_quality || (q > 0.0 && q < 1.0);
+  if (!two_phase && !density_in_range(d)) {
+    common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + model);
+    return false;
+  }
+  return true;
+}
+
+bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double in2, char* msg,
+                     std::size_t msg_len) {
+  const std::string_view model = adapter_frame::model_name(selection.alias_model);
+  for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
+    const double x = k == 0 ? in1 : in2;
+    switch (spec[k]) {
+      case 'v':
+      case 'd':
+        if (!(x > 0.0)) {
+          common::fassign(msg, msg_len,
+                          spec[k] == 'v' ? "Error in Enthalpix: specific volume at or below 0"
+                                         : "Error in Enthalpix: density at or below 0");
+          return false;
+        }
+        if (!density_in_range(spec[k] == 'd' ? x : 1.0 / x)) {
+          common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + std::string(model));
+          return false;
+        }
+        break;
+      case 'T': {
+        const double kelvin = x + 273.15;
+        if (!(kelvin > 0.0)) {
+          common::fassign(msg, msg_len, "Error in Enthalpix: temperature at or below absolute zero");
+          return false;
+        }
+        if (below(x, selection.range_tmin, kelvin) || above(x, selection.range_tmax, kelvin)) {
+          common::fassign(msg, msg_len,
+                          "Error in Enthalpix: temperature outside the range of " + std::string(model));
+          return false;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
+void set_model_range(bool moist_air) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  selection.range_tmin = -inf;
+  selection.range_tmax = inf;
+  selection.range_dmin = 0.0;
+  selection.range_dmax = inf;
+  const Model m = selection.alias_model;
+  if (m == Model::Critix) {
+    selection.range_tmin = critix_ex::range_tmin;
+    selection.range_tmax = critix_ex::range_tmax;
+    selection.range_dmin = critix_ex::range_dmin;
+    selection.range_dmax = critix_ex::range_dmax;
+    return;
+  }
+  // The models that evaluate beyond the range they report without an error of
+  // their own; the others (IF97, Tabulon, REFPROP, Kova's real fluids, ...) check
+  // their inputs themselves, and by limits that need not be those of their
+  // information.
+  const bool by_info = m == Model::Aerogen || m == Model::Cubix || m == Model::Polygas ||
+                       (m == Model::Kova && moist_air);
+  if (!by_info) return;
+  const AdapterOps* a = adapter_frame::adapter_ops(m);
+  if (a == nullptr || a->getinfo == nullptr) return;
+  char msg[256];
+  const double tmin = a->getinfo("T_min", msg, 5, sizeof msg);
+  if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmin)) selection.range_tmin = tmin;
+  const double tmax = a->getinfo("T_max", msg, 5, sizeof msg);
+  if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmax)) selection.range_tmax = tmax;
 }
 
 void spread(const double* model_values, double* caller_values) {
@@ -85,12 +213,22 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
   take_compositions(sc, x, y);
 
   const Model m = selection.alias_model;
-  if (!detail::has_adapter(m)) {
+  if (!detail::request_allowed({*in1, *in2}, msg, msg_len) ||
+      !detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len)) {
+    for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
+    sc.X.fill(NA);
+    sc.Y.fill(NA);
+  } else if (!detail::has_adapter(m)) {
     common::fassign(msg, msg_len, detail::model_unknown);
   } else if (const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allprops, msg, msg_len)) {
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
     a->allprops(spec, in1, in2, sc.mask.data(), out, msg, spec_len, msg_len);
+    if (adapter_frame::is_no_errors(msg, msg_len) && !detail::state_in_range(spec, spec_len, *T, *d, *q, msg, msg_len)) {
+      for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
+      sc.X.fill(NA);
+      sc.Y.fill(NA);
+    }
   }
   give_compositions(sc, x, y);
 }
@@ -116,12 +254,25 @@ void allthermophyssu2(const char* spec, const double* in1, const double* in2, do
 double calculate(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   const Model m = selection.alias_model;
+  if (!detail::request_allowed({*in1, *in2}, msg, msg_len) ||
+      !detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len))
+    return NA;
   if (!detail::has_adapter(m)) {
     common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name");
     return 0.0;
   }
   const AdapterOps* a = detail::adapter_with(m, &AdapterOps::prop, msg, msg_len);
   if (a == nullptr) return NA;
+  if (m == Model::Critix) {
+    // The state itself must lie in the model's range, whatever is asked of it.
+    const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);
+    if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+    const double d = a->prop(spec, in1, in2, "d", msg, spec_len, 1, msg_len);
+    if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+    const double q = a->prop(spec, in1, in2, "q", msg, spec_len, 1, msg_len);
+    if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+    if (!detail::state_in_range(spec, spec_len, T, d, q, msg, msg_len)) return NA;
+  }
   return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
 }
 
@@ -130,6 +281,10 @@ void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, c
                   std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const Model m = selection.alias_model;
+  if (!detail::request_allowed({*v, *u}, msg, msg_len) || !detail::inputs_in_range("vu", 2, *v, *u, msg, msg_len)) {
+    for (double* o : {P, T, h, s, cv, D1, D2, D3, D4, D5, D6}) *o = NA;
+    return;
+  }
   if (m == Model::freeCubix || m == Model::Cubix || m == Model::RefProp) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::zflow_vu, msg, msg_len);
     if (a == nullptr) return;
@@ -150,6 +305,11 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
                        std::size_t msg_len) {
   AllPropsScratch& sc = scratch_sat;
   const Model m = selection.alias_model;
+  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) {
+    for (double* o : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
+      *o = NA;
+    return;
+  }
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropssatext, msg, msg_len);
     if (a == nullptr) return;
@@ -176,6 +336,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
                           double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
+  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropsallphases, msg, msg_len);
     if (a == nullptr) return;
@@ -194,6 +355,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
 void alltransprops_ex(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
                       double* lambda, double* dlambda_dT, double* dlambda_drho, char* msg, std::size_t msg_len) {
   const Model m = selection.alias_model;
+  if (!detail::request_allowed({*T, *d}, msg, msg_len)) return;
   if (m == Model::RefProp) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::alltransprops, msg, msg_len);
     if (a == nullptr) return;
@@ -210,7 +372,9 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
                       const adapter_frame::RealView& dG, const adapter_frame::RealView& L, char* msg,
                       std::size_t spec_len, std::size_t msg_len) {
   const Model m = selection.name_model;
+  if (!detail::selection_usable(msg, msg_len)) return;
   if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
+    if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::capeopenderiv, msg, msg_len);
     if (a == nullptr) return;
     a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the dispatching procedures of the core interface.
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "core/interface/state.hpp"
@@ -8,6 +9,19 @@
 namespace enthalpix_base::detail {
 
 inline constexpr std::string_view model_unknown = "Error in Enthalpix: model name unknown";
+
+// The answer to a request whose input is no value: not a finite number, or the
+// not-available value (a failed result fed back).
+inline constexpr std::string_view input_not_value =
+    "Error in Enthalpix: an input value is not a finite number or is the not-available value -8888.8";
+
+// With a refused selection in force (the last setfluid failed), no request reaches
+// a model: false, with the refusal's message written. True otherwise.
+bool selection_usable(char* msg, std::size_t msg_len);
+
+// The gate of every request before a model sees it: a usable selection and inputs
+// that are values (finite and not -8888.8). False with the message written.
+bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_t msg_len);
 
 // Does the model have an adapter at all (every model but NH3-H2O and Sorbixa)?
 bool has_adapter(Model m);
@@ -27,6 +41,23 @@ const adapter_frame::AdapterOps* adapter_with(Model m, Role adapter_frame::Adapt
   }
   return a;
 }
+
+// Inputs that no model or not the selected one can compute: a specific volume or
+// density at or below 0, a temperature at or below absolute zero, a temperature
+// (or, for Critix, a density) outside the selected model's range. False with the
+// message written. The letters are the first two characters of the input pair.
+bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double in2, char* msg,
+                     std::size_t msg_len);
+
+// A state the selected model answered, against the range the core checks on its
+// results (Critix's documented range of temperature, and of density for a state
+// of one phase). False with the message written.
+bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
+                    std::size_t msg_len);
+
+// Sets the selection's range from the model just selected (after its set-up):
+// moist_air tells the Kova substance that has no range check of its own.
+void set_model_range(bool moist_air);
 
 // Spreads values computed for the working list over the caller's components:
 // dropped components get 0, the others the next model value in order. Writes

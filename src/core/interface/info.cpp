@@ -20,6 +20,7 @@ namespace {
 
 double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
+  if (!detail::selection_usable(errormsg, errormsg_len)) return NA;
   if (!detail::has_adapter(m)) {
     common::fassign(errormsg, errormsg_len, detail::model_unknown);
     return NA;
@@ -68,6 +69,7 @@ double ex_tmax(char* errormsg, std::size_t errormsg_len) { return info("T_max", 
 
 double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
+  if (!detail::selection_usable(errormsg, errormsg_len)) return NA;
   if (!is_pcp(m)) {
     if (m == Model::None) {
       common::fassign(errormsg, errormsg_len, detail::model_unknown);
@@ -97,6 +99,10 @@ void ex_mmolcomp(double* mcomp, char* errormsg, std::size_t errormsg_len) {
 void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y,
                        char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
+  if (!detail::selection_usable(errormsg, errormsg_len)) {
+    *npnt = 0;
+    return;
+  }
   if (m == Model::Cubix || is_pcp(m)) {
     const AdapterOps* a = detail::adapter_with(m, &AdapterOps::phaseenvelope, errormsg, errormsg_len);
     if (a == nullptr) return;
@@ -124,6 +130,10 @@ void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, st
                                         missing);
   if (missing) *psat = NA;
   if (a == nullptr) return;
+  if (!detail::request_allowed({*k1, *T}, errormsg, errormsg_len)) {
+    *psat = NA;
+    return;
+  }
   a->psat_k1(k1, T, psat, errormsg, errormsg_len);
 }
 
@@ -135,6 +145,10 @@ void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const d
                                         "Error in Enthalpix: xy_A_alfa not available for specified model", missing);
   if (missing) x[0] = x[1] = y[0] = y[1] = NA;
   if (a == nullptr) return;
+  if (!detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len)) {
+    x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
   a->xy_a_alfa(a12, a21, alfa, P, T, x, y, errormsg, errormsg_len);
 }
 
@@ -146,6 +160,10 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
                                         "Error in Enthalpix: xy_kij not available for specified model", missing);
   if (missing) x[0] = x[1] = y[0] = y[1] = NA;
   if (a == nullptr) return;
+  if (!detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len)) {
+    x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
   a->xy_kij(kij, P, T, x, y, errormsg, errormsg_len);
 }
 
@@ -162,6 +180,12 @@ void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, do
     std::fill_n(y, max_components, NA);
   }
   if (a == nullptr) return;
+  if (!detail::request_allowed({*a1, *a2, *a3}, errormsg, errormsg_len)) {
+    *H = *S = NA;
+    std::fill_n(x, max_components, NA);
+    std::fill_n(y, max_components, NA);
+    return;
+  }
   RealView X, Y;
   X.data = x;
   X.extent[0] = max_components;

@@ -102,10 +102,10 @@ double solve(const char* funcspec, const double* funcval, const char* inputspec,
   const char sought = inputspec_len >= static_cast<std::size_t>(*target) ? inputspec[*target - 1] : ' ';
   const char fixed = inputspec_len >= static_cast<std::size_t>(3 - *target) ? inputspec[2 - *target] : ' ';
   const Conv cs = conv_of_letter(sought), cx = conv_of_letter(fixed);
-  const double fv = *funcval * cf.factor + cf.offset;
-  const double xv = *fixedval * cx.factor + cx.offset;
-  const double lo = *minval * cs.factor + cs.offset;
-  const double hi = *maxval * cs.factor + cs.offset;
+  const double fv = internal_input(*funcval, cf);
+  const double xv = internal_input(*fixedval, cx);
+  const double lo = internal_input(*minval, cs);
+  const double hi = internal_input(*maxval, cs);
   const double root = enthalpix_solver::ex_solve(funcspec, &fv, inputspec, target, &xv, &lo, &hi, errormsg,
                                                  funcspec_len, inputspec_len, errormsg_len);
   if (unavailable(root)) return root;
@@ -119,9 +119,9 @@ void isoline(const char* isospec, const double* isovalue, const char* runspec, c
   const Conv ci = conv_of(common::ftrim(isospec, isospec_len));
   const Conv cr = conv_of(common::ftrim(runspec, runspec_len));
   const Conv cc = conv_of(common::ftrim(calcspec, calcspec_len));
-  const double iso = *isovalue * ci.factor + ci.offset;
-  const double lo = *runmin * cr.factor + cr.offset;
-  const double hi = *runmax * cr.factor + cr.offset;
+  const double iso = internal_input(*isovalue, ci);
+  const double lo = internal_input(*runmin, cr);
+  const double hi = internal_input(*runmax, cr);
   const int n = *npnt > 0 ? *npnt : 0;
   // Entries the isoline routine leaves untouched stay as the caller passed them.
   const double untouched = std::numeric_limits<double>::quiet_NaN();

@@ -8,6 +8,7 @@
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 
 namespace enthalpix_isoline {
 
@@ -55,6 +56,10 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   const std::string_view run = common::ftrim(runspec, runspec_len);
   const double iso_v = *isovalue;
   const int n_total = *npnt;
+  if (!enthalpix_base::detail::request_allowed({iso_v, *runmin, *runmax}, errormsg, errormsg_len)) {
+    for (int i = 0; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+    return;
+  }
 
   // Input order: the iso value first, unless the model knows the pair only the
   // other way round.

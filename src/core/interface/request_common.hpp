@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "common/notavail.hpp"
@@ -28,10 +29,21 @@ inline bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_e
 // value is not available.
 inline constexpr std::string_view kNotFinite = "Error in Enthalpix: the model gave no finite value for these inputs";
 
+// A request that ends in a message answers the not-available value, whatever
+// the model or a formula left behind.
 inline double finite_or_refused(double r, char* msg, std::size_t msg_len) {
-  if (std::isfinite(r) || !ok(msg, msg_len)) return r;
+  if (!ok(msg, msg_len)) return NA;
+  if (std::isfinite(r)) return r;
   common::fassign(msg, msg_len, kNotFinite);
   return NA;
+}
+
+// A state value (P, T, v, d, h, s) answered with "No errors" must be a value: the
+// not-available value there is a failure as well.
+inline double state_value_or_refused(double r, char* msg, std::size_t msg_len) {
+  r = finite_or_refused(r, msg, msg_len);
+  if (r == NA && ok(msg, msg_len)) common::fassign(msg, msg_len, kNotFinite);
+  return r;
 }
 
 inline std::string_view field(const char* p, std::size_t n) {
@@ -42,10 +54,16 @@ inline std::string_view field(const char* p, std::size_t n) {
 struct Inputs {
   double a, b;
 };
+// One input in internal units. The not-available value in the caller's units (a
+// failed result fed back) is no value in any unit: it becomes NaN, which the
+// dispatch refuses before a model sees it, like every input that is not finite.
+inline double internal_input(double x, Conv c) {
+  return x == NA ? std::numeric_limits<double>::quiet_NaN() : x * c.factor + c.offset;
+}
 inline Inputs to_internal(const char* spec, std::size_t spec_len, double in1, double in2) {
   const Conv c1 = enthalpix_units::conv_of_letter(spec_len > 0 ? spec[0] : ' ');
   const Conv c2 = enthalpix_units::conv_of_letter(spec_len > 1 ? spec[1] : ' ');
-  return {in1 * c1.factor + c1.offset, in2 * c2.factor + c2.offset};
+  return {internal_input(in1, c1), internal_input(in2, c2)};
 }
 
 // The complete result of the dispatcher and the derivative module at one state, in

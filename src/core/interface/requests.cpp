@@ -83,8 +83,8 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
   // A model may leave the values its solver last tried beside its message, or answer
   // "No errors" with a state that is not a number (a solver that ran off to
   // infinity): either way the request failed, and no number of it stands.
-  const std::array<double, 5> state = {*P, *T, *v, *h, *s};
-  const bool finite = std::all_of(state.begin(), state.end(), [](double a) { return std::isfinite(a); });
+  const std::array<double, 6> state = {*P, *T, *v, *d, *h, *s};
+  const bool finite = std::all_of(state.begin(), state.end(), [](double a) { return common::is_valid(a); });
   if (!ok(msg, msg_len) || !finite) {
     if (ok(msg, msg_len)) common::fassign(msg, msg_len, kNotFinite);
     for (double* o : {P, T, v, d, h, s, u, q, cv, eta, lambda, extra}) *o = NA;
@@ -198,6 +198,21 @@ double phased(Member which, SingleFn* fn, int sym, const char* spec, const doubl
   return r;
 }
 
+// The answer of a single-property entry: a state value (P, T, v, d, h, s) must be a
+// value with "No errors"; every other quantity may be not available (cp in two
+// phases), but never a number that is not finite.
+double answer(int sym, double r, char* msg, std::size_t msg_len) {
+  switch (sym) {
+    case sym_P:
+    case sym_T:
+    case sym_v:
+    case sym_d:
+    case sym_h:
+    case sym_s: return state_value_or_refused(r, msg, msg_len);
+    default: return finite_or_refused(r, msg, msg_len);
+  }
+}
+
 }  // namespace
 
 // ---- calcprop ------------------------------------------------------------------------
@@ -230,15 +245,16 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
 #define ENTHALPIX_SINGLE_DEF(name, fn, sym)                                                                   \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return finite_or_refused(single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len), \
-                             errormsg, errormsg_len);                                                       \
+    return answer(sym, single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
+                  errormsg, errormsg_len);                                                                  \
   }
 #define ENTHALPIX_PHASED_DEF(name, member, fn, sym)                                                           \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return finite_or_refused(                                                                               \
-        phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
-        errormsg, errormsg_len);                                                                            \
+    return answer(Member::member == Member::g || Member::member == Member::a ? -1 : sym,                    \
+                  phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len,       \
+                         errormsg_len),                                                                     \
+                  errormsg, errormsg_len);                                                                  \
   }
 
 ENTHALPIX_SINGLE_DEF(pressure, enthalpix_thermo::ex_pressure, sym_P)
@@ -394,8 +410,8 @@ void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const
               double* beta, double* chi, double* fi, double* zeta, double* G, char* errormsg,
               std::size_t errormsg_len) {
   using namespace enthalpix_derivative;
-  const double vInt = *v * units.convfact[sym_v].factor;
-  const double uInt = *u * units.convfact[sym_u].factor;
+  const double vInt = internal_input(*v, Conv{units.convfact[sym_v].factor, 0.0});
+  const double uInt = internal_input(*u, Conv{units.convfact[sym_u].factor, 0.0});
   double cv = NA;
   double D[6] = {NA, NA, NA, NA, NA, NA};
   *P = *T = *h = *s = NA;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 #include "core/interface/derivative.hpp"
 #include "core/interface/request_common.hpp"
 #include "core/interface/requests.hpp"
@@ -83,6 +84,10 @@ void write_na(double* a, double* b, double* c, double* d, double* e, double* f, 
 void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
                 double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
                 char* msg, std::size_t msg_len) {
+  if (!enthalpix_base::detail::request_allowed({PInt}, msg, msg_len)) {
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
   const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
   if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
@@ -108,6 +113,10 @@ void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double
 void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
              double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
              char* msg, std::size_t msg_len) {
+  if (!enthalpix_base::detail::request_allowed({PInt, TInt}, msg, msg_len)) {
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
   const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
   if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
@@ -164,7 +173,7 @@ void allpropssat(const char* inputspec, const double* input1, const double* inpu
 void modelica_p(const double* P, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
                 double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
                 char* errormsg, std::size_t errormsg_len) {
-  const double PInt = unavailable(*P) ? NA : *P * units.convfact[sym_P].factor;
+  const double PInt = internal_input(*P, Conv{units.convfact[sym_P].factor, 0.0});
   pure_fluid(PInt, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
              errormsg, errormsg_len);
 }
@@ -173,8 +182,8 @@ void modelica_p_mix(const double* P, const double* T, double* d_liq, double* d_v
                     double* T_sat, double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP,
                     double* dT_sat_dP, char* errormsg, std::size_t errormsg_len) {
   const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
-  const double PInt = unavailable(*P) ? NA : *P * cP.factor;
-  const double TInt = unavailable(*T) ? NA : *T * cT.factor + cT.offset;
+  const double PInt = internal_input(*P, Conv{cP.factor, 0.0});
+  const double TInt = internal_input(*T, cT);
   mixture(PInt, TInt, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
           errormsg, errormsg_len);
 }

@@ -1,6 +1,7 @@
 // Fluid selection: the one process-wide choice of model and components.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "common/resolver.hpp"
@@ -91,6 +92,40 @@ void reset_components() {
 
 bool reads(const char* msg, std::size_t msg_len, std::string_view text) { return common::ftrim(msg, msg_len) == text; }
 
+// The refusal of a selection that no model can compute, or "" when it may go to
+// the model: composition values that are negative or not finite (a moist air's
+// humidity ratio included), a mixture whose fractions are all 0, more than one
+// component for a model of pure fluids, and for PCP-SAFT (which normalises
+// nothing) fractions that do not sum to 1. IF97 takes any selection.
+std::string composition_refusal(Model alias, int n, const double* cnc, int nwork) {
+  if (alias == Model::IF97) return {};
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(cnc[i]) || cnc[i] < 0.0)
+      return "Error in Enthalpix: composition value " + std::to_string(i + 1) + " is negative or not a finite number";
+    sum += cnc[i];
+  }
+  if (n > 1 && !(sum > 0.0)) return "Error in Enthalpix: every mole fraction of the mixture is 0";
+  if ((alias == Model::Kova || alias == Model::Critix || alias == Model::Polygas) && nwork > 1)
+    return "Error in Enthalpix: " + std::string(adapter_frame::model_name(alias)) +
+           " computes pure fluids only; " + std::to_string(nwork) + " components were given";
+  if ((alias == Model::PCP_SAFT || alias == Model::sPCP_SAFT) && n > 1 && std::fabs(sum - 1.0) > 1e-6)
+    return "Error in " + std::string(adapter_frame::model_name(alias)) + ". Sum of mole fractions does not equal 1";
+  return {};
+}
+
+// Puts the outcome of a selection in force: after a refusal no request reaches a
+// model until the next successful selection.
+void record_outcome(const char* msg, std::size_t msg_len) {
+  const std::string_view m = common::ftrim(msg, msg_len);
+  selection.refused = m != adapter_frame::no_errors && m != adapter_frame::same_fluid;
+  if (selection.refused) {
+    selection.refusal = std::string(m);
+  } else {
+    selection.refusal.clear();
+  }
+}
+
 // Names as n fields of 256 characters, one after the other.
 using NameFields = std::array<char, max_components * component_name_length>;
 
@@ -116,6 +151,9 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     common::fassign(errormsg, errormsg_len,
                     "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed");
     reset_components();
+    selection.refused = true;
+    selection.refusal =
+        "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed";
     return;
   }
   auto component = [&](int i) {
@@ -128,7 +166,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
                                     model_name_length);
 
   // 2. Same fluid: nothing changed and the caller's message reads "No errors".
-  if (name == selection.modelname && n == selection.usr_ncmp &&
+  if (!selection.refused && name == selection.modelname && n == selection.usr_ncmp &&
       common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
     bool same = true;
     for (int i = 0; i < n && same; ++i)
@@ -199,6 +237,12 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     set_modelalias(selection.modelname);
   }
 
+  // A composition that no model can compute goes no further.
+  if (reads(msg, msg_len, adapter_frame::no_errors)) {
+    if (const std::string r = composition_refusal(selection.alias_model, n, cnc, nwork); !r.empty())
+      common::fassign(msg, msg_len, r);
+  }
+
   // 9. Hand the fluid to the adapter, then set up the generic transport model.
   if (reads(msg, msg_len, adapter_frame::no_errors)) {
     const Model alias = selection.alias_model;
@@ -235,6 +279,10 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   } else {
     update_dropped();
   }
+  record_outcome(msg, msg_len);
+  if (!selection.refused)
+    detail::set_model_range(selection.alias_model == Model::Kova &&
+                            common::ftrim(lib_names.data(), component_name_length) == "Moist. Air");
   common::fassign(errormsg, errormsg_len, common::ftrim(msg, msg_len));
 }
 

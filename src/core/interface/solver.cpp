@@ -8,6 +8,7 @@
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 #include "core/interface/derivative.hpp"
 #include "core/interface/thermo.hpp"
 
@@ -84,6 +85,10 @@ double ex_solve(const char* funcspec, const double* funcval, const char* inputsp
     common::fassign(errormsg, errormsg_len, "Invalid order for function evaluation in ZFunction_EX");
     return common::NA;
   }
+  // The prescribed value, the fixed input and the bracket must be values before any
+  // model is asked.
+  if (!enthalpix_base::detail::request_allowed({*funcval, *fixedval, *minval, *maxval}, errormsg, errormsg_len))
+    return common::NA;
   const std::string_view pair = common::ftrim(inputspec, inputspec_len).substr(0, 2);
   const double root = zfunctions::zsolve(f, *funcval, pair, *fixedval, *target, *minval, *maxval, errormsg,
                                          errormsg_len);

@@ -5,6 +5,7 @@
 // Both are single objects of libEnthalpix; nothing here is re-entrant.
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,20 @@ struct Selection {
   std::array<bool, max_components> dropped{};
 
   std::string transport_message;  // outcome of the generic transport set-up; never reported
+
+  // A refused setfluid leaves no usable selection: whatever an adapter still holds
+  // from an earlier selection is not what the caller asked for. Until the next
+  // successful setfluid every request answers `refusal` and the not-available value.
+  bool refused = false;
+  std::string refusal;
+
+  // The range of the selected model where the core checks it (degrees C, kg/m3):
+  // the temperature range its information reports for models that do not refuse
+  // what lies beyond it themselves, Critix's documented range. Unbounded otherwise.
+  double range_tmin = -std::numeric_limits<double>::infinity();
+  double range_tmax = std::numeric_limits<double>::infinity();
+  double range_dmin = 0.0;
+  double range_dmax = std::numeric_limits<double>::infinity();
 
   Selection() {
     usr_cmp.fill("xxx");

@@ -54,7 +54,12 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
   };
 
-  if (which == Vector::LnPhi) {
+  if (!enthalpix_base::detail::request_allowed({*in1, *in2}, msg, msg_len) ||
+      !enthalpix_base::detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len)) {
+    work.fill(NA);
+    n = selection.usr_ncmp;
+    count_given = true;
+  } else if (which == Vector::LnPhi) {
     switch (m) {
       case Model::Cubix:
         call_adapter(&AdapterOps::fugacoef);

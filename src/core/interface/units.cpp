@@ -142,7 +142,10 @@ void describe(Set set, bool per_mole, SetDescription& out) {
       if (k < t[j].n) {
         d.group[k] = t[j].f[k].group;
         d.exponent[k] = t[j].f[k].exponent;
-        d.unit[k] = (per_mole && t[j].f[k].unit == mass) ? "mol" : t[j].f[k].unit;
+        // Viscosity is no specific quantity: the mass in the Anglo-Saxon unit of
+        // eta (lb/ft/s) and of its temperature derivative stays a mass on every basis.
+        const bool specific = j != sym_eta && j != sym_deta_dT;
+        d.unit[k] = (per_mole && specific && t[j].f[k].unit == mass) ? "mol" : t[j].f[k].unit;
       } else {
         d.group[k] = "xxx";
         d.exponent[k] = 0.0;
@@ -373,6 +376,9 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
                    const double* mmol, char* errormsg, std::size_t unitset_len, std::size_t massormole_len,
                    std::size_t properties_len, std::size_t unitlist_len, std::size_t errormsg_len) {
   const std::string_view us(unitset ? unitset : "", unitset ? unitset_len : 0);
+  // A refused set leaves the previous one in force: the pairs as well as the texts
+  // that getunits reports.
+  const std::array<Conv, nsymbols> previous = units.convfact;
   const std::string msg = build_pairs(us, common::ftrim(massormole, massormole_len),
                                       common::ftrim(properties, properties_len), common::ftrim(unitlist, unitlist_len),
                                       *mmol);
@@ -381,6 +387,8 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
     units.ex_massormole = enthalpix_base::cut_text(common::ftrim(massormole, massormole_len), 256);
     units.ex_propsymbol = enthalpix_base::cut_text(common::ftrim(properties, properties_len), 256);
     units.ex_propunit = enthalpix_base::cut_text(common::ftrim(unitlist, unitlist_len), 256);
+  } else {
+    units.convfact = previous;
   }
   common::fassign(errormsg, errormsg_len, msg);
 }

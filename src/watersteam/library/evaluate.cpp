@@ -3,6 +3,8 @@
 // give it (m3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), dimensionless). A property that the
 // state's region does not define is -8888.8.
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 #include "watersteam/if97_equations.hpp"
 #include "watersteam/library/if97_lib.hpp"
@@ -282,10 +284,25 @@ void calculate(int region, double x1, double x2, double tolerance, std::string_v
   });
 }
 
+namespace {
+
+// A pressure or temperature a few units in the last place from a corner of the
+// domain is that corner: the caller gave the corner in other units (1e8 Pa is
+// 1000.0000000000001 bar once converted), and the range tests must not refuse it
+// for the rounding of the conversions.
+double at_corner(double x, std::initializer_list<double> corners) {
+  constexpr double kUlps = 8 * std::numeric_limits<double>::epsilon();
+  for (double c : corners)
+    if (std::fabs(x - c) <= kUlps * c) return c;
+  return x;
+}
+
+}  // namespace
+
 double to_internal(char name, double value) {
   switch (tolowerchar(name)) {
-    case 'p': return value * 0.1;
-    case 't': return value + 273.15;
+    case 'p': return at_corner(value * 0.1, {p_min(), p_max_r5(), p_crit(), p_max()});
+    case 't': return at_corner(value + 273.15, {t_min(), t_crit(), t_max_r2(), t_max()});
     default: return value;
   }
 }

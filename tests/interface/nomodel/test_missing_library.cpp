@@ -43,6 +43,10 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   const double one = 1.0;
   setfluid("PCP-SAFT", &n, "water", &one, msg, 8, 5, sizeof msg);
   EXPECT_NE(trimmed(msg, sizeof msg), "No errors");
+  // Requests after a refused selection answer its refusal; a selection that needs no
+  // library puts them back in force.
+  setfluid("Sorbixa", &n, "water", &one, msg, 7, 5, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
   double k1 = 0.1, T = 25, psat = 7;
   createobject("Cubix", msg, 5, sizeof msg);
   psat_k1(&k1, &T, &psat, msg, sizeof msg);

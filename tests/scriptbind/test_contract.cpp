@@ -1,0 +1,424 @@
+// The edges of every request through the flat interface: inputs that are no values,
+// selections no model can compute, a refused selection or unit set, and the corners
+// of each model's range given in each unit set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+struct Answer {
+  std::string msg;
+  double value;
+};
+
+using Single = double(const char*, const double*, const double*, char*, const int*, const int*);
+
+Answer ask(Single* fn, const std::string& spec, double in1, double in2) {
+  Field msg(200);
+  In s(spec);
+  const double v = fn(s.data(), &in1, &in2, msg.data(), s.len(), msg.len());
+  EXPECT_TRUE(msg.guard_intact()) << spec;
+  return {msg.text(), v};
+}
+
+std::string units(const std::string& set, const std::string& basis = "PerMass") {
+  Field msg(200);
+  In u(set), b(basis), p(""), l("");
+  setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
+  return msg.text();
+}
+
+std::string choose(const std::string& model, const std::vector<std::string>& names,
+                   const std::vector<double>& fractions) {
+  Field msg(300);
+  select(model, names, fractions, msg);
+  return msg.text();
+}
+
+double mmol_now(std::string& msg_out) {
+  Field msg(300);
+  const double v = mmol(msg.data(), msg.len());
+  msg_out = msg.text();
+  return v;
+}
+
+const std::string kNotValue =
+    "Error in Enthalpix: an input value is not a finite number or is the not-available value -8888.8";
+
+class Contract : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(units("EX"), "No errors"); }
+  void TearDown() override { units("EX"); }
+};
+
+// ---- inputs that are no values -----------------------------------------------
+
+// The reported requests: a failed result fed back, or NaN, answered as a state.
+TEST_F(Contract, ReportedInputsThatAreNoValues) {
+  struct Case {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    std::string set, basis;
+    Single* fn;
+    std::string spec;
+    double in1, in2;
+  };
+  const std::vector<Case> cases = {
+      {"freeCubix", {"benzene+toluene"}, {1.0}, "SI", "PerMole", enthalpy, "vh", 0.018353, NA},
+      {"IF97", {"water"}, {1.0}, "Anglo-Saxon", "PerMole", density, "Tv", 914.305, NA},
+      {"IF97", {"water"}, {1.0}, "Anglo-Saxon", "PerMass", enthalpy, "hs", NA, 0.749208},
+      {"Aerogen", {"nitrogen", "oxygen", "water"}, {0.7, 0.2, 0.1}, "EX", "PerMass", temperature, "Ph", 10.0, nan},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.model + " " + c.set + " " + c.basis + " " + c.spec;
+    const std::string sel = choose(c.model, c.names, c.fractions);
+    ASSERT_TRUE(sel == "No errors") << what << ": " << sel;
+    ASSERT_EQ(units(c.set, c.basis), "No errors");
+    const Answer a = ask(c.fn, c.spec, c.in1, c.in2);
+    EXPECT_EQ(a.msg, kNotValue) << what;
+    EXPECT_EQ(a.value, NA) << what;
+  }
+}
+
+// Every kind of request, every unit set: -8888.8, NaN and infinities never reach a
+// model.
+TEST_F(Contract, EveryRequestRefusesInputsThatAreNoValues) {
+  const std::vector<double> bad = {NA, nan, inf, -inf};
+  const std::vector<std::pair<std::string, std::vector<std::string>>> models = {
+      {"IF97", {"water"}}, {"Kova", {"water"}}, {"Cubix", {"propane"}}, {"Polygas", {"nitrogen"}},
+      {"Aerogen", {"nitrogen"}}, {"PCP-SAFT", {"propane"}}, {"freeCubix", {"propane"}}};
+  for (const auto& [model, names] : models) {
+    ASSERT_EQ(choose(model, names, {1.0}), model == "IF97" ? "No errors" : "No errors") << model;
+    for (const std::string set : {"EX", "SI", "Anglo-Saxon"}) {
+      for (const std::string basis : {"PerMass", "PerMole"}) {
+        ASSERT_EQ(units(set, basis), "No errors");
+        for (double b : bad) {
+          const std::string what = model + " " + set + " " + basis + " " + std::to_string(b);
+          for (int slot = 0; slot < 2; ++slot) {
+            const double in1 = slot == 0 ? b : 10.0, in2 = slot == 1 ? b : 300.0;
+            for (Single* fn : {pressure, temperature, enthalpy, specvolume, heatcapp, viscosity}) {
+              const Answer a = ask(fn, "PT", in1, in2);
+              EXPECT_EQ(a.msg, kNotValue) << what;
+              EXPECT_EQ(a.value, NA) << what;
+            }
+            Field msg(200);
+            In s("PT"), name("h");
+            double r = calcprop(name.data(), s.data(), &in1, &in2, msg.data(), name.len(), s.len(), msg.len());
+            EXPECT_EQ(msg.text(), kNotValue) << "calcprop " << what;
+            EXPECT_EQ(r, NA) << what;
+            double o[23];
+            std::vector<double> x(20, 0.5), y(20, 0.5);
+            allprops(s.data(), &in1, &in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(),
+                     y.data(), &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18],
+                     &o[19], &o[20], &o[21], &o[22], msg.data(), s.len(), msg.len());
+            EXPECT_EQ(msg.text(), kNotValue) << "allprops " << what;
+            for (int k = 0; k < 8; ++k) EXPECT_EQ(o[k], NA) << "allprops " << k << " " << what;
+            std::vector<double> comp(20, 0.5);
+            liquidcmp(s.data(), &in1, &in2, comp.data(), msg.data(), s.len(), msg.len());
+            EXPECT_EQ(msg.text(), kNotValue) << "liquidcmp " << what;
+            EXPECT_EQ(comp[0], NA) << "liquidcmp " << what;
+            double P, T, h, sv, al, be, ch, fi_, ze, G;
+            zflow_vu(&P, &T, &in1, &h, &sv, &in2, &al, &be, &ch, &fi_, &ze, &G, msg.data(), msg.len());
+            EXPECT_EQ(msg.text(), kNotValue) << "zflow_vu " << what;
+            EXPECT_EQ(P, NA) << "zflow_vu " << what;
+            In f("h");
+            const int target = 2;
+            const double lo = 0.0, hi = 100.0;
+            r = solve(f.data(), &in2, s.data(), &target, &in1, &lo, &hi, msg.data(), f.len(), s.len(), msg.len());
+            EXPECT_EQ(msg.text(), kNotValue) << "solve " << what;
+            EXPECT_EQ(r, NA) << "solve " << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A "No errors" answer of a state value is a value.
+TEST_F(Contract, StateValuesWithNoErrorsAreValues) {
+  ASSERT_EQ(choose("freeCubix", {"benzene+toluene"}, {1.0}), "No errors");
+  for (const std::string set : {"EX", "SI", "Anglo-Saxon"}) {
+    for (const std::string basis : {"PerMass", "PerMole"}) {
+      ASSERT_EQ(units(set, basis), "No errors");
+      for (Single* fn : {pressure, temperature, specvolume, density, enthalpy, entropy}) {
+        for (const std::string spec : {"vh", "PT", "Ph", "hs", "Tq"}) {
+          const Answer a = ask(fn, spec, 1.0, 100.0);
+          if (a.msg == "No errors") {
+            EXPECT_TRUE(std::isfinite(a.value) && a.value != NA) << set << " " << basis << " " << spec;
+          } else {
+            EXPECT_EQ(a.value, NA) << set << " " << basis << " " << spec;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- selections ---------------------------------------------------------------
+
+// Selections that no model can compute are refused at setfluid, and every request
+// after them answers the refusal and -8888.8.
+TEST_F(Contract, SelectionsThatAreNotValid) {
+  struct Case {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    std::string msg;  // its start
+  };
+  const std::vector<Case> cases = {
+      {"Polygas", {"nitrogen", "oxygen"}, {0.5, 0.5}, "Error in Enthalpix: Polygas computes pure fluids only"},
+      {"Kova", {"water", "methane"}, {0.5, 0.5}, "Error in Enthalpix: Kova computes pure fluids only"},
+      {"Critix", {"water", "water"}, {0.5, 0.5}, "Error in Enthalpix: Critix computes pure fluids only"},
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.0, 0.0}, "Error in Enthalpix: every mole fraction of the mixture is 0"},
+      {"Kova", {"moist air"}, {-0.1}, "Error in Enthalpix: composition value 1 is negative"},
+      {"Cubix", {"methanol", "water"}, {nan, 0.5}, "Error in Enthalpix: composition value 1 is negative or not"},
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.8, inf}, "Error in Enthalpix: composition value 2"},
+      {"Aerogen", {"nitrogen", "oxygen"}, {1.2, -0.2}, "Error in Enthalpix: composition value 2 is negative"},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.4}, "Error in PCP-SAFT. Sum of mole fractions does not equal 1"},
+      {"sPCP-SAFT", {"methane", "propane"}, {0.5, 0.6}, "Error in sPCP-SAFT. Sum of mole fractions does not equal 1"},
+      {"PCP-SAFT", {"methane", "propane"}, {1.5, -0.5}, "Error in Enthalpix: composition value 2 is negative"},
+      {"sPCP-SAFT", {"methane", "propane"}, {nan, 1.0}, "Error in Enthalpix: composition value 1"},
+  };
+  for (const Case& c : cases) {
+    // Each after a valid selection of the same model, so that nothing of it stays.
+    const std::string ok_name = c.model == "Critix" ? "water" : c.model == "Cubix" ? "propane" : c.names[0];
+    ASSERT_EQ(choose(c.model, {ok_name}, {c.model == "Kova" ? 0.01 : 1.0}), "No errors") << c.model;
+    const std::string m = choose(c.model, c.names, c.fractions);
+    EXPECT_EQ(m.rfind(c.msg, 0), 0u) << c.model << ": " << m;
+    const Answer h = ask(enthalpy, "PT", 1.0, 380.0);
+    EXPECT_EQ(h.msg, m) << c.model;
+    EXPECT_EQ(h.value, NA) << c.model;
+    std::string mm;
+    EXPECT_EQ(mmol_now(mm), NA) << c.model;
+    EXPECT_EQ(mm, m) << c.model;
+  }
+  // Sums within 1e-6 of 1 stand; IF97 takes any selection, as specified.
+  EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5000005}), "No errors");
+  EXPECT_EQ(choose("IF97", {"nosuchfluid", "x"}, {-1.0, nan}), "No errors");
+  EXPECT_EQ(ask(enthalpy, "PT", 1.0, 20.0).msg, "No errors");
+  // A valid selection puts requests back in force.
+  ASSERT_EQ(choose("Polygas", {"nitrogen"}, {1.0}), "No errors");
+  EXPECT_EQ(ask(enthalpy, "PT", 1.0, 20.0).msg, "No errors");
+}
+
+// In a fresh process, a refused first selection leaves nothing to compute with.
+TEST_F(Contract, RefusedFirstSelection) {
+  for (const std::string model :
+       {"Aerogen", "Cubix", "PCP-SAFT", "sPCP-SAFT", "freeCubix", "Critix", "Kova", "Polygas"}) {
+    const std::string m = choose(model, {"nosuchfluid"}, {1.0});
+    ASSERT_NE(m, "No errors") << model;
+    std::string mm;
+    EXPECT_EQ(mmol_now(mm), NA) << model;
+    EXPECT_EQ(mm, m) << model;
+    for (Single* fn : {enthalpy, temperature, vaporqual}) {
+      const Answer a = ask(fn, "PT", 1.0, 20.0);
+      EXPECT_EQ(a.msg, m) << model;
+      EXPECT_EQ(a.value, NA) << model;
+    }
+  }
+}
+
+// ---- unit sets ----------------------------------------------------------------
+
+// A refused setunits leaves the previous set in force: texts and conversions.
+TEST_F(Contract, RefusedSetunitsKeepsThePreviousSet) {
+  ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+  ASSERT_EQ(units("SI"), "No errors");
+  const Answer before = ask(enthalpy, "Tq", 373.15, 1.0);
+  ASSERT_EQ(before.msg, "No errors");
+  EXPECT_NEAR(before.value, 2675572.0, 100.0);  // J/kg, saturated vapour at 100 degrees C
+  for (const auto& [set, basis] : std::vector<std::pair<std::string, std::string>>{
+           {"SI", "PerKg"}, {"Imperial", "PerMass"}, {"si", "PerMass"}}) {
+    EXPECT_NE(units(set, basis), "No errors") << set << " " << basis;
+    const Answer after = ask(enthalpy, "Tq", 373.15, 1.0);
+    EXPECT_EQ(after.msg, "No errors") << set << " " << basis;
+    EXPECT_EQ(after.value, before.value) << set << " " << basis;
+  }
+}
+
+// Viscosity is no specific quantity: the same on the mass and the mole basis.
+TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
+  ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+  ASSERT_EQ(units("Anglo-Saxon", "PerMass"), "No errors");
+  const Answer mass = ask(viscosity, "PT", 145.0, 572.0);
+  ASSERT_EQ(mass.msg, "No errors");
+  EXPECT_NEAR(mass.value, 1.3564e-5, 1e-8);  // lb/(ft s)
+  ASSERT_EQ(units("Anglo-Saxon", "PerMole"), "No errors");
+  const Answer mole = ask(viscosity, "PT", 145.0, 572.0);
+  ASSERT_EQ(mole.msg, "No errors");
+  EXPECT_NEAR(mole.value, mass.value, 1e-12 * mass.value);
+  // Specific quantities do change with the basis.
+  EXPECT_NE(ask(enthalpy, "PT", 145.0, 572.0).value, NA);
+}
+
+// ---- ranges ---------------------------------------------------------------------
+
+// A state in the core's internal units (bar, degrees C, m3/kg), given in each set.
+struct Corner {
+  std::string spec;
+  double in1, in2;  // internal units
+};
+
+double to_set(char letter, double x, const std::string& set) {
+  if (set == "SI") {
+    if (letter == 'P') return x * 1e5;
+    if (letter == 'T') return x + 273.15;
+    return x;
+  }
+  if (set == "Anglo-Saxon") {
+    if (letter == 'P') return x / 0.06894757;
+    if (letter == 'T') return x * 1.8 + 32.0;
+    if (letter == 'v') return x / 0.06242796057614462;
+    if (letter == 'd') return x / 16.018463373960138;
+    return x;
+  }
+  return x;
+}
+
+// Exact corners in SI: the values a caller types.
+struct Model {
+  std::string name;
+  std::vector<std::string> names;
+  std::vector<double> fractions;
+  std::vector<Corner> corners;
+};
+
+void expect_corners_answer(const Model& m) {
+  ASSERT_EQ(choose(m.name, m.names, m.fractions), "No errors") << m.name;
+  for (const std::string set : {"EX", "SI", "Anglo-Saxon"}) {
+    ASSERT_EQ(units(set), "No errors");
+    for (const Corner& c : m.corners) {
+      const double a = to_set(c.spec[0], c.in1, set), b = to_set(c.spec[1], c.in2, set);
+      const Answer r = ask(c.spec[1] == 'q' ? temperature : enthalpy, c.spec, a, b);
+      EXPECT_EQ(r.msg, "No errors") << m.name << " " << set << " " << c.spec << " (" << a << ", " << b << ")";
+      EXPECT_TRUE(std::isfinite(r.value) && r.value != NA) << m.name << " " << set << " " << c.spec;
+    }
+  }
+}
+
+TEST_F(Contract, IF97CornersInEveryUnitSet) {
+  // The reported SI requests, exactly as typed.
+  ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+  ASSERT_EQ(units("SI"), "No errors");
+  EXPECT_EQ(ask(enthalpy, "PT", 1e8, 300.0).msg, "No errors");
+  EXPECT_EQ(ask(enthalpy, "PT", 1e7, 1500.0).msg, "No errors");
+  EXPECT_EQ(ask(temperature, "Pq", 22.064e6, 0.0).msg, "No errors");
+  const Answer beyond = ask(enthalpy, "PT", 1e8, 2273.15);  // beyond region 5's pressure
+  EXPECT_NE(beyond.msg, "No errors");
+  EXPECT_EQ(beyond.value, NA);
+  expect_corners_answer({"IF97",
+                         {"water"},
+                         {1.0},
+                         {{"PT", 1000.0, 0.0},
+                          {"PT", 1000.0, 800.0},
+                          {"PT", 100.0, 2000.0},
+                          {"PT", 0.00611657, 2000.0},
+                          {"PT", 0.00611657, 0.0},
+                          {"Pq", 220.64, 0.0},
+                          {"Pq", 220.64, 1.0},
+                          {"Tq", 373.946, 0.0},
+                          {"Tq", 0.0, 1.0}}});
+}
+
+// The corners of the range each model's information reports, at a low pressure.
+TEST_F(Contract, ReportedRangeCornersInEveryUnitSet) {
+  struct Sel {
+    std::string name;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P;
+  };
+  const std::vector<Sel> sels = {
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, 1.0},
+      {"Kova", {"moist air"}, {0.001}, 0.01},
+      {"Cubix", {"nitrogen"}, {1.0}, 0.01},
+  };
+  for (const Sel& s : sels) {
+    ASSERT_EQ(choose(s.name, s.names, s.fractions), "No errors") << s.name;
+    Field msg(200);
+    const double lo = tmin(msg.data(), msg.len()), hi = tmax(msg.data(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors") << s.name;
+    expect_corners_answer({s.name, s.names, s.fractions, {{"PT", s.P, lo}, {"PT", s.P, hi}}});
+    // One kelvin beyond either end is outside the model's range.
+    ASSERT_EQ(units("EX"), "No errors");
+    for (double t : {lo - 1.0, hi + 1.0}) {
+      const Answer a = ask(enthalpy, "PT", s.P, t);
+      EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of " + s.name) << t;
+      EXPECT_EQ(a.value, NA) << s.name << " " << t;
+    }
+  }
+}
+
+TEST_F(Contract, CritixRange) {
+  // The reported state: 150 bar, 370 degrees C lies at 643.15 K, but its density
+  // (42 kg/m3) lies far outside the model's 200 to 420 kg/m3.
+  ASSERT_EQ(choose("Critix", {"water"}, {1.0}), "No errors");
+  Answer a = ask(density, "PT", 150.0, 370.0);
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.value, NA);
+  a = ask(enthalpy, "PT", 150.0, 360.0);
+  EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of Critix");
+  EXPECT_EQ(a.value, NA);
+  a = ask(enthalpy, "Tv", 380.0, 1.0 / 100.0);
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  // The corners of the range, by temperature and volume.
+  expect_corners_answer({"Critix",
+                         {"water"},
+                         {1.0},
+                         {{"Tv", 643.0 - 273.15, 1.0 / 200.0},
+                          {"Tv", 643.0 - 273.15, 1.0 / 420.0},
+                          {"Tv", 695.0 - 273.15, 1.0 / 200.0},
+                          {"Tv", 695.0 - 273.15, 1.0 / 420.0}}});
+}
+
+// States no model computes: no volume, no density, below absolute zero.
+TEST_F(Contract, StatesNoModelComputes) {
+  struct Case {
+    std::string model, name;
+    std::string spec;
+    double in1, in2;
+    std::string msg;
+  };
+  const std::vector<Case> cases = {
+      {"PCP-SAFT", "propane", "Td", 25.0, 0.0, "Error in Enthalpix: density at or below 0"},
+      {"PCP-SAFT", "propane", "Td", 26.85, -490.0, "Error in Enthalpix: density at or below 0"},
+      {"Cubix", "propane", "Tv", 25.0, -0.1, "Error in Enthalpix: specific volume at or below 0"},
+      {"Aerogen", "nitrogen", "PT", 1.0, -300.0, "Error in Enthalpix: temperature at or below absolute zero"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(choose(c.model, {c.name}, {1.0}), "No errors") << c.model;
+    for (Single* fn : {specvolume, pressure}) {
+      const Answer a = ask(fn, c.spec, c.in1, c.in2);
+      EXPECT_EQ(a.msg, c.msg) << c.model << " " << c.spec;
+      EXPECT_EQ(a.value, NA) << c.model << " " << c.spec;
+    }
+  }
+  // zflow_vu with a negative volume (Cubix and freeCubix take it to their own solver).
+  for (const std::string model : {"Cubix", "freeCubix"}) {
+    ASSERT_EQ(choose(model, {"propane"}, {1.0}), "No errors") << model;
+    Field msg(200);
+    double P, T, h, s, al, be, ch, fi_, ze, G;
+    const double v = -0.01, u = 100.0;
+    zflow_vu(&P, &T, &v, &h, &s, &u, &al, &be, &ch, &fi_, &ze, &G, msg.data(), msg.len());
+    EXPECT_EQ(msg.text(), "Error in Enthalpix: specific volume at or below 0") << model;
+    EXPECT_EQ(P, NA) << model;
+    EXPECT_EQ(s, NA) << model;
+  }
+}
+
+}  // namespace
