@@ -409,15 +409,26 @@ struct Sweep {
 };
 Sweep stats;
 
+bool is_value(double x) { return std::isfinite(x) && x != NA; }
+
 // A numeric answer: "No errors" with a number, or a message with the not-available value.
-void check_answer(const std::string& what, const Field& msg, int msg_len, double value) {
+// A state value (P, T, v, d, h, s) with "No errors" is a value, never -8888.8; a
+// request whose inputs are no values is refused.
+void check_answer(const std::string& what, const Field& msg, int msg_len, double value, bool state_value = false,
+                  bool inputs_are_values = true) {
   ASSERT_TRUE(msg.guard_intact()) << "written past the message field: " << what;
   if (msg_len < 40) return;  // too short to tell "No errors" from a cut message
   const std::string m = msg.text();
   ASSERT_FALSE(m.empty()) << "no message: " << what;
+  if (!inputs_are_values) {
+    EXPECT_NE(m, "No errors") << what << ": inputs that are no values were answered";
+  }
   if (m == "No errors") {
     ++stats.answered;
     EXPECT_FALSE(std::isnan(value) || std::isinf(value)) << what << " -> " << value << " with \"No errors\"";
+    if (state_value) {
+      EXPECT_NE(value, NA) << what << ": a state value not available with \"No errors\"";
+    }
   } else {
     ++stats.refused;
     EXPECT_EQ(value, NA) << what << " -> " << m;
@@ -441,18 +452,24 @@ void check_message(const std::string& what, const Field& msg, int msg_len) {
 // quantities not available.
 void check_state(const std::string& what, const std::string& pair, const Field& msg, int msg_len,
                  const std::array<double, 5>& pTvhs, const std::vector<double>& derived,
-                 bool refusal_has_no_values = true) {
+                 bool refusal_has_no_values = true, double d = 1.0, bool inputs_are_values = true) {
   ASSERT_TRUE(msg.guard_intact()) << "written past the message field: " << what;
   if (msg_len < 40) return;
   const std::string m = msg.text();
   ASSERT_FALSE(m.empty()) << "no message: " << what;
+  if (!inputs_are_values) {
+    EXPECT_NE(m, "No errors") << what << ": inputs that are no values were answered";
+  }
+  if (m == "No errors") {
+    EXPECT_TRUE(is_value(d)) << what << ": d = " << d << " with \"No errors\"";
+  }
   const char letters[5] = {'P', 'T', 'v', 'h', 's'};
   const bool state_finite = std::all_of(pTvhs.begin(), pTvhs.end(), [](double x) { return std::isfinite(x) && x != NA; });
   const bool derived_failed = state_finite && std::any_of(derived.begin(), derived.end(), [](double x) { return x == NA; });
   for (int k = 0; k < 5; ++k) {
     const double v = pTvhs[static_cast<std::size_t>(k)];
     if (m == "No errors") {
-      EXPECT_TRUE(std::isfinite(v)) << what << ": " << letters[k] << " = " << v << " with \"No errors\"";
+      EXPECT_TRUE(is_value(v)) << what << ": " << letters[k] << " = " << v << " with \"No errors\"";
     } else if (refusal_has_no_values && !derived_failed) {
       const std::string given = pair.substr(0, 2);
       const bool input = given.find(letters[k]) != std::string::npos || (k == 2 && given.find('d') != std::string::npos);
@@ -557,6 +574,7 @@ void one_request(const std::string& selection) {
   const int kind = static_cast<int>(pick(20));
   const In s = chance(10) ? In(spec(), one_of(std::vector<int>{-1, 0, 1})) : In(spec());
   const double in1 = value(), in2 = value();
+  const bool values = is_value(in1) && is_value(in2);
   const int msg_len = field_length();
   Field msg(msg_len);
   const std::string state = "'" + s.text + "' (" + num(in1) + ", " + num(in2) + ") msg " + std::to_string(msg_len) +
@@ -567,7 +585,10 @@ void one_request(const std::string& selection) {
     double r = 0;
     const std::string what = std::string(f.name) + state;
     timed(what, [&] { r = f.fn(s.data(), &in1, &in2, msg.data(), s.len(), msg.len()); });
-    check_answer(what, msg, msg_len, r);
+    const std::string n = f.name;
+    const bool state_value = n == "pressure" || n == "temperature" || n == "specvolume" || n == "density" ||
+                             n == "enthalpy" || n == "entropy";
+    check_answer(what, msg, msg_len, r, state_value, values);
   } else if (kind < 11) {
     const In name(one_of(output_names));
     double r = 0;
@@ -575,7 +596,9 @@ void one_request(const std::string& selection) {
     timed(what, [&] {
       r = calcprop(name.data(), s.data(), &in1, &in2, msg.data(), name.len(), s.len(), msg.len());
     });
-    check_answer(what, msg, msg_len, r);
+    const std::string& n = name.text;
+    const bool state_value = n == "p" || n == "t" || n == "v" || n == "d" || n == "h" || n == "s" || n == "P";
+    check_answer(what, msg, msg_len, r, state_value, values);
   } else if (kind < 13) {
     Outs o(27);
     std::vector<double> x(20), y(20);
@@ -586,7 +609,8 @@ void one_request(const std::string& selection) {
                msg.data(), s.len(), msg.len());
     });
     check_state(what, s.text, msg, msg_len, {*o[0], *o[1], *o[2], *o[4], *o[5]},
-                {*o[8], *o[9], *o[10], *o[11], *o[12], *o[13], *o[14], *o[15], *o[16], *o[17], *o[18], *o[19], *o[20]});
+                {*o[8], *o[9], *o[10], *o[11], *o[12], *o[13], *o[14], *o[15], *o[16], *o[17], *o[18], *o[19], *o[20]},
+                true, *o[3], values);
   } else if (kind < 14) {
     Outs o(38);
     std::vector<double> x(20), y(20);
@@ -599,7 +623,7 @@ void one_request(const std::string& selection) {
     });
     // The saturation values that follow the state may fail on their own, after a
     // state that stands.
-    check_state(what, s.text, msg, msg_len, {*o[0], *o[1], *o[2], *o[4], *o[5]}, {}, false);
+    check_state(what, s.text, msg, msg_len, {*o[0], *o[1], *o[2], *o[4], *o[5]}, {}, false, *o[3], values);
   } else if (kind < 15) {
     std::vector<double> a(20);
     const int which = static_cast<int>(pick(3));
@@ -612,6 +636,9 @@ void one_request(const std::string& selection) {
     // The values of a refused request are the model's (a one-component model answers
     // its composition from the quality, -8888.8 included): only the message is checked.
     check_message(what, msg, msg_len);
+    if (msg_len >= 40 && !values) {
+      EXPECT_NE(msg.text(), "No errors") << what << ": inputs that are no values";
+    }
   } else if (kind < 16) {
     Outs o(7);
     const std::string what = "alltransprops " + state;
@@ -619,6 +646,9 @@ void one_request(const std::string& selection) {
       alltransprops(s.data(), &in1, &in2, o[0], o[1], o[2], o[3], o[4], o[5], o[6], msg.data(), s.len(), msg.len());
     });
     ASSERT_TRUE(msg.guard_intact()) << what;
+    if (msg_len >= 40 && !values) {
+      EXPECT_NE(msg.text(), "No errors") << what << ": inputs that are no values";
+    }
   } else if (kind < 17) {
     const In f(spec());
     const int target = one_of(std::vector<int>{1, 2, 0, 3, -1});
@@ -629,7 +659,7 @@ void one_request(const std::string& selection) {
     timed(what, [&] {
       r = solve(f.data(), &in1, s.data(), &target, &fixed, &lo, &hi, msg.data(), f.len(), s.len(), msg.len());
     });
-    check_answer(what, msg, msg_len, r);
+    check_answer(what, msg, msg_len, r, false, is_value(in1) && is_value(fixed) && is_value(lo) && is_value(hi));
   } else if (kind < 18) {
     Outs o(5);
     const std::string what = "allinfo msg " + std::to_string(msg_len) + " after " + selection;
@@ -679,6 +709,9 @@ void one_request(const std::string& selection) {
               iso.len(), run.len(), calc.len(), msg.len());
     });
     ASSERT_TRUE(msg.guard_intact()) << what;
+    if (msg_len >= 40 && !(is_value(in1) && is_value(lo) && is_value(hi))) {
+      EXPECT_NE(msg.text(), "No errors") << what << ": inputs that are no values";
+    }
   }
 }
 
@@ -722,7 +755,10 @@ TEST(FlatBadInput, RandomSweepOverEveryModel) {
     ASSERT_TRUE(msg.guard_intact()) << selection;
     if (msg_len >= 40) {
       EXPECT_FALSE(msg.text().empty()) << selection;
-      if (model == "RefProp" && msg_len >= 60 && m.n > 0 && c.n == 1 && c.len == 256 && std::string(c.cmp.data(), 5) == "water") {
+      const std::string first = c.n == 1 && c.len == 256 ? std::string(c.cmp.data(), 256) : std::string();
+      const bool plain_water = first.substr(0, first.find_last_not_of(' ') + 1) == "water" && is_value(c.cnc[0]) &&
+                               c.cnc[0] >= 0.0;
+      if (model == "RefProp" && msg_len >= 60 && m.n > 0 && plain_water) {
         EXPECT_EQ(msg.text().rfind("Error in RefProp: REFPROP library not available", 0), 0u) << msg.text();
       }
     }

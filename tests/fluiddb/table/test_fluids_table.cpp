@@ -189,10 +189,10 @@ const std::vector<ModelColumn>& model_columns() {
       {"PCP-SAFT", kPcpSaft, [](const Row&, Field& msg) { return gas_state(msg); }},
       {"sPCP-SAFT", kPcpSaft, [](const Row&, Field& msg) { return gas_state(msg); }},
       {"Critix", kCritix, [](const Row&, Field& msg) -> Probe {
-         // The scaled equation holds near the critical point only.
+         // The scaled equation holds near the critical point only (643 to 695 K,
+         // 200 to 420 kg/m3): 2 K above it at 300 kg/m3.
          const double tc = tcrit(msg.data(), msg.len());
-         const double pc = pcrit(msg.data(), msg.len());
-         return {"PT", pc, tc + 2.0};
+         return {"Tv", tc + 2.0, 1.0 / 300.0};
        }},
   };
   return m;

@@ -71,6 +71,31 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   EXPECT_EQ(Y[19], ENTHALPIX_NA);
 }
 
+// Before any selection a request answers its message with the not-available value,
+// never a number (it answered 0, 273.15 once converted to SI).
+TEST(NoSelection, RequestsAnswerTheNotAvailableValue) {
+  char msg[80];
+  {
+    char model[20], names[20 * 8];
+    int n = 0;
+    double cnc[20];
+    getfluid(model, &n, names, cnc, sizeof model, 8);
+    if (trimmed(model, sizeof model) != "") GTEST_SKIP() << "a model was selected earlier in this process";
+  }
+  const double p = 1, t = 20;
+  for (const char* set : {"EX", "SI"}) {
+    setunits(set, "PerMass", "", "", msg, 2, 7, 0, 0, sizeof msg);
+    ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+    EXPECT_EQ(temperature("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
+    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: invalid model name") << set;
+    EXPECT_EQ(enthalpy("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
+    EXPECT_EQ(calcprop("h", "PT", &p, &t, msg, 1, 2, sizeof msg), ENTHALPIX_NA) << set;
+    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
+    EXPECT_EQ(mmol(msg, sizeof msg), ENTHALPIX_NA) << set;
+    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
+  }
+}
+
 // Without any selection the phase envelope is a failure, not an untouched "No errors".
 TEST(NoSelection, SaturationLineReportsTheMissingModel) {
   char msg[80];
