@@ -1,15 +1,20 @@
 // Single-phase state solvers (see tmdstate_1ph.hpp).
 #include "chainpolar/tmdstate_1ph.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chainpolar/brent_root.hpp"
 #include "chainpolar/calc_hsu_module.hpp"
 #include "chainpolar/calc_p_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/fluid_module.hpp"
 
 namespace tmdstate_1ph {
 
 namespace {
 
+using fluid_module::store;
 using brent_root_module::brent_root_1ph;
 using brent_root_module::kH;
 using brent_root_module::kP;
@@ -80,7 +85,49 @@ void p_caloric(TSearch& st, Fn f, int k, double& T, double& P, double& v, double
     T = search(f, hi, lo, st.vars, st.ptr, kT, k, msg);
     if (no_errors(msg)) break;
   }
+  // A state between the fluid's lowest temperature and 150 K lies outside every
+  // bracket above: last, the fluid's own range.
+  if (!no_errors(msg) && store.tlowest < 150.0 && store.tlowest > 0 && store.tlowest < store.thighest) {
+    msg = "No errors";
+    st.vars[kP] = P;
+    st.vars[k] = in[k];
+    T = search(f, std::min(store.thighest, 1000.0), store.tlowest, st.vars, st.ptr, kT, k, msg);
+  }
   if (no_errors(msg)) copy_out(st.vars, kP, k, P, v, u, h, s);
+}
+
+// The entropy of the ph state at (P, h) on root function f; false when f finds none.
+bool s_on_isenthalp(Fn f, double P, double h, double& s) {
+  double T = 0, v = 0, u = 0;
+  std::string msg;
+  s = 0;
+  f(T, P, v, u, h, s, msg);
+  return no_errors(msg);
+}
+
+// Upper pressure end for the (h, s) search when the isenthalp h has no state
+// at 1e8 Pa on f (a cold liquid: at fixed h the temperature falls as the
+// pressure rises and leaves the temperature range of the ph search): bisection
+// in ln P between 1e8 Pa and 1000 Pa for a pressure with a state whose entropy
+// lies below s (the entropy falls with pressure along an isenthalp, so the state
+// lies between it and 1000 Pa). False when none is found.
+bool hs_upper_end(Fn f, double h, double s, double& P_top) {
+  double s_lo = 0;
+  if (!s_on_isenthalp(f, 1000.0, h, s_lo) || !(s_lo > s)) return false;
+  double lo = std::log(1000.0), hi = std::log(1e8);
+  for (int k = 0; k < 60 && hi - lo > 1e-12; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    double sm = 0;
+    if (!s_on_isenthalp(f, std::exp(mid), h, sm)) {
+      hi = mid;  // beyond the isenthalp's reach
+    } else if (sm < s) {
+      P_top = std::exp(mid);
+      return true;
+    } else {
+      lo = mid;  // the state lies at a higher pressure
+    }
+  }
+  return false;
 }
 
 // P at given h and s on a ph search (f = ph_lph or ph_vph).
@@ -89,6 +136,15 @@ void h_s(TSearch& st, Fn f, double& T, double& P, double& v, double& u, double& 
   st.vars[kS] = s;
   msg = "No errors";
   P = search(f, 1e8, 1000.0, st.vars, st.ptr, kP, kS, msg);
+  if (!no_errors(msg)) {
+    double s_top = 0, P_top = 0;
+    if (!s_on_isenthalp(f, 1e8, h, s_top) && hs_upper_end(f, h, s, P_top)) {
+      st.vars[kH] = h;
+      st.vars[kS] = s;
+      msg = "No errors";
+      P = search(f, P_top, 1000.0, st.vars, st.ptr, kP, kS, msg);
+    }
+  }
   if (no_errors(msg)) {
     T = st.vars[kT];
     v = st.vars[kV];

@@ -1,11 +1,13 @@
 // State solvers with the molar volume as one given value, and (T, s) solved
 // over the volume (see tmdstate.hpp).
 #include <algorithm>
+#include <cmath>
 
 #include "chainpolar/calc_hsu_module.hpp"
 #include "chainpolar/calc_p_module.hpp"
 #include "chainpolar/calc_psat_tsat.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/pt_flash.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_1ph.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
@@ -16,6 +18,8 @@ using fluid_module::store;
 using namespace detail;
 
 namespace {
+
+constexpr double kR = 8.31441;  // J/(mol K)
 
 // P from the equation of state at (T, v), then h, s, u.
 void eos_state(double T, double& P, double v, double& u, double& h, double& s, std::string& msg) {
@@ -75,6 +79,28 @@ void mixture_after_flash(double T, double& P, double v, double& u, double& h, do
   h = q * hv + (1 - q) * hl;
   s = q * sv + (1 - q) * sl;
   uu = q * uv + (1 - q) * ul;
+}
+
+// The general flash's answer at (v, u) is the state: its u is the given one,
+// and a one-phase answer is the stable phase at its (T, P) (no split in the PT
+// flash, v the root of lower Gibbs energy); two phases give back v.
+bool flash_state_holds(double T, double P, double v, double u_given, double u_found, double q, const double* x,
+                       const double* y) {
+  constexpr double kTol = 1e-6;
+  if (!(std::fabs(u_found - u_given) <= kTol * std::max(std::fabs(u_given), kR * T))) return false;
+  if (q > 0 && q < 1) {
+    double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
+    std::string msg;
+    split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+    return no_errors(msg) && std::fabs(q * vv + (1 - q) * vl - v) <= kTol * v;
+  }
+  double xs[fluid_module::kMaxComp], ys[fluid_module::kMaxComp], qs = 0;
+  std::string msg;
+  pt_flash::calc_pt_flash(T, P, xs, ys, qs, msg);
+  if (msg != pt_flash::kNoSplit) return false;
+  double vr = 0;
+  calc_vrho_module::calc_v(T, P, lower_gibbs_root(T, P), vr, msg);
+  return no_errors(msg) && std::fabs(vr - v) <= kTol * v;
 }
 
 void copy_slots(const double* vars, int skip1, int skip2, double& P, double& u, double& h, double& s, double& q) {
@@ -364,10 +390,19 @@ void vu_new(double& T, double& P, double& v, double& u, double& h, double& s, do
     vu(T, P, v, u, h, s, q, x, y, msg);
     return;
   }
+  const double u_given = u;
   double vf = v, uf = u;
   calc_ab_flash(5, v, u, T, P, vf, uf, h, s, q, x, y, msg);
-  if (!no_errors(msg)) return;
-  mixture_after_flash(T, P, v, u, h, s, q, x, y, true, msg);
+  if (no_errors(msg)) {
+    double u_found = u;
+    mixture_after_flash(T, P, v, u_found, h, s, q, x, y, false, msg);
+    u = u_given;
+    if (no_errors(msg) && flash_state_holds(T, P, v, u_given, u_found, q, x, y)) return;
+  }
+  // Just inside a bubble line the general flash can stop (code -3) or settle on
+  // a one-phase state that is not the stable one; the search over T on the
+  // isochore (vu) finds the state, which is unique.
+  vu(T, P, v, u, h, s, q, x, y, msg);
 }
 
 }  // namespace tmdstate

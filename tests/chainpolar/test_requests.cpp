@@ -105,11 +105,11 @@ void round_trip(const State& st, double tol, const char* label) {
 }
 
 // Feeds every pair in its single-phase form on the root `root` ('L' or 'V'):
-// T and P come back. `hs_unbracketed`: a cold liquid whose isenthalp reaches the
-// lowest temperature below 1000 bar, the fixed upper end of the (h, s) pressure
-// search, where the liquid-root (P, h) solution has no state; the search then
-// reports its bracket failure.
-void round_trip_1ph(const State& st, char root, double tol, const char* label, bool hs_unbracketed = false) {
+// T and P come back. (The cold liquid at 200 K, whose isenthalp leaves the ph
+// searches' temperature range short of 1000 bar, the upper end of the (h, s)
+// pressure search, comes back too: that search then ends where the isenthalp
+// still has a state.)
+void round_trip_1ph(const State& st, char root, double tol, const char* label) {
   struct Pair {
     const char* pair;
     double State::*a;
@@ -128,10 +128,6 @@ void round_trip_1ph(const State& st, char root, double tol, const char* label, b
     in.*p.a = st.*p.a;
     in.*p.b = st.*p.b;
     const State back = request(spec, in);
-    if (hs_unbracketed && std::string(p.pair) == "hs") {
-      EXPECT_EQ(back.msg, "Brent_Root: root not bracketed...");
-      continue;
-    }
     ASSERT_EQ(back.msg, "No errors");
     const State m = molar(back);
     EXPECT_NEAR(m.T, st.T, tol * st.T);
@@ -150,7 +146,7 @@ TEST(Requests, PurePropaneRoundTrips) {
     ASSERT_EQ(r.msg, "No errors");
     round_trip(molar(r), 1e-7, "TP");
     // Liquid (q = 0 below tc) on the liquid-like root, vapour on the vapour-like one.
-    round_trip_1ph(molar(r), r.q == 0 ? 'L' : 'V', 1e-7, "TP", c[0] == 200);
+    round_trip_1ph(molar(r), r.q == 0 ? 'L' : 'V', 1e-7, "TP");
   }
   // A two-phase state from "Tq".
   State in;

@@ -227,6 +227,47 @@ TEST(StateSolvers, SinglePhaseInversionsComeBackOnTheirRoot) {
   }
 }
 
+// Cold liquid propane: along its isenthalp the temperature falls as the pressure
+// rises, below 150 K (the lower end of the ph searches' brackets) short of
+// 1000 bar, so the (h, s) search failed at its upper end ("Brent_Root: root not
+// bracketed...") up to about 200 K at 1 bar. Between the fluid's lowest
+// temperature (147.9 K) and 150 K the ph search itself found nothing. Each
+// state comes back on its liquid root, with (P, h) and (P, u) too.
+TEST(StateSolvers, ColdLiquidOnItsRoot) {
+  setup_fluid(Real::Propane);
+  struct Case {
+    double T, P;
+  } cases[] = {{148.4, 1e5}, {150, 1e5}, {160, 1e5}, {200, 1e5}, {180, 1e7}, {160, 4e7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.T << " K, " << c.P << " Pa");
+    State ref;
+    ref.T = c.T;
+    ref.P = c.P;
+    std::string msg;
+    tmdstate_1ph::tp_lph(ref.T, ref.P, ref.v, ref.u, ref.h, ref.s, msg);
+    ASSERT_EQ(msg, "No errors");
+    const Pair1 pairs[] = {
+        {"hs L", tmdstate_1ph::hs_lph, H_, S_},
+        {"Ph L", tmdstate_1ph::ph_lph, P_, H_},
+        {"Pu L", tmdstate_1ph::pu_lph, P_, U_},
+    };
+    for (const Pair1& p : pairs) {
+      SCOPED_TRACE(p.name);
+      State st;
+      for (int k = 0; k < 6; ++k) slot(st, k) = -1;
+      slot(st, p.in1) = slot(ref, p.in1);
+      slot(st, p.in2) = slot(ref, p.in2);
+      p.f(st.T, st.P, st.v, st.u, st.h, st.s, msg);
+      ASSERT_EQ(msg, "No errors");
+      EXPECT_NEAR(st.T / ref.T, 1.0, 1e-9);
+      EXPECT_NEAR(st.P / ref.P, 1.0, 1e-6);
+      EXPECT_NEAR(st.v / ref.v, 1.0, 1e-9);
+      EXPECT_NEAR(st.h, ref.h, 1e-5);
+      EXPECT_NEAR(st.s, ref.s, 1e-7);
+    }
+  }
+}
+
 TEST(StateSolvers, SinglePhaseFailures) {
   setup_fluid(Real::Propane);
   std::string msg;
@@ -251,7 +292,8 @@ TEST(StateSolvers, SinglePhaseFailures) {
   tmdstate_1ph::pu_lph(T4, P4, v4, u4, h4, s4, msg);
   EXPECT_EQ(msg, "No errors");
   EXPECT_NEAR(T4, 160, 1e-7);
-  // (h, s) of a state above 1e8 Pa: the outer search is not bracketed.
+  // (h, s) of a state above 1e8 Pa: the outer search is not bracketed (the
+  // isenthalp has a state at 1e8 Pa, whose entropy lies above s).
   double T5 = 300, P5 = 2e8, v5 = 0, u5 = 0, h5 = 0, s5 = 0;
   tmdstate_1ph::tp_lph(T5, P5, v5, u5, h5, s5, msg);
   double T6 = -1, P6 = -1, v6 = 0, u6 = 0;
@@ -440,19 +482,7 @@ TEST(StateSolvers, MixtureEveryPairComesBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const State ref = c.q < 0 ? state_tp(c.T, c.P) : state_tq(c.T, c.q);
-    for (const Pair& p : pairs) {
-      // Known fault of the general flash: at (v, u) just inside the bubble line
-      // it stops with its code -3. Until it is mended that text is the answer;
-      // an answer with values must then be the state.
-      if (c.q == 0.01 && p.f == tmdstate::vu_new) {
-        State st = ref;
-        std::string msg;
-        st.T = st.P = -1;
-        tmdstate::vu_new(st.T, st.P, st.v, st.u, st.h, st.s, st.q, st.x.data(), st.y.data(), msg);
-        if (msg == "Michelsen's GenFlash calculation: error code = -3") continue;
-      }
-      round_trip(ref, p, 1e-5);
-    }
+    for (const Pair& p : pairs) round_trip(ref, p, 1e-5);
     // "hs" and "vq" bound their searches by saturated states at the lowest
     // pressure: for this mixture the envelope's low-pressure end (about 1400 Pa)
     // lies above the range's 1000 Pa, and they start there. At the dew point
@@ -479,6 +509,20 @@ TEST(StateSolvers, MixtureEveryPairComesBack) {
       round_trip(ref, {"vq", tmdstate::vq, V_, Q_}, 1e-5);
     }
   }
+}
+
+// (v, u) just inside the bubble line: the general flash stopped with its code -3
+// (300 K, q = 0.01) or answered a one-phase state on another isotherm with "No
+// errors" (q = 0.001 at 260 K and 300 K: 274.5 K and 259.6 K, q = 0; q = 0.01 at
+// 330 K). Along the isochore u rises with T, so the state is unique: "vu_new"
+// gives it back.
+TEST(StateSolvers, GeneralFlashAtVandUJustInsideTheBubbleLine) {
+  setup_fluid(Real::Binary);
+  for (double T : {260.0, 300.0, 330.0})
+    for (double q : {0.001, 0.01, 0.03}) {
+      SCOPED_TRACE(testing::Message() << T << " K, q " << q);
+      round_trip(state_tq(T, q), {"vu_new", tmdstate::vu_new, V_, U_}, 1e-5);
+    }
 }
 
 // The envelope search for the saturation temperature of a volume: a volume
