@@ -208,10 +208,6 @@ TEST(FluidsTable, EveryOfferedFluidIsSelectedThroughTheCoreAndAnswers) {
   for (const ModelColumn& m : model_columns()) {
     for (const Row& r : table()) {
       if (r[m.cell] == "-") continue;
-      // The Cubix set-up of this record's equimolar composition stops in the
-      // envelope trace (a fault of the Cubix tracer, not of the table); freeCubix
-      // selects the same record.
-      if (std::string(m.model) == "Cubix" && r[m.cell] == "methanol+benzene") continue;
       const std::string what = std::string(m.model) + " / " + r[kLong] + " (" + r[m.cell] + ")";
       Field msg(256);
       select(m.model, {r[kLong]}, {1.0}, msg);
