@@ -348,9 +348,8 @@ bool inside_saturation_dome(double t, double v) {
 double lowest_saturation_temperature() {
   if (!gas.is_vapor) return 0.0;
   if (td::state.tts.empty()) td::init_saturation_curves();
-  const double t = (ish::ok() && !td::state.tts.empty())
-                       ? *std::min_element(td::state.tts.begin(), td::state.tts.end())
-                       : 0.0;
+  // The tabulated temperatures fall from the critical one to the lowest.
+  const double t = (ish::ok() && !td::state.tts.empty()) ? td::state.tts.back() : 0.0;
   ish::state.errmsg = std::string(kNoErrors);
   return t;
 }

@@ -55,4 +55,39 @@ TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
   EXPECT_TRUE(msg.guard_intact());
 }
 
+// The states of a report: nitrogen's saturation states were refused at some temperatures,
+// wet states fed back came out far below the triple point, and water's viscosity at
+// 200 bar and 25 C was negative.
+TEST(FlatPolygas, SaturationStatesAndTheirFeedBack) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Polygas", {"nitrogen"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double h = prop("h", "Tq", -175.0, 0.5, msg);
+  EXPECT_EQ(msg.text(), "No errors");
+  const double v = prop("v", "Tq", -175.0, 0.5, msg), s = prop("s", "Tq", -175.0, 0.5, msg);
+  for (double P : {2.0, 25.0, 30.0}) {
+    EXPECT_NE(prop("h", "Pq", P, 0.0, msg), NA) << P;
+    EXPECT_EQ(msg.text(), "No errors") << P;
+  }
+  EXPECT_EQ(prop("T", "vs", v, s, msg), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: no solution found for the state (vs).");
+  EXPECT_EQ(prop("T", "hs", h, s, msg), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: calculation as function of hs not available in the two-phase region.");
+
+  use_units("SI", msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_NEAR(prop("v", "Tq", 100.0, 0.0, msg), 0.0013249775444826818, 1e-8 * 0.0013249775444826818);
+  EXPECT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+
+  select("Polygas", {"water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 200.0, T = 25.0;
+  const int len_spec = 2;
+  EXPECT_EQ(viscosity("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: state outside the range of the transport model.");
+  EXPECT_TRUE(msg.guard_intact());
+}
+
 }  // namespace
