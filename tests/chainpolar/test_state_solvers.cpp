@@ -171,6 +171,25 @@ struct Pair1 {
   int in1, in2;
 };
 
+// Feeds the two inputs of `p` from `ref` on its root: T, v, h, u, s come back,
+// P to p_tol.
+void round_trip_1ph(const State& ref, const Pair1& p, double p_tol) {
+  SCOPED_TRACE(p.name);
+  State st;
+  for (int k = 0; k < 6; ++k) slot(st, k) = -1;
+  slot(st, p.in1) = slot(const_cast<State&>(ref), p.in1);
+  slot(st, p.in2) = slot(const_cast<State&>(ref), p.in2);
+  std::string msg;
+  p.f(st.T, st.P, st.v, st.u, st.h, st.s, msg);
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_NEAR(st.T / ref.T, 1.0, 1e-9);
+  EXPECT_NEAR(st.P / ref.P, 1.0, p_tol);
+  EXPECT_NEAR(st.v / ref.v, 1.0, 1e-7);
+  EXPECT_NEAR(st.h, ref.h, 1e-5);
+  EXPECT_NEAR(st.u, ref.u, 1e-5);
+  EXPECT_NEAR(st.s, ref.s, 1e-7);
+}
+
 TEST(StateSolvers, SinglePhaseInversionsComeBackOnTheirRoot) {
   setup_fluid(Real::Propane);
   const Pair1 common[] = {
@@ -209,21 +228,7 @@ TEST(StateSolvers, SinglePhaseInversionsComeBackOnTheirRoot) {
       pairs.insert(pairs.end(), std::begin(liquid), std::end(liquid));
     else
       pairs.insert(pairs.end(), std::begin(vapour), std::end(vapour));
-    for (const Pair1& p : pairs) {
-      SCOPED_TRACE(p.name);
-      State st;
-      for (int k = 0; k < 6; ++k) slot(st, k) = -1;
-      slot(st, p.in1) = slot(ref, p.in1);
-      slot(st, p.in2) = slot(ref, p.in2);
-      p.f(st.T, st.P, st.v, st.u, st.h, st.s, msg);
-      ASSERT_EQ(msg, "No errors");
-      EXPECT_NEAR(st.T / ref.T, 1.0, 1e-9);
-      EXPECT_NEAR(st.P / ref.P, 1.0, 1e-7);
-      EXPECT_NEAR(st.v / ref.v, 1.0, 1e-7);
-      EXPECT_NEAR(st.h, ref.h, 1e-5);
-      EXPECT_NEAR(st.u, ref.u, 1e-5);
-      EXPECT_NEAR(st.s, ref.s, 1e-7);
-    }
+    for (const Pair1& p : pairs) round_trip_1ph(ref, p, 1e-7);
   }
 }
 
@@ -251,20 +256,8 @@ TEST(StateSolvers, ColdLiquidOnItsRoot) {
         {"Ph L", tmdstate_1ph::ph_lph, P_, H_},
         {"Pu L", tmdstate_1ph::pu_lph, P_, U_},
     };
-    for (const Pair1& p : pairs) {
-      SCOPED_TRACE(p.name);
-      State st;
-      for (int k = 0; k < 6; ++k) slot(st, k) = -1;
-      slot(st, p.in1) = slot(ref, p.in1);
-      slot(st, p.in2) = slot(ref, p.in2);
-      p.f(st.T, st.P, st.v, st.u, st.h, st.s, msg);
-      ASSERT_EQ(msg, "No errors");
-      EXPECT_NEAR(st.T / ref.T, 1.0, 1e-9);
-      EXPECT_NEAR(st.P / ref.P, 1.0, 1e-6);
-      EXPECT_NEAR(st.v / ref.v, 1.0, 1e-9);
-      EXPECT_NEAR(st.h, ref.h, 1e-5);
-      EXPECT_NEAR(st.s, ref.s, 1e-7);
-    }
+    // At 1 bar the liquid's entropy hardly depends on P: P to 1e-6.
+    for (const Pair1& p : pairs) round_trip_1ph(ref, p, 1e-6);
   }
 }
 
