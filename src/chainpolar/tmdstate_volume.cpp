@@ -94,7 +94,7 @@ bool flash_state_holds(double T, double P, double v, double u_given, double u_fo
     split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
     return no_errors(msg) && std::fabs(q * vv + (1 - q) * vl - v) <= kTol * v;
   }
-  double xs[fluid_module::kMaxComp], ys[fluid_module::kMaxComp], qs = 0;
+  double xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;  // x >= 0: its own start
   std::string msg;
   pt_flash::calc_pt_flash(T, P, xs, ys, qs, msg);
   if (msg != pt_flash::kNoSplit) return false;
