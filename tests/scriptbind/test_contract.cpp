@@ -342,11 +342,16 @@ TEST_F(Contract, ReportedRangeCornersInEveryUnitSet) {
     std::vector<std::string> names;
     std::vector<double> fractions;
     double P;
+    bool core_checks;  // the core refuses what lies beyond (else the model does)
   };
   const std::vector<Sel> sels = {
-      {"Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, 1.0},
-      {"Kova", {"moist air"}, {0.001}, 0.01},
-      {"Cubix", {"nitrogen"}, {1.0}, 0.01},
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, 1.0, true},
+      {"Kova", {"moist air"}, {0.001}, 0.01, true},
+      {"Cubix", {"nitrogen"}, {1.0}, 0.01, true},
+      {"Kova", {"water"}, {1.0}, 0.001, false},
+      {"Kova", {"air"}, {1.0}, 1.0, false},
+      {"PCP-SAFT", {"propane"}, {1.0}, 0.01, false},
+      {"freeCubix", {"propane"}, {1.0}, 0.01, false},
   };
   for (const Sel& s : sels) {
     ASSERT_EQ(choose(s.name, s.names, s.fractions), "No errors") << s.name;
@@ -358,7 +363,11 @@ TEST_F(Contract, ReportedRangeCornersInEveryUnitSet) {
     ASSERT_EQ(units("EX"), "No errors");
     for (double t : {lo - 1.0, hi + 1.0}) {
       const Answer a = ask(enthalpy, "PT", s.P, t);
-      EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of " + s.name) << t;
+      if (s.core_checks) {
+        EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of " + s.name) << t;
+      } else {
+        EXPECT_NE(a.msg, "No errors") << s.name << " " << t;
+      }
       EXPECT_EQ(a.value, NA) << s.name << " " << t;
     }
   }

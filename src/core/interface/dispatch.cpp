@@ -3,6 +3,7 @@
 // caller's components.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -136,7 +137,15 @@ void set_model_range(bool moist_air) {
   selection.range_tmax = inf;
   selection.range_dmin = 0.0;
   selection.range_dmax = inf;
+  selection.info_tmin = selection.info_tmax = std::numeric_limits<double>::quiet_NaN();
   const Model m = selection.alias_model;
+  if (const AdapterOps* a = adapter_frame::adapter_ops(m); a != nullptr && a->getinfo != nullptr) {
+    char msg[256];
+    const double tmin = a->getinfo("T_min", msg, 5, sizeof msg);
+    if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmin)) selection.info_tmin = tmin;
+    const double tmax = a->getinfo("T_max", msg, 5, sizeof msg);
+    if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmax)) selection.info_tmax = tmax;
+  }
   if (m == Model::Critix) {
     selection.range_tmin = critix_ex::range_tmin;
     selection.range_tmax = critix_ex::range_tmax;
@@ -151,13 +160,18 @@ void set_model_range(bool moist_air) {
   const bool by_info = m == Model::Aerogen || m == Model::Cubix || m == Model::Polygas ||
                        (m == Model::Kova && moist_air);
   if (!by_info) return;
-  const AdapterOps* a = adapter_frame::adapter_ops(m);
-  if (a == nullptr || a->getinfo == nullptr) return;
-  char msg[256];
-  const double tmin = a->getinfo("T_min", msg, 5, sizeof msg);
-  if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmin)) selection.range_tmin = tmin;
-  const double tmax = a->getinfo("T_max", msg, 5, sizeof msg);
-  if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmax)) selection.range_tmax = tmax;
+  if (!std::isnan(selection.info_tmin)) selection.range_tmin = selection.info_tmin;
+  if (!std::isnan(selection.info_tmax)) selection.range_tmax = selection.info_tmax;
+}
+
+void at_reported_limits(const char* spec, std::size_t spec_len, double& in1, double& in2) {
+  for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
+    if (spec[k] != 'T') continue;
+    double& T = k == 0 ? in1 : in2;
+    const double kelvin = std::fabs(T + 273.15);
+    for (double limit : {selection.info_tmin, selection.info_tmax})
+      if (!std::isnan(limit) && std::fabs(T - limit) <= kRangeUlps * kelvin) T = limit;
+  }
 }
 
 void spread(const double* model_values, double* caller_values) {
@@ -223,7 +237,9 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
   } else if (const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allprops, msg, msg_len)) {
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
-    a->allprops(spec, in1, in2, sc.mask.data(), out, msg, spec_len, msg_len);
+    double a1 = *in1, a2 = *in2;
+    detail::at_reported_limits(spec, spec_len, a1, a2);
+    a->allprops(spec, &a1, &a2, sc.mask.data(), out, msg, spec_len, msg_len);
     if (adapter_frame::is_no_errors(msg, msg_len) && !detail::state_in_range(spec, spec_len, *T, *d, *q, msg, msg_len)) {
       for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
       sc.X.fill(NA);
@@ -263,6 +279,10 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
   }
   const AdapterOps* a = detail::adapter_with(m, &AdapterOps::prop, msg, msg_len);
   if (a == nullptr) return NA;
+  double a1 = *in1, a2 = *in2;
+  detail::at_reported_limits(spec, spec_len, a1, a2);
+  in1 = &a1;
+  in2 = &a2;
   if (m == Model::Critix) {
     // The state itself must lie in the model's range, whatever is asked of it.
     const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);

@@ -59,6 +59,12 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
 // moist_air tells the Kova substance that has no range check of its own.
 void set_model_range(bool moist_air);
 
+// A temperature input (a 'T' of the input pair) within 8 units in the last place
+// of the model's reported T_min or T_max becomes that limit: a limit given in other
+// units comes back from the conversion a little off, and the model compares with
+// the value it reports.
+void at_reported_limits(const char* spec, std::size_t spec_len, double& in1, double& in2);
+
 // Spreads values computed for the working list over the caller's components:
 // dropped components get 0, the others the next model value in order. Writes
 // usr_ncmp elements of caller_values.

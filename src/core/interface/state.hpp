@@ -59,6 +59,11 @@ struct Selection {
   double range_tmax = std::numeric_limits<double>::infinity();
   double range_dmin = 0.0;
   double range_dmax = std::numeric_limits<double>::infinity();
+  // The temperature range the selected model's information reports (degrees C;
+  // NaN where it reports none): a temperature input within the rounding of a unit
+  // conversion of either end is passed on as that end.
+  double info_tmin = std::numeric_limits<double>::quiet_NaN();
+  double info_tmax = std::numeric_limits<double>::quiet_NaN();
 
   Selection() {
     usr_cmp.fill("xxx");

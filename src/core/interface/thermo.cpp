@@ -50,8 +50,11 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
     common::fassign(msg, msg_len, std::string("Error in Enthalpix: ") + routine + " not available for specified model");
   };
   auto call_adapter = [&](auto role) {
-    if (const AdapterOps* a = enthalpix_base::detail::adapter_with(m, role, msg, msg_len))
-      (a->*role)(spec, in1, in2, work.data(), &n, msg, spec_len, msg_len);
+    if (const AdapterOps* a = enthalpix_base::detail::adapter_with(m, role, msg, msg_len)) {
+      double a1 = *in1, a2 = *in2;
+      enthalpix_base::detail::at_reported_limits(spec, spec_len, a1, a2);
+      (a->*role)(spec, &a1, &a2, work.data(), &n, msg, spec_len, msg_len);
+    }
   };
 
   if (!enthalpix_base::detail::request_allowed({*in1, *in2}, msg, msg_len) ||
