@@ -379,6 +379,9 @@ class ScriptBind:
             layout = (block, tuple(refs[:8] + [x, y] + refs[8:]), keys, nscalar)
             self._layouts[function] = layout
         block, args, keys, nscalar = layout
+        # A model that leaves an output alone (a pure fluid's phase compositions)
+        # must not hand back, or start from, the previous call's values.
+        ctypes.memset(block, 0, ctypes.sizeof(block))
         s = inputspec.encode(_ENCODING) if isinstance(inputspec, str) else inputspec
         getattr(self._lib, function)(s, ctypes.byref(ctypes.c_double(input1)),
                                      ctypes.byref(ctypes.c_double(input2)), *args, self._msg,

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
 #include "core/fluiddb/fluiddb.hpp"
@@ -127,8 +128,8 @@ int readgasdb(std::string_view folder, std::string_view record) {
 
 void readgasfile(const std::string& path) {
   store.ngas = 0;
-  std::ifstream in(path);
-  if (!in) return;
+  common::DataFile in(path);
+  if (!in.is_open()) return;
   std::string header;
   if (!std::getline(in, header) || !read_header(strip_cr(header))) return;
   std::string l[4];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chainpolar/fluid_module.hpp"
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -258,8 +259,7 @@ void readfluidsdb(std::string_view folder, std::string_view recordname, int i, s
 }
 
 void readfluidsfile(std::string_view filename, int i, std::string& msg) {
-  std::ifstream in;
-  if (plain_path(filename)) in.open(std::string(filename));
+  common::DataFile in(plain_path(filename) ? std::string(filename) : std::string());
   if (!in.is_open()) {
     msg = std::string(kOpenFluid) + std::string(filename);
     return;
@@ -370,8 +370,7 @@ void readbipsdb(std::string_view folder, std::string_view recordname, std::vecto
 
 void readbipsfile(std::string_view filename, int maxlines, std::vector<BipEntry>& entries, std::string& msg) {
   entries.clear();
-  std::ifstream in;
-  if (plain_path(filename)) in.open(std::string(filename));
+  common::DataFile in(plain_path(filename) ? std::string(filename) : std::string());
   if (!in.is_open()) {
     msg = kOpenBips;
     return;

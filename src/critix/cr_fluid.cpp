@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -48,8 +49,8 @@ double Parameters::* const kRecords[] = {
 }  // namespace
 
 bool read_parameter_file(const std::string& path, Parameters& out) {
-  std::ifstream file(path);
-  if (!file) return false;
+  common::DataFile file(path);
+  if (!file.is_open()) return false;
   common::fio::ListReader reader([&file](std::string& line) {
     if (!std::getline(file, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,6 +1,8 @@
 // The package's process-wide blocks and the error report.
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "common/export.hpp"
@@ -56,7 +58,9 @@ void warn_iterations(std::string_view routine) {
 }
 
 void report(int code, double x, double y) {
-  pwserr.count += 1;
+  // The counter stops at the largest value it can hold: a caller that never resets
+  // it keeps seeing "many", never a wrapped negative count.
+  if (pwserr.count < std::numeric_limits<std::int32_t>::max()) pwserr.count += 1;
   const int channel = pwserr.channel;
   if (pwserr.count <= pwserr.max_print) {
     const long long magnitude = code < 0 ? -static_cast<long long>(code) : code;

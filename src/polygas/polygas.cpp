@@ -12,6 +12,7 @@
 #include <span>
 
 #include "common/brent.hpp"
+#include "common/data_file.hpp"
 #include "common/notavail.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -770,8 +771,8 @@ void read_init_fluiddatadb(std::string_view folder, std::string_view filename) {
 
 void read_init_fluiddatafile(const std::string& path) {
   errno = 0;
-  std::ifstream in(path);
-  if (!in) {
+  common::DataFile in(path);
+  if (!in.is_open()) {
     iostat_failure(errno != 0 ? errno : 2);
     return;
   }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/data_file.hpp"
+
 namespace portix {
 
 namespace {
@@ -36,16 +38,15 @@ void put_terminated(char* out, std::size_t len, std::string_view s) {
 
 enum class Source { Environment, File, None };
 
-// Reads the matching line of one configuration file. False when it cannot be opened.
+// Reads the matching line of one configuration file. False when it cannot be opened;
+// only a regular file opens (a FIFO or a link to a device counts as a file that
+// does not open), and its size and line lengths have the data-file limits.
 bool read_config_file(const std::string& path, std::string_view name, std::string& value) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char* buf = nullptr;
-  std::size_t cap = 0;
-  ssize_t n;
-  while ((n = getline(&buf, &cap, f)) >= 0) {
-    std::string_view line(buf, static_cast<std::size_t>(n));
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  common::DataFile f(path);
+  if (!f.is_open()) return false;
+  std::string text;
+  while (common::getline_limited(f, text)) {
+    std::string_view line(text);
     std::size_t at = line.find(name);
     std::size_t eq = line.rfind('=');
     if (at == std::string_view::npos || eq == std::string_view::npos || eq != at + name.size()) continue;
@@ -56,8 +57,6 @@ bool read_config_file(const std::string& path, std::string_view name, std::strin
     value.assign(v.substr(0, std::min(v.size(), v.find('\0'))));
     break;
   }
-  std::free(buf);
-  std::fclose(f);
   return true;
 }
 

@@ -40,7 +40,10 @@ double value_or_na(char* errormsg, const int* len_msg, Call&& call) {
     const double r = call(errormsg, n);
     return reads_no_errors(errormsg, n) ? r : not_available;
   }
+  // Blank first: a core path that wrote no message reads as a failure, and the
+  // caller's field never receives bytes nobody wrote.
   char own[256];
+  std::memset(own, ' ', sizeof own);
   const double r = call(own, sizeof own);
   if (n > 0) std::memcpy(errormsg, own, n);
   return reads_no_errors(own, sizeof own) ? r : not_available;

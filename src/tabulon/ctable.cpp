@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 
 namespace fio = common::fio;
@@ -61,8 +62,8 @@ void read_list(In& in, std::vector<int>& target, const std::vector<int>& index, 
 int read_table(int /*unit*/) {
   const std::string& name = tabulon_fluid::st.meshname;
   if (name.empty() || name.find('\0') != std::string::npos) return 1;
-  std::ifstream f(name);
-  if (!f) return 1;
+  common::DataFile f(name, common::max_table_file_bytes);
+  if (!f.is_open()) return 1;
   try {
     In in(f);
     in.skip();
@@ -74,6 +75,11 @@ int read_table(int /*unit*/) {
       m.nelems = in.label<int>();
       m.nnodes = in.label<int>();
       if (m.nelems < 0 || m.nnodes < 0 || m.nelems > 50'000'000 || m.nnodes > 50'000'000) return 1;
+      // Each element takes at least six values of the file (its index, three
+      // nodes, two values) and each node three (its index, two coordinates), each
+      // value at least one byte: counts the file cannot hold are refused before
+      // anything is allocated for them.
+      if (6ull * static_cast<unsigned>(m.nelems) + 3ull * static_cast<unsigned>(m.nnodes) > f.size()) return 1;
       m.ie2n.assign(static_cast<std::size_t>(m.nelems) + 1, 0);
       m.e2n.assign(static_cast<std::size_t>(m.nelems) * 3, 0);
       m.in2e.assign(static_cast<std::size_t>(m.nnodes) + 1, 0);

@@ -1,5 +1,6 @@
 #include "tabulon/table_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "portix/ifwin.hpp"
 
@@ -80,8 +82,17 @@ std::string code_of_method(const std::string& m) {
 // reader and fixed-field statements from the same line source.
 class TextIn {
  public:
-  explicit TextIn(std::istream& in)
+  explicit TextIn(common::DataFile& in)
       : in_(in), lr_([this](std::string& line) { return next_line(line); }) {}
+
+  // Counts announced by the file claim values that each take at least one byte of
+  // it: more values than the file has bytes is a file that lies, refused before
+  // anything is allocated for them.
+  void claim(long long values) {
+    claimed_ += values;
+    if (values < 0 || static_cast<unsigned long long>(claimed_) > in_.size())
+      throw ReadError{"counts announce more values than the file's " + std::to_string(in_.size()) + " bytes hold"};
+  }
 
   void begin() {
     if (!lr_.begin()) throw ReadError{"unexpected end of file"};
@@ -95,7 +106,8 @@ class TextIn {
       case fio::Got::End:
         throw ReadError{"unexpected end of file"};
       case fio::Got::Error:
-        throw ReadError{"unreadable value in line " + std::to_string(line_no_) + ": \"" + lr_.record() + "\""};
+        throw ReadError{"unreadable value in line " + std::to_string(line_no_) + ": \"" +
+                        common::printable(lr_.record()) + "\""};
     }
   }
   template <class T>
@@ -113,13 +125,17 @@ class TextIn {
       const std::size_t col = static_cast<std::size_t>(i % per_line) * 22 + 1;
       const std::string_view field = fio::column(line, col, col + 21);
       if (!fio::read_fixed_real(field, 14, out[i]))
-        throw ReadError{"unreadable number in line " + std::to_string(line_no_) + ": \"" + std::string(field) + "\""};
+        throw ReadError{"unreadable number in line " + std::to_string(line_no_) + ": \"" +
+                        common::printable(field) + "\""};
     }
   }
 
  private:
   bool next_line(std::string& line) {
-    if (!std::getline(in_, line)) {
+    if (!common::getline_limited(in_, line)) {
+      if (in_.line_too_long())
+        throw ReadError{"line " + std::to_string(line_no_ + 1) + " longer than " +
+                        std::to_string(common::max_line_bytes) + " characters"};
       if (in_.bad()) throw ReadError{"I/O error"};
       return false;
     }
@@ -127,9 +143,10 @@ class TextIn {
     ++line_no_;
     return true;
   }
-  std::istream& in_;
+  common::DataFile& in_;
   fio::ListReader lr_;
   long line_no_ = 0;
+  long long claimed_ = 0;
 };
 
 // Counts and numbers that the zone arrays must fit before anything indexes them.
@@ -215,7 +232,7 @@ bool file_exists(const std::string& name) {
   return !unusable_name(name) && std::filesystem::exists(name, ec);
 }
 
-void read_text(std::istream& in, Loaded& t) {
+void read_text(common::DataFile& in, Loaded& t) {
   TextIn r(in);
   int version[4] = {0, 0, 0, 0};
   r.begin();
@@ -242,13 +259,14 @@ void read_text(std::istream& in, Loaded& t) {
   t.nzones = r.statement1<int>();
   t.twophase1 = r.statement1<bool>();
   t.fn = code_of_method(t.intpol_method);
-  if (t.fn.empty()) throw ReadError{" Tabulon: Interpolation method not supported " + t.intpol_method};
+  if (t.fn.empty()) throw ReadError{" Tabulon: Interpolation method not supported " + common::printable(t.intpol_method)};
   check_header(t);
   r.begin();
   r.get(t.nps);
   r.get(t.c1);
   r.get(t.c2);
   check_saturation(t);
+  r.claim(static_cast<long long>(t.c1 + t.c2) * std::tuple_size_v<checkph::sat_record>);
   t.sat.assign(static_cast<std::size_t>(t.nps), checkph::sat_record{});
   for (int k = 0; k < t.c1 + t.c2; ++k) {
     r.begin();
@@ -280,6 +298,11 @@ void read_text(std::istream& in, Loaded& t) {
     if (m.nnodes < (consistent ? 2 : 17)) check_zone(t, z, m);
     p.nplanes = twophase[z - 1] ? 10 : 11;
     p.ncoef = ncoef;
+    // Node planes or node records, element coefficients, the four lists, the box
+    // and the node positions.
+    const long long nodes = m.nnodes, elems = m.nelems;
+    r.claim((consistent ? 2LL * p.nplanes : 24LL) * nodes + 3LL * ncoef * elems +
+            static_cast<long long>(len[0]) + len[1] + len[2] + len[3] + 4 + 2 * nodes);
     std::vector<double> buf;
     if (consistent) {
       p.nod.assign(static_cast<std::size_t>(p.nplanes) * m.nnodes * 2, 0.0);
@@ -322,11 +345,12 @@ void read_text(std::istream& in, Loaded& t) {
 
 class BinIn {
  public:
-  explicit BinIn(std::istream& in) : in_(in) {}
-  // The next record's data.
+  explicit BinIn(common::DataFile& in) : in_(in) {}
+  // The next record's data; its length marker is checked against what is left of
+  // the file before anything is allocated for it.
   std::vector<char> record() {
     const std::uint32_t n = u32();
-    if (n > 1'600'000'000u) throw ReadError{"record too long"};
+    if (n > in_.size() - std::min(in_.size(), in_.consumed())) throw ReadError{"record longer than the rest of the file"};
     std::vector<char> data(n);
     if (n > 0 && !in_.read(data.data(), n)) throw ReadError{"unexpected end of file"};
     if (u32() != n) throw ReadError{"record length markers differ"};
@@ -355,10 +379,10 @@ class BinIn {
     }
     return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
   }
-  std::istream& in_;
+  common::DataFile& in_;
 };
 
-void read_binary(std::istream& in, Loaded& t) {
+void read_binary(common::DataFile& in, Loaded& t) {
   BinIn r(in);
   const auto hdr = r.values<double>(5, "header");
   t.mw = hdr[0];
@@ -370,7 +394,7 @@ void read_binary(std::istream& in, Loaded& t) {
   t.fn = r.text("interpolation code", 32);
   if (kinds::debug) std::printf(" %s\n", t.fn.c_str());
   const int ncoef = ncoef_of(t.fn);
-  if (ncoef == 0) throw ReadError{"interpolation code \"" + t.fn + "\" not supported"};
+  if (ncoef == 0) throw ReadError{"interpolation code \"" + common::printable(t.fn) + "\" not supported"};
   t.table_type = r.text("table type", 32);
   t.nzones = r.values<std::int32_t>(1, "zone count")[0];
   check_header(t);
@@ -429,9 +453,9 @@ int readformattedtable(int /*unit*/, std::vector<treegen::zone_table>& ptc, std:
     msg = "Tabulon: look-up table file not present: " + name;
     return 1;
   }
-  std::ifstream in(name);
-  if (!in) {
-    msg = error_text(name, "cannot open the file");
+  common::DataFile in(name, common::max_table_file_bytes);
+  if (!in.is_open()) {
+    msg = error_text(name, in.status() == common::FileStatus::Missing ? "cannot open the file" : in.status_text());
     return 1;
   }
   Loaded t;
@@ -455,9 +479,9 @@ int readtable(int /*unit*/, std::vector<treegen::zone_table>& ptc, std::vector<c
     msg = "Tabulon: look-up table binary file not present: " + name;
     return 1;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    msg = error_text(name, "cannot open the file");
+  common::DataFile in(name, common::max_table_file_bytes);
+  if (!in.is_open()) {
+    msg = error_text(name, in.status() == common::FileStatus::Missing ? "cannot open the file" : in.status_text());
     return 1;
   }
   Loaded t;

@@ -181,10 +181,16 @@ TEST(AerogenAdapter, Requests) {
   EXPECT_DOUBLE_EQ(P, 1.0);
   EXPECT_NEAR(h, 1.86, 0.05);
 
-  // Single properties: "q" without a model call; codes as messages.
+  // Single properties: "q" is 1 at a state the model solves, and says so over
+  // whatever the message held; at one it cannot solve, the model's message.
   common::fassign(msg, sizeof msg, "untouched");
   EXPECT_EQ(aerogen_ex::aerogen_prop("PT", &in1, &in2, "q", msg, 2, 1, sizeof msg), 1.0);
-  EXPECT_EQ(common::ftrim(msg, sizeof msg), "untouched");
+  EXPECT_EQ(common::ftrim(msg, sizeof msg), "No errors");
+  EXPECT_EQ(aerogen_ex::aerogen_prop("XY", &in1, &in2, "q", msg, 2, 1, sizeof msg), NA);
+  EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen: calculation of properties as function of XY not available.");
+  const double too_hot = 1e9;
+  EXPECT_EQ(aerogen_ex::aerogen_prop("Ph", &in1, &too_hot, "q", msg, 2, 1, sizeof msg), NA);
+  EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen: no solution for iterational computation.");
   EXPECT_EQ(aerogen_ex::aerogen_prop("PT", &in1, &in2, "cp", msg, 2, 2, sizeof msg), NA);
   EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen: calculation of cp as function of PT not available.");
   EXPECT_EQ(aerogen_ex::aerogen_prop("Th", &in2, &in1, "h", msg, 2, 1, sizeof msg), NA);

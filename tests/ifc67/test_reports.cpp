@@ -1,6 +1,7 @@
 // The error report: records, counting, the printing limit and the maximum of errors.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "enthalpix/ifc67.h"
@@ -90,6 +91,28 @@ TEST(Ifc67Report, CountAboveFiveDigitsPrintsAsterisks) {
             " *** PWSFTN-ERROR: Out of range, T=  3.80000000D+02 ***\n\n"
             " Execution inhibited due to PWSFTN-ERROR count!\n"
             " Number of diagnosed errors: *****\n\n");
+}
+
+TEST(Ifc67Report, CounterStopsAtItsLargestValue) {
+  constexpr int32_t top = std::numeric_limits<int32_t>::max();
+  const pws_err_block saved = pwserr;
+  pwserr.max_print = 0;
+  pwserr.max_errors = top;
+  pwserr.count = top - 1;
+  EXPECT_EQ(report("A", 2, 380, 0), "");
+  EXPECT_EQ(pwserr.count, top);
+  // At the top the count stays, and never passes a maximum of errors set to it.
+  EXPECT_EQ(report("A", 2, 380, 0), "");
+  EXPECT_EQ(report("A", 12, 1, 2), "");
+  EXPECT_EQ(pwserr.count, top);
+  // Below the top, a maximum of errors still stops as before.
+  pwserr.max_errors = top - 1;
+  EXPECT_EQ(report("A", 2, 380, 0),
+            "\n"
+            " Execution inhibited due to PWSFTN-ERROR count!\n"
+            " Number of diagnosed errors: *****\n\n");
+  EXPECT_EQ(pwserr.count, top);
+  pwserr = saved;
 }
 
 TEST(Ifc67Report, OtherChannelsGoToStandardError) {

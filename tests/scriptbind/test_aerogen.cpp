@@ -3,7 +3,9 @@
 // the model's failures arrive as messages with the not-available value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scriptbind/flat.hpp"
@@ -51,6 +53,70 @@ TEST(FlatAerogen, FailuresAreMessages) {
   // A fluid the model does not have: n-butane has no Aerogen name.
   select("Aerogen", {"nitrogen", "n-butane"}, {0.5, 0.5}, msg);
   EXPECT_NE(msg.text(), "No errors");
+}
+
+// Every single-property function writes its message, also those the core answers
+// from the model's quality (vaporqual and the derivatives that test the phase):
+// the answer never depends on what the caller's field held, and a field shorter
+// than "No errors" receives the written text cut to its length.
+TEST(FlatAerogen, EveryFunctionWritesItsMessage) {
+  Field msg(80);
+  use_units("EX", msg);
+  select("Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  using Fn = double(const char*, const double*, const double*, char*, const int*, const int*);
+  struct Row {
+    const char* name;
+    Fn* fn;
+  };
+  const Row rows[] = {{"vaporqual", vaporqual}, {"alpha", alpha}, {"beta", beta},   {"ksi", ksi},
+                      {"psi", psi},             {"zeta", zeta},   {"theta", theta}, {"kappa", kappa},
+                      {"gamma", gamma_fn()},    {"pressure", pressure}};
+  const double P = 2.0, T = 60.0, nan = std::nan("");
+  for (const Row& r : rows) {
+    for (const char* before : {"No errors", "Error in something else", ""}) {
+      // A state the model solves: "No errors" over whatever the field held.
+      In pt("PT");
+      msg.set(before);
+      const double good = r.fn(pt.data(), &P, &T, msg.data(), pt.len(), msg.len());
+      EXPECT_EQ(msg.text(), "No errors") << r.name << " after \"" << before << "\"";
+      EXPECT_NE(good, NA) << r.name;
+      if (std::string_view(r.name) == "vaporqual") EXPECT_EQ(good, 1.0);
+      // A pair the model does not take: its message and the not-available value.
+      In xy("XY");
+      msg.set(before);
+      EXPECT_EQ(r.fn(xy.data(), &P, &T, msg.data(), xy.len(), msg.len()), NA) << r.name;
+      EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of XY not available.")
+          << r.name << " after \"" << before << "\"";
+      // Inputs that are not numbers answer no number, whatever the field held.
+      msg.set(before);
+      EXPECT_EQ(r.fn(xy.data(), &nan, &nan, msg.data(), xy.len(), msg.len()), NA) << r.name;
+      EXPECT_NE(msg.text(), "No errors") << r.name;
+    }
+    // Fields shorter than the message: the written text cut to the field, and the
+    // outcome still read from the whole text.
+    for (int n : {1, 5, 9}) {
+      Field small(n);
+      In pt("PT"), xy("XY");
+      const double good = r.fn(pt.data(), &P, &T, small.data(), pt.len(), small.len());
+      EXPECT_EQ(small.raw(), std::string("No errors").substr(0, n)) << r.name << " " << n;
+      EXPECT_NE(good, NA) << r.name << " " << n;
+      EXPECT_EQ(r.fn(xy.data(), &P, &T, small.data(), xy.len(), small.len()), NA) << r.name << " " << n;
+      EXPECT_EQ(small.raw(), std::string("Error in Aerogen").substr(0, n)) << r.name << " " << n;
+      EXPECT_TRUE(small.guard_intact()) << r.name << " " << n;
+    }
+  }
+  // The compositions answer only at a state the model solves.
+  std::vector<double> x(20, 7.0);
+  In xy("XY");
+  liquidcmp(xy.data(), &P, &T, x.data(), msg.data(), xy.len(), msg.len());
+  EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of XY not available.");
+  EXPECT_EQ(x[0], NA);
+  In pt("PT");
+  vaporcmp(pt.data(), &P, &T, x.data(), msg.data(), pt.len(), msg.len());
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(x[0], 0.79);
+  EXPECT_EQ(x[1], 0.21);
 }
 
 }  // namespace

@@ -489,3 +489,26 @@ class PcpSaftModel(unittest.TestCase):
             self.assertEqual(eh.liquidcmp("PT", 20.0, 26.85)[0], 1.0)
             self.assertEqual(eh.vaporcmp("PT", 20.0, 26.85)[0], 0.0)
             self.assertAlmostEqual(eh.calcprop("T", "Ph", 20.0, st["h"]), 26.85, delta=1e-5)
+
+
+class PropertySetsStartEmpty(unittest.TestCase):
+    """A property set hands back only what the call computed: a pure fluid's set
+    in the dome, which has no phase compositions of its own, carries none of the
+    call before it (which would also seed the flash that follows)."""
+
+    def test_pure_fluid_in_the_dome_after_a_wet_state_of_another_model(self):
+        eh.setunits("EX", "PerMass")
+        for model in ("PCP-SAFT", "sPCP-SAFT"):
+            # The set after a one-phase state of the same fluid ...
+            eh.setfluid(model, ["propane"])
+            eh.allprops("PT", 1.0, 50.0)
+            clean = eh.allprops("Tq", 0.0, 0.5)
+            self.assertAlmostEqual(clean["q"], 0.5, delta=1e-9, msg=model)
+            # ... and after a wet water state, whose phase fractions are 0.7 and 0.3.
+            eh.setfluid("IF97", ["water"])
+            wet = eh.allprops("Tq", 100.0, 0.3)
+            self.assertEqual((wet["x"][0], wet["y"][0]), (0.7, 0.3))
+            eh.setfluid(model, ["propane"])
+            st = eh.allprops("Tq", 0.0, 0.5)
+            self.assertEqual(st, clean, model)
+            self.assertNotEqual((st["x"][0], st["y"][0]), (0.7, 0.3), model)

@@ -52,6 +52,11 @@ void pair_of(const char* spec, std::size_t spec_len, char pair[2]) {
   std::copy_n(spec, std::min<std::size_t>(spec_len, 2), pair);
 }
 
+// Solves the request's state ("P" asks for the same pair solution as every other
+// output) and writes the outcome into the message.
+bool state_solved(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                  std::size_t msg_len);
+
 }  // namespace
 
 std::string aerogen_errorstring(int code, std::string_view spec, std::string_view name) {
@@ -172,7 +177,10 @@ void aerogen_allprops(const char* spec, const double* in1, const double* in2, do
 double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   const std::string_view name = common::ftrim(outname, outname_len);
-  if (name == "q") return 1.0;
+  // An ideal gas is all vapour: "q" is 1 at every state the model solves, and the
+  // message says whether it solved it (a pair it does not take, inputs it cannot
+  // meet), so no caller reads a message it wrote itself or a previous call left.
+  if (name == "q") return state_solved(spec, in1, in2, msg, spec_len, msg_len) ? 1.0 : NA;
   PropFn* fn = ag_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, ag_prop.missing_message());
@@ -186,6 +194,16 @@ double aerogen_prop(const char* spec, const double* in1, const double* in2, cons
   common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), name));
   return ierr == 0 ? r : NA;
 }
+
+namespace {
+
+bool state_solved(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                  std::size_t msg_len) {
+  const double p = aerogen_prop(spec, in1, in2, "P", msg, spec_len, 1, msg_len);
+  return p != NA;
+}
+
+}  // namespace
 
 void aerogen_liquidcmp(double* x) { std::fill_n(x, kMax, 0.0); }
 
@@ -228,14 +246,15 @@ void allprops_thunk(const char* spec, const double* in1, const double* in2, cons
                    o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
 }
 
-void liquidcmp_thunk(const char*, const double*, const double*, double* values, int*, char*, std::size_t,
-                     std::size_t) {
-  aerogen_liquidcmp(values);
-}
-
-void vaporcmp_thunk(const char*, const double*, const double*, double* values, int*, char*, std::size_t,
-                    std::size_t) {
-  aerogen_vaporcmp(values);
+// The compositions of an ideal gas do not depend on the state, but a request for
+// them answers only at a state the model solves.
+template <void (*Fill)(double*)>
+void composition_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
+                       std::size_t spec_len, std::size_t msg_len) {
+  if (state_solved(spec, in1, in2, msg, spec_len, msg_len))
+    Fill(values);
+  else
+    std::fill_n(values, kMax, NA);
 }
 
 }  // namespace
@@ -249,8 +268,8 @@ const adapter_frame::AdapterOps ops = {
     .getinfo = aerogen_getinfo,
     .allprops = allprops_thunk,
     .prop = aerogen_prop,
-    .liquidcmp = liquidcmp_thunk,
-    .vaporcmp = vaporcmp_thunk,
+    .liquidcmp = composition_thunk<aerogen_liquidcmp>,
+    .vaporcmp = composition_thunk<aerogen_vaporcmp>,
 };
 
 }  // namespace aerogen_ex

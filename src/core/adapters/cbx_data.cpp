@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/textfield.hpp"
 #include "core/fluiddb/fluiddb.hpp"
@@ -131,9 +132,7 @@ std::string record_name(std::string_view fluid) { return cut256(std::string(flui
 
 std::string load_file(std::string_view model, std::string_view path, Data& d) {
   const std::string opened(common::rtrim(path.substr(0, std::min<std::size_t>(path.size(), name_length))));
-  std::error_code ec;
-  std::ifstream in;
-  if (!opened.empty() && std::filesystem::is_regular_file(opened, ec)) in.open(opened, std::ios::binary);
+  common::DataFile in(opened);
   if (!in.is_open()) return error_text(model, "opening file", path);
   const LineSource next = [&in](std::string& line) {
     if (!std::getline(in, line)) return false;

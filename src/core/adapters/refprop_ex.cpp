@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -172,8 +173,8 @@ struct MixFile {
 // their mole fractions, each read on a line of its own. False when it cannot be
 // read, lists no component or more than 20, or names a file outside the folder.
 bool read_mix(const std::string& path, MixFile& mix) {
-  std::ifstream in(path);
-  if (!in) return false;
+  common::DataFile in(path);
+  if (!in.is_open()) return false;
   common::fio::ListReader r([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); });
   using common::fio::Got;
   std::string name;

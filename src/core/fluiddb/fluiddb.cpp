@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/data_file.hpp"
 #include "common/export.hpp"
 #include "common/fortran_io.hpp"
 #include "common/textfield.hpp"
@@ -52,6 +52,27 @@ ModuleState& state() {
 constexpr const char* kSelectData = "SELECT Data FROM FluidData WHERE FluidName = ?1;";
 constexpr const char* kSelectFluids = "SELECT FluidName FROM Fluids WHERE LibraryName LIKE ?1 ESCAPE '\\';";
 
+// The database file as an SQLite URI that opens it read-only and immutable: SQLite
+// then takes no locks and creates nothing beside it (no "-shm" or "-wal" file,
+// even for a database left in WAL mode). The path's own "%", "?" and "#" are
+// escaped, so that they stay part of the name.
+std::string immutable_uri(const std::string& path) {
+  // An absolute path follows an empty authority ("file:///..."), so that a path
+  // beginning "//" is not read as a host name.
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(ch) >> 4];
+      uri += hex[static_cast<unsigned char>(ch) & 15];
+    } else {
+      uri += ch;
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
 // The connection of `folder`, opened read-only at the first call for it.
 Connection& connection(std::string_view folder) {
   auto& conns = state().connections;
@@ -59,12 +80,13 @@ Connection& connection(std::string_view folder) {
     if (c->folder == folder) return *c;
   auto c = std::make_unique<Connection>();
   c->folder = std::string(folder);
-  std::string path = c->folder + "Fluids";
-  // The system's SQLite reads names beginning with "file:" as URIs; keep a
-  // relative path such as "file:x/Fluids" a path.
-  if (path.starts_with("file:")) path.insert(0, "./");
+  const std::string path = c->folder + "Fluids";
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // Only a regular file is a database: a FIFO or device in its place would block
+  // or feed the reader without end. It fails as a database that cannot be opened.
+  const int rc = common::is_regular_file(path)
+                     ? sqlite3_open_v2(immutable_uri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                     : SQLITE_CANTOPEN;
   if (rc != SQLITE_OK) {
     checkerror(rc, "open");
     sqlite3_close(db);
@@ -129,11 +151,12 @@ int getuserdefinedfluid(std::string_view folder, std::string_view name, TextArra
   std::string path;
   path.reserve(folder.size() + name.size());
   path.append(folder).append(name);
-  std::ifstream in(path);
-  if (!in) return 0;
+  common::DataFile in(path);
+  if (!in.is_open()) return 0;
   std::size_t count = 0;
   std::string line;
-  while (count < lines.count() && std::getline(in, line)) common::fassign(lines.field(count++), lines.len(), line);
+  while (count < lines.count() && common::getline_limited(in, line))
+    common::fassign(lines.field(count++), lines.len(), line);
   return static_cast<int>(count);
 }
 

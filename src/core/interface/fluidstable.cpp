@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "common/data_file.hpp"
 #include "common/textfield.hpp"
 #include "core/folders/folders.hpp"
 #include "core/interface/base.hpp"
@@ -94,8 +95,8 @@ std::string fluids_table_path() {
 }
 
 std::string read_fluids_table(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string(kNotFound);
+  common::DataFile in(path);
+  if (!in.is_open()) return std::string(kNotFound);
   std::string line;
   // The first non-blank line is a comment.
   bool comment = false;

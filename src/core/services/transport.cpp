@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
@@ -127,9 +128,8 @@ bool read_from_db(std::string_view folder, std::string_view name, Component& c, 
 // File route: the ".ext" file itself, value after value, blank lines passed over.
 bool read_from_file(std::string_view folder, std::string_view name, Component& c, std::string& message) {
   const std::string record = std::string(t(name)) + ".ext";
-  std::ifstream in;
-  if (sqlite::is_plain_name(t(name))) in.open(std::string(t(folder)) + record);
-  if (!in) {
+  common::DataFile in(sqlite::is_plain_name(t(name)) ? std::string(t(folder)) + record : std::string());
+  if (!in.is_open()) {
     message = "Error opening transport properties file of " + std::string(t(name));
     return false;
   }
