@@ -91,7 +91,8 @@ bool read_count(std::string_view line, int& v) {
 }
 
 std::string unexpected_message(int i) {
-  return "Unexpected data in fluid data file \"" + std::string(common::rtrim(store.compname[i])) + ".saf\"...";
+  // The name is the file's first line: quoted as printable text only.
+  return "Unexpected data in fluid data file \"" + common::printable(common::rtrim(store.compname[i])) + ".saf\"...";
 }
 
 std::array<double*, 12> fixed_targets(int i) {

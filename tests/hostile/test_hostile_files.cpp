@@ -357,4 +357,15 @@ TEST_F(HostileFiles, BinaryTableRecordsThatLie) {
   EXPECT_LT(peak_rss() - before_mesh, 256ll << 20);
 }
 
+// File text that reaches a message (a component name read from its file, a value
+// that does not read) arrives as printable characters only.
+TEST_F(HostileFiles, MessagesQuoteFileTextAsPrintableCharacters) {
+  put(dir_ / "evil.saf", std::string("\x1b]0;name\x07\x1b[2J\x01\xff\n") + "not a number\n");
+  std::string msg;
+  fluid_module::readfluidsfile((dir_ / "evil.saf").string(), 0, msg);
+  EXPECT_NE(msg, "No errors");
+  EXPECT_NE(msg.find("Unexpected data in fluid data file"), std::string::npos) << msg;
+  for (char c : msg) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << common::printable(msg);
+}
+
 }  // namespace
