@@ -350,7 +350,7 @@ class BinIn {
   // the file before anything is allocated for it.
   std::vector<char> record() {
     const std::uint32_t n = u32();
-    if (n > in_.size() - std::min(in_.size(), in_.consumed())) throw ReadError{"record longer than the rest of the file"};
+    if (n > in_.size() - std::min(in_.size(), in_.consumed())) throw ReadError{"unexpected end of file (a record longer than the rest of the file)"};
     std::vector<char> data(n);
     if (n > 0 && !in_.read(data.data(), n)) throw ReadError{"unexpected end of file"};
     if (u32() != n) throw ReadError{"record length markers differ"};
