@@ -81,7 +81,9 @@ TEST(FlatAerogen, EveryFunctionWritesItsMessage) {
       const double good = r.fn(pt.data(), &P, &T, msg.data(), pt.len(), msg.len());
       EXPECT_EQ(msg.text(), "No errors") << r.name << " after \"" << before << "\"";
       EXPECT_NE(good, NA) << r.name;
-      if (std::string_view(r.name) == "vaporqual") EXPECT_EQ(good, 1.0);
+      if (std::string_view(r.name) == "vaporqual") {
+        EXPECT_EQ(good, 1.0);
+      }
       // A pair the model does not take: its message and the not-available value.
       In xy("XY");
       msg.set(before);
