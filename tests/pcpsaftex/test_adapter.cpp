@@ -24,6 +24,7 @@ std::string text(const char* p, std::size_t n) { return std::string(common::ftri
 // What the stand-in received at its last call, and what it answers.
 struct Library {
   int calls = 0;
+  int envelopes = 0;  // calls of the envelope export
   std::string entry, spec, msg_out = "No errors";
   int mode = -1;
   double T = 0, P = 0, v = 0, u = 0, h = 0, s = 0, q = 0;  // as received
@@ -158,6 +159,7 @@ ENTHALPIX_EXPORT void pcps_capeopenderiv(const double* T, const double* P, const
   answer(msg, msg_len);
 }
 ENTHALPIX_EXPORT void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y) {
+  ++lib.envelopes;
   *npnt = 7;
   for (int k = 0; k < 7; ++k) {
     T[k] = k, P[k] = 10 + k;
@@ -458,6 +460,33 @@ TEST(PcpSaftAdapter, SelectionAndInformation) {
   EXPECT_EQ(version[3], 20);
   pcp_saft_ex_sub();
   EXPECT_EQ(lib.entry, "pcp_saft_sub");
+}
+
+// A mixture's critical temperature and pressure are read after the library
+// has been asked for its envelope (which it traces when out of date); a pure
+// fluid's, and the other keys, are read at once.
+TEST(PcpSaftAdapter, MixtureCriticalPointAfterTheEnvelope) {
+  struct Case {
+    std::vector<double> z;
+    const char* key;
+    int envelopes;
+  };
+  const Case cases[] = {{{0.5, 0.5}, "T_crit", 1}, {{0.5, 0.5}, "P_crit", 1}, {{0.5, 0.5}, "M_mol", 0},
+                        {{0.5, 0.5}, "T_min", 0},  {{1.0}, "T_crit", 0},       {{1.0}, "P_crit", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " n = " + std::to_string(c.z.size()));
+    reset(static_cast<int>(c.z.size()));
+    select(c.z);
+    char msg[64];
+    pcp_saft_getinfo(c.key, msg, std::string_view(c.key).size(), sizeof msg);
+    EXPECT_EQ(lib.envelopes, c.envelopes);
+    EXPECT_EQ(text(msg, sizeof msg), "No errors");
+  }
+  reset();
+  select({0.5, 0.5});
+  char msg[64];
+  EXPECT_EQ(pcp_saft_getinfo("T_crit", msg, 6, sizeof msg), 127.0);
+  EXPECT_EQ(pcp_saft_getinfo("P_crit", msg, 6, sizeof msg), 42.0);
 }
 
 TEST(PcpSaftAdapter, ConversionOnItsOwn) {

@@ -102,6 +102,22 @@ double molar_mass(double* Mi = nullptr) {
   return M;
 }
 
+// The library's envelope export writes arrays of its own extents (the caller's
+// views may be smaller): it lands here first. It traces the envelope of the
+// current mixture when the stored one is out of date.
+struct EnvelopeCopy {
+  std::array<double, kPoints> t, p;
+  std::array<double, kMax * kPoints> xs, ys;
+};
+EnvelopeCopy envelope_copy;
+
+int library_envelope() {
+  int n = 0;
+  auto& [t, p, xs, ys] = envelope_copy;
+  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), xs.data(), ys.data());
+  return n;
+}
+
 // The library's message field and its text.
 struct Msg {
   char field[kMsgLen];
@@ -274,10 +290,15 @@ double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::si
     return NA;
   }
   common::fassign(msg, msg_len, kNoErrors);
+  const std::string_view k = common::ftrim(key, key_len);
+  // A mixture's critical point is the one on its phase envelope: the library
+  // keeps the set-up's pseudo-critical point until the envelope is traced again,
+  // which the envelope export does on demand (as a bubble-point request would),
+  // so the answer does not depend on which requests came before.
+  if (stored_count() >= 2 && (k == "T_crit" || k == "P_crit")) library_envelope();
   double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
   std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
   fn(state.cnc.data(), &M, &tc, &pc, &tmin, &tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
-  const std::string_view k = common::ftrim(key, key_len);
   if (k == "M_mol") return M;
   if (k == "T_crit") return shifted(tc, -273.15);
   if (k == "P_crit") return scaled(pc, 1e-5);
@@ -471,11 +492,8 @@ void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, d
 }
 
 void pcp_saft_phaseenvelope(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y) {
-  // The library writes arrays of its own extents; the caller's views may be smaller.
-  static std::array<double, kPoints> t, p;
-  static std::array<double, kMax * kPoints> xs, ys;
-  int n = 0;
-  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), xs.data(), ys.data());
+  auto& [t, p, xs, ys] = envelope_copy;
+  const int n = library_envelope();
   const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
   const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
   const std::ptrdiff_t comps =

@@ -22,6 +22,8 @@ void pcp_saft_setfluid(const int* ncmp, const char* cmp, const double* cnc, char
 void pcp_saft_getfluid(int* ncmp, char* cmp, double* cnc, std::size_t cmp_len);
 bool pcp_saft_issamefluid(const int* ncmp, const char* cmp, const double* cnc, std::size_t cmp_len);
 // "M_mol" (kg/mol), "T_crit", "T_min", "T_max" (degC), "P_crit" (bar); 0 otherwise.
+// A mixture's "T_crit" and "P_crit" are its envelope's critical point (traced first
+// when the library holds no envelope for the current set-up).
 double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
 double pcp_saft_getparameter(const char* name, char* msg, std::size_t name_len, std::size_t msg_len);
 // Internal units to the library's, in place (-8888.8 stays).
