@@ -45,6 +45,9 @@ struct Store {
   double tminbub = 0, tmindew = 0;  // temperatures of the low-pressure ends [K]
   bool gap = false;
   bool hasphaseenv = false;
+  // The stored list of the last trace runs from one low-pressure end to the
+  // other (one sweep, or two joined); false when the trace gave up on one end.
+  bool whole = false;
   int debug = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/phaseenv.hpp"
+#include "chainpolar/pt_flash.hpp"
 
 namespace phaseenv {
 
@@ -105,51 +106,28 @@ void estimatepoint(int n, int idx, int ispec, double value, double* pnt, int& ie
   ierr = kInterpolation;
 }
 
-void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
-                 double& result, std::string& msg) {
-  const fluid_module::Store& s = fluid_module::store;
-  result = kNa;
-  for (int i = 0; i < n; ++i) comp[i] = z[i];
-  int ierr = 0;
-  if (!env.hasphaseenv) {
-    calc_phaseenv(n, z, ierr);
-    if (ierr != 0) {
-      msg = "Error calculating phase envelope...";
-      return;
-    }
-    msg = "No errors";
-  }
-  const char g = given.empty() ? ' ' : given[0];
-  const char k = kind.empty() ? ' ' : kind[0];
-  if (g != 'P' && g != 'T') return errorstring(kBadGiven, msg);
-  if (k != 'B' && k != 'D') return errorstring(kBadKind, msg);
-  const bool bubble = k == 'B';
-  if (g == 'T' && std::fabs(value - s.tc) < 1e-6) {
-    result = s.pc * 1e-5;
-    return;
-  }
-  if (g == 'P' && std::fabs(value - s.pc * 1e-5) < 1e-6) {
-    result = s.tc;
-    return;
-  }
+namespace {
+
+// The interpolated start of a bubble or dew point from the stored envelope:
+// range check, bracketing pair and start window. Returns 0 with pnt, the form q
+// of the bracketing point and its index idx (the pair idx, idx + 1), or the
+// error code.
+int envelope_start(int n, bool bubble, char g, int ispec, double value, double* pnt, double& q, int& idx) {
   const int np = env.npnt;
-  if (np <= 0) return errorstring(kCrash, msg);
+  if (np <= 0) return kCrash;
   const int bub_end = env.vap_idx == 1 ? np : 1, dew_end = env.vap_idx == 1 ? 1 : np;
   const double Tb = std::exp(X(n, bub_end)), Pb = std::exp(X(n + 1, bub_end));
   const double Td = std::exp(X(n, dew_end)), Pd = std::exp(X(n + 1, dew_end));
-  int code = 0;
-  if (bubble && g == 'P' && (Pb > value || value > env.pmaxpe)) code = 457;
-  if (bubble && g == 'T' && (Tb > value || value > env.tmaxpe)) code = 458;
-  if (!bubble && g == 'P' && (Pd > value || value > env.pmaxpe)) code = 459;
-  if (!bubble && g == 'T' && (Td > value || value > env.tmaxpe)) code = 460;
-  if (code != 0) return errorstring(code, msg);
-  const int ispec = g == 'T' ? n : n + 1;
+  if (bubble && g == 'P' && (Pb > value || value > env.pmaxpe)) return 457;
+  if (bubble && g == 'T' && (Tb > value || value > env.tmaxpe)) return 458;
+  if (!bubble && g == 'P' && (Pd > value || value > env.pmaxpe)) return 459;
+  if (!bubble && g == 'T' && (Td > value || value > env.tmaxpe)) return 460;
 
   // The bracketing pair, walked from the end of the requested kind.
   auto v = [&](int j) { return std::exp(X(ispec, j)); };
   double vmax = v(1);
   for (int j = 2; j <= np; ++j) vmax = std::max(vmax, v(j));
-  int idx = 0;
+  idx = 0;
   if (value <= vmax) {
     const int start = bubble ? bub_end : dew_end;
     const int step = start == 1 ? 1 : -1;
@@ -169,28 +147,219 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
         break;
       }
   }
-  if (idx < 1 || idx > np - 1) return errorstring(kCrash, msg);
+  if (idx < 1 || idx > np - 1) return kCrash;
+  int ierr = 0;
+  estimatepoint(n, idx, ispec, value, pnt, ierr);
+  if (ierr != 0) return ierr;
+  q = env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0;
+  return 0;
+}
 
-  std::array<double, kMaxVars> pnt{}, start{}, K{}, x{}, y{};
-  estimatepoint(n, idx, ispec, value, pnt.data(), ierr);
-  if (ierr != 0) return errorstring(ierr, msg);
-  start = pnt;
-  const double q = env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0;
-  const bool feed_liquid = (q == 0) == bubble;
-  const int phase_x = feed_liquid ? 1 : -1, phase_y = -phase_x;
+// Entry k of stored point j in the form of point idx (the ln K of a point on
+// the other side of the joint of two sweeps change sign).
+double in_form(int n, int k, int j, int idx) {
+  const bool flip = env.vap_idx > 1 && (j < env.vap_idx) != (idx < env.vap_idx);
+  return (flip && k < n ? -1 : 1) * X(k, j);
+}
 
+// The start on the chord between the bracketing points idx and idx + 1.
+void chord_start(int n, int idx, int ispec, double value, double* pnt) {
+  const double a = in_form(n, ispec, idx, idx), b = in_form(n, ispec, idx + 1, idx);
+  const double t = b != a ? (std::log(value) - a) / (b - a) : 0.5;
+  for (int k = 0; k < n + 2; ++k) pnt[k] = (1 - t) * in_form(n, k, idx, idx) + t * in_form(n, k, idx + 1, idx);
+  pnt[ispec] = std::log(value);
+}
+
+// The free variable (ln P at a given temperature, ln T at a given pressure) of
+// a point between the bracketing points lies within their range widened by
+// that range on either side (and by at least 0.02): a Newton sequence that
+// ends farther away has left the bracketed part of the envelope for another
+// branch of it.
+bool within_bracket(int n, int idx, int ispec, const double* pnt) {
+  const int free = ispec == n ? n + 1 : n;
+  const double a = X(free, idx), b = X(free, idx + 1);
+  const double w = std::max(std::fabs(b - a), 0.02);
+  return pnt[free] >= std::min(a, b) - w && pnt[free] <= std::max(a, b) + w;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kNoConvergence = 470;
+constexpr int kSpecSteps = 11;  // the corrector steps from the interpolated start
+constexpr int kMaxSteps = 40;   // with those that go on when the first ones did not converge
+constexpr double kTolerance = 1e-12;
+
+// Newton steps on the corrector's equations from pnt until the convergence
+// measure is at most 1e-12 or `steps` steps are made; made counts on from its
+// value on entry. True when converged.
+bool newton_point(int n, const double* z, double q, double* pnt, int phase_x, int phase_y, int ispec, int steps,
+                  int& made) {
   std::array<double, kMaxVars * kMaxVars> jac{};
   std::array<double, kMaxVars> f{};
   std::array<int, kMaxVars> ipiv{};
   double err = HUGE_VAL;
-  bool converged = false;
-  for (int step = 0; step < 11 && !converged; ++step) {
+  while (made < steps) {
     int berr = 0;
-    err = corrector_step(n, z, q, pnt.data(), phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
-    converged = err <= 1e-12;
+    err = corrector_step(n, z, q, pnt, phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
+    ++made;
+    if (err <= kTolerance) return true;
+    if (!std::isfinite(err)) return false;
   }
-  if (!converged && !(err <= 1e-6)) pnt = start;
+  return false;
+}
 
+// The feed's own flash at an answered point (T [K], P [bar]) must find it
+// stable there (on its boundary) or split it into the feed and the answered
+// incipient phase: a split into other phases means the point is a stationary
+// point inside the two-phase region (another branch of solutions, or one
+// beyond a gap of the stored envelope), not the feed's bubble or dew point. A
+// flash that does not converge cannot tell and holds nothing against it.
+constexpr double kSamePhase = 1e-3;  // largest mole-fraction difference of one phase
+
+bool flash_agrees(int n, const double* z, double T, double P, const double* inc) {
+  std::array<double, kMaxVars> x{}, y{};
+  double qf = 0;
+  bool two = false;
+  int status = 0;
+  const int code = pt_flash::flash_run(0, n, T, P, z, x.data(), y.data(), qf, two, false, status, false, nullptr);
+  if (code != 0) return true;
+  auto same = [n](const double* a, const double* b) {
+    for (int i = 0; i < n; ++i)
+      if (!(std::fabs(a[i] - b[i]) <= kSamePhase)) return false;
+    return true;
+  };
+  return (same(x.data(), z) && same(y.data(), inc)) || (same(y.data(), z) && same(x.data(), inc));
+}
+
+// A converged point is an answer only when every value is finite, the
+// incipient phase is a composition, the two phases are not one (the trivial
+// solution, where every ln K vanishes: a point next to the critical point keeps
+// ln K of 1e-5 and more) and the feed's flash agrees.
+constexpr double kTrivialLnK = 1e-8;
+
+bool acceptable(int n, const double* z, double q, const double* pnt) {
+  for (int i = 0; i < n + 2; ++i)
+    if (!std::isfinite(pnt[i])) return false;
+  std::array<double, kMaxVars> K{}, x{}, y{};
+  double T = 0, P = 0;
+  unwrap(n, z, q, pnt, K.data(), T, P, x.data(), y.data());
+  const double* inc = q != 0 ? x.data() : y.data();
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!(inc[i] >= 0 && inc[i] <= 1 + 1e-6)) return false;
+    sum += inc[i];
+  }
+  // The material balance holds to the corrector's tolerance, which next to the
+  // critical point leaves a few 1e-9 in the sum.
+  if (!(std::fabs(sum - 1) <= 1e-6) || !(T > 0) || !(P > 0)) return false;
+  double big = 0;
+  for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(pnt[i]));
+  return big > kTrivialLnK && flash_agrees(n, z, T, P, inc);
+}
+
+// The point solved without the envelope: Wilson's K values at the given
+// temperature (bubble or dew pressure of the ideal solution) or pressure, the
+// successive substitution of the tracer's start and Newton's method, the feed on
+// its own side (x liquid, y vapour).
+bool direct_point(int n, const double* z, bool bubble, int ispec, double value, double* pnt, double& q) {
+  q = bubble ? 0 : 1;
+  if (ispec == n) {
+    double e[kMaxVars], pc[kMaxVars];
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      double tc = 0, om = 0;
+      eos_bridge::fluiddata(i + 1, tc, pc[i], om);
+      e[i] = std::exp(5.373 * (1 + om) * (1 - tc / value));
+      sum += bubble ? z[i] * pc[i] * e[i] : z[i] / (pc[i] * e[i]);
+    }
+    const double P = bubble ? sum : 1 / sum;
+    for (int i = 0; i < n; ++i) pnt[i] = std::log(pc[i] * e[i] / P);
+    pnt[n] = std::log(value);
+    pnt[n + 1] = std::log(P);
+  } else {
+    idealsolution(n, z, q, ispec, value, pnt);
+  }
+  bool conv = false;
+  int ierr = 0;
+  successsubst(n, z, q, ispec, pnt, conv, ierr);
+  // successsubst corrects the variable that is not given; the given one is put
+  // back exactly.
+  pnt[ispec] = std::log(value);
+  int made = 0;
+  return newton_point(n, z, q, pnt, 1, -1, ispec, kMaxSteps, made) && acceptable(n, z, q, pnt);
+}
+
+}  // namespace
+
+void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
+                 double& result, std::string& msg) {
+  const fluid_module::Store& s = fluid_module::store;
+  result = kNa;
+  for (int i = 0; i < n; ++i) comp[i] = z[i];
+  int ierr = 0;
+  if (!env.hasphaseenv) {
+    // A trace that broke off leaves the points it stored; the request is
+    // answered from them, as every later request is.
+    calc_phaseenv(n, z, ierr);
+    msg = "No errors";
+  }
+  const char g = given.empty() ? ' ' : given[0];
+  const char k = kind.empty() ? ' ' : kind[0];
+  if (g != 'P' && g != 'T') return errorstring(kBadGiven, msg);
+  if (k != 'B' && k != 'D') return errorstring(kBadKind, msg);
+  const bool bubble = k == 'B';
+  if (g == 'T' && std::fabs(value - s.tc) < 1e-6) {
+    result = s.pc * 1e-5;
+    return;
+  }
+  if (g == 'P' && std::fabs(value - s.pc * 1e-5) < 1e-6) {
+    result = s.tc;
+    return;
+  }
+  const int ispec = g == 'T' ? n : n + 1;
+  std::array<double, kMaxVars> pnt{}, K{}, x{}, y{};
+  double q = 0;
+  int idx = 0;
+  const int code = envelope_start(n, bubble, g, ispec, value, pnt.data(), q, idx);
+  bool found = false;
+  if (code == 0) {
+    const bool feed_liquid = (q == 0) == bubble;
+    const int phase_x = feed_liquid ? 1 : -1, phase_y = -phase_x;
+    auto solve = [&] {
+      int made = 0;
+      const bool conv = newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kSpecSteps, made) ||
+                        newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kMaxSteps, made);
+      return conv && within_bracket(n, idx, ispec, pnt.data()) && acceptable(n, z, q, pnt.data());
+    };
+    // From the interpolated start, then from the chord between the bracketing
+    // points (the cubic through four points can overshoot where the given
+    // variable turns, next to the cricondenbar or cricondentherm).
+    found = solve();
+    if (!found) {
+      chord_start(n, idx, ispec, value, pnt.data());
+      found = solve();
+    }
+  }
+  // A point the stored envelope does not give (not bracketed, a start that does
+  // not converge, or outside a list that does not reach both ends) is solved
+  // without it before the request is refused; where the envelope brackets the
+  // value, only within that bracket.
+  const bool range = code >= 457 && code <= 460;
+  if (!found && (!range || !env.whole)) {
+    double qd = 0;
+    found = direct_point(n, z, bubble, ispec, value, pnt.data(), qd) &&
+            (code != 0 || within_bracket(n, idx, ispec, pnt.data()));
+    q = qd;
+  }
+  if (!found) {
+    if (env.npnt <= 0 && !range) {
+      msg = "Error calculating phase envelope...";
+      return;
+    }
+    return errorstring(code != 0 ? code : kNoConvergence, msg);
+  }
   errorstring(0, msg);
   double T = 0, P = 0;
   unwrap(n, z, q, pnt.data(), K.data(), T, P, x.data(), y.data());

@@ -847,6 +847,7 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
   double q = 0;
   ierr = 0;
   bool complete = false;
+  e.whole = false;
   for (int sweep = 0; sweep < 2 && !complete; ++sweep) {
     q = sweep;
     ierr = 0;
@@ -867,14 +868,20 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
         ++retries;
       }
     };
+    // The dew-end start: ideal solution at the pressure P0, then successive
+    // substitution holding it.
+    double P0 = 0;
+    auto dew_start = [&] {
+      idealsolution(n, z, 1, n + 1, P0, pnt.data());
+      successsubst(n, z, 1, n + 1, pnt.data(), conv, berr);
+    };
     if (sweep == 0) {
       bubble_start();
     } else {
       // One hundredth of the first stored pressure; without a stored point of
       // this trace the upper bound.
-      const double P0 = e.npnt > 0 ? std::clamp(std::exp(X(n + 1, 1)) / 100, 1e-5, 1e-4) : 1e-4;
-      idealsolution(n, z, 1, n + 1, P0, pnt.data());
-      successsubst(n, z, 1, n + 1, pnt.data(), conv, berr);
+      P0 = e.npnt > 0 ? std::clamp(std::exp(X(n + 1, 1)) / 100, 1e-5, 1e-4) : 1e-4;
+      dew_start();
     }
     ip.fill(0);
     bool first = true;
@@ -892,6 +899,16 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
         T0 += 10;
         ++retries;
         bubble_start();
+        T_start = T_last = std::exp(pnt[n]);
+        ierr = 0;
+      }
+      // A dew-end first point that fails is started again from a pressure
+      // twice as high (a start a few kelvin warmer), at most ten times, before
+      // the trace gives up on that end.
+      if (ierr == kBadStart && sweep == 1 && first && retries < 10) {
+        P0 *= 2;
+        ++retries;
+        dew_start();
         T_start = T_last = std::exp(pnt[n]);
         ierr = 0;
       }
@@ -928,6 +945,7 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
 
   postprocphaseenv(n, q, ierr);
   if (ierr != 0) return;
+  e.whole = e.npnt > 0;
 
   if (e.npnt > 0) {
     int jt = 1, jp = 1;

@@ -69,7 +69,6 @@ struct VleCase {
   const char* c1;
   const char* c2;
   double T, x1, P, y1, kij;
-  bool traced = true;  // false: the trace reports failure (see BubblePointsOfTheCheckTable)
 };
 // The PC-SAFT rows of the VLE checkpoint table (model bubble pressure and vapour
 // fraction for these parameter sets and k_ij).
@@ -94,19 +93,16 @@ const VleCase kVle[] = {
     {"nitrogen", "methane", 144.26, 0.1450, 1515521, 0.4730, 0.000},
     {"nitrogen", "methane", 144.26, 0.3520, 2527983, 0.6845, 0.000},
     {"methane", "benzene", 421.05, 0.0252, 1816842, 0.6498, 0.037},
-    {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958, 0.051, false},
+    {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958, 0.051},
 };
 
 
 // The bubble pressure and vapour composition of every feed x1 at its
-// temperature. Where a light component is dilute in a heavy one (methane in
-// carbon dioxide or benzene) the bubble-end sweep reaches its first point only
-// from a start moved up in temperature. For the associating pair the dew-end
-// sweep fails on its first point (at its low-pressure end the incipient liquid
-// runs off towards the liquid-liquid split), so the trace reports failure and
-// the request is answered with a message and no value; the store keeps the
-// bubble-end sweep and a failed trace is not repeated before the next set-up, so
-// the next request is answered from it.
+// temperature, on the first request after the set-up. Where a light component
+// is dilute in a heavy one (methane in carbon dioxide or benzene) the
+// bubble-end sweep reaches its first point only from a start moved up in
+// temperature; for the associating pair the dew-end sweep does (its first start
+// at the low-pressure end runs off towards the liquid-liquid split).
 TEST(BubbleDew, BubblePointsOfTheCheckTable) {
   for (const VleCase& c : kVle) {
     SCOPED_TRACE(std::string(c.c1) + "/" + c.c2 + " x1 = " + std::to_string(c.x1));
@@ -114,12 +110,6 @@ TEST(BubbleDew, BubblePointsOfTheCheckTable) {
     double y[20] = {}, P = 0;
     std::string msg;
     phaseenv::calc_bubble_p(c.T, y, P, msg);
-    if (!c.traced) {
-      EXPECT_EQ(msg, "Error calculating phase envelope...");
-      EXPECT_EQ(P, kNa);
-      EXPECT_EQ(y[0], c.x1);
-      phaseenv::calc_bubble_p(c.T, y, P, msg);
-    }
     ASSERT_EQ(msg, "No errors");
     EXPECT_NEAR(P / c.P, 1.0, 0.005);
     EXPECT_NEAR(y[0], c.y1, 0.002);
@@ -488,18 +478,30 @@ TEST_F(Traced, CriticalPointIsAnsweredFromTheStore) {
   }
 }
 
-TEST_F(Traced, ShortOrEmptyListsAreRefused) {
-  double comp[20] = {}, result = 0;
+// A list without a start window for the value, or no list at all (a trace that
+// stored nothing), does not refuse a point that exists: it is solved from
+// Wilson's start, the same point the whole list gives. Without a list, a point
+// that does not exist is refused as a failed envelope.
+TEST_F(Traced, ShortOrEmptyListsAreSolvedWithoutThem) {
+  const double T = 0.5 * (env.tminbub + std::exp(env.pnt_arr[1][2]));
+  double ref[20] = {}, ref_P = 0;
   std::string msg;
-  env.npnt = 3;  // points, but no window of four
-  phaseenv::calc_bubdew(store.n, store.z.data(), "T", "B", 0.5 * (env.tminbub + std::exp(env.pnt_arr[1][2])), comp,
-                        result, msg);
-  EXPECT_EQ(msg, "Bubble/dew point calc.: error in polynomial interpolation...");
+  phaseenv::calc_bubdew(store.n, store.z.data(), "T", "B", T, ref, ref_P, msg);
+  ASSERT_EQ(msg, "No errors");
+  for (int npnt : {3, 0}) {  // points but no window of four; none
+    SCOPED_TRACE(npnt);
+    env.npnt = npnt;
+    double comp[20] = {}, result = 0;
+    phaseenv::calc_bubdew(store.n, store.z.data(), "T", "B", T, comp, result, msg);
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_NEAR(result / ref_P, 1.0, 1e-9);
+    EXPECT_NEAR(comp[0], ref[0], 1e-9);
+  }
+  double comp[20] = {}, result = 0;
+  phaseenv::calc_bubdew(store.n, store.z.data(), "T", "D", env.tmaxpe + 50, comp, result, msg);
+  EXPECT_EQ(msg, "Error calculating phase envelope...");
   EXPECT_EQ(result, kNa);
-  env.npnt = 0;  // a failed trace left nothing
-  phaseenv::calc_bubdew(store.n, store.z.data(), "T", "B", 250, comp, result, msg);
-  EXPECT_EQ(msg, "Bubble/dew point calc.: crash safety error...");
-  EXPECT_EQ(result, kNa);
+  EXPECT_EQ(comp[0], store.z[0]);
 }
 
 // ---------------------------------------------------------------- store-only rules

@@ -189,6 +189,28 @@ TEST_F(PcpSaftCApi, SaturationLineHoldsTheCriticalPoint) {
   EXPECT_GT(pc, 46.0);
 }
 
+// A mixture's critical point from the information keys is the envelope's,
+// whatever came before: right after the selection (47.43 degC, 85.03 bar for
+// equimolar methane/propane, not the mole-fraction mean 10.12 degC, 46.41 bar
+// of the components' critical points) and after a bubble-point request alike.
+TEST_F(PcpSaftCApi, MixtureCriticalPointDoesNotDependOnEarlierRequests) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("EX");
+  char msg[120];
+  const double tc = getinfo("T_crit", msg, 6, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  const double pc = getinfo("P_crit", msg, 6, sizeof msg);
+  EXPECT_NEAR(tc, 47.43, 0.01);
+  EXPECT_NEAR(pc, 85.03, 0.01);
+  const State st = all("Tq", -20.0, 0.0);
+  ASSERT_EQ(st.msg, "No errors");
+  EXPECT_EQ(getinfo("T_crit", msg, 6, sizeof msg), tc);
+  EXPECT_EQ(getinfo("P_crit", msg, 6, sizeof msg), pc);
+  // A new selection of the same mixture answers the same again.
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  EXPECT_EQ(getinfo("T_crit", msg, 6, sizeof msg), tc);
+}
+
 struct VlePoint {
   const char* c1;
   const char* c2;
@@ -223,8 +245,7 @@ const VlePoint kVle[] = {
     {"nitrogen", "methane", 144.26, 0.1450, 1515521, 0.4730},
     {"nitrogen", "methane", 144.26, 0.3520, 2527983, 0.6845},
     {"methane", "benzene", 421.05, 0.0252, 1816842, 0.6498},
-    {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958,
-     "associating pair: the dew-end sweep stops on the bubble side above the temperature"},
+    {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958},
 };
 
 // Bubble pressures through "Tq" at q = 0 with the feed as the liquid: within
