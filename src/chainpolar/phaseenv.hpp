@@ -147,6 +147,10 @@ void write_phaseenv(std::ostream& out);
 
 // ------------------------------------------------------------- bubble and dew points
 
+// The feed z's own flash at (T [K], P [bar]) finds it stable (on its boundary)
+// or splits it into z and the incipient phase inc (each within 1e-3 in mole
+// fraction); a flash that does not converge holds nothing against the point.
+bool flash_agrees(int n, const double* z, double T, double P, const double* inc);
 // Text of an envelope error code.
 void errorstring(int code, std::string& msg);
 // Interpolated start point between stored points idx and idx + 1; ierr 0 or 464.

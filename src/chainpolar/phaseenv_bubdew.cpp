@@ -43,6 +43,31 @@ double corrector_step(int n, const double* z, double q, double* pnt, int phase_x
 }
 }  // namespace
 
+// The feed's own flash at an answered point (T [K], P [bar]) must find it
+// stable there (on its boundary) or split it into the feed and the answered
+// incipient phase: a split into other phases means the point is a stationary
+// point inside the two-phase region (another branch of solutions, or one
+// beyond a gap of the stored envelope), not the feed's bubble or dew point. A
+// flash that does not converge cannot tell and holds nothing against it.
+namespace {
+constexpr double kSamePhase = 1e-3;  // largest mole-fraction difference of one phase
+}  // namespace
+
+bool flash_agrees(int n, const double* z, double T, double P, const double* inc) {
+  std::array<double, kMaxVars> x{}, y{};
+  double qf = 0;
+  bool two = false;
+  int status = 0;
+  const int code = pt_flash::flash_run(0, n, T, P, z, x.data(), y.data(), qf, two, false, status, false, nullptr);
+  if (code != 0) return true;
+  auto same = [n](const double* a, const double* b) {
+    for (int i = 0; i < n; ++i)
+      if (!(std::fabs(a[i] - b[i]) <= kSamePhase)) return false;
+    return true;
+  };
+  return (same(x.data(), z) && same(y.data(), inc)) || (same(y.data(), z) && same(x.data(), inc));
+}
+
 void errorstring(int code, std::string& msg) {
   switch (code) {
     case 0: msg = "No errors"; return;
@@ -208,29 +233,6 @@ bool newton_point(int n, const double* z, double q, double* pnt, int phase_x, in
     if (!std::isfinite(err)) return false;
   }
   return false;
-}
-
-// The feed's own flash at an answered point (T [K], P [bar]) must find it
-// stable there (on its boundary) or split it into the feed and the answered
-// incipient phase: a split into other phases means the point is a stationary
-// point inside the two-phase region (another branch of solutions, or one
-// beyond a gap of the stored envelope), not the feed's bubble or dew point. A
-// flash that does not converge cannot tell and holds nothing against it.
-constexpr double kSamePhase = 1e-3;  // largest mole-fraction difference of one phase
-
-bool flash_agrees(int n, const double* z, double T, double P, const double* inc) {
-  std::array<double, kMaxVars> x{}, y{};
-  double qf = 0;
-  bool two = false;
-  int status = 0;
-  const int code = pt_flash::flash_run(0, n, T, P, z, x.data(), y.data(), qf, two, false, status, false, nullptr);
-  if (code != 0) return true;
-  auto same = [n](const double* a, const double* b) {
-    for (int i = 0; i < n; ++i)
-      if (!(std::fabs(a[i] - b[i]) <= kSamePhase)) return false;
-    return true;
-  };
-  return (same(x.data(), z) && same(y.data(), inc)) || (same(y.data(), z) && same(x.data(), inc));
 }
 
 // A converged point is an answer only when every value is finite, the

@@ -109,6 +109,15 @@ bool trivial_point(int n, const double* z, double q, const double* pnt, int phas
   return std::fabs(Zx - Zy) <= kTrivialZ * std::max(std::fabs(Zx), std::fabs(Zy));
 }
 
+// A converged later point whose ln T or ln P lies farther from the last stored
+// point than the largest step the step control allows in any variable (dsmax)
+// has jumped to another branch of solutions instead of following the envelope.
+bool jumped(int n, const double* pnt, double dsmax) {
+  const int np = env.npnt;
+  if (np < 1) return false;
+  return std::fabs(pnt[n] - X(n, np)) > dsmax || std::fabs(pnt[n + 1] - X(n + 1, np)) > dsmax;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- start point
@@ -298,9 +307,10 @@ void newtonsolver(int n, const double* z, int phase_x, int phase_y, double q, in
       }
       accepted = true;
     } else if (berr == 0 && nm < 0.01 && nm < pn &&
-               // a later point that converged onto the trivial solution is a
-               // failed iteration: the step is shortened as for any other
-               !(nm <= 1e-12 && trivial_point(n, z, q, pnt, phase_x, phase_y))) {
+               // a later point that converged onto the trivial solution, or
+               // that jumped away from the last stored point, is a failed
+               // iteration: the step is shortened as for any other
+               !(nm <= 1e-12 && (trivial_point(n, z, q, pnt, phase_x, phase_y) || jumped(n, pnt, dsmax)))) {
       accepted = true;
     } else {
       ds *= 0.6;
@@ -827,6 +837,13 @@ bool has_nan(int n, const double* pnt) {
   return false;
 }
 
+bool dew_start_agrees(int n, const double* z, const double* pnt) {
+  Vec K{}, x{}, y{};
+  double T = 0, P = 0;
+  unwrap(n, z, 1, pnt, K.data(), T, P, x.data(), y.data());
+  return flash_agrees(n, z, T, P, x.data());
+}
+
 }  // namespace
 
 void calc_phaseenv(int n, const double* z, int& ierr) {
@@ -920,6 +937,10 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       int pox = 0, poy = 0;
       newtonsolver(n, z, phase_x, phase_y, q, ispec, first, dsmax, ds, ip.data(), pnt.data(), dpnt.data(), pox, poy,
                    iter, ierr);
+      // The dew-end sweep's first point must be the feed's dew point: a start
+      // that converged onto another solution (the feed two-phase there, split
+      // into other phases) is a failed start.
+      if (ierr == 0 && first && sweep == 1 && !dew_start_agrees(n, z, pnt.data())) ierr = kBadStart;
       if (ierr != 0) continue;
       ++e.npnt;
       std::copy(pnt.begin(), pnt.begin() + n + 2, col(e.npnt));

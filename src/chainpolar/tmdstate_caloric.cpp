@@ -291,8 +291,11 @@ void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s,
   }
 }
 
-void hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
-        std::string& msg) {
+namespace {
+
+// The (h, s) search between bounds taken from the saturation lines (see hs).
+void hs_bounded(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+                std::string& msg) {
   static Record rec;
   const bool pure = store.n == 1;
   msg = kOk;
@@ -385,6 +388,19 @@ void hs(double& T, double& P, double& v, double& u, double& h, double& s, double
     u = rec.vars[kU];
     q = rec.vars[kQ];
   }
+}
+
+}  // namespace
+
+void hs(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+        std::string& msg) {
+  hs_bounded(T, P, v, u, h, s, q, x, y, msg);
+  if (no_errors(msg)) return;
+  // The saturation bounds do not bracket every state: a saturated vapour of a
+  // mixture whose enthalpy lies beyond the maximum of the dew line's h(P) has
+  // no bracket there. The search over the whole pressure range finds it.
+  msg = kOk;
+  hs_simple(T, P, v, u, h, s, q, x, y, msg);
 }
 
 }  // namespace tmdstate

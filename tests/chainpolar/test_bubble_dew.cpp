@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
 #include "chainpolar/tmdstate.hpp"
 
@@ -166,6 +168,42 @@ TEST(BubbleDewPoints, NaturalGasDewLiquidIsHeavy) {
   ASSERT_EQ(a.msg, "No errors");
   EXPECT_LT(a.x[4], 0.01);  // nitrogen
   EXPECT_GT(a.x[3], 0.3);   // n-butane
+}
+
+// The feed's flash agrees with its own dew point (stable there, or split into
+// the feed and the incipient liquid) and not with a state 10 K inside the
+// two-phase region given the same liquid, where it splits into other phases.
+TEST(BubbleDewPoints, FlashAgreesOnlyAtTheFeedsBoundary) {
+  const Row r = {kGas, kGasZ, false, 'P', 1, 101325, kNone, 0, kNone};
+  select(r);
+  const Answer a = request(r);
+  ASSERT_EQ(a.msg, "No errors");
+  EXPECT_TRUE(phaseenv::flash_agrees(store.n, store.z.data(), a.T, a.P / 1e5, a.x.data()));
+  EXPECT_FALSE(phaseenv::flash_agrees(store.n, store.z.data(), a.T - 10, a.P / 1e5, a.x.data()));
+}
+
+// The all-phase (h, s) request at saturated states of propane/n-butane comes
+// back to them, also at the dew points of 280 and 300 K, whose enthalpy lies
+// beyond the maximum of the dew line's h(P) (no bracket between the saturation
+// bounds), and at the bubble point of 360 K.
+TEST(BubbleDewPoints, EnthalpyEntropyOfSaturatedStatesComeBack) {
+  for (const auto& [T0, q0] : {std::pair{280.0, 1.0}, {300.0, 1.0}, {340.0, 1.0}, {300.0, 0.0}, {360.0, 0.0}}) {
+    SCOPED_TRACE(std::to_string(T0) + " q = " + std::to_string(q0));
+    select({{"propane", "n-butane"}, {0.5, 0.5}, false, 'T', q0, T0, kNone, 0, kNone});
+    Answer a;
+    a.T = T0;
+    a.q = q0;
+    tmdstate::tq(a.T, a.P, a.v, a.u, a.h, a.s, a.q, a.x.data(), a.y.data(), a.msg);
+    ASSERT_EQ(a.msg, "No errors");
+    Answer b;
+    b.h = a.h;
+    b.s = a.s;
+    tmdstate::hs(b.T, b.P, b.v, b.u, b.h, b.s, b.q, b.x.data(), b.y.data(), b.msg);
+    ASSERT_EQ(b.msg, "No errors");
+    EXPECT_NEAR(b.T, T0, 1e-6 * T0);
+    EXPECT_NEAR(b.P, a.P, 1e-6 * a.P);
+    EXPECT_NEAR(b.q, q0, 1e-6);
+  }
 }
 
 }  // namespace

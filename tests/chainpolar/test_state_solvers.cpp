@@ -481,15 +481,9 @@ TEST(StateSolvers, MixtureEveryPairComesBack) {
     // lies above the range's 1000 Pa, and they start there. At the dew point
     // the saturated-vapour search for h (pq at q = 1 from pc down) finds the
     // root beyond the dew line's enthalpy maximum (17.7 bar for this 4.2 bar
-    // state), and the (h, s) bracket then excludes the state.
-    if (c.q == 1) {
-      State st = ref;
-      std::string msg;
-      tmdstate::hs(st.T, st.P, st.v, st.u, st.h, st.s, st.q, st.x.data(), st.y.data(), msg);
-      EXPECT_EQ(msg, "Brent_Root: root not bracketed...");
-    } else {
-      round_trip(ref, {"hs", tmdstate::hs, H_, S_}, 1e-5);
-    }
+    // state), and the (h, s) bracket excludes the state; the search over the
+    // whole pressure range then finds it.
+    round_trip(ref, {"hs", tmdstate::hs, H_, S_}, 1e-5);
     if (c.q == 0.01) {
       EXPECT_LT(ref.v, 1 / store.rhoc);
     }
