@@ -126,7 +126,8 @@ void resetextrema();
 // the critical point where the ln K of the largest tangent entry changes sign
 // between points npnt - 1 and npnt (into tcrtpe, pcrtpe and the fluid store's
 // tc, pc), and the temperature and pressure extremes inside that interval.
-void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a);
+// True when it located the critical point there.
+bool cp_and_extrema(int n, int ispec, const double* dpnt, const double* a);
 // Moves the prediction pnt (step ds from point npnt) that would cross or land
 // next to the critical point: a specified ln K to its mirror value or a third
 // of its last value, a specified T or P within 0.1 % of tc or pc a further

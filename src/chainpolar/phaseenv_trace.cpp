@@ -733,12 +733,13 @@ void resetextrema() {
   e.tmaxpe = e.t_pmaxpe = s.tc;
 }
 
-void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
+bool cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
   Store& e = env;
   fluid_module::Store& s = fluid_module::store;
   const int np = e.npnt;
   const double h = X(ispec, np) - X(ispec, np - 1);
   Vec pe{};
+  bool located = false;
   int k = -1;
   double big = 0;
   for (int i = 0; i < n; ++i)
@@ -761,6 +762,7 @@ void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
       }
       extrapolate(n, np, ispec, a, t, pe.data());
       if (!azeotrope(n, pe.data())) {
+        located = true;
         e.tcrtpe = std::exp(pe[n]);
         e.pcrtpe = std::exp(pe[n + 1]);
         s.tc = e.tcrtpe;
@@ -799,6 +801,7 @@ void cp_and_extrema(int n, int ispec, const double* dpnt, const double* a) {
       }
     }
   }
+  return located;
 }
 
 void critpntstrategy(int n, int ispec, const double* a, double& ds, double* pnt) {
@@ -950,7 +953,15 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       selectspecvar(n, dpnt.data(), ispec);
       calcstepsize(n, iter, first, pnt.data(), ispec, ds, dsmax);
       updintpolarr(n, ispec, pnt.data(), dpnt.data(), ip.data());
-      if (!first) cp_and_extrema(n, ispec, dpnt.data(), ip.data());
+      // Past the critical point the feed and the incipient phase exchange
+      // roles (on a bubble-end sweep the feed is the vapour of the dew line
+      // now): each is evaluated on the other root from here on. Otherwise the
+      // feed would be held on its liquid root where a vapour-like root exists
+      // as well, and the sweep would break off on the dew line.
+      if (!first && cp_and_extrema(n, ispec, dpnt.data(), ip.data())) {
+        phase_x = -phase_x;
+        phase_y = -phase_y;
+      }
       if (first && q == 1) e.vap_idx = e.npnt;
       extrapolate(n, e.npnt, ispec, ip.data(), ds, pnt.data());
       if (!first) critpntstrategy(n, ispec, ip.data(), ds, pnt.data());

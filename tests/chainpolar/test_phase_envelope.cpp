@@ -45,8 +45,9 @@ void setup_mixture(const std::vector<std::string>& names, const std::vector<doub
   env.hasphaseenv = false;
 }
 
-// Equal fugacities and the material balance at stored point j, on the roots the
-// tracer uses (x on the liquid root, y on the vapour root).
+// Equal fugacities and the material balance at stored point j, each phase on
+// its root of lower Gibbs energy (the liquid-like root of the liquid, the
+// vapour-like root of the vapour, on either side of the critical point).
 double residual(int j) {
   const int n = store.n;
   const double* p = env.pnt_arr[j - 1];
@@ -54,8 +55,8 @@ double residual(int j) {
   double K[20], x[20], y[20], lx[20], ly[20], T = 0, P = 0;
   phaseenv::unwrap(n, store.z.data(), q, p, K, T, P, x, y);
   int po = 0, ierr = 0;
-  eos_bridge::fugacoeff(1, 1, n, x, T, P, lx, nullptr, nullptr, nullptr, po, ierr);
-  eos_bridge::fugacoeff(1, -1, n, y, T, P, ly, nullptr, nullptr, nullptr, po, ierr);
+  eos_bridge::fugacoeff(1, 0, n, x, T, P, lx, nullptr, nullptr, nullptr, po, ierr);
+  eos_bridge::fugacoeff(1, 0, n, y, T, P, ly, nullptr, nullptr, nullptr, po, ierr);
   double r = 0, sx = 0, sy = 0;
   for (int i = 0; i < n; ++i) {
     r = std::max(r, std::fabs(p[i] + ly[i] - lx[i]));
@@ -160,6 +161,9 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
     ASSERT_EQ(ierr, 0);
     ASSERT_GT(env.npnt, 20);
     EXPECT_TRUE(env.hasphaseenv);
+    // One sweep from the bubble end past the critical point down the dew line
+    // (the phases change roots there, so the sweep does not break off).
+    EXPECT_EQ(env.vap_idx, 0);
     const int n = store.n, cp = env.idx_cp;
     // Every traced point is an equilibrium point, none the trivial solution.
     for (int j = 1; j <= env.npnt; ++j)

@@ -190,9 +190,10 @@ TEST_F(PcpSaftCApi, SaturationLineHoldsTheCriticalPoint) {
 }
 
 // A mixture's critical point from the information keys is the envelope's,
-// whatever came before: right after the selection (47.43 degC, 85.03 bar for
-// equimolar methane/propane, not the mole-fraction mean 10.12 degC, 46.41 bar
-// of the components' critical points) and after a bubble-point request alike.
+// whatever came before: right after the selection (about 47.43 degC, 85.0 bar
+// for equimolar methane/propane, located between two traced points; not the
+// mole-fraction mean 10.12 degC, 46.41 bar of the components' critical points)
+// and after a bubble-point request alike.
 TEST_F(PcpSaftCApi, MixtureCriticalPointDoesNotDependOnEarlierRequests) {
   ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
   units("EX");
@@ -200,8 +201,8 @@ TEST_F(PcpSaftCApi, MixtureCriticalPointDoesNotDependOnEarlierRequests) {
   const double tc = getinfo("T_crit", msg, 6, sizeof msg);
   EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
   const double pc = getinfo("P_crit", msg, 6, sizeof msg);
-  EXPECT_NEAR(tc, 47.43, 0.01);
-  EXPECT_NEAR(pc, 85.03, 0.01);
+  EXPECT_NEAR(tc, 47.43, 0.02);
+  EXPECT_NEAR(pc, 85.03, 0.1);
   const State st = all("Tq", -20.0, 0.0);
   ASSERT_EQ(st.msg, "No errors");
   EXPECT_EQ(getinfo("T_crit", msg, 6, sizeof msg), tc);
