@@ -149,6 +149,23 @@ TEST_F(Contract, EveryRequestRefusesInputsThatAreNoValues) {
   }
 }
 
+// A reference state given by values that are no values is refused, and the units
+// in force stay as they were.
+TEST_F(Contract, ReferenceStateOfInputsThatAreNoValues) {
+  ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+  ASSERT_EQ(units("SI"), "No errors");
+  const Answer before = ask(enthalpy, "PT", 1e5, 300.0);
+  ASSERT_EQ(before.msg, "No errors");
+  for (const auto& [t, p] : std::vector<std::pair<double, double>>{{NA, 1e5}, {300.0, NA}, {nan, 1e5}, {300.0, inf}}) {
+    Field msg(200);
+    setrefstate(&t, &p, msg.data(), msg.len());
+    EXPECT_NE(msg.text(), "No errors") << t << " " << p;
+    const Answer after = ask(enthalpy, "PT", 1e5, 300.0);
+    EXPECT_EQ(after.msg, "No errors");
+    EXPECT_EQ(after.value, before.value) << t << " " << p;
+  }
+}
+
 // A "No errors" answer of a state value is a value.
 TEST_F(Contract, StateValuesWithNoErrorsAreValues) {
   ASSERT_EQ(choose("freeCubix", {"benzene+toluene"}, {1.0}), "No errors");

@@ -9,6 +9,7 @@
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
+#include "core/interface/request_common.hpp"
 #include "core/interface/state.hpp"
 #include "core/interface/thermo.hpp"
 #include "core/interface/units.hpp"
@@ -79,8 +80,8 @@ bool usable_volume(double v) { return common::is_valid(v) && v > 0.0; }
 // when the evaluation fails.
 bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t errormsg_len) {
   const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
-  const double P_int = pref * cP.factor;
-  const double T_int = tref * cT.factor + cT.offset;
+  const double P_int = enthalpix_main::detail::internal_input(pref, Conv{cP.factor, 0.0});
+  const double T_int = enthalpix_main::detail::internal_input(tref, cT);
   const double v = enthalpix_thermo::ex_specvolume("PT", &P_int, &T_int, errormsg, 2, errormsg_len);
   if (!adapter_frame::is_no_errors(errormsg, errormsg_len)) return false;
   if (!usable_volume(v)) {
@@ -95,9 +96,9 @@ bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t 
 
 bool apply_nondim(double tref, double pref, double vref, char* errormsg, std::size_t errormsg_len) {
   const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T], cv = units.convfact[sym_v];
-  const double P_int = pref * cP.factor;
-  const double T_int = tref * cT.factor + cT.offset;
-  const double v_int = vref * cv.factor;
+  const double P_int = enthalpix_main::detail::internal_input(pref, Conv{cP.factor, 0.0});
+  const double T_int = enthalpix_main::detail::internal_input(tref, cT);
+  const double v_int = enthalpix_main::detail::internal_input(vref, Conv{cv.factor, 0.0});
   if (!usable_volume(v_int) || !common::is_valid(P_int) || !common::is_valid(T_int)) {
     common::fassign(errormsg, errormsg_len,
                     "Error in Enthalpix: reference temperature, pressure or volume not usable.");
