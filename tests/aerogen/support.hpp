@@ -2,6 +2,8 @@
 // Helpers of the Aerogen tests: mixtures as the entries receive them (8-character
 // names), the shipped data set read once, and data-set fixtures in a temporary
 // folder.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,20 @@
 namespace agtest {
 
 inline constexpr double NA = -8888.8;
+
+// Every case starts from the species store as a new process has it: empty, the
+// data set not read yet (the first look-up reads the shipped one) and no mixture
+// index, whatever data set or failed set-up an earlier case left behind.
+class FreshStore : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    ag_fluiddata::store = {};
+    ag_fluiddata::mixture_index = {};
+  }
+};
+inline const bool fresh_store_registered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStore);
+  return true;
+}();
 
 // A mixture with its names in 8-character fields, indexed in the store.
 struct Mix {

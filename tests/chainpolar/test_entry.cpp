@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,20 @@ const std::string kSource = std::string(ENTHALPIX_SOURCE_DIR) + "/data/fluids/";
 
 struct DataDir {
   std::string path;
+  std::optional<std::string> saved;  // ENTHALPIX_DATA before
   DataDir() {
+    if (const char* v = std::getenv("ENTHALPIX_DATA")) saved = v;
     char tmpl[] = "/tmp/chainpolar_entry_XXXXXX";
     path = mkdtemp(tmpl);
     path += "/";
     ::setenv("ENTHALPIX_DATA", path.c_str(), 1);
     copy("BIPs.mix");
   }
-  ~DataDir() { fs::remove_all(path); }
+  ~DataDir() {
+    fs::remove_all(path);
+    if (saved) ::setenv("ENTHALPIX_DATA", saved->c_str(), 1);
+    else ::unsetenv("ENTHALPIX_DATA");
+  }
   void copy(const std::string& file) const {
     if (!fs::exists(path + file)) fs::copy_file(kSource + file, path + file);
   }
@@ -53,6 +60,18 @@ std::string setfluid(const std::vector<std::string>& names, const std::vector<do
   pcps_setfluid(&n, fields.data(), z.data(), msg, 256, sizeof msg);
   return std::string(common::rtrim(std::string_view(msg, sizeof msg)));
 }
+
+// The set-up reads components again only when the names change. Before every
+// case a set-up that fails on a name no case uses leaves that name in the store,
+// so each case's first set-up reads its components anew instead of keeping what
+// an earlier case read or changed.
+class ForgetComponents : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { setfluid({"zz-no-component-read"}, {1.0}); }
+};
+const bool forget_registered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetComponents);
+  return true;
+}();
 
 TEST(Entry, BannerAndVersion) {
   testing::internal::CaptureStdout();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chainpolar/eos_base.hpp"
+#include "common/fresh_process.hpp"
 #include "chainpolar/eos_base_simp.hpp"
 #include "chainpolar/eos_const.hpp"
 #include "chainpolar/fixtures.hpp"
@@ -17,19 +18,22 @@ using namespace chainpolar_test;
 using namespace eos_base;
 using V = std::vector<double>;
 
+// The store as the program loads it, before anything is set up.
 TEST(StoreValues, ConstantsAtLoadAndEverythingElseZero) {
-  EXPECT_EQ(store.n, 0);
-  EXPECT_EQ(store.ap[0][0], 0.91056314451539);
-  EXPECT_EQ(store.ap[2][6], -8.67284703679646);
-  EXPECT_EQ(store.bp[0][6], -355.6023561220795);
-  EXPECT_EQ(store.bp[2][6], -29.66690558514725);
-  EXPECT_EQ(store.mseg[0], 0.0);
-  EXPECT_EQ(store.k_ij(3, 4), 0.0);
-  EXPECT_FALSE(store.is_simp);
-  EXPECT_EQ(store.cache_n, 0);
-  EXPECT_TRUE(store.deltaab_xx.empty());
-  store.size_caches(20);
-  EXPECT_EQ(store.j3_ijk_xx.size(), 3u * 20 * 20 * 20 * 20 * 20);
+  EXPECT_IN_FRESH_PROCESS({
+    EXPECT_EQ(store.n, 0);
+    EXPECT_EQ(store.ap[0][0], 0.91056314451539);
+    EXPECT_EQ(store.ap[2][6], -8.67284703679646);
+    EXPECT_EQ(store.bp[0][6], -355.6023561220795);
+    EXPECT_EQ(store.bp[2][6], -29.66690558514725);
+    EXPECT_EQ(store.mseg[0], 0.0);
+    EXPECT_EQ(store.k_ij(3, 4), 0.0);
+    EXPECT_FALSE(store.is_simp);
+    EXPECT_EQ(store.cache_n, 0);
+    EXPECT_TRUE(store.deltaab_xx.empty());
+    store.size_caches(20);
+    EXPECT_EQ(store.j3_ijk_xx.size(), 3u * 20 * 20 * 20 * 20 * 20);
+  });
 }
 
 TEST(TermValues, LimitsAtZeroPackingFraction) {

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "support.hpp"
 
 namespace {
@@ -45,7 +47,11 @@ class Reader : public ::testing::Test {
     water_ = read_all(crtest::data_file("water.cr"));
     write("water.cr", water_);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+    if (saved_data_) setenv("ENTHALPIX_DATA", saved_data_->c_str(), 1);
+    else unsetenv("ENTHALPIX_DATA");
+  }
   void write(const std::string& name, const std::string& text, const fs::path* folder = nullptr) {
     std::ofstream f((folder ? *folder : data_) / name, std::ios::binary);
     f << text;
@@ -59,10 +65,13 @@ class Reader : public ::testing::Test {
   }
   fs::path root_, data_;
   std::string water_;
+  std::optional<std::string> saved_data_ =
+      std::getenv("ENTHALPIX_DATA") ? std::optional<std::string>(std::getenv("ENTHALPIX_DATA")) : std::nullopt;
 };
 
 TEST_F(Reader, WaterAsShipped) {
-  EXPECT_EQ(fluidinfo().Tc, -273.15);  // nothing loaded yet: every parameter is zero
+  // Nothing loaded yet (a process that has read no fluid): every parameter is zero.
+  EXPECT_IN_FRESH_PROCESS(EXPECT_EQ(fluidinfo().Tc, -273.15));
   EXPECT_EQ(crtest::setfluid("water"), "No errors");
   const auto& p = cr_fluid::store.p;
   EXPECT_EQ(p.compname, "water" + std::string(27, ' '));

@@ -2,6 +2,7 @@
 // temperature derivatives, excess Gibbs models and the volume root.
 #include <cmath>
 
+#include "common/fresh_process.hpp"
 #include "freecubix/fixture.hpp"
 
 using namespace fcx_test;
@@ -246,15 +247,20 @@ TEST(FreecubixEos, NegativeIterateIsAFailure) {
 }
 
 TEST(FreecubixState, AccessorsBeforeAndAfterSetUp) {
+  // Before any set-up (a process that has made none): zeros.
+  EXPECT_IN_FRESH_PROCESS({
+    double t1 = -1, t2 = -1, p1 = -1, p2 = -1;
+    int err = -1;
+    EXPECT_EQ(wmol(), 0);
+    ptminmax(t1, t2, p1, p2, err);
+    EXPECT_EQ(t1, 0);
+    EXPECT_EQ(t2, 0);
+    EXPECT_EQ(p1, 0);
+    EXPECT_EQ(p2, 0);
+    EXPECT_EQ(err, 0);
+  });
   double t1 = -1, t2 = -1, p1 = -1, p2 = -1, vc = -1;
   int err = -1;
-  EXPECT_EQ(wmol(), 0);
-  ptminmax(t1, t2, p1, p2, err);
-  EXPECT_EQ(t1, 0);
-  EXPECT_EQ(t2, 0);
-  EXPECT_EQ(p1, 0);
-  EXPECT_EQ(p2, 0);
-  EXPECT_EQ(err, 0);
 
   Data d = make({{"carbon dioxide", 1}});
   d.col(0)[6] = 44.01;

@@ -164,7 +164,9 @@ TEST(Transport, DerivativesAgainstCentralDifferences) {
 // association (kappa) columns of the coefficient tables and the alcohol class
 // of the surface tension count. Check values from a separate evaluation of the
 // correlations (Chung et al. 1988; Sastri and Rao 1995) with the records'
-// constants: a wrong digit in any table entry moves them far beyond 1e-10.
+// constants: tools/transport_checks.py re-derives all twelve from data/fluids
+// (ctest runs it as services_transport_check_values). A wrong digit in any table
+// entry moves them far beyond 1e-10.
 TEST(Transport, PolarAndAssociatingCheckValues) {
   struct Case {
     const char* what;

@@ -168,10 +168,14 @@ TEST(CritixAdapter, ASecondSetUpReadsTheFileAgain) {
   ASSERT_EQ(setfluid("water"), "No errors");
   const char* data = std::getenv("ENTHALPIX_DATA");
   ASSERT_NE(data, nullptr);
+  const std::string saved = data;
   // The same name from another data folder whose water.cr is missing: the set-up fails,
   // so the file is opened anew and not answered from memory.
   setenv("ENTHALPIX_DATA", "/nonexistent-critix-folder", 1);
   EXPECT_EQ(setfluid("water"), "Critix error: fluid water not available...");
+  // The data folder of the other cases comes back, and with it the fluid.
+  setenv("ENTHALPIX_DATA", saved.c_str(), 1);
+  EXPECT_EQ(setfluid("water"), "No errors");
 }
 
 }  // namespace

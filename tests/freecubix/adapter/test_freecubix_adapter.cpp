@@ -116,6 +116,9 @@ class FreecubixAdapter : public testing::Test {
   void SetUp() override {
     pure = sets.add("benzene", fcx_test::make({{"benzene", 1}}));
     binary = sets.add("bt", fcx_test::make({{"benzene", 0.4}, {"toluene", 0.6}}));
+    // No fluid from an earlier case: a selection that fails leaves none, so the
+    // next selection reads its data set anew instead of answering "Same fluid".
+    select({"zzfcx_none_" + std::to_string(::getpid())}, {1.0});
   }
 };
 

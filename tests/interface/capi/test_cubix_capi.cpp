@@ -29,7 +29,12 @@ std::string select(const char* name) {
 
 class CubixCApi : public testing::Test {
  protected:
-  void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
+  void SetUp() override {
+    setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
+    // Another fluid than the cases select, so that each case's selection is read
+    // anew and not answered "Same fluid" because an earlier case made it.
+    ASSERT_EQ(select("nitrogen"), "No errors");
+  }
 };
 
 TEST_F(CubixCApi, PureRecordInTwoUnitSets) {

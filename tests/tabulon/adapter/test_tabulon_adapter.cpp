@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/fresh_process.hpp"
 #include "core/adapters/tabulon_ex.hpp"
 #include "core/interface/base.hpp"
 #include "tabulon/tabulon.hpp"
@@ -113,13 +114,17 @@ TEST(TabulonAdapter, VersionAndPlaceholders) {
 }
 
 TEST(TabulonAdapter, InformationWithAndWithoutTable) {
-  std::string msg;
-  // No table yet: the header would answer zeros (T_crit -273.15) with "No errors".
-  EXPECT_EQ(info("T_crit", &msg), NA);
-  EXPECT_EQ(msg, "Tabulon: no look-up table loaded...");
-  EXPECT_EQ(info("omega", &msg), 0.0);
-  EXPECT_EQ(msg, "Error in Enthalpix: for Tabulon no info available for omega.");
+  // No table yet (a process that has loaded none): the header would answer zeros
+  // (T_crit -273.15) with "No errors".
+  EXPECT_IN_FRESH_PROCESS({
+    std::string msg;
+    EXPECT_EQ(info("T_crit", &msg), NA);
+    EXPECT_EQ(msg, "Tabulon: no look-up table loaded...");
+    EXPECT_EQ(info("omega", &msg), 0.0);
+    EXPECT_EQ(msg, "Error in Enthalpix: for Tabulon no info available for omega.");
+  });
 
+  std::string msg;
   ASSERT_EQ(select_fixture(647.096), "No errors");
   EXPECT_NEAR(info("T_crit", &msg), 373.946, 1e-9);
   EXPECT_EQ(msg, "No errors");
