@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enthalpix/ifc67.h"
+#include "ifc67/fresh_blocks.hpp"
 #include "ifc67/printed.hpp"
 
 using ifc67_test::printed;

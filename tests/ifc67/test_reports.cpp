@@ -5,6 +5,7 @@
 #include <string>
 
 #include "enthalpix/ifc67.h"
+#include "ifc67/fresh_blocks.hpp"
 
 namespace {
 

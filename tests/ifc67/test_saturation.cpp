@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "enthalpix/ifc67.h"
+#include "ifc67/fresh_blocks.hpp"
 #include "ifc67/ifc67.hpp"
 #include "ifc67/printed.hpp"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enthalpix/ifc67.h"
+#include "ifc67/fresh_blocks.hpp"
 
 TEST(Ifc67Transport, TypicalValues) {
   struct Row {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/fresh_process.hpp"
 #include "enthalpix/ifc67.h"
 
 namespace {
@@ -40,16 +41,22 @@ TEST(ScriptBindIfc67, BlocksHaveTheirLoadTimeValuesAndTakeTheCallersSettings) {
   // A program linked with the library reads and writes the block by its name
   // (through a copy relocation, which the library's code uses as well).
   pws_err_block* err = &pwserr;
-  EXPECT_EQ(err->channel, 6);
-  EXPECT_EQ(err->max_print, 1000000);
-  EXPECT_EQ(err->max_errors, 1000000);
-  EXPECT_EQ(err->count, 0);
+  // The error block as loaded, in a process that has reported nothing yet.
+  EXPECT_IN_FRESH_PROCESS({
+    EXPECT_EQ(err->channel, 6);
+    EXPECT_EQ(err->max_print, 1000000);
+    EXPECT_EQ(err->max_errors, 1000000);
+    EXPECT_EQ(err->count, 0);
+  });
+  const pws_err_block before = *err;
   err->max_print = 0;
+  err->count = 0;
   const double t = 400;
   testing::internal::CaptureStdout();
   EXPECT_EQ(pws_pt(&t), 0.0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(err->count, 1);
+  *err = before;
 }
 
 TEST(ScriptBindIfc67, DriverWithTheExportedFinders) {
