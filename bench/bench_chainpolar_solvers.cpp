@@ -6,6 +6,7 @@
 // the per-kg units and the mode-0 outputs).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "chainpolar/critical_point_module.hpp"
@@ -71,6 +72,37 @@ void BM_tp_ph_propane_liquid(benchmark::State& state) {
   if (msg != "No errors" || q != 0) state.SkipWithError("not a liquid state");
 }
 BENCHMARK(BM_tp_ph_propane_liquid);
+
+// The vapour at (T, P) and the liquid and vapour at (T, v) (the request "Td"):
+// one-phase states whose phase is settled by their roots, without the
+// saturation pressure.
+void BM_tp_ph_propane_vapour(benchmark::State& state) {
+  load(1);
+  double T = 300, P = 5e5, v[3], u[3], h[3], s[3], q = 0, x[1], y[1];
+  std::string msg;
+  for (auto _ : state) {
+    tmdstate::tp_ph(T, P, 0, v, u, h, s, q, x, y, msg);
+    benchmark::DoNotOptimize(v[0]);
+  }
+  if (msg != "No errors" || q != 1) state.SkipWithError("not a vapour state");
+}
+BENCHMARK(BM_tp_ph_propane_vapour);
+
+void BM_tv_propane(benchmark::State& state) {
+  load(1);
+  const double P0 = state.range(0) * 1e5;
+  double T = 300, P = P0, v3[3], u3[3], h3[3], s3[3], q = 0, x[1], y[1];
+  std::string msg;
+  tmdstate::tp_ph(T, P, 0, v3, u3, h3, s3, q, x, y, msg);
+  const double q0 = q;
+  double v = v3[0], u = 0, h = 0, s = 0;
+  for (auto _ : state) {
+    tmdstate::tv(T, P, v, u, h, s, q, x, y, msg);
+    benchmark::DoNotOptimize(P);
+  }
+  if (msg != "No errors" || q != q0 || !(std::fabs(P / P0 - 1) < 1e-8)) state.SkipWithError("not the state");
+}
+BENCHMARK(BM_tv_propane)->Arg(20)->Arg(5);  // liquid, vapour [bar]
 
 void BM_ph_propane_two_phase(benchmark::State& state) {
   load(1);

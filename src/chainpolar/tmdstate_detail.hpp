@@ -61,6 +61,11 @@ void on_root(int phase, double T, double P, double& v, double& u, double& h, dou
 bool root_state(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg);
 // 1 or 2: the root of lower Gibbs energy of z at (T, P) (a tie goes to 2).
 int lower_gibbs_root(double T, double P);
+// Where certain, the phase of a pure fluid at (T, P) below tc without the
+// saturation pressure: 1 (liquid, P > Psat) or 2 (vapour, P < Psat), else 0.
+// rho_h > 0 asks in addition that the root of that phase be rho_h (molecules per
+// cubic angstrom, to 1e-6), else 0.
+int pure_phase_without_psat(double T, double P, double rho_h = 0);
 // Both phases of a split at (T, P): liquid with z := x, vapour with z := y.
 void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg);

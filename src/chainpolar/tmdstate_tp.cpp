@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chainpolar/calc_hsu_module.hpp"
+#include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/calc_psat_tsat.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/pt_flash.hpp"
@@ -51,6 +52,36 @@ int lower_gibbs_root(double T, double P) {
   return std::fabs(rho - rho_v) < std::fabs(rho - rho_l) ? 2 : 1;
 }
 
+// Both density roots at (T, P) and ln phi at each (one evaluation, no saturation
+// solve). With one root (both searches on it) the phase is the root's side:
+// above the vapour spinodal pressure only the liquid root exists (P > Psat),
+// below the liquid spinodal only the vapour root (P < Psat); taken only when the
+// root lies well away from the critical density. With two roots the one of lower
+// Gibbs energy is the stable phase: ln phi_l - ln phi_v < 0 exactly when
+// P > Psat, which the saturation solve finds to |ln phi_l - ln phi_v| < 1e-6;
+// taken only beyond kGibbsMargin. Above 0.95 tc and below tlowest the
+// saturation solve decides (its message there), as always.
+int pure_phase_without_psat(double T, double P, double rho_h) {
+  constexpr double kGibbsMargin = 1e-3;
+  if (!(T >= store.tlowest && T <= 0.95 * store.tc)) return 0;
+  double ll = 0, lv = 0, rl = 0, rv = 0;
+  calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+  const double rhoc = store.rhoc * 6.022045e-7;
+  if (!std::isfinite(ll) || !std::isfinite(lv) || !(rhoc > 0)) return 0;
+  int phase = 0;
+  double rho = 0;
+  if (std::fabs(rl - rv) <= 1e-8 * rl) {
+    if (rl > 2 * rhoc) phase = 1;
+    if (rl < 0.5 * rhoc) phase = 2;
+    rho = rl;
+  } else if (std::fabs(ll - lv) > kGibbsMargin) {
+    phase = ll < lv ? 1 : 2;
+    rho = phase == 1 ? rl : rv;
+  }
+  if (phase != 0 && rho_h > 0 && !(std::fabs(rho - rho_h) <= 1e-6 * rho_h)) return 0;
+  return phase;
+}
+
 void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
   ZSwap swap;
@@ -71,6 +102,7 @@ namespace {
 // Root of a pure fluid at (T, P): 2 (vapour) at or above tc or at P <= Psat.
 int pure_root(double T, double P) {
   if (T >= store.tc) return 2;
+  if (const int phase = pure_phase_without_psat(T, P)) return phase;
   double psat = 0;
   std::string msg;
   calc_psat_tsat::calc_psat(T, psat, msg);

@@ -35,6 +35,17 @@ void tv_pure(double T, double& P, double v, double& u, double& h, double& s, dou
     q = 1;
     return;
   }
+  // A stable one-phase v: the root at its own pressure on the stable side of
+  // Psat (compressed liquid: v < v_l(Psat); superheated vapour: v > v_v(Psat)).
+  {
+    double Ph = 0;
+    calc_p_module::calc_p(T, v, Ph);
+    if (const int phase = pure_phase_without_psat(T, Ph, 6.022045e-7 / v)) {
+      q = phase == 1 ? 0 : 1;
+      eos_state(T, P, v, u, h, s, msg);
+      return;
+    }
+  }
   double psat = 0, vl = 0, vv = 0;
   calc_psat_tsat::calc_psat(T, psat, msg);
   if (!no_errors(msg)) return;

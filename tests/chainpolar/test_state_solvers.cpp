@@ -330,6 +330,56 @@ TEST(StateSolvers, PureFluidPhaseAtTandP) {
   }
 }
 
+// The phase of a pure fluid at (T, P) and at (T, v) is settled from the density
+// roots where that is certain, else by the saturation pressure. Either way the
+// answer is the one of the comparison with Psat (P > Psat: liquid root; at
+// (T, v): compressed liquid below v_l(Psat), vapour above v_v(Psat), two phases
+// between), bit for bit, also within 1e-5 of Psat and above 0.95 tc.
+TEST(StateSolvers, PureFluidPhaseAsTheSaturationPressureDecidesIt) {
+  for (Real r : {Real::Propane, Real::Water, Real::Acetone}) {
+    SCOPED_TRACE(real_name(r));
+    setup_fluid(r);
+    for (double t : {0.0, 0.5, 0.8, 0.94, 0.96, 0.99}) {
+      const double T = t == 0 ? store.tlowest + 1 : t * store.tc;
+      double psat = 0, vl = 0, vv = 0;
+      std::string msg;
+      calc_psat_tsat::calc_psat(T, psat, msg);
+      ASSERT_EQ(msg, "No errors");
+      calc_vrho_module::calc_v(T, psat, 1, vl, msg);
+      calc_vrho_module::calc_v(T, psat, 2, vv, msg);
+      for (double f : {1e-3, 0.5, 0.999, 0.99999, 1.00001, 1.001, 2.0, 50.0}) {
+        SCOPED_TRACE(testing::Message() << "T " << T << " P/Psat " << f);
+        const double P0 = f * psat;
+        if (P0 > store.phighest) continue;
+        const int root = P0 > psat ? 1 : 2;
+        double v_ref = 0;
+        calc_vrho_module::calc_v(T, P0, root, v_ref, msg);
+        double Tt = T, Pt = P0, v[3] = {}, u[3] = {}, h[3] = {}, s[3] = {}, q = -1, x[1] = {}, y[1] = {};
+        tmdstate::tp_ph(Tt, Pt, 0, v, u, h, s, q, x, y, msg);
+        ASSERT_EQ(msg, "No errors");
+        EXPECT_EQ(q, root == 1 ? 0 : 1);
+        EXPECT_EQ(v[0], v_ref);
+        // At (T, v) of that root: the side of the saturated volumes decides.
+        double Tv = T, Pv = 0, vin = v_ref, uv = 0, hv = 0, sv = 0, qv = -1;
+        tmdstate::tv(Tv, Pv, vin, uv, hv, sv, qv, x, y, msg);
+        ASSERT_EQ(msg, "No errors");
+        if (vl > v_ref) {
+          EXPECT_EQ(qv, 0);
+        } else if (v_ref > vv) {
+          EXPECT_EQ(qv, 1);
+        } else {
+          EXPECT_EQ(Pv, psat);
+          EXPECT_EQ(qv, (v_ref - vl) / (vv - vl));
+        }
+        if (qv == 0 || qv == 1) {
+          double Peos = 0;
+          EXPECT_EQ(Pv, calc_p_module::calc_p(T, v_ref, Peos));
+        }
+      }
+    }
+  }
+}
+
 // (T, P) outside [tlowest, thighest] is refused with the range texts, for a
 // pure fluid and a mixture, by both TP solvers, and nothing is written. (Below
 // its lowest temperature propane's liquid search ended on a root beyond close
