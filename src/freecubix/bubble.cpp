@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/brent.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -262,9 +263,233 @@ void coss_dewt(double P, const double* y, double* x, double& T, int& status) {
   coss_temperature(P, y, x, T, 1, 430, -431, 432, false, status);
 }
 
+// ------------------------------------------------------------------ second attempt
+
+// Where the substitution above fails, typically because its unnormalised
+// incipient composition drifts onto the given one (strongly non-ideal pairs
+// such as ethanol+water), the routines try again: first the same substitution
+// with the incipient composition normalised before every fugacity evaluation,
+// then, should that fail as well, a bracketed search on ln S over P or T in
+// which every evaluation settles the incipient phase from its Wilson
+// composition. Both converge to equal fugacities far below the first
+// substitution's 1e-6, and both refuse a point whose incipient phase is the
+// given composition itself. Points the first substitution answers are not
+// touched.
+namespace {
+
+constexpr double kSettleTol = 1e-12;  // sum of |change| of the normalised incipient composition
+constexpr double kLnSTol = 1e-11;     // |ln S| of a converged point
+constexpr int kMaxSettle = 300;
+constexpr int kMaxOuter = 100;
+constexpr int kMaxExpand = 12;
+
+// What one of the four problems is: the given phase's root, whether the
+// condition held fixed is T (a pressure problem) and the codes it reports.
+struct Problem {
+  int given_root;  // 0: bubble points (liquid given), 1: dew points
+  bool pressure;   // the unknown is P (T given), else T (P given)
+  int inner_code, outer_code, trivial_code;
+};
+
+double temperature(const Problem& pb, double cond, double point) { return pb.pressure ? cond : point; }
+double pressure(const Problem& pb, double cond, double point) { return pb.pressure ? point : cond; }
+
+// The incipient phase `other` in equilibrium with `given` at (T, P): other_i =
+// given_i phi_i(given) / phi_i(other), with `other` normalised before each
+// evaluation and on return; lnS = ln of the unnormalised sum. A settled phase
+// equal to the given composition is the trivial solution, a failure here.
+bool settle(const Problem& pb, const double* given, double* other, double T, double P, double& lnS, int& status) {
+  const int n = ncomp();
+  double pg[kMaxComp], po[kMaxComp], on[kMaxComp];
+  calc_fimix(given, P, T, pb.given_root, pg, status);
+  if (status != 0) return false;
+  double s = 0;
+  for (int i = 0; i < n; ++i) s += other[i];
+  if (!(s > 0) || !std::isfinite(s)) {
+    status = pb.inner_code;
+    return false;
+  }
+  for (int i = 0; i < n; ++i) other[i] /= s;
+  for (int pass = 1; pass <= kMaxSettle; ++pass) {
+    calc_fimix(other, P, T, 1 - pb.given_root, po, status);
+    if (status != 0) return false;
+    double S = 0;
+    for (int i = 0; i < n; ++i) S += on[i] = given[i] * pg[i] / po[i];
+    if (!(S > 0) || !std::isfinite(S)) break;
+    double diff = 0;
+    for (int i = 0; i < n; ++i) {
+      const double c = on[i] / S;
+      diff += std::fabs(c - other[i]);
+      other[i] = c;
+    }
+    if (diff < kSettleTol) {
+      if (trivial(given, other)) {
+        status = pb.trivial_code;
+        return false;
+      }
+      lnS = std::log(S);
+      return true;
+    }
+  }
+  status = pb.inner_code;
+  return false;
+}
+
+// The Wilson composition of the incipient phase at (T, P).
+void wilson_start(const Problem& pb, const double* given, double* other, double T, double P) {
+  for (int i = 0; i < ncomp(); ++i) {
+    const double k = wilson(i, T, P);
+    other[i] = pb.given_root == 0 ? given[i] * k : given[i] / k;
+  }
+}
+
+// The normalised substitution from the start (point, other): P <- P S or P / S
+// for the pressure problems, secant steps on ln S for the temperature problems.
+// On success `point` and `other` are those of the last settled evaluation.
+bool normalised_substitution(const Problem& pb, double cond, const double* given, double* other, double& point,
+                             int& status) {
+  double u = point, uprev = 0, fprev = 0;
+  for (int outer = 1; outer <= kMaxOuter; ++outer) {
+    double f;
+    if (!(u > 0) || !std::isfinite(u)) break;
+    if (!settle(pb, given, other, temperature(pb, cond, u), pressure(pb, cond, u), f, status)) return false;
+    if (std::fabs(f) < kLnSTol) {
+      point = u;
+      status = 0;
+      return true;
+    }
+    double next;
+    if (pb.pressure) {
+      next = pb.given_root == 0 ? u * std::exp(f) : u / std::exp(f);
+    } else if (outer == 1) {
+      // ln S rises with T at a bubble point and falls at a dew point.
+      const bool up = pb.given_root == 0 ? f < 0 : f > 0;
+      next = u + (up ? 0.1 : -0.1);
+    } else {
+      next = u - f * (u - uprev) / (f - fprev);
+    }
+    uprev = u;
+    fprev = f;
+    u = next;
+  }
+  status = pb.outer_code;
+  return false;
+}
+
+// ln S at a trial point with the incipient phase settled from its Wilson composition.
+bool residual(const Problem& pb, double cond, const double* given, double* other, double u, double& f, int& status) {
+  const double T = temperature(pb, cond, u), P = pressure(pb, cond, u);
+  wilson_start(pb, given, other, T, P);
+  return settle(pb, given, other, T, P, f, status);
+}
+
+// A trial point u moved by h: P by the factor 1 + 0.05 h, T by h kelvin.
+double moved(const Problem& pb, double u, double h, bool up) {
+  if (pb.pressure) return up ? u * (1 + 0.05 * h) : u / (1 + 0.05 * h);
+  return up ? u + h : u - h;
+}
+
+// Brent on ln S between two ends found from the start `point`. Where the start
+// itself cannot be settled (where one of the phases has a single volume root,
+// the incipient phase collapses onto the given one), the search first looks
+// for a start at growing distances on either side; it then widens its steps
+// in the direction the sign of ln S gives, shortening a step that lands on a
+// point that cannot be settled.
+bool bracketed_search(const Problem& pb, double cond, const double* given, double* other, double& point,
+                      int& status) {
+  double a = point, fa = 0;
+  for (int k = 0; !residual(pb, cond, given, other, a, fa, status); ++k) {
+    if (k == 2 * kMaxExpand) return false;
+    a = moved(pb, point, std::ldexp(1.0, k / 2), k % 2 == 1);
+  }
+  // ln S falls with P at a bubble point and rises at a dew point; in T the opposite.
+  const bool rising = pb.pressure ? pb.given_root == 1 : pb.given_root == 0;
+  const bool up = rising ? fa < 0 : fa > 0;
+  double b = a, fb = fa, h = 1;
+  for (int k = 0; fa != 0; ++k) {
+    if (k == 4 * kMaxExpand) {
+      status = pb.outer_code;
+      return false;
+    }
+    b = moved(pb, a, h, up);
+    if (!(b > 0) || !residual(pb, cond, given, other, b, fb, status)) {
+      h /= 4;
+      if (h < 1e-6) {
+        status = pb.outer_code;
+        return false;
+      }
+      continue;
+    }
+    if (!common::same_sign(fa, fb)) break;
+    a = b;
+    fa = fb;
+    h *= 2;
+  }
+  double root = fa == 0 ? a : b;
+  if (fa != 0 && fb != 0) {
+    int err = 0;
+    bool failed = false;
+    root = common::brent(
+        [&](double u, double& fu) {
+          failed = !residual(pb, cond, given, other, u, fu, status);
+          return !failed;
+        },
+        a, b, fa, fb, 0.0, err);
+    if (failed) return false;
+    if (err != 0) {
+      status = pb.outer_code;
+      return false;
+    }
+  }
+  double f;
+  if (!residual(pb, cond, given, other, root, f, status)) return false;
+  point = root;
+  status = 0;
+  return true;
+}
+
+// The second attempt after a failed first one. start() puts the routine's own
+// start estimate into (point, other) and returns false when it cannot make one.
+// On failure the first attempt's status stands.
+template <class Start>
+void second_attempt(const Problem& pb, double cond, const double* given, double* other, double& point, int& status,
+                    Start&& start) {
+  const int first = status;
+  double u = point;
+  double comp[kMaxComp];
+  std::copy(other, other + ncomp(), comp);
+  int st = 0;
+  // The callers ask for points below the pseudo-critical temperature and
+  // pressure only; beyond them these searches can meet roots between two dense
+  // phases, which are no vapour-liquid points.
+  const double limit = pb.pressure ? g.fluid.pcr : g.fluid.tcr;
+  if (start(u, comp, st)) {
+    double u1 = u, c1[kMaxComp];
+    std::copy(comp, comp + ncomp(), c1);
+    if (normalised_substitution(pb, cond, given, c1, u1, st) && u1 < limit) {
+      point = u1;
+      copy_comp(c1, other);
+      status = 0;
+      return;
+    }
+    if (bracketed_search(pb, cond, given, comp, u, st) && u < limit) {
+      point = u;
+      copy_comp(comp, other);
+      status = 0;
+      return;
+    }
+  }
+  status = first;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ main routines
 
-void calc_bubblep(double T, const double* x, double* y, double& P, int& status) {
+namespace {
+
+
+void calc_bubblep_direct(double T, const double* x, double* y, double& P, int& status) {
   const double tcr = g.fluid.tcr;
   init_bubblep(T, x, y, P, status);  // a failed estimate: start from P, y as they stand
   coss_bubblep(T, x, y, P, status);
@@ -286,7 +511,7 @@ void calc_bubblep(double T, const double* x, double* y, double& P, int& status) 
   coss_bubblep(T, x, y, P, status);
 }
 
-void calc_dewp(double T, const double* y, double* x, double& P, int& status) {
+void calc_dewp_direct(double T, const double* y, double* x, double& P, int& status) {
   const double tcr = g.fluid.tcr;
   if (T == tcr) {
     P = g.fluid.pcr;
@@ -313,7 +538,7 @@ void calc_dewp(double T, const double* y, double* x, double& P, int& status) {
   coss_dewp(T, y, x, P, status);
 }
 
-void calc_bubblet(double P, const double* x, double* y, double& T, int& status) {
+void calc_bubblet_direct(double P, const double* x, double* y, double& T, int& status) {
   const double pcr = g.fluid.pcr;
   init_bubblet(P, x, y, T, status);
   if (status != 0) return;
@@ -342,7 +567,7 @@ void calc_bubblet(double P, const double* x, double* y, double& T, int& status) 
   coss_bubblet(P, x, y, T, status);
 }
 
-void calc_dewt(double P, const double* y, double* x, double& T, int& status) {
+void calc_dewt_direct(double P, const double* y, double* x, double& T, int& status) {
   const double pcr = g.fluid.pcr;
   if (P == pcr) {
     T = g.fluid.tcr;
@@ -368,6 +593,51 @@ void calc_dewt(double P, const double* y, double* x, double& T, int& status) {
     }
   }
   coss_dewt(P, y, x, T, status);
+}
+
+}  // namespace
+
+void calc_bubblep(double T, const double* x, double* y, double& P, int& status) {
+  calc_bubblep_direct(T, x, y, P, status);
+  if (status == 0 || !(T < g.fluid.tcr)) return;
+  second_attempt({0, true, 104, 105, 111}, T, x, y, P, status, [&](double& p, double* c, int& st) {
+    init_bubblep(T, x, c, p, st);
+    return st == 0;
+  });
+}
+
+void calc_dewp(double T, const double* y, double* x, double& P, int& status) {
+  calc_dewp_direct(T, y, x, P, status);
+  if (T == g.fluid.tcr || status == 0 || !(T < g.fluid.tcr)) return;
+  second_attempt({1, true, 116, 117, 125}, T, y, x, P, status, [&](double& p, double* c, int& st) {
+    init_dewp(T, y, c, p, st);
+    return st == 0;
+  });
+}
+
+void calc_bubblet(double P, const double* x, double* y, double& T, int& status) {
+  calc_bubblet_direct(P, x, y, T, status);
+  if (status == 0 || !(P < g.fluid.pcr)) return;
+  second_attempt({0, false, 122, 123, 124}, P, x, y, T, status, [&](double& t, double* c, int& st) {
+    init_bubblet(P, x, c, t, st);
+    return st == 0;
+  });
+}
+
+void calc_dewt(double P, const double* y, double* x, double& T, int& status) {
+  calc_dewt_direct(P, y, x, T, status);
+  if (P == g.fluid.pcr || status == 0 || !(P < g.fluid.pcr)) return;
+  second_attempt({1, false, 430, -431, 432}, P, y, x, T, status, [&](double& t, double* c, int& st) {
+    dewt_estimate(P, y, c, t, st, false);
+    if (st == 0 && t > 0 && std::isfinite(t)) return true;
+    // An estimate whose Wilson refinement ran away: start from the other
+    // side, the bubble temperature, with the Wilson liquid there.
+    double yb[kMaxComp];
+    calc_bubblet(P, y, yb, t, st);
+    if (st != 0) return false;
+    for (int i = 0; i < ncomp(); ++i) c[i] = y[i] / wilson(i, t, P);
+    return true;
+  });
 }
 
 double deltadewp(double T, int& status) {
@@ -397,7 +667,9 @@ void calc_dewt_brent(double P, const double* y, double unused, double* x, double
 
 // ------------------------------------------------------------------ flash
 
-void calc_flash(double T, double P, double pbub, double pdew, double* y, double* x, double& beta, int& status) {
+namespace {
+
+void flash_direct(double T, double P, double pbub, double pdew, double* y, double* x, double& beta, int& status) {
   const Fluid& f = g.fluid;
   const int n = ncomp();
   beta = (pbub - P) / (pbub - pdew);
@@ -440,6 +712,146 @@ void calc_flash(double T, double P, double pbub, double pdew, double* y, double*
       return;
     }
   }
+}
+
+
+// Vapour fraction of the Rachford-Rice equation sum z_i (K_i - 1)/(1 + beta (K_i
+// - 1)) = 0 between its poles, by Newton steps kept inside a shrinking bracket.
+// With every K on one side of 1 the fraction is 0 or 1.
+double rachford_rice(const double* z, const double* K, int n) {
+  double kmin = K[0], kmax = K[0];
+  for (int i = 1; i < n; ++i) {
+    kmin = std::min(kmin, K[i]);
+    kmax = std::max(kmax, K[i]);
+  }
+  if (kmin >= 1) return 1;
+  if (kmax <= 1) return 0;
+  double lo = 1 / (1 - kmax), hi = 1 / (1 - kmin), b = std::clamp(0.5, lo, hi);
+  if (!(b > lo && b < hi)) b = 0.5 * (lo + hi);
+  for (int it = 0; it < 200; ++it) {
+    double gg = 0, gp = 0;
+    for (int i = 0; i < n; ++i) {
+      const double km1 = K[i] - 1, den = 1 + b * km1;
+      gg += z[i] * km1 / den;
+      gp -= z[i] * km1 * km1 / (den * den);
+    }
+    if (gg == 0) return b;
+    if (gg > 0)
+      lo = b;
+    else
+      hi = b;
+    double next = b - gg / gp;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::fabs(next - b) <= 1e-15 * std::max(1.0, std::fabs(b))) return next;
+    b = next;
+  }
+  return b;
+}
+
+// Second attempt after a failed flash: start ratios interpolated between those
+// of the bubble point (y_b / z) and of the dew point (z / x_d) at the start
+// fraction (Wilson ratios where they are not usable), the Rachford-Rice
+// equation solved at every pass, the phases normalised before their fugacities
+// are evaluated, until the ratios settle (sum of |change of ln K| below 1e-11;
+// within a few pascal of a dew or bubble pressure the vapour fraction is so
+// sensitive to the ratios that they settle only to about 1e-8, and 1e-7 is
+// accepted after 100 passes). A result of identical phases (all K within 1e-6
+// of 1) or a vapour fraction outside [0, 1] is no split.
+bool flash_second(double T, double P, double beta0, const double* yb, const double* xd, double* y, double* x,
+                  double& beta, int& status) {
+  const Fluid& f = g.fluid;
+  const int n = ncomp();
+  const double* z = f.z.data();
+  double lnK[kMaxComp], K[kMaxComp] = {}, phil[kMaxComp], phiv[kMaxComp];
+  const double w = std::clamp(beta0, 0.0, 1.0);
+  for (int i = 0; i < n; ++i) {
+    const double kb = yb[i] / z[i], kd = z[i] / xd[i];
+    lnK[i] = kb > 0 && kd > 0 && std::isfinite(kb) && std::isfinite(kd)
+                 ? (1 - w) * std::log(kb) + w * std::log(kd)
+                 : std::log(wilson(i, T, P));
+  }
+  for (int pass = 1; pass <= 500; ++pass) {
+    for (int i = 0; i < n; ++i) K[i] = std::exp(lnK[i]);
+    const double b = rachford_rice(z, K, n);
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+      x[i] = z[i] / (1 + b * (K[i] - 1));
+      y[i] = K[i] * x[i];
+      sx += x[i];
+      sy += y[i];
+    }
+    for (int i = 0; i < n; ++i) {
+      x[i] /= sx;
+      y[i] /= sy;
+    }
+    beta = b;
+    calc_fimix(x, P, T, 0, phil, status);
+    if (status != 0) return false;
+    calc_fimix(y, P, T, 1, phiv, status);
+    if (status != 0) return false;
+    double change = 0;
+    bool identical = true;
+    for (int i = 0; i < n; ++i) {
+      const double l = std::log(phil[i] / phiv[i]);
+      if (!std::isfinite(l)) return false;
+      change += std::fabs(l - lnK[i]);
+      lnK[i] = l;
+      identical = identical && std::fabs(phil[i] / phiv[i] - 1) < 1e-6;
+    }
+    if (identical) return false;
+    if (change < 1e-11 || (pass > 100 && change < 1e-7)) {
+      for (int i = 0; i < n; ++i) K[i] = std::exp(lnK[i]);
+      beta = rachford_rice(z, K, n);
+      if (!(beta >= 0 && beta <= 1)) return false;
+      double s1 = 0, s2 = 0;
+      for (int i = 0; i < n; ++i) {
+        x[i] = z[i] / (1 + beta * (K[i] - 1));
+        y[i] = K[i] * x[i];
+        s1 += x[i];
+        s2 += y[i];
+      }
+      for (int i = 0; i < n; ++i) {
+        x[i] /= s1;
+        y[i] /= s2;
+      }
+      status = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The flash; where it fails, the second attempt above from the incipient
+// phases the caller's arrays carry in (the bubble point's vapour in y, the dew
+// point's liquid in x, as the (T, P) solver leaves them).
+void calc_flash(double T, double P, double pbub, double pdew, double* y, double* x, double& beta, int& status) {
+  double yb[kMaxComp], xd[kMaxComp];
+  copy_comp(y, yb);
+  copy_comp(x, xd);
+  flash_direct(T, P, pbub, pdew, y, x, beta, status);
+  if (status == 0) return;
+  const int first = status;
+  // Within rounding of an end the state is that saturation point itself.
+  if (pbub - P <= 1e-9 * pbub || P - pdew <= 1e-9 * pdew) {
+    const bool bubble = pbub - P <= 1e-9 * pbub;
+    beta = bubble ? 0 : 1;
+    copy_comp(bubble ? g.fluid.z.data() : xd, x);
+    copy_comp(bubble ? yb : g.fluid.z.data(), y);
+    status = 0;
+    return;
+  }
+  double b2 = beta, y2[kMaxComp], x2[kMaxComp];
+  int st = 0;
+  if (flash_second(T, P, (pbub - P) / (pbub - pdew), yb, xd, y2, x2, b2, st)) {
+    beta = b2;
+    copy_comp(y2, y);
+    copy_comp(x2, x);
+    status = 0;
+    return;
+  }
+  status = first;
 }
 
 }  // namespace freecubix

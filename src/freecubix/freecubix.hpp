@@ -186,6 +186,11 @@ using Residual = double (*)(double, int&);
 using NewtonFn = void (*)(double, double&, double&);
 double bracket1(ResidualSolver f, Solver user, double x1, double x2, double tol, int& status);
 double bracket2(Residual f, double x1, double x2, double tol, int& status);
+// After a failed search between x1 and x2: evaluates f at n + 1 evenly spaced
+// points and runs bracket1 (tolerance 0) on the first pair of evaluable
+// neighbours whose residuals differ in sign. Without one, 0 and the status as
+// the caller had it.
+double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n, int& status);
 double newtonroot(NewtonFn f, double x0, double tol, int& status);
 void findintervals(Residual f, double x1, double x2, int n, double* lo, double* hi, int wanted, int& status);
 void calc_cubicroots(const double* c, double* roots, int& status);

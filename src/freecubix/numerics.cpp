@@ -52,6 +52,25 @@ double bracket2(Residual f, double x1, double x2, double tol, int& status) {
   return brent_search([&](double x, int& st) { return f(x, st); }, x1, x2, tol, false, status);
 }
 
+double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n, int& status) {
+  const int first = status;
+  double xp = x1;
+  int st = 0;
+  double fp = f(x1, user, st);
+  bool okp = ok(st);
+  for (int k = 1; k <= n; ++k) {
+    const double x = k == n ? x2 : x1 + (x2 - x1) * k / n;
+    const double fx = f(x, user, st);
+    const bool okx = ok(st);
+    if (okp && okx && !cubix::detail::same_sign(fp, fx)) return bracket1(f, user, xp, x, 0, status);
+    xp = x;
+    fp = fx;
+    okp = okx;
+  }
+  status = first;
+  return 0;
+}
+
 double newtonroot(NewtonFn f, double x0, double tol, int& status) {
   status = 0;
   double x = x0;

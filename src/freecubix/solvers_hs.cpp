@@ -11,6 +11,8 @@ namespace {
 
 bool ok(int st) { return st == 0 || st == 28; }
 
+constexpr int kSaturationScan = 24;  // intervals of the scan after a failed saturation search
+
 void set_level2(double fixed, double target, int isearch, int ifixed, int itarget) {
   DeltaVars& dv = g.deltavars2;
   dv.fixed = fixed;
@@ -89,6 +91,10 @@ int hs(Sv& s) {
       // bubble state of enthalpy h.
       set_level2(1, h, kP, kQ, kH);
       s[kP] = bracket1(delta2, pvfrac, f.pcr, f.pminmix, 0, st);
+      // A mixture has no dew point above its own highest dew pressure, which
+      // may lie below the pseudo-critical pcr: a search that meets such a
+      // pressure scans for evaluable ends around the state.
+      if (!ok(st) && st != 107) s[kP] = bracket1_scan(delta2, pvfrac, f.pcr, f.pminmix, kSaturationScan, st);
       if (!ok(st)) return st;
       const double p_d = s[kP], s_d = g.deltavars2.st[kS];
       if (sg > s_d) {
@@ -97,6 +103,7 @@ int hs(Sv& s) {
       } else {
         set_level2(0, h, kP, kQ, kH);
         s[kP] = bracket1(delta2, pvfrac, f.pcr, f.pminmix, 0, st);
+        if (!ok(st) && st != 107) s[kP] = bracket1_scan(delta2, pvfrac, f.pcr, f.pminmix, kSaturationScan, st);
         if (!ok(st)) return st;
         const double p_b = s[kP], s_b = g.deltavars2.st[kS];
         if (s_b > sg) {

@@ -38,6 +38,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
   if (w > hi[slot]) return above;
   Solver inner = tp;
   double first = f.tmaxmix, second = f.tminmix;
+  bool vapour_side = false;  // searching between the dew point and tmaxmix
   dv.isearch = kT;
   if (P < f.pcr) {
     Sv dew{};
@@ -68,6 +69,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
     } else if (ok(dew_st) && w > dew[slot]) {
       first = dew[kT];
       second = f.tmaxmix;
+      vapour_side = true;
     } else {
       Sv bub{};
       bub[kP] = P;
@@ -104,6 +106,16 @@ int isobaric(Sv& s, int slot, int below, int above) {
   }
   s[dv.isearch] = bracket1(delta1, inner, first, second, 0, st);
   g.isobar.active = false;
+  if (!ok(st) && vapour_side) {
+    // Between a mixture's own critical temperature and the pseudo-critical
+    // tcr a temperature may have no bubble point, and a search from the dew
+    // point that meets one fails; a state at or above tcr, vapour to (T, P),
+    // lies between tcr and tmaxmix alone.
+    Sv crit{};
+    crit[kT] = f.tcr;
+    crit[kP] = P;
+    if (ok(tp(crit)) && w >= crit[slot]) s[kT] = bracket1(delta1, tp, f.tcr, f.tmaxmix, 0, st);
+  }
   if (!ok(st)) return st;
   for (int k : {kT, kV, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     if (k != slot) s[k] = dv.st[k];

@@ -26,6 +26,12 @@ void props(Sv& s, const double* x, int root, int& st) {
                      s[kD2pdv2], s[kD2pdvdt], s[kDcvdt], st);
 }
 
+// A search for a vapour fraction ends on its target, unless the fraction
+// jumps across it: where the overall composition is unstable as one liquid (a
+// second liquid phase), the two-phase split changes abruptly, and the search
+// closes in on the jump, which is no state of the requested fraction.
+bool reached(const DeltaVars& dv, double q) { return std::fabs(dv.st[kQ] - q) <= 1e-6; }
+
 // A two-phase state has no single-phase derivatives.
 void clear_derivatives(Sv& s) {
   for (int k = kDpdt; k <= kDcvdt; ++k) s[k] = kNotAvailable;
@@ -190,6 +196,7 @@ int pvfrac(Sv& s) {
   dv.itarget = kQ;
   s[kT] = bracket1(delta, on_isobar ? tp_isobar_ends : tp, td, tb, 0, st);
   if (!ok(st)) return st;
+  if (!reached(dv, q)) return 108;
   take(s, dv, {kV, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
   return st;
 }
@@ -236,6 +243,7 @@ int tvfrac(Sv& s) {
   dv.itarget = kQ;
   s[kP] = bracket1(delta, tp, pb, std::max(pd, f.pminmix), 0, st);
   if (!ok(st)) return st;
+  if (!reached(dv, q)) return 108;
   take(s, dv, {kV, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
   return st;
 }

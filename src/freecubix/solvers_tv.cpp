@@ -217,6 +217,7 @@ int vp(Sv& s) {
   DeltaVars& dv = g.deltavars1;
   double t_first, t_second;
   bool below_pmax_isobar = false;  // t_first lies 1 mK below the isochore's crossing of pmaxmix
+  bool vapour_side = false;        // searching between the dew point and tmaxmix
   if (P < f.pcr) {
     Sv dew{};
     dew[kP] = P;
@@ -232,6 +233,7 @@ int vp(Sv& s) {
     } else if (ok(dew_st) && v > dew[kV]) {
       t_first = f.tmaxmix;
       t_second = dew[kT];
+      vapour_side = true;
     } else {
       Sv bub{};
       bub[kP] = P;
@@ -290,6 +292,17 @@ int vp(Sv& s) {
     // at tmaxmix is at least vM > v and at t_first below v.
     set_level(dv, P, v, kT, kP, kV);
     s[kT] = bracket1(delta1, tp, f.tmaxmix, t_first, 0, st);
+  }
+  if (!ok(st) && vapour_side) {
+    // Between a mixture's own critical temperature and the pseudo-critical
+    // tcr a temperature may have no bubble point, and a search from the dew
+    // point that meets one fails; a state at or above tcr, vapour to (T, P),
+    // lies between tcr and tmaxmix alone.
+    Sv crit = tp_state(f.tcr, P);
+    if (ok(tp(crit)) && v >= crit[kV]) {
+      set_level(dv, v, P, kT, kV, kP);
+      s[kT] = bracket1(delta1, tv, f.tmaxmix, f.tcr, 0, st);
+    }
   }
   if (!ok(st)) return st;
   take(s, dv, kAfterT);

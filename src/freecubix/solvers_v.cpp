@@ -10,6 +10,8 @@ namespace {
 
 bool ok(int st) { return st == 0 || st == 28; }
 
+constexpr int kIsochoreScan = 24;  // intervals of the scan after a failed search
+
 int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   const Fluid& f = g.fluid;
   std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
@@ -62,6 +64,13 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   dv.ifixed = kV;
   dv.itarget = slot;
   s[kT] = bracket1(delta1, tv, t_hi, t_lo, 0, st);
+  if (!ok(st) && st != 107) {
+    // Between a mixture's own critical temperature and the pseudo-critical
+    // tcr a temperature may have no bubble point, and a search that meets one
+    // fails although its state lies outside that band: the isochore is scanned
+    // for evaluable ends around the state.
+    s[kT] = bracket1_scan(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
+  }
   if (!ok(st)) return st;
   for (int k : {kP, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     if (k != slot) s[k] = dv.st[k];

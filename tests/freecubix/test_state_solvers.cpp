@@ -305,24 +305,35 @@ TEST(FreecubixStateSolvers, HsRangeAndEnds) {
   EXPECT_NEAR(back[kT], 450, 1e-6);
 }
 
-// Methanol/water at 7.55 MPa: the dew-temperature substitution finds no dew
-// point there (its trivial solution, 432), while the bubble point exists. A
-// compressed liquid, bounded by the bubble point alone, and a gas at or above
-// the critical temperature, which (T, P) takes as vapour without saturation,
-// must come back from (P, u), (P, h), (P, s) and (v, P); a vapour between the
-// two cannot be classified and fails with the dew point's status, never with
-// a value.
+// Methanol/water at 7.55 MPa: the dew-temperature substitution collapses onto
+// the feed there (its trivial solution), and the second attempt finds the dew
+// point, a state of equal fugacities. A compressed liquid, a vapour between
+// the dew point and the critical temperature, and a gas at or above it, which
+// (T, P) takes as vapour without saturation, come back from (P, u), (P, h),
+// (P, s) and (v, P).
 TEST(FreecubixStateSolvers, StatesWithoutADewPoint) {
   ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
   const double P = 7.5525e6;
   Sv dew{};
   dew[kP] = P;
   dew[kQ] = 1;
-  ASSERT_EQ(pvfrac(dew), 432);
+  ASSERT_EQ(pvfrac(dew), 0);
+  EXPECT_GT(dew[kT], 525);
+  EXPECT_LT(dew[kT], 535);
+  {
+    double pl[10], pv[10];
+    int st = 0;
+    const double* x = g.compositions.x.data();
+    const double* y = g.fluid.z.data();
+    calc_fimix(x, P, dew[kT], 0, pl, st);
+    calc_fimix(y, P, dew[kT], 1, pv, st);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::log(x[i] * pl[i] / (y[i] * pv[i])), 0, 1e-8);
+    EXPECT_GT(std::fabs(x[0] - y[0]), 0.1);
+  }
   const struct {
     double T;
     int status;
-  } cases[] = {{347.97, 0}, {450, 0}, {545, 432}, {g.fluid.tcr, 0}, {585, 0}, {637.95, 0}};
+  } cases[] = {{347.97, 0}, {450, 0}, {545, 0}, {g.fluid.tcr, 0}, {585, 0}, {637.95, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.T);
     Sv ref = state(c.T, P);

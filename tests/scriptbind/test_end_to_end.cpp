@@ -243,10 +243,7 @@ std::vector<ModelRow> rows() {
                kLibraryPairs, 1e-6, {}});
   r.push_back({"freeCubix", "freeCubix", {"benzene+toluene", "toluene"}, {0.4, 0.6},
                {{"liquid", "PT", 10.0, 60.0}, {"two-phase", "Tq", 110.0, 0.4}, {"gas", "PT", 1.0, 200.0}},
-               kLibraryPairs, 1e-6,
-               {{"gas", "hs",
-                 "the final pressure search of (h, s) tries pressures near the pseudo-critical one, where the dew "
-                 "point does not converge (code 432)"}}});
+               kLibraryPairs, 1e-6, {}});
   r.push_back({"PCP_SAFT", "PCP-SAFT", {"propane", "n-butane"}, {0.5, 0.5},
                {{"liquid", "PT", 30.0, 20.0}, {"two-phase", "Tq", 20.0, 0.4}, {"gas", "PT", 2.0, 60.0}},
                kLibraryPairs, 1e-6, {}});
