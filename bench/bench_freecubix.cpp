@@ -4,6 +4,9 @@
 // point, dew point and flash), and the bubble pressure alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "freecubix/freecubix.hpp"
 
 namespace {
@@ -32,8 +35,71 @@ void load() {
   calc_critpoint(tc, pc, err);
 }
 
-void run_tp(benchmark::State& state, double T, double P) {
-  load();
+// propane, the shipped record's constants (the data-set units of the set-up).
+void load_propane() {
+  static double comp[16 * 10] = {}, pair[5 * 10 * 10] = {};
+  const double c[13] = {11, 1, 96.65, 42.5, 0.153, 0.03136, 44.097, -106.74, 726.85, -4.224, 306.3, -158.6, 32.15};
+  for (int k = 0; k < 13; ++k) comp[k] = c[k];
+  int err = 0;
+  set_fluid(4, comp, pair, 96.65, 42.5, 1, err);
+  double tc, pc;
+  calc_critpoint(tc, pc, err);
+}
+
+// The first n of eight hydrocarbons (the shipped records' constants), equal
+// fractions, ideal pairs (tau = 0, k_ij given as 1e-12 so that no estimate runs).
+void load_hydrocarbons(int n) {
+  static double comp[16 * 10], pair[5 * 10 * 10];
+  std::fill(std::begin(comp), std::end(comp), 0.0);
+  std::fill(std::begin(pair), std::end(pair), 0.0);
+  const double c[8][13] = {
+      {11, 0, 96.65, 42.5, 0.153, 0.03136, 44.097, -106.74, 726.85, -4.224, 306.3, -158.6, 32.15},   // propane
+      {12, 0, 152.05, 38, 0.199, 0.03443, 58.124, -81.81, 726.85, 9.487, 331.3, -110.8, -2.822},     // n-butane
+      {14, 0, 196.55, 33.7, 0.251, 0.03946, 72.151, -61.785, 726.85, -3.626, 487.3, -258, 53.05},    // n-pentane
+      {16, 0, 234.35, 30.1, 0.299, 0.05104, 86.178, -44.775, 726.85, -4.413, 582, -311.9, 64.94},    // n-hexane
+      {17, 0, 267.15, 27.4, 0.349, 0.04648, 100.205, -30.015, 726.85, -5.146, 676.2, -365.1, 76.58}, // n-heptane
+      {18, 0, 295.65, 24.9, 0.398, 0.04464, 114.232, -17.19, 726.85, -6.096, 771.2, -419.5, 88.55},  // n-octane
+      {21, 0, 289.05, 48.9, 0.212, 0.07019, 78.114, -20.16, 726.85, -33.92, 473.9, -301.7, 71.3},    // benzene
+      {22, 0, 318.65, 41, 0.263, 0.03849, 92.141, -6.84, 726.85, -24.35, 512.5, -276.5, 49.11}};     // toluene
+  double tref = 0, pref = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 13; ++k) comp[16 * i + k] = c[i][k];
+    comp[16 * i + 1] = 1.0 / n;
+    tref += c[i][2] / n;
+    pref += c[i][3] / n;
+    for (int j = 0; j < n; ++j) {
+      if (i == j) continue;
+      double* pc = pair + 5 * (i + 10 * j);
+      pc[1] = 1e-12;
+      pc[2] = 0.3;
+      pc[3] = 300;
+      pc[4] = 1;
+    }
+  }
+  // The fractions 1/n must sum to 1 within 1e-10: put the rounding into the last.
+  double sum = 0;
+  for (int i = 0; i < n - 1; ++i) sum += comp[16 * i + 1];
+  comp[16 * (n - 1) + 1] = 1 - sum;
+  int err = 0;
+  set_fluid(4, comp, pair, tref, pref, n, err);
+  double tc, pc;
+  calc_critpoint(tc, pc, err);
+}
+
+// Bubble pressure at 350 K of n hydrocarbons: its cost against the binary's.
+void BM_bubblep_hydrocarbons_350K(benchmark::State& state) {
+  load_hydrocarbons(static_cast<int>(state.range(0)));
+  double y[10] = {}, p = 0;
+  int st = 0;
+  for (auto _ : state) {
+    calc_bubblep(350, g.fluid.z.data(), y, p, st);
+    benchmark::DoNotOptimize(p);
+  }
+  if (st != 0) state.SkipWithError("bubble point failed");
+}
+
+void run_tp(benchmark::State& state, double T, double P, void (*fluid)() = load) {
+  fluid();
   Sv s{};
   int st = 0;
   for (auto _ : state) {
@@ -48,6 +114,11 @@ void run_tp(benchmark::State& state, double T, double P) {
 void BM_tp_one_phase_600K_30bar(benchmark::State& state) { run_tp(state, 600, 30e5); }
 void BM_tp_subcooled_liquid_380K_20bar(benchmark::State& state) { run_tp(state, 380, 20e5); }
 void BM_tp_two_phase_380K_1_25bar(benchmark::State& state) { run_tp(state, 380, 1.25e5); }
+
+// Density at (T, P) of a pure fluid: the phase from the vapour pressure at T.
+void BM_tp_propane_liquid_300K_50bar(benchmark::State& state) { run_tp(state, 300, 50e5, load_propane); }
+void BM_tp_propane_vapour_300K_5bar(benchmark::State& state) { run_tp(state, 300, 5e5, load_propane); }
+void BM_tp_propane_vapour_350K_20bar(benchmark::State& state) { run_tp(state, 350, 20e5, load_propane); }
 
 void BM_bubblep_380K(benchmark::State& state) {
   load();
@@ -65,4 +136,8 @@ void BM_bubblep_380K(benchmark::State& state) {
 BENCHMARK(BM_tp_one_phase_600K_30bar);
 BENCHMARK(BM_tp_subcooled_liquid_380K_20bar);
 BENCHMARK(BM_tp_two_phase_380K_1_25bar);
+BENCHMARK(BM_tp_propane_liquid_300K_50bar);
+BENCHMARK(BM_tp_propane_vapour_300K_5bar);
+BENCHMARK(BM_tp_propane_vapour_350K_20bar);
 BENCHMARK(BM_bubblep_380K);
+BENCHMARK(BM_bubblep_hydrocarbons_350K)->Arg(2)->Arg(4)->Arg(8);

@@ -2,6 +2,7 @@
 // excess Gibbs energies, the Wong-Sandler mixing rule with its temperature
 // derivatives, and the volume root at (T, P).
 #include <cmath>
+#include <cstring>
 
 #include "freecubix/freecubix.hpp"
 #include "freecubix/jet.hpp"
@@ -69,15 +70,41 @@ J3 a_jet(int i, double T) {
   return {a, 2 * ac * gg * g1, 2 * ac * (g1 * g1 + gg * g2), 2 * ac * (3 * g1 * g2 + gg * g3)};
 }
 
+namespace {
+
+// G(j, i) = exp(-alfa(j, i) tau(j, i)) of the fluid's pairs, evaluated again only
+// when the pair data it came from differ (the same values, bit for bit, as
+// evaluating it in place).
+const Mat& nrtl_g(const Fluid& f) {
+  auto& c = g.nrtl;
+  const int n = f.ncomp;
+  bool same = c.n == n;
+  const std::size_t row = sizeof(double) * (n > 0 ? n : 0);
+  for (int j = 0; same && j < n; ++j)
+    same = std::memcmp(c.tau[j].data(), f.tau[j].data(), row) == 0 &&
+           std::memcmp(c.alfa[j].data(), f.alfa[j].data(), row) == 0;
+  if (!same) {
+    c.tau = f.tau;
+    c.alfa = f.alfa;
+    c.n = n;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) c.G[j][i] = std::exp(-f.alfa[j][i] * f.tau[j][i]);
+  }
+  return c.G;
+}
+
+}  // namespace
+
 void calc_gert(const double* x, double& gert) {
   const Fluid& f = g.fluid;
   const int n = f.ncomp;
   if (f.modelopt == 4) {
+    const Mat& G = nrtl_g(f);
     double sum = 0;
     for (int i = 0; i < n; ++i) {
       double num = 0, den = 0;
       for (int j = 0; j < n; ++j) {
-        const double gji = std::exp(-f.alfa[j][i] * f.tau[j][i]);
+        const double gji = G[j][i];
         num += f.tau[j][i] * gji * x[j];
         den += gji * x[j];
       }
@@ -97,13 +124,12 @@ void calc_lngamma(const double* x, double* lng) {
   const Fluid& f = g.fluid;
   const int n = f.ncomp;
   if (f.modelopt == 4) {
-    double G[kMaxComp][kMaxComp];  // G[j][i] = exp(-alfa(j,i) tau(j,i))
+    const Mat& G = nrtl_g(f);  // G[j][i] = exp(-alfa(j,i) tau(j,i))
     double den[kMaxComp], num[kMaxComp];
     for (int i = 0; i < n; ++i) {
       den[i] = 0;
       num[i] = 0;
       for (int k = 0; k < n; ++k) {
-        G[k][i] = std::exp(-f.alfa[k][i] * f.tau[k][i]);
         den[i] += G[k][i] * x[k];
         num[i] += x[k] * f.tau[k][i] * G[k][i];
       }

@@ -114,6 +114,23 @@ struct State {
   AABB aabb;
   TJets hsu, hsumix;
   Vec lngamma{};  // activity coefficients of the last calc_fimix call
+  // exp(-alfa(j, i) tau(j, i)) of the NRTL model, with the pair data it was
+  // evaluated from: the data change only at set-up and while the
+  // interaction-parameter estimate borrows slots 1 and 2.
+  struct {
+    int n = -1;
+    Mat tau{}, alfa{}, G{};
+  } nrtl;
+  // The last successful vapour pressure of each component with everything it
+  // was computed from: the estimates of the bubble and dew routines ask for the
+  // same temperatures again and again (both at each (T, P) state of a mixture).
+  struct PsatMemo {
+    bool valid = false;
+    double T = 0, tc = 0, pc = 0, omega = 0, k1 = 0, tmin = 0, psat_tmin = 0, mlb = 0, mub = 0, vc = 0;
+    int ncomp = 0, status = 0;
+    double psat = 0;
+  };
+  std::array<PsatMemo, kMaxComp> psat_memo{};
   // residual blocks of the saturation searches
   struct { double T = 0, a = 0, b = 0; } detjvars;
   struct { double c1 = 0, c2 = 0, c3 = 0, c4 = 0; } p_coeff;
@@ -202,6 +219,13 @@ double delta2(double x, Solver s, int& status);
 
 // ---------------------------------------------------------------- saturation
 void calc_psat(int i, double T, double& psat, int& status);
+// The root a pure-fluid (T, P) state takes, 1 (vapour) when P lies below the
+// vapour pressure calc_psat gives at T, else 0, decided from the ends of the
+// vapour-pressure search and the sign of deltalnfi at P without the search
+// itself. False where that cannot decide as the search would (T above tc or
+// below tmin, a failed evaluation, P within rounding of the root): the caller
+// then runs calc_psat.
+bool pure_root(int i, double T, double P, int& root);
 void calc_psat_noavg(int i, double T, double& psat, int& status);
 void calc_psat2(double kappa1, double T, double& psat, int& status);
 void calc_prange(double Pc, double Tc, double Ptmin, double Tmin, double a, double b, double mlb, double mub, double T,

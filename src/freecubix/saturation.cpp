@@ -104,7 +104,60 @@ double deltalnfi(double P, int& status) {
   return l - v;
 }
 
-void calc_psat(int i, double T, double& psat, int& status) { psat_core(i, T, psat, status, true, true); }
+void calc_psat(int i, double T, double& psat, int& status) {
+  const Fluid& f = g.fluid;
+  State::PsatMemo& m = g.psat_memo[i];
+  if (m.valid && m.T == T && m.tc == f.tc[i] && m.pc == f.pc[i] && m.omega == f.omega[i] && m.k1 == f.k1[i] &&
+      m.tmin == f.tmin[i] && m.psat_tmin == f.psat_tmin[i] && m.mlb == f.mlb[i] && m.mub == f.mub[i] &&
+      m.vc == f.vc[i] && m.ncomp == f.ncomp) {
+    psat = m.psat;
+    status = m.status;
+    return;
+  }
+  psat_core(i, T, psat, status, true, true);
+  if (status == 0)
+    m = {true, T, f.tc[i], f.pc[i], f.omega[i], f.k1[i], f.tmin[i], f.psat_tmin[i], f.mlb[i], f.mub[i], f.vc[i],
+         f.ncomp, status, psat};
+  else
+    m.valid = false;
+}
+
+bool pure_root(int i, double T, double P, int& root) {
+  const Fluid& f = g.fluid;
+  if (T > f.tc[i] || (T < f.tmin[i] && f.ncomp == 1)) return false;
+  double a, b;
+  calc_ab(i, T, a, b);
+  double pup = 0, plow = 0;
+  int status = 0;
+  calc_prange(f.pc[i], f.tc[i], f.psat_tmin[i], f.tmin[i], a, b, f.mlb[i], f.mub[i], T, pup, plow, status);
+  if (status == 164) {  // the vapour pressure is pc
+    root = P < f.pc[i] ? 1 : 0;
+    return true;
+  }
+  const double up = pup - 5e-8 * f.pc[i], lo = plow + 1e-13 * f.pc[i];
+  g.lnfivars = {T, up, lo, i};
+  // The vapour-pressure search runs Brent on deltalnfi between up and lo: with
+  // no sign change there the vapour pressure is their middle, else the root,
+  // the one sign change of deltalnfi (ln phi_L - ln phi_V falls with P).
+  const double fu = deltalnfi(up, status);
+  if (!ok(status)) return false;
+  const double fl = deltalnfi(lo, status);
+  if (!ok(status)) return false;
+  if ((fu > 0 && fl > 0) || (fu < 0 && fl < 0)) {
+    root = P < (up + lo) / 2 ? 1 : 0;
+    return true;
+  }
+  if (fu == 0 || fl == 0) return false;
+  if (P <= lo || P >= up) {
+    root = P <= lo ? 1 : 0;
+    return true;
+  }
+  const double fp = deltalnfi(P, status);
+  // Too near the root to tell the side from the search's own end point.
+  if (!ok(status) || !(std::fabs(fp) >= 1e-9)) return false;
+  root = (fp > 0) == (fl > 0) ? 1 : 0;
+  return true;
+}
 void calc_psat_noavg(int i, double T, double& psat, int& status) { psat_core(i, T, psat, status, true, false); }
 
 void calc_psat2(double kappa1, double T, double& psat, int& status) {

@@ -98,10 +98,13 @@ int tp(Sv& s) {
     return st;
   }
   if (f.ncomp == 1) {
-    double psat = 0;
-    calc_psat(0, T, psat, st);
-    if (!ok(st)) return st;
-    const int root = P < psat ? 1 : 0;
+    int root = 0;
+    if (!pure_root(0, T, P, root)) {
+      double psat = 0;
+      calc_psat(0, T, psat, st);
+      if (!ok(st)) return st;
+      root = P < psat ? 1 : 0;
+    }
     s[kQ] = root;
     props(s, z, root, st);
     return st;

@@ -280,3 +280,66 @@ TEST(FreecubixSaturation, MixtureComponentBelowItsTmin) {
   EXPECT_LT(ps, g.fluid.psat_tmin[1]);
   EXPECT_NEAR(lnfi(1, ps, T, 0, vl, st), lnfi(1, ps, T, 1, vv, st), 1e-9);
 }
+
+// The phase of a pure-fluid (T, P) state without the vapour-pressure search:
+// wherever it decides, it decides as P < calc_psat would, over the whole
+// temperature range (both forms of the search's pressure bounds, the no-bound
+// case at tc) and at pressures from far off to within 1e-9 of the vapour
+// pressure; and it decides at ordinary states.
+TEST(FreecubixSaturation, PureRootAsTheVapourPressureDecides) {
+  for (const char* name : {"propane", "water", "methanol", "carbon dioxide", "benzene"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(setup({{name, 1}}), 0);
+    const Fluid& f = g.fluid;
+    int decided = 0, asked = 0;
+    for (int k = 0; k <= 60; ++k) {
+      const double T = k == 60 ? f.tc[0] : f.tmin[0] + (f.tc[0] - f.tmin[0]) * k / 60.0;
+      double psat = 0;
+      int st = 0;
+      calc_psat(0, T, psat, st);
+      ASSERT_EQ(st, 0) << T;
+      for (double r : {1e-3, 0.3, 0.9, 1 - 1e-6, 1 - 1e-9, 1.0, 1 + 1e-9, 1 + 1e-6, 1.1, 3.0, 100.0}) {
+        const double P = psat * r;
+        int root = -1;
+        const bool far = r < 0.95 || r > 1.05;
+        asked += far;
+        if (!pure_root(0, T, P, root)) continue;
+        decided += far;
+        EXPECT_EQ(root, P < psat ? 1 : 0) << "T " << T << " P/psat " << r;
+      }
+    }
+    EXPECT_GT(decided, asked * 9 / 10);  // states away from saturation: without the search
+  }
+}
+
+// Values kept between calls (the last vapour pressure of each component, the
+// NRTL exponentials of the pairs) follow every change of the data they come
+// from: another kappa1, another fluid in the same slot, other pair data.
+TEST(FreecubixSaturation, KeptValuesFollowTheirData) {
+  ASSERT_EQ(setup({{"propane", 1}}), 0);
+  double p1 = 0, p2 = 0, fresh = 0;
+  int st = 0;
+  calc_psat(0, 300, p1, st);
+  ASSERT_EQ(st, 0);
+  calc_psat2(g.fluid.k1[0] + 0.2, 300, p2, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NE(p2, p1);
+  calc_psat_noavg(0, 300, fresh, st);  // the search itself, nothing kept
+  EXPECT_EQ(p2, fresh);
+  ASSERT_EQ(setup({{"n-butane", 1}}), 0);
+  calc_psat(0, 300, p1, st);
+  calc_psat_noavg(0, 300, fresh, st);
+  EXPECT_EQ(p1, fresh);
+
+  ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
+  const double x[10] = {0.3, 0.7};
+  double ge1 = 0, ge2 = 0;
+  calc_gert(x, ge1);
+  g.fluid.tau[0][1] *= 2;
+  calc_gert(x, ge2);
+  const double t12 = g.fluid.tau[0][1], t21 = g.fluid.tau[1][0];
+  const double g12 = std::exp(-g.fluid.alfa[0][1] * t12), g21 = std::exp(-g.fluid.alfa[1][0] * t21);
+  const double expected = x[0] * x[1] * (t21 * g21 / (x[0] + x[1] * g21) + t12 * g12 / (x[1] + x[0] * g12));
+  EXPECT_NE(ge2, ge1);
+  EXPECT_NEAR(ge2, expected, 1e-14);
+}
