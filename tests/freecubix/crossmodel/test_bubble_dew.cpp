@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -119,15 +118,7 @@ TEST(CubixAndFreecubix, BubbleAndDewPointsOfEveryShippedBinary) {
   for (const std::string& record : records) {
     SCOPED_TRACE(record);
     ASSERT_EQ(select(Model::Freecubix, {record}, {1.0}), "No errors");
-    const std::string cubix_msg = select(Model::Cubix, {record}, {1.0});
-    bool with_cubix = cubix_msg == "No errors";
-    if (!with_cubix) {
-      // Cubix's set-up stops in its envelope trace near methanol+benzene's
-      // azeotropic composition, the record's own: a fault of Cubix's set-up,
-      // not of its bubble and dew points. freeCubix's rows are checked alone.
-      EXPECT_EQ(record, "methanol+benzene") << cubix_msg;
-      std::cout << "[ SKIPPED  ] Cubix rows of " << record << ": " << cubix_msg << "\n";
-    }
+    ASSERT_EQ(select(Model::Cubix, {record}, {1.0}), "No errors");
     struct Row {
       const char* spec;
       double in1, q;
@@ -139,10 +130,8 @@ TEST(CubixAndFreecubix, BubbleAndDewPointsOfEveryShippedBinary) {
       for (double q : {0.0, 1.0}) rows.push_back({"Pq", P, q});
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(r.spec) + " " + std::to_string(r.in1) + " q = " + std::to_string(r.q));
-      std::vector<Model> models{Model::Freecubix};
-      if (with_cubix) models.push_back(Model::Cubix);
       Point answer[2];
-      for (Model m : models) {
+      for (Model m : {Model::Freecubix, Model::Cubix}) {
         select(m, {record}, {1.0});
         Point p = request(m, r.spec, r.in1, r.q);
         const char* name = m == Model::Cubix ? "Cubix" : "freeCubix";
@@ -151,7 +140,6 @@ TEST(CubixAndFreecubix, BubbleAndDewPointsOfEveryShippedBinary) {
         EXPECT_GT(std::fabs(p.x[0] - p.y[0]), 1e-5) << name << ": identical phases";
         answer[m == Model::Cubix] = p;
       }
-      if (!with_cubix) continue;
       const Point &f = answer[0], &c = answer[1];
       if (std::string(r.spec) == "Tq")
         EXPECT_NEAR(f.P / c.P, 1, 0.03) << f.P << " " << c.P;
