@@ -3,6 +3,8 @@
 // caller's components.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -67,6 +69,25 @@ bool above(double x, double limit, double scale) { return x > limit + kRangeUlps
 bool density_in_range(double d) {
   return !(below(d, selection.range_dmin, d) || above(d, selection.range_dmax, d));
 }
+
+// The inputs of the last single-property request whose state was found inside
+// Critix's range (cleared by every selection), compared bit for bit.
+struct CheckedState {
+  bool valid = false;
+  std::string spec;
+  std::uint64_t a = 0, b = 0;
+  bool same(const char* s, std::size_t n, double x, double y) const {
+    return valid && std::bit_cast<std::uint64_t>(x) == a && std::bit_cast<std::uint64_t>(y) == b &&
+           std::string_view(s, n) == spec;
+  }
+  void keep(const char* s, std::size_t n, double x, double y) {
+    valid = true;
+    spec.assign(s, n);
+    a = std::bit_cast<std::uint64_t>(x);
+    b = std::bit_cast<std::uint64_t>(y);
+  }
+};
+CheckedState critix_checked;
 
 }  // namespace
 
@@ -138,6 +159,7 @@ void set_model_range(bool moist_air) {
   selection.range_dmin = 0.0;
   selection.range_dmax = inf;
   selection.info_tmin = selection.info_tmax = std::numeric_limits<double>::quiet_NaN();
+  critix_checked = CheckedState{};
   const Model m = selection.alias_model;
   if (const AdapterOps* a = adapter_frame::adapter_ops(m); a != nullptr && a->getinfo != nullptr) {
     char msg[256];
@@ -249,6 +271,7 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
   give_compositions(sc, x, y);
 }
 
+
 }  // namespace
 
 void allthermophys(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
@@ -283,8 +306,9 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
   detail::at_reported_limits(spec, spec_len, a1, a2);
   in1 = &a1;
   in2 = &a2;
-  if (m == Model::Critix) {
-    // The state itself must lie in the model's range, whatever is asked of it.
+  if (m == Model::Critix && !detail::critix_checked.same(spec, spec_len, *in1, *in2)) {
+    // The state itself must lie in the model's range, whatever is asked of it. The
+    // derivative requests ask several quantities of one state: it is checked once.
     const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
     const double d = a->prop(spec, in1, in2, "d", msg, spec_len, 1, msg_len);
@@ -292,6 +316,7 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
     const double q = a->prop(spec, in1, in2, "q", msg, spec_len, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
     if (!detail::state_in_range(spec, spec_len, T, d, q, msg, msg_len)) return NA;
+    detail::critix_checked.keep(spec, spec_len, *in1, *in2);
   }
   return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
 }
