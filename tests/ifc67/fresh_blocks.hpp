@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "enthalpix/ifc67.h"
+#include "ifc67/ifc67.hpp"
 #include "ifc67/subregions.hpp"
 
 namespace ifc67_test {
@@ -20,6 +21,12 @@ class FreshBlocks : public ::testing::EmptyTestEventListener {
     comt2(&p2, &t2);
     comt3(&v3, &t3);
     ifc67::s3_evaluated = false;  // no sub-region 3 state yet, as at load
+    // A report below the maximum of errors, printed nowhere, re-arms the stop
+    // records that an earlier case may have had written.
+    pwserr = pws_err_block{6, 0, 1000000, 0, 0};
+    const int32_t code = ifc67::kErrT;
+    const double x = 0.0, y = 0.0;
+    pwser("", &code, &x, &y, 0);
     pwserr = pws_err_block{6, 1000000, 1000000, 0, 0};
     for (double& c : pws_cu) c = 0.0;
     pws_nt = 0.0;

@@ -14,6 +14,7 @@
 
 #include "core/adapters/frame.hpp"
 #include "core/interface/fluidstable.hpp"
+#include "core/interface/state.hpp"
 #include "fields.hpp"
 
 namespace support {
@@ -156,6 +157,9 @@ class FakeModels : public testing::Test {
  protected:
   void SetUp() override {
     recorder() = Recorder{};
+    // No selection and the unit set as at load: nothing an earlier case chose.
+    enthalpix_base::selection = enthalpix_base::Selection{};
+    enthalpix_units::units = {};
     for (auto m : {adapter_frame::Model::PCP_SAFT, adapter_frame::Model::Cubix, adapter_frame::Model::Tabulon})
       saved_.push_back({m, adapter_frame::replace_adapter(m, &ops_)});
     use_standard_table();

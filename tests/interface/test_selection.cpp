@@ -309,6 +309,7 @@ extern "C" __attribute__((visibility("default"))) void uninit_kova() { ++release
 namespace {
 
 TEST(SelectionQueries, ReleaseCallsTheHooksThatExist) {
+  released = 0;
   enthalpix_base::releaseobjects();
   enthalpix_base::releaseobjects();
   EXPECT_EQ(released, 2);

@@ -35,6 +35,13 @@ void expect_identity() {
   }
 }
 
+// Every case starts from the unit set as at load (the internal set, identity
+// pairs), whatever set an earlier case left in force.
+class UnitSets : public ::testing::Test {
+ protected:
+  void SetUp() override { enthalpix_units::units = {}; }
+};
+
 // Factors (internal = value x factor + offset) of the published unit tables.
 struct Row {
   const char* symbol;
@@ -53,7 +60,7 @@ constexpr Row kFactors[] = {
     {"dlambda_drho", 1, 0.1080462096}, {"sigma", 1, 14.5939042},         {"Mmol", 1, 0.45359237},
 };
 
-TEST(UnitSets, TheTwentySevenPairsOfSIAndAngloSaxon) {
+TEST_F(UnitSets, TheTwentySevenPairsOfSIAndAngloSaxon) {
   ASSERT_EQ(std::size(kFactors), static_cast<std::size_t>(nsymbols));
   for (bool anglo : {false, true}) {
     ASSERT_EQ(setunits_mm(anglo ? "Anglo-Saxon" : "SI", "PerMass", "", ""), "No errors");
@@ -67,7 +74,7 @@ TEST(UnitSets, TheTwentySevenPairsOfSIAndAngloSaxon) {
   }
 }
 
-TEST(UnitSets, InternalSetUnderEveryName) {
+TEST_F(UnitSets, InternalSetUnderEveryName) {
   for (const char* name : {"", "SI'", "EX", "Enthalpix"}) {
     ASSERT_EQ(setunits_mm("SI", "PerMass", "", ""), "No errors");
     EXPECT_EQ(setunits_mm(name, "", "", ""), "No errors") << name;
@@ -75,7 +82,7 @@ TEST(UnitSets, InternalSetUnderEveryName) {
   }
 }
 
-TEST(UnitSets, RefusedSetsAndBases) {
+TEST_F(UnitSets, RefusedSetsAndBases) {
   // Names are case-sensitive; the set name is quoted at the length passed.
   EXPECT_EQ(setunits_mm("si  ", "PerMass", "", ""), "Error in Enthalpix: Unit set \"si  \" unknown");
   EXPECT_EQ(setunits_mm("SI", "permass", "", ""),
@@ -85,7 +92,7 @@ TEST(UnitSets, RefusedSetsAndBases) {
 
 // A refused set leaves the previous one in force: the texts getunits reports and
 // the pairs every request converts with, whichever step refused it.
-TEST(UnitSets, FailureKeepsThePreviousSetInForce) {
+TEST_F(UnitSets, FailureKeepsThePreviousSetInForce) {
   const double M = 0.018;
   const std::string refusals[][4] = {
       {"Imperial", "PerMass", "", ""},         // unknown set
@@ -119,7 +126,7 @@ struct OverrideCase {
   const char* msg;
 };
 
-TEST(UnitSets, Overrides) {
+TEST_F(UnitSets, Overrides) {
   const OverrideCase cases[] = {
       {"", "P, T", "psia,F", "P", 0.06894757, 0, "No errors"},
       {"", "P, T", "psia,F", "T", 5.0 / 9.0, -17.77777777777778, "No errors"},
@@ -162,7 +169,7 @@ TEST(UnitSets, Overrides) {
   }
 }
 
-TEST(UnitSets, OverlongListsAreRefused) {
+TEST_F(UnitSets, OverlongListsAreRefused) {
   std::string props, ulist;
   for (int i = 0; i < 28; ++i) {
     props += i ? ",P" : "P";
@@ -174,7 +181,7 @@ TEST(UnitSets, OverlongListsAreRefused) {
   expect_identity();
 }
 
-TEST(UnitSets, MoleBasisBringsInTheMolarMass) {
+TEST_F(UnitSets, MoleBasisBringsInTheMolarMass) {
   const double M = 0.018;
   // J/mol for h on the mass basis.
   ASSERT_EQ(setunits_mm("", "PerMass", "h", "J/mol", M), "No errors");
@@ -200,7 +207,7 @@ TEST(UnitSets, MoleBasisBringsInTheMolarMass) {
   EXPECT_NEAR(pair("Mmol").factor, M, 1e-15);
 }
 
-TEST(UnitSets, PhaseMolarMassReappliesTheRememberedTexts) {
+TEST_F(UnitSets, PhaseMolarMassReappliesTheRememberedTexts) {
   ASSERT_EQ(setunits_mm("SI", "PerMole", "", "", 0.018), "No errors");
   char msg[80];
   const double m2 = 0.044;
@@ -216,7 +223,7 @@ struct UnitText {
   const char* text;
 };
 
-TEST(UnitSets, UnitTexts) {
+TEST_F(UnitSets, UnitTexts) {
   const UnitText cases[] = {
       {"", "", "s", "kJ/kg/K"},          {"", "", "chi", "N.m^4/kg^2/K"},   {"", "", "fi", "K^-1"},
       {"", "", "kappa", "bar^-1"},       {"", "", "alpha", "m^2/s^2"},     {"", "", "Mmol", "kg/mol"},
@@ -237,7 +244,7 @@ TEST(UnitSets, UnitTexts) {
   EXPECT_EQ(std::string(msg, 50), "Error in Enthalpix: property symbol \"xyz\" unknown.");
 }
 
-TEST(UnitSets, ConversionPairLookUp) {
+TEST_F(UnitSets, ConversionPairLookUp) {
   ASSERT_EQ(setunits_mm("Anglo-Saxon", "", "", ""), "No errors");
   EXPECT_EQ(pair("q").factor, 1.0);
   EXPECT_EQ(pair("p").factor, 1.0);  // symbols are case-sensitive
@@ -246,7 +253,7 @@ TEST(UnitSets, ConversionPairLookUp) {
   EXPECT_EQ(conv_of_letter('q').factor, 1.0);
 }
 
-TEST(UnitSets, ListSplitting) {
+TEST_F(UnitSets, ListSplitting) {
   char items[max_items * item_length];
   int count = -1;
   char msg[80];

@@ -186,6 +186,7 @@ inline adapter_frame::AdapterOps ops() {
 class FakeGas : public testing::Test {
  protected:
   void SetUp() override {
+    enthalpix_units::units = {};  // the unit set as at load, whatever an earlier case chose
     saved_ = adapter_frame::replace_adapter(adapter_frame::Model::Kova, &ops_);
     select(1);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "common/notavail.hpp"
 #include "core/interface/isoline.hpp"
 #include "core/interface/refstate.hpp"
@@ -26,16 +27,19 @@ namespace er = enthalpix_refstate;
 
 using RefState = water::Water;
 
+// In a process that has set no reference state.
 TEST(RefStateBefore, NothingSetYet) {
-  double t, p, v;
-  Msg m;
-  er::getrefstate(&t, &p, &v, m.text, 80);
-  EXPECT_EQ(t, NA);
-  EXPECT_EQ(p, NA);
-  EXPECT_EQ(v, NA);
-  EXPECT_EQ(m.str(), "Enthalpix warning: reference state not set.");
-  EXPECT_EQ(er::isrefstateset(), 0);
-  EXPECT_EQ(er::dimnondimconvfact("P", 1), 1.0);
+  EXPECT_IN_FRESH_PROCESS({
+    double t, p, v;
+    Msg m;
+    er::getrefstate(&t, &p, &v, m.text, 80);
+    EXPECT_EQ(t, NA);
+    EXPECT_EQ(p, NA);
+    EXPECT_EQ(v, NA);
+    EXPECT_EQ(m.str(), "Enthalpix warning: reference state not set.");
+    EXPECT_EQ(er::isrefstateset(), 0);
+    EXPECT_EQ(er::dimnondimconvfact("P", 1), 1.0);
+  });
 }
 
 // "PT" at the non-dimensional (1, 1) is the reference state itself.

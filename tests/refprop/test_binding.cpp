@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "refprop/binding.hpp"
 #include "refprop/routines.hpp"
 #include "support.hpp"
@@ -32,7 +33,7 @@ struct Unavailable {
   std::string reason;   // text expected after "REFPROP library not available: "
 };
 
-TEST(RefpropBinding, NotAvailableAnswersTheReasonAndTheNotAvailableValueEverywhere) {
+void not_available_everywhere() {
   const std::string portix = std::string(ENTHALPIX_BUILD_DIR) + "/lib/libPortix.so";
   const std::string text_file = std::string(ENTHALPIX_SOURCE_DIR) + "/CMakeLists.txt";
   const Unavailable cases[] = {
@@ -113,6 +114,11 @@ TEST(RefpropBinding, NotAvailableAnswersTheReasonAndTheNotAvailableValueEverywhe
     REDX(z.data(), &tred, &dred);
     EXPECT_TRUE(tred == NA && dred == NA);
   }
+}
+
+// In a process that has not bound the library: once bound, it stays bound.
+TEST(RefpropBinding, NotAvailableAnswersTheReasonAndTheNotAvailableValueEverywhere) {
+  EXPECT_IN_FRESH_PROCESS(not_available_everywhere());
 }
 
 TEST(RefpropBinding, SetupJoinsThePathsAndKeepsTheComponentCountOfTheLastSuccess) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "refprop/binding.hpp"
 #include "refprop/refprop.hpp"
 #include "refprop/routines.hpp"
@@ -258,7 +259,7 @@ TEST(BridgeBanner, VersionAndBanner) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " ****** Hello from the RefProp     ******\n");
 }
 
-TEST(BridgeUnavailable, EveryOutputIsNotAvailable) {
+void every_output_not_available() {
   unsetenv("ENTHALPIX_REFPROP");
   Z z{1.0};
   const Sec s = sec(300.0, 1.0, z);
@@ -273,6 +274,11 @@ TEST(BridgeUnavailable, EveryOutputIsNotAvailable) {
   double T = 300, D = 1, out = 0;
   refprop::dcvdt(&T, &D, z.data(), &out);
   EXPECT_EQ(out, NA);
+}
+
+// In a process that has not bound the library: once bound, it stays bound.
+TEST(BridgeUnavailable, EveryOutputIsNotAvailable) {
+  EXPECT_IN_FRESH_PROCESS(every_output_not_available());
 }
 
 }  // namespace

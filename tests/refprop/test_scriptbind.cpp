@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "installed.hpp"
 
 namespace {
@@ -50,6 +51,8 @@ TEST(RefpropScriptBind, SelectionSetsUpOnlyWhatChanged) {
   Installed lib;
   const double a = 0.4, b = 0.6;
   const SelectStep steps[] = {
+      // First a selection that fails, so that no fluid of an earlier case is in force.
+      {{"fake-c"}, {1.0}, "Component(s) FAKEC.FLD not found...", 0},
       {{"fake-a"}, {1.0}, "No errors", 1},
       // The same pure fluid: the fraction is not compared.
       {{"fake-a"}, {0.5}, "No errors", 0},
@@ -342,8 +345,8 @@ TEST(RefpropScriptBind, StateFromVolumeAndEnergy) {
 
 // ---- without the library --------------------------------------------------------------
 
-// Each case runs in a process of its own: nothing has bound the library before.
-TEST(RefpropScriptBind, WithoutTheLibraryEveryRequestSaysWhy) {
+// In a process that has not bound the library: once bound, it stays bound.
+void without_the_library() {
   Installed lib;
   const std::string missing = "/nonexistent/librefprop.so";
   setenv("ENTHALPIX_REFPROP", missing.c_str(), 1);
@@ -360,6 +363,10 @@ TEST(RefpropScriptBind, WithoutTheLibraryEveryRequestSaysWhy) {
   // Once the setting names the library, the same selection succeeds.
   rptest::use_fake();
   EXPECT_EQ(lib.select({"fake-a"}, {1.0}), "No errors");
+}
+
+TEST(RefpropScriptBind, WithoutTheLibraryEveryRequestSaysWhy) {
+  EXPECT_IN_FRESH_PROCESS(without_the_library());
 }
 
 }  // namespace

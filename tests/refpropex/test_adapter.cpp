@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "core/adapters/refprop_ex.hpp"
 #include "refprop/support.hpp"
 
@@ -52,6 +53,21 @@ double info(const std::string& key, std::string& msg) {
   return r;
 }
 
+// Before every case a fluid that no case selects, so that each case's selection
+// is set up anew instead of answered "Same fluid" because an earlier case made it.
+// A new process of a check about the state before any selection needs none.
+class ForgetFluid : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+    const std::string msg = select({"FAKEB.FLD"}, {1.0});  // "Same fluid" when no case selected since
+    if (msg != "No errors" && msg != "Same fluid") ADD_FAILURE() << "the stand-in fluid FAKEB.FLD: " << msg;
+  }
+};
+const bool forget_registered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetFluid);
+  return true;
+}();
+
 struct Fluid {
   int n = 0;
   std::vector<std::string> names;
@@ -72,12 +88,15 @@ Fluid stored(int ask) {
 }
 
 TEST(RefpropAdapter, StoredFluidBeforeAndAfterSetUp) {
-  Fluid f = stored(0);
-  ASSERT_EQ(f.n, 1);
-  EXPECT_EQ(f.names[0], "xxx");
-  EXPECT_EQ(f.z[0], 1.0);
+  // Before any set-up, in a process that has made none.
+  EXPECT_IN_FRESH_PROCESS({
+    const Fluid before = stored(0);
+    ASSERT_EQ(before.n, 1);
+    EXPECT_EQ(before.names[0], "xxx");
+    EXPECT_EQ(before.z[0], 1.0);
+  });
   ASSERT_EQ(select({"FAKEAB.MIX"}, {1.0}), "No errors");
-  f = stored(0);
+  Fluid f = stored(0);
   ASSERT_EQ(f.n, 2);
   EXPECT_EQ(f.names, (std::vector<std::string>{"FAKEA.FLD", "FAKEB.FLD"}));
   EXPECT_EQ(f.z, (std::vector<double>{0.25, 0.75}));

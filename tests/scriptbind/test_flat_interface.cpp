@@ -1,6 +1,6 @@
 // The flat C interface of libScriptBind.so, called as a foreign-function loader
-// calls it: fixed-length fields, lengths by address. Every test case runs in its
-// own process, so "before any selection" means what it says.
+// calls it: fixed-length fields, lengths by address. Checks "before any selection"
+// run in a new process of their own, so that they mean what they say.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "scriptbind/flat.hpp"
 
 using namespace sbtest;
@@ -39,11 +40,13 @@ TEST(FlatVersion, ProductNameGivesTheProductRecordWithThePlatformId) {
 TEST(FlatVersion, AnyOtherNameBeforeASelectionGivesMinusEight) {
   // Lower case, the product name cut by its length, a model's name, an empty or
   // negative-length name: none is the product, and no model has been selected.
-  for (const In& name : {In("enthalpix"), In("Enthalpix", 5), In("IF97"), In("", 0), In("Enthalpix", -3)}) {
-    Field msg(40);
-    EXPECT_EQ(version_of(name, msg), (std::array<int, 4>{-8, -8, -8, -8})) << name.text << "/" << name.n;
-    EXPECT_EQ(msg.text(), "No errors");
-  }
+  EXPECT_IN_FRESH_PROCESS({
+    for (const In& name : {In("enthalpix"), In("Enthalpix", 5), In("IF97"), In("", 0), In("Enthalpix", -3)}) {
+      Field msg(40);
+      EXPECT_EQ(version_of(name, msg), (std::array<int, 4>{-8, -8, -8, -8})) << name.text << "/" << name.n;
+      EXPECT_EQ(msg.text(), "No errors");
+    }
+  });
 }
 
 TEST(FlatVersion, AnyOtherNameAnswersForTheModelSelectedLast) {
@@ -70,20 +73,24 @@ TEST(FlatVersion, CritixAndSorbixaSelectionsGiveMinusNine) {
 // ---- setfluid ----------------------------------------------------------------------------
 
 TEST(FlatSetFluid, CountBelowOneIsRefusedWithoutReadingNamesOrFractions) {
-  for (int n : {0, -3}) {
-    Field msg(80);
-    In m("IF97");
-    const int field = 256;
-    const int given = n;
-    // No name and no fraction exist: the null addresses would fault if read.
-    setfluid(m.data(), &n, nullptr, nullptr, msg.data(), m.len(), &field, msg.len());
-    EXPECT_EQ(n, given);
-    EXPECT_EQ(msg.text(), "Error in Enthalpix: too few components (" + std::to_string(given) + "); at least 1 is needed");
-    EXPECT_TRUE(msg.guard_intact());
-  }
-  // Nothing was selected.
-  Field msg(20);
-  EXPECT_EQ(version_of(In("x"), msg), (std::array<int, 4>{-8, -8, -8, -8}));
+  // In a process that has selected nothing before.
+  EXPECT_IN_FRESH_PROCESS({
+    for (int n : {0, -3}) {
+      Field msg(80);
+      In m("IF97");
+      const int field = 256;
+      const int given = n;
+      // No name and no fraction exist: the null addresses would fault if read.
+      setfluid(m.data(), &n, nullptr, nullptr, msg.data(), m.len(), &field, msg.len());
+      EXPECT_EQ(n, given);
+      EXPECT_EQ(msg.text(),
+                "Error in Enthalpix: too few components (" + std::to_string(given) + "); at least 1 is needed");
+      EXPECT_TRUE(msg.guard_intact());
+    }
+    // Nothing was selected.
+    Field msg(20);
+    EXPECT_EQ(version_of(In("x"), msg), (std::array<int, 4>{-8, -8, -8, -8}));
+  });
 }
 
 TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
@@ -245,15 +252,20 @@ TEST(FlatGetFluidNames, IF97OffersWaterUnderEachNameType) {
 // ---- values beside failures ------------------------------------------------------------------
 
 TEST(FlatValues, AFailureNeverComesWithANumber) {
-  // No model selected: the core leaves 0 beside its message (273.15 K once converted
-  // to SI); an inverse solution whose range holds no root leaves a converted 0 too.
+  // No model selected (a process that has selected none): the core leaves 0 beside
+  // its message (273.15 K once converted to SI); an inverse solution whose range
+  // holds no root leaves a converted 0 too.
+  EXPECT_IN_FRESH_PROCESS({
+    Field msg(80);
+    In pt("PT");
+    double p = 1.0, t = 20.0;
+    EXPECT_EQ(temperature(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA);
+    EXPECT_NE(msg.text(), "No errors");
+    EXPECT_EQ(mmol(msg.data(), msg.len()), NA);
+    EXPECT_NE(msg.text(), "No errors");
+  });
   Field msg(80);
   In pt("PT");
-  double p = 1.0, t = 20.0;
-  EXPECT_EQ(temperature(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA);
-  EXPECT_NE(msg.text(), "No errors");
-  EXPECT_EQ(mmol(msg.data(), msg.len()), NA);
-  EXPECT_NE(msg.text(), "No errors");
 
   select_if97(msg);
   use_units("SI", msg);

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "common/fresh_process.hpp"
 #include "core/services/dimnondim.hpp"
 #include "core/services/zenvir.hpp"
 
@@ -28,11 +29,14 @@ std::string read_file(const std::string& path) {
 
 }  // namespace
 
+// In a process that has set up no reference.
 TEST(DimNondim, UnknownBeforeSetup) {
-  clear_status();
-  EXPECT_EQ(scaling_value("P"), 0.0);
-  EXPECT_TRUE(zenvir::state().status.flag);
-  EXPECT_EQ(zenvir::state().status.subname, "scaling_value");
+  EXPECT_IN_FRESH_PROCESS({
+    clear_status();
+    EXPECT_EQ(scaling_value("P"), 0.0);
+    EXPECT_TRUE(zenvir::state().status.flag);
+    EXPECT_EQ(zenvir::state().status.subname, "scaling_value");
+  });
 }
 
 TEST(DimNondim, UnitReferencesGiveUnitScales) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../fields.hpp"
+#include "common/fresh_process.hpp"
 #include "enthalpix/enthalpix.h"
 
 namespace {
@@ -74,57 +75,56 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
 // Before any selection a request answers its message with the not-available value,
 // never a number (it answered 0, 273.15 once converted to SI).
 TEST(NoSelection, RequestsAnswerTheNotAvailableValue) {
-  char msg[80];
-  {
-    char model[20], names[20 * 8];
-    int n = 0;
-    double cnc[20];
-    getfluid(model, &n, names, cnc, sizeof model, 8);
-    if (trimmed(model, sizeof model) != "") GTEST_SKIP() << "a model was selected earlier in this process";
-  }
-  const double p = 1, t = 20;
-  for (const char* set : {"EX", "SI"}) {
-    setunits(set, "PerMass", "", "", msg, 2, 7, 0, 0, sizeof msg);
-    ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
-    EXPECT_EQ(temperature("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
-    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: invalid model name") << set;
-    EXPECT_EQ(enthalpy("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
-    EXPECT_EQ(calcprop("h", "PT", &p, &t, msg, 1, 2, sizeof msg), ENTHALPIX_NA) << set;
-    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
-    EXPECT_EQ(mmol(msg, sizeof msg), ENTHALPIX_NA) << set;
-    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
-  }
+  // In a process that has selected nothing.
+  EXPECT_IN_FRESH_PROCESS({
+    char msg[80];
+    const double p = 1, t = 20;
+    for (const char* set : {"EX", "SI"}) {
+      setunits(set, "PerMass", "", "", msg, 2, 7, 0, 0, sizeof msg);
+      ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+      EXPECT_EQ(temperature("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
+      EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: invalid model name") << set;
+      EXPECT_EQ(enthalpy("PT", &p, &t, msg, 2, sizeof msg), ENTHALPIX_NA) << set;
+      EXPECT_EQ(calcprop("h", "PT", &p, &t, msg, 1, 2, sizeof msg), ENTHALPIX_NA) << set;
+      EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
+      EXPECT_EQ(mmol(msg, sizeof msg), ENTHALPIX_NA) << set;
+      EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown") << set;
+    }
+  });
 }
 
 // Without any selection the phase envelope is a failure, not an untouched "No errors".
 TEST(NoSelection, SaturationLineReportsTheMissingModel) {
-  char msg[80];
-  std::memcpy(msg, "No errors", 9);
-  std::memset(msg + 9, ' ', sizeof msg - 9);
-  static double T[5000], P[5000], X[20 * 5000], Y[20 * 5000];
-  T[0] = P[0] = 1.0;
-  auto desc = [](double* a, long long n1, long long n2) {
-    enthalpix_array d{};
-    d.base = reinterpret_cast<long long>(a);
-    d.elem_len = 8;
-    d.flags = 1;
-    d.rank = n2 > 0 ? 2 : 1;
-    d.extent1 = n1;
-    d.stride1 = 8;
-    d.lbound1 = 1;
-    if (n2 > 0) {
-      d.extent2 = n2;
-      d.stride2 = 8 * n1;
-      d.lbound2 = 1;
-    }
-    return d;
-  };
-  enthalpix_array t = desc(T, 5000, 0), p = desc(P, 5000, 0), x = desc(X, 20, 5000), y = desc(Y, 20, 5000);
-  int npnt = -1;
-  saturation_line(&npnt, &t, &p, &x, &y, msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown");
-  EXPECT_EQ(T[0], 1.0);
-  EXPECT_EQ(P[0], 1.0);
+  // In a process that has selected nothing.
+  EXPECT_IN_FRESH_PROCESS({
+    char msg[80];
+    std::memcpy(msg, "No errors", 9);
+    std::memset(msg + 9, ' ', sizeof msg - 9);
+    static double T[5000], P[5000], X[20 * 5000], Y[20 * 5000];
+    T[0] = P[0] = 1.0;
+    auto desc = [](double* a, long long n1, long long n2) {
+      enthalpix_array d{};
+      d.base = reinterpret_cast<long long>(a);
+      d.elem_len = 8;
+      d.flags = 1;
+      d.rank = n2 > 0 ? 2 : 1;
+      d.extent1 = n1;
+      d.stride1 = 8;
+      d.lbound1 = 1;
+      if (n2 > 0) {
+        d.extent2 = n2;
+        d.stride2 = 8 * n1;
+        d.lbound2 = 1;
+      }
+      return d;
+    };
+    enthalpix_array t = desc(T, 5000, 0), p = desc(P, 5000, 0), x = desc(X, 20, 5000), y = desc(Y, 20, 5000);
+    int npnt = -1;
+    saturation_line(&npnt, &t, &p, &x, &y, msg, sizeof msg);
+    EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: model name unknown");
+    EXPECT_EQ(T[0], 1.0);
+    EXPECT_EQ(P[0], 1.0);
+  });
 }
 
 }  // namespace
