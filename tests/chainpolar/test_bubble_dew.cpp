@@ -1,7 +1,8 @@
 // Bubble and dew points of mixtures on the shipped component records, as the
 // quality solvers answer them right after a set-up and on a repeat: each answer
 // is an equilibrium (equal fugacities of feed and incipient phase on the
-// library's own fugacity routine), the feed is stable just outside it, and where
+// library's own fugacity routine), the feed is one phase just outside it and
+// splits just inside, and where
 // a peer-checked or flash-located value is known, it is that value.
 #include <gtest/gtest.h>
 
@@ -38,6 +39,11 @@ struct Row {
   double ref;   // the answer [Pa or K], kNone when not known
   double tol;   // absolute, in the answer's unit
   double inc1;  // first mole fraction of the incipient phase, kNone when not known
+  // The library's flash finds the feed split just inside the point. Not for the
+  // associating pair methanol/cyclohexane: near its envelope the flash's
+  // stability test misses the split (at 327.48 K, x1 0.3, it finds one phase at
+  // 60.2-65 kPa and 96.0-96.6 kPa, between the dew and bubble pressures).
+  bool split_inside = true;
 };
 
 // References: the peer-checked states (equal fugacities on this
@@ -46,12 +52,12 @@ struct Row {
 // natural gas (-78.19 degC at 1 atm and 0.8758 bar at -80 degC; for the
 // simplified variant -28.70, -30.22 and -32.37 degC at 70, 72 and 74 bar).
 const Row kRows[] = {
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 443.15, 1655564, 2, 0.1093},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 380.0, kNone, 0, kNone},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'P', 1, 2e6, kNone, 0, kNone},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 0, 380.0, kNone, 0, kNone},
-    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 0, 327.48, 96635.27, 0.05, 0.5958},
-    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 1, 327.48, 60135.05, 0.05, kNone},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 443.15, 1655564, 2, 0.1093, false},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 380.0, kNone, 0, kNone, false},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'P', 1, 2e6, kNone, 0, kNone, false},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 0, 380.0, kNone, 0, kNone, false},
+    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 0, 327.48, 96635.27, 0.05, 0.5958, false},
+    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 1, 327.48, 60135.05, 0.05, kNone, false},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'T', 0, 250.0, kNone, 0, kNone},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'T', 1, 300.0, kNone, 0, kNone},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'P', 0, 3e6, kNone, 0, kNone},
@@ -116,14 +122,16 @@ double fugacity_mismatch(const Answer& a) {
   return m;
 }
 
-// The feed is one phase just outside the point: 0.1 % lower pressure at a dew
-// point and higher at a bubble point when the temperature is given; 0.1 %
-// higher temperature at a dew point and lower at a bubble point when the
-// pressure is given.
-bool stable_outside(const Row& r, const Answer& a) {
+// The library's flash at a state 0.1 % away from the answered point in the
+// solved variable: outward (lower pressure at a dew point and higher at a
+// bubble point when the temperature is given; higher temperature at a dew point
+// and lower at a bubble point when the pressure is given) the feed is one
+// phase, inward it splits.
+bool one_phase_at(const Row& r, const Answer& a, bool outward) {
   const bool dew = r.q == 1;
-  const double T = r.given == 'P' ? a.T * (dew ? 1.001 : 0.999) : a.T;
-  const double P = r.given == 'T' ? a.P * (dew ? 0.999 : 1.001) : a.P;
+  const double f = outward ? 1.001 : 0.999;
+  const double T = r.given == 'P' ? a.T * (dew ? f : 2 - f) : a.T;
+  const double P = r.given == 'T' ? a.P * (dew ? 2 - f : f) : a.P;
   double x[20] = {}, y[20] = {}, q = 0;
   std::string msg;
   pt_flash::calc_pt_flash(T, P, x, y, q, msg);
@@ -152,7 +160,8 @@ TEST(BubbleDewPoints, FirstRequestAndRepeatAnswerTheSameEquilibrium) {
       sum += inc[i];
     }
     EXPECT_NEAR(sum, 1.0, 1e-6);
-    EXPECT_TRUE(stable_outside(r, first));
+    EXPECT_TRUE(one_phase_at(r, first, true));
+    if (r.split_inside) EXPECT_FALSE(one_phase_at(r, first, false));
     const double answer = r.given == 'T' ? first.P : first.T;
     if (r.ref != kNone) EXPECT_NEAR(answer, r.ref, r.tol);
     if (r.inc1 != kNone) EXPECT_NEAR(inc[0], r.inc1, 5e-4);
