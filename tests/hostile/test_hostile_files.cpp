@@ -200,7 +200,11 @@ TEST_F(HostileFiles, EveryReaderRefusesFilesThatNeverEnd) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       const bool expected = k == Kind::Good || (k == Kind::Truncated && r.truncated_reads);
       EXPECT_EQ(read, expected) << r.what << ", " << kind_name(k);
-      EXPECT_LT(seconds, 10.0) << r.what << ", " << kind_name(k);
+      // Files that never end are refused without reading; reading a good or cut
+      // table takes what its size takes (seconds under the sanitizers).
+      if (k == Kind::Fifo || k == Kind::ZeroLink || k == Kind::Directory) {
+        EXPECT_LT(seconds, 5.0) << r.what << ", " << kind_name(k);
+      }
       EXPECT_LT(peak_rss() - before, 256ll << 20) << r.what << ", " << kind_name(k);
     }
   }
