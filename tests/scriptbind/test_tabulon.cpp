@@ -2,6 +2,8 @@
 // answers in the unit set of the caller, saturated and two-phase states through the
 // single-property functions, and a table that cannot be read gives its message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -98,6 +100,22 @@ TEST(FlatTabulon, TablesThatCannotBeRead) {
   const std::string missing = ENTHALPIX_BUILD_DIR "/tests/tabulon/no_such_table.tbl";
   select("Tabulon", {missing}, {1.0}, msg);
   EXPECT_EQ(msg.text(), "Tabulon: look-up table file not present: " + missing);
+  // A FIFO or a link to /dev/zero in the table's place: refused at once (an alarm
+  // ends the program if the selection blocks), and no table is selected.
+  const std::string dir = ENTHALPIX_BUILD_DIR "/tests/tabulon/";
+  const std::string fifo = dir + "fifo_" + std::to_string(getpid()) + ".tbl";
+  const std::string zero = dir + "zero_" + std::to_string(getpid()) + ".tbl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  alarm(30);
+  for (const std::string& path : {fifo, zero}) {
+    select("Tabulon", {path}, {1.0}, msg);
+    EXPECT_EQ(msg.text(), "Tabulon: error reading look-up table file " + path + ": not a regular file");
+    EXPECT_EQ(prop("T", "Pv", 1e5, 1.0, msg), NA);
+  }
+  alarm(0);
+  unlink(fifo.c_str());
+  unlink(zero.c_str());
 }
 
 }  // namespace
