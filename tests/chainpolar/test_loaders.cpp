@@ -1,6 +1,6 @@
 // Loaders of the component records and of the pair table: the shipped records
 // from the built database and as plain files, the record format's edge cases and
-// every failure message. Each test runs in its own process.
+// every failure message.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,5 +1,4 @@
 // The fluid database reader against databases written directly by the fixture.
-// Every test runs in its own process, so the reader's connections start afresh.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -233,7 +233,8 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
   EXPECT_EQ(ask(enthalpy, "PT", 1.0, 20.0).msg, "No errors");
 }
 
-// In a fresh process, a refused first selection leaves nothing to compute with.
+// A refused selection, whether the first of the process (as under ctest) or after
+// others, leaves nothing to compute with.
 TEST_F(Contract, RefusedFirstSelection) {
   for (const std::string model :
        {"Aerogen", "Cubix", "PCP-SAFT", "sPCP-SAFT", "freeCubix", "Critix", "Kova", "Polygas"}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_process.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 #include "core/folders/folders.hpp"
@@ -80,13 +81,15 @@ class Records {
 
 }  // namespace
 
-// Declared first: before any set-up in the process every request is refused.
+// Before any set-up (in a process that has made none) every request is refused.
 TEST(Transport, NothingSetUp) {
-  if (state().n != 0) GTEST_SKIP() << "a set-up ran earlier in this process";
-  Props p = props(300.0, 1.0);
-  EXPECT_EQ(p.eta, common::NA);
-  EXPECT_EQ(p.sigma, common::NA);
-  EXPECT_EQ(p.msg, "Error in Enthalpix: no fluid set up for the transport properties");
+  EXPECT_IN_FRESH_PROCESS({
+    EXPECT_EQ(state().n, 0);
+    Props p = props(300.0, 1.0);
+    EXPECT_EQ(p.eta, common::NA);
+    EXPECT_EQ(p.sigma, common::NA);
+    EXPECT_EQ(p.msg, "Error in Enthalpix: no fluid set up for the transport properties");
+  });
 }
 
 // Dilute gases at 300 K and 1 bar against reference correlations:
