@@ -1,7 +1,8 @@
 // The Cubix equation of state in the inner loops of its solvers: the saturation
 // pressure of a pure component, and the model bridge's fugacity coefficients of a
 // four-component mixture without and with all derivatives; the (T, P) flash of a
-// four-component mixture and the set-up of a binary through the library entry.
+// four-component mixture, the bubble pressure of 2, 4 and 8 hydrocarbons, and the
+// set-up of a binary through the library entry.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -180,6 +181,34 @@ BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_700K_10bar, 700.0, 10e5, load_metha
 BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_352K_1atm, 352.0, 101325.0, load_methanol_water);
 BENCHMARK_CAPTURE(tmdprop_tp, methanol_water_300K_10bar, 300.0, 10e5, load_methanol_water);
 BENCHMARK_CAPTURE(tmdprop_tp, four_250K_20bar, 250.0, 20e5, load_four);
+
+// Bubble pressure at 300 K of hydrocarbon mixtures of 2, 4 and 8 components (ideal-
+// solution gE, as load_four), to see how its cost grows with the number of components.
+int load_hydrocarbons(int n) {
+  static constexpr std::string_view kNames[8] = {"propane", "n-butane", "methane", "ethane",
+                                                 "n-heptane", "benzene", "toluene", "carbon dioxide"};
+  static constexpr double kZ2[2] = {0.6, 0.4}, kZ4[4] = {0.3, 0.2, 0.4, 0.1},
+                          kZ8[8] = {0.3, 0.2, 0.02, 0.08, 0.1, 0.1, 0.15, 0.05};
+  const double* z = n == 2 ? kZ2 : n == 4 ? kZ4 : kZ8;
+  Records r;
+  for (int i = 0; i < n; ++i) r.add(kNames[i], z[i]);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) r.pair(i, j, 0, 0, 0.3, 150, 20);
+  return r.setup();
+}
+
+void BM_bubble_p_hydrocarbons_300K(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (load_hydrocarbons(n) != 0) return state.SkipWithError("set-up failed");
+  double y[20], P = 0;
+  int err = 0;
+  for (auto _ : state) {
+    cx_phaseenv::calc_bubble_p(n, cx.fluid.z, 300.0, y, P, err);
+    benchmark::DoNotOptimize(P);
+  }
+  if (err != 0) state.SkipWithError("bubble point failed");
+}
+BENCHMARK(BM_bubble_p_hydrocarbons_300K)->Arg(2)->Arg(4)->Arg(8);
 
 void BM_setup_methanol_water(benchmark::State& state) {
   for (auto _ : state) {
