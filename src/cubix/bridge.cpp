@@ -18,22 +18,10 @@ void fugacoeff(int mt, int phase, int n, const double* z, double T, double P, do
   const double p = P * 1e5;
   err = 0;
   for (int i = 0; i < n; ++i) lnphi[i] = 0;
-  cx_fugacity::calc_lnfimix(x, T, p, code, lnphi, err);
+  const bool wants_tp = mt == 2 || mt == 6, wants_n = mt == 3 || mt == 6;
+  cx_fugacity::calc_lnfimix_derivs(x, T, p, code, lnphi, wants_tp ? dlnphidt : nullptr,
+                                   wants_tp ? dlnphidp : nullptr, wants_n ? dlnphidn : nullptr, err);
   if (err != 0) return;
-  const bool wants_tp = mt == 2 || mt == 6;
-  if (wants_tp) {
-    for (int i = 0; i < n; ++i) dlnphidt[i] = 0;
-    cx_fugacity::calc_dlnfimix_dt(x, T, p, code, dlnphidt, err);
-    if (err != 0) return;
-    for (int i = 0; i < n; ++i) dlnphidp[i] = 0;
-    cx_fugacity::calc_dlnfimix_dp(x, T, p, code, dlnphidp, err);
-    if (err != 0) return;
-  }
-  if (mt == 3 || mt == 6) {
-    for (int k = 0; k < n * n; ++k) dlnphidn[k] = 0;
-    cx_fugacity::calc_dlnfimix_dn(x, T, p, code, dlnphidn, err);
-    if (err != 0) return;
-  }
   if (wants_tp)
     for (int i = 0; i < n; ++i) dlnphidp[i] *= 1e5;
   ftype = phase == 0 ? 2 : 1;

@@ -61,9 +61,14 @@ double calc_d2p_dvdtmix(double a, double b, double T, double v) {
 }
 
 void calc_dp_dn(const double* x, double am, double bm, double T, double v, double* dpdn) {
-  const int n = cx.fluid.n;
   double abar[nc], bbar[nc];
   cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
+  calc_dp_dn_partial(am, bm, T, v, abar, bbar, dpdn);
+}
+
+void calc_dp_dn_partial(double am, double bm, double T, double v, const double* abar, const double* bbar,
+                        double* dpdn) {
+  const int n = cx.fluid.n;
   const double D = v * v + 2 * bm * v - bm * bm, vb = v - bm;
   for (int j = 0; j < n; ++j)
     dpdn[j] = R * T / vb + bbar[j] * (R * T / (vb * vb) + 2 * am * vb / (D * D)) - abar[j] / D;

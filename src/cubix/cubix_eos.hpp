@@ -59,6 +59,10 @@ struct Cache {
   double dq_dt = 0, dd_dt = 0, d2q_dt2 = 0, d2d_dt2 = 0;
   double num1 = 0, num2 = 0, num3 = 0, num4 = 0, num5 = 0;
   double dq_dn[cx_fluid_module::nc] = {}, dd_dn[cx_fluid_module::nc] = {};
+  // NRTL G_ki = exp(g_arg_ki) of the first g_n components; g_arg = -alpha_ki tau_ki
+  // as they were when G was computed (the parameters do not depend on the state).
+  int g_n = 0;
+  double g_arg[cx_fluid_module::nc][cx_fluid_module::nc] = {}, g[cx_fluid_module::nc][cx_fluid_module::nc] = {};
 };
 }  // namespace cx_ab_module
 
@@ -206,6 +210,9 @@ double calc_dp_dtmix(double a, double b, double T, double v);
 double calc_d2p_dt2mix(double a, double b, double T, double v);
 double calc_d2p_dvdtmix(double a, double b, double T, double v);
 void calc_dp_dn(const double* x, double am, double bm, double T, double v, double* dpdn);
+// The same from the partial a and b of calc_dabmix_dn(x, T, bm), when they are at hand.
+void calc_dp_dn_partial(double am, double bm, double T, double v, const double* abar, const double* bbar,
+                        double* dpdn);
 }  // namespace cx_calc_p
 
 // Numerical routines.
@@ -276,6 +283,11 @@ void calc_fimix(const double* x, double P, double T, int phase, double* phi, int
 void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err);
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err);
 void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err);
+// ln phi_i with the T, P and mole-number derivatives that are asked for (a null
+// pointer skips one), from one mixing and one volume root; the derivatives are
+// written only when ln phi was.
+void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
+                         double* dlnphidp, double* dlnphidn, int& err);
 }  // namespace cx_fugacity
 
 // Ideal-gas heat capacity: polynomial, or Planck-Einstein terms for fluid code 75.

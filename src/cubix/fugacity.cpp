@@ -13,11 +13,10 @@ namespace cx_fugacity {
 namespace {
 constexpr double c1 = 2.4142135623731, c2 = 0.4142135623731, k2s2 = 2.8284271247462;
 
-// ln phi_i of the mixture at a known root; needs calc_abmix(x, T) just before.
-void lnfimix_at(const double* x, double am, double bm, double T, double P, double v, double* lnphi, int& err) {
+// ln phi_i of the mixture at a known root from its partial a and b.
+void lnfimix_from(double am, double bm, double T, double P, double v, const double* abar, const double* bbar,
+                  double* lnphi, int& err) {
   const int n = cx.fluid.n;
-  double abar[nc], bbar[nc];
-  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
   const double h = P * (v - bm) / (R * T);
   if (h <= 0) {
     err = 129;
@@ -31,6 +30,74 @@ void lnfimix_at(const double* x, double am, double bm, double T, double P, doubl
   const double Z = P * v / (R * T), L = std::log(m), lnh = std::log(h);
   const double f = am / (k2s2 * bm * R * T);
   for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * (abar[i] / am - bbar[i] / bm) * L;
+}
+
+// ln phi_i of the mixture at a known root; needs calc_abmix(x, T) just before.
+void lnfimix_at(const double* x, double am, double bm, double T, double P, double v, double* lnphi, int& err) {
+  double abar[nc], bbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
+  lnfimix_from(am, bm, T, P, v, abar, bbar, lnphi, err);
+}
+
+// The derivatives below at a known root (a, b, v) with the partial a and b of
+// calc_dabmix_dn, which they all share; calc_abmix(x, T) and calc_dabmix_dn(x, T, b)
+// must be the last mixing calls before them.
+void dp_from(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
+             double* dlnphi) {
+  const int n = cx.fluid.n;
+  const double vp = 1 / cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double rt = R * T;
+  for (int i = 0; i < n; ++i)
+    dlnphi[i] = (P * vp + v) / (b * rt) * bbar[i] - 1 / P - vp / (v - b) +
+                a * vp / (rt * (v + c1 * b) * (v - c2 * b)) * (abar[i] / a - bbar[i] / b);
+}
+
+void dt_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
+             const double* bbar, double* dlnphi) {
+  const int n = cx.fluid.n;
+  cx_ab_module::calc_dabmix_dt(n, x, T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
+  const double a1 = cx.cx_hsumix[0], b1 = cx.cx_hsumix[1];
+  double dabar[nc], dbbar[nc];
+  cx_ab_module::calc_d2abmix_dndt(n, x, T, b, bbar, b1, dabar, dbbar);
+  const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
+  const double L = std::log((v + c1 * b) / (v - c2 * b));
+  const double prod = (v + c1 * b) * (v - c2 * b);
+  const double g = a / (b * rt);
+  for (int i = 0; i < n; ++i) {
+    const double e = abar[i] / a - bbar[i] / b;
+    double d = 1 / T - (vt - b1) / (v - b);
+    d += (ZT * bbar[i] + (dbbar[i] - b1 * bbar[i] / b) * (Z - 1)) / b;
+    d -= g * e * (b1 * v - vt * b) / prod;
+    d -= L / k2s2 * g *
+         (2 * b1 * bbar[i] / (b * b) - e / T - (bbar[i] * a1 + abar[i] * b1) / (a * b) + dabar[i] / a -
+          dbbar[i] / b);
+    dlnphi[i] = d;
+  }
+}
+
+void dn_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
+             const double* bbar, double* dlnphi) {
+  const int n = cx.fluid.n;
+  double A2[nc * nc], B2[nc * nc], dpdn[nc], vbar[nc];
+  cx_ab_module::calc_d2abmix_dn2(n, x, T, b, bbar, A2, B2);
+  cx_calc_p::calc_dp_dn_partial(a, b, T, v, abar, bbar, dpdn);
+  const double dpdv = cx_calc_p::calc_dp_dv(a, b, T, v);
+  for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
+  const double rt = R * T, Z = P * v / rt;
+  const double L = std::log((v + c1 * b) / (v - c2 * b));
+  const double prod = (v + c1 * b) * (v - c2 * b);
+  const double g = a / (b * rt);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double Aij = A2[i + j * n], Bij = B2[i + j * n];
+      const double ei = abar[i] / a - bbar[i] / b, ej = abar[j] / a - bbar[j] / b;
+      double d = 1 + (bbar[j] - vbar[j]) / (v - b);
+      d += ((Z - 1) * (Bij - bbar[i] * bbar[j] / b) + bbar[i] * (P * vbar[j] / rt - 1)) / b;
+      d -= g * ei * (bbar[j] * v - vbar[j] * b) / prod;
+      d -= L / k2s2 * g * ((Aij - abar[i] * abar[j] / a) / a - (Bij - bbar[i] * bbar[j] / b) / b + ei * ej);
+      dlnphi[i + j * n] = d;
+    }
 }
 
 }  // namespace
@@ -83,74 +150,49 @@ void calc_fimix(const double* x, double P, double T, int phase, double* phi, int
 }
 
 void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  const int n = cx.fluid.n;
   double am = 0, bm = 0, v = 0;
   cx_ab_module::calc_abmix(x, T, am, bm);
   cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
   if (err == 155) return;
   double abar[nc], bbar[nc];
   cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
-  const double vp = 1 / cx_calc_p::calc_dp_dv(am, bm, T, v);
-  const double rt = R * T;
-  for (int i = 0; i < n; ++i)
-    dlnphi[i] = (P * vp + v) / (bm * rt) * bbar[i] - 1 / P - vp / (v - bm) +
-                am * vp / (rt * (v + c1 * bm) * (v - c2 * bm)) * (abar[i] / am - bbar[i] / bm);
+  dp_from(am, bm, T, P, v, abar, bbar, dlnphi);
 }
 
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  const int n = cx.fluid.n;
   double a = 0, b = 0, v = 0;
   cx_ab_module::calc_abmix(x, T, a, b);
   cx_calc_v::calc_v(a, b, T, P, phase, v, err);
   if (err == 155) return;
-  cx_ab_module::calc_dabmix_dt(n, x, T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
-  const double a1 = cx.cx_hsumix[0], b1 = cx.cx_hsumix[1];
-  double abar[nc], bbar[nc], dabar[nc], dbbar[nc];
+  double abar[nc], bbar[nc];
   cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
-  cx_ab_module::calc_d2abmix_dndt(n, x, T, b, bbar, b1, dabar, dbbar);
-  const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
-  const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
-  const double L = std::log((v + c1 * b) / (v - c2 * b));
-  const double prod = (v + c1 * b) * (v - c2 * b);
-  const double g = a / (b * rt);
-  for (int i = 0; i < n; ++i) {
-    const double e = abar[i] / a - bbar[i] / b;
-    double d = 1 / T - (vt - b1) / (v - b);
-    d += (ZT * bbar[i] + (dbbar[i] - b1 * bbar[i] / b) * (Z - 1)) / b;
-    d -= g * e * (b1 * v - vt * b) / prod;
-    d -= L / k2s2 * g *
-         (2 * b1 * bbar[i] / (b * b) - e / T - (bbar[i] * a1 + abar[i] * b1) / (a * b) + dabar[i] / a -
-          dbbar[i] / b);
-    dlnphi[i] = d;
-  }
+  dt_from(x, a, b, T, P, v, abar, bbar, dlnphi);
 }
 
 void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  const int n = cx.fluid.n;
   double a = 0, b = 0, v = 0;
   cx_ab_module::calc_abmix(x, T, a, b);
   cx_calc_v::calc_v(a, b, T, P, phase, v, err);
   if (err == 155) return;
-  double abar[nc], bbar[nc], A2[nc * nc], B2[nc * nc], dpdn[nc], vbar[nc];
+  double abar[nc], bbar[nc];
   cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
-  cx_ab_module::calc_d2abmix_dn2(n, x, T, b, bbar, A2, B2);
-  cx_calc_p::calc_dp_dn(x, a, b, T, v, dpdn);
-  const double dpdv = cx_calc_p::calc_dp_dv(a, b, T, v);
-  for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
-  const double rt = R * T, Z = P * v / rt;
-  const double L = std::log((v + c1 * b) / (v - c2 * b));
-  const double prod = (v + c1 * b) * (v - c2 * b);
-  const double g = a / (b * rt);
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const double Aij = A2[i + j * n], Bij = B2[i + j * n];
-      const double ei = abar[i] / a - bbar[i] / b, ej = abar[j] / a - bbar[j] / b;
-      double d = 1 + (bbar[j] - vbar[j]) / (v - b);
-      d += ((Z - 1) * (Bij - bbar[i] * bbar[j] / b) + bbar[i] * (P * vbar[j] / rt - 1)) / b;
-      d -= g * ei * (bbar[j] * v - vbar[j] * b) / prod;
-      d -= L / k2s2 * g * ((Aij - abar[i] * abar[j] / a) / a - (Bij - bbar[i] * bbar[j] / b) / b + ei * ej);
-      dlnphi[i + j * n] = d;
-    }
+  dn_from(x, a, b, T, P, v, abar, bbar, dlnphi);
+}
+
+void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
+                         double* dlnphidp, double* dlnphidn, int& err) {
+  double am = 0, bm = 0, v = 0;
+  cx_ab_module::calc_abmix(x, T, am, bm);
+  cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
+  if (err == 155) return;
+  double abar[nc], bbar[nc];
+  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
+  lnfimix_from(am, bm, T, P, v, abar, bbar, lnphi, err);
+  if (err != 0) return;
+  // One mixture, one root: what the single requests would each compute again.
+  if (dlnphidt != nullptr) dt_from(x, am, bm, T, P, v, abar, bbar, dlnphidt);
+  if (dlnphidp != nullptr) dp_from(am, bm, T, P, v, abar, bbar, dlnphidp);
+  if (dlnphidn != nullptr) dn_from(x, am, bm, T, P, v, abar, bbar, dlnphidn);
 }
 
 }  // namespace cx_fugacity

@@ -60,14 +60,34 @@ namespace cx_ge_lngamma_module {
 namespace {
 
 // NRTL: G_ki = exp(-alpha_ki tau_ki), S_i = sum_k x_k G_ki, eps_i = sum_k x_k G_ki tau_ki / S_i.
+// G is computed again only when a parameter has changed since the last call: every
+// mixing call of every iteration needs it, and its n^2 exponentials are most of their cost.
+const double (*nrtl_g(int n))[nc] {
+  const auto& f = cx.fluid;
+  auto& c = cx.ab;
+  bool same = c.g_n == n;
+  for (int k = 0; k < n; ++k)
+    for (int i = 0; i < n; ++i) {
+      const double arg = -f.alfa[k][i] * f.tau[k][i];
+      if (arg != c.g_arg[k][i]) {
+        same = false;
+        c.g_arg[k][i] = arg;
+      }
+    }
+  if (!same) {
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < n; ++i) c.g[k][i] = std::exp(c.g_arg[k][i]);
+    c.g_n = n;
+  }
+  return c.g;
+}
+
 struct Nrtl {
   int n;
-  double G[nc][nc];  // G[k][i] = G_ki
+  const double (*G)[nc];  // G[k][i] = G_ki
   double S[nc], eps[nc];
-  explicit Nrtl(const double* x) : n(cx.fluid.n) {
+  explicit Nrtl(const double* x) : n(cx.fluid.n), G(nrtl_g(n)) {
     const auto& f = cx.fluid;
-    for (int k = 0; k < n; ++k)
-      for (int i = 0; i < n; ++i) G[k][i] = std::exp(-f.alfa[k][i] * f.tau[k][i]);
     for (int i = 0; i < n; ++i) {
       double s = 0, c = 0;
       for (int k = 0; k < n; ++k) {
