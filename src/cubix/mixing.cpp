@@ -86,6 +86,10 @@ struct Nrtl {
   int n;
   const double (*G)[nc];  // G[k][i] = G_ki
   double S[nc], eps[nc];
+  // All tau zero (an ideal solution, as hydrocarbon records have it) at a finite
+  // composition with positive sums: every term of ln gamma and its derivatives is a
+  // finite factor times a zero bracket (tau - eps), so they are zero without the sums.
+  bool ideal = true;
   explicit Nrtl(const double* x) : n(cx.fluid.n), G(nrtl_g(n)) {
     const auto& f = cx.fluid;
     for (int i = 0; i < n; ++i) {
@@ -93,9 +97,11 @@ struct Nrtl {
       for (int k = 0; k < n; ++k) {
         s += x[k] * G[k][i];
         c += x[k] * G[k][i] * f.tau[k][i];
+        ideal = ideal && f.tau[k][i] == 0;
       }
       S[i] = s;
       eps[i] = c / s;
+      ideal = ideal && std::isfinite(x[i]) && s > 0 && std::isfinite(s) && eps[i] == 0;
     }
   }
   double t(int a, int b) const { return cx.fluid.tau[a][b]; }
@@ -178,6 +184,10 @@ void calc_lngamma(const double* x, double* lngamma) {
   switch (f.modelcode) {
     case 4: {
       const Nrtl m(x);
+      if (m.ideal) {
+        for (int i = 0; i < m.n; ++i) lngamma[i] = 0;
+        return;
+      }
       for (int i = 0; i < m.n; ++i) {
         double s = m.eps[i];
         for (int j = 0; j < m.n; ++j) s += x[j] * m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
@@ -222,6 +232,10 @@ void calc_dlngamma(const double* x, double* dlngamma) {
   switch (f.modelcode) {
     case 4: {
       const Nrtl m(x);
+      if (m.ideal) {
+        for (int k = 0; k < n * n; ++k) dlngamma[k] = 0;
+        return;
+      }
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
           double v = m.G[j][i] / m.S[i] * (m.t(j, i) - m.eps[i]) + m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
