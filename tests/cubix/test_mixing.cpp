@@ -199,6 +199,37 @@ TEST(CubixNrtl, OneComponentAndInfiniteDilution) {
   for (double v : d) EXPECT_TRUE(std::isfinite(v));
 }
 
+// Parameters changed in place between calls (no new set-up) must be the ones used:
+// each case against the same parameters in a fresh store.
+TEST(CubixNrtl, ParametersChangedInPlaceAreUsed) {
+  struct Case {
+    double a12, a21, alpha;
+  };
+  // From an ideal solution to NRTL, to alpha 0 (the exponents stay zero while tau
+  // changes) and back to the ideal solution.
+  const Case cases[] = {{0, 0, 0.3}, {-189.047, 792.804, 0.2999}, {300, 100, 0.0}, {0, 0, 0.0}, {50, 20, 0.3}};
+  const double x[2] = {0.3, 0.7};
+  auto values = [&](double* out) {
+    ge::calc_gert(x, out[0]);
+    ge::calc_lngamma(x, out + 1);
+    ge::calc_dlngamma(x, out + 3);
+  };
+  load_pair("methanol", "water", 0.3, false);
+  for (const auto& c : cases) {
+    set_nrtl(0, 1, c.a12, c.a21, c.alpha, 350, 5);
+    double kept[7], fresh[7];
+    values(kept);
+    load_pair("methanol", "water", 0.3, false);
+    set_nrtl(0, 1, c.a12, c.a21, c.alpha, 350, 5);
+    values(fresh);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(kept[k], fresh[k]) << "a12 " << c.a12 << " alpha " << c.alpha << " k " << k;
+    if (c.a12 == 0 && c.a21 == 0)
+      for (int k = 0; k < 7; ++k) EXPECT_EQ(kept[k], 0.0);
+    else
+      EXPECT_NE(kept[1], 0.0);
+  }
+}
+
 TEST(CubixVanLaar, LimitsZeroParametersAndMarkers) {
   load({"acetone", "water"}, {0.5, 0.5}, 5);
   cx.fluid.tau[0][1] = 1.7;
