@@ -100,6 +100,21 @@ void dn_from(const double* x, double a, double b, double T, double P, double v, 
     }
 }
 
+// The mixture's a and b, its volume root and its partial a and b; false (err 155)
+// without a root.
+struct Root {
+  double a = 0, b = 0, v = 0;
+  double abar[nc], bbar[nc];
+};
+
+bool at_root(const double* x, double T, double P, int phase, Root& r, int& err) {
+  cx_ab_module::calc_abmix(x, T, r.a, r.b);
+  cx_calc_v::calc_v(r.a, r.b, T, P, phase, r.v, err);
+  if (err == 155) return false;
+  cx_ab_module::calc_dabmix_dn(x, T, r.b, r.abar, r.bbar);
+  return true;
+}
+
 }  // namespace
 
 void calc_lnfi_ptv(double a, double b, double P, double T, double v, double& lnphi, int& err) {
@@ -150,49 +165,30 @@ void calc_fimix(const double* x, double P, double T, int phase, double* phi, int
 }
 
 void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  double am = 0, bm = 0, v = 0;
-  cx_ab_module::calc_abmix(x, T, am, bm);
-  cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
-  if (err == 155) return;
-  double abar[nc], bbar[nc];
-  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
-  dp_from(am, bm, T, P, v, abar, bbar, dlnphi);
+  Root r;
+  if (at_root(x, T, P, phase, r, err)) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
 }
 
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  double a = 0, b = 0, v = 0;
-  cx_ab_module::calc_abmix(x, T, a, b);
-  cx_calc_v::calc_v(a, b, T, P, phase, v, err);
-  if (err == 155) return;
-  double abar[nc], bbar[nc];
-  cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
-  dt_from(x, a, b, T, P, v, abar, bbar, dlnphi);
+  Root r;
+  if (at_root(x, T, P, phase, r, err)) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
 }
 
 void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
-  double a = 0, b = 0, v = 0;
-  cx_ab_module::calc_abmix(x, T, a, b);
-  cx_calc_v::calc_v(a, b, T, P, phase, v, err);
-  if (err == 155) return;
-  double abar[nc], bbar[nc];
-  cx_ab_module::calc_dabmix_dn(x, T, b, abar, bbar);
-  dn_from(x, a, b, T, P, v, abar, bbar, dlnphi);
+  Root r;
+  if (at_root(x, T, P, phase, r, err)) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
 }
 
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
                          double* dlnphidp, double* dlnphidn, int& err) {
-  double am = 0, bm = 0, v = 0;
-  cx_ab_module::calc_abmix(x, T, am, bm);
-  cx_calc_v::calc_v(am, bm, T, P, phase, v, err);
-  if (err == 155) return;
-  double abar[nc], bbar[nc];
-  cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
-  lnfimix_from(am, bm, T, P, v, abar, bbar, lnphi, err);
+  Root r;
+  if (!at_root(x, T, P, phase, r, err)) return;
+  lnfimix_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, lnphi, err);
   if (err != 0) return;
   // One mixture, one root: what the single requests would each compute again.
-  if (dlnphidt != nullptr) dt_from(x, am, bm, T, P, v, abar, bbar, dlnphidt);
-  if (dlnphidp != nullptr) dp_from(am, bm, T, P, v, abar, bbar, dlnphidp);
-  if (dlnphidn != nullptr) dn_from(x, am, bm, T, P, v, abar, bbar, dlnphidn);
+  if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidt);
+  if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidp);
+  if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidn);
 }
 
 }  // namespace cx_fugacity
