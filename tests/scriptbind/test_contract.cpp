@@ -208,6 +208,8 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
       {"Aerogen", {"nitrogen", "oxygen"}, {1.2, -0.2}, "Error in Enthalpix: composition value 2 is negative"},
       {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.4}, "Error in PCP-SAFT. Sum of mole fractions does not equal 1"},
       {"sPCP-SAFT", {"methane", "propane"}, {0.5, 0.6}, "Error in sPCP-SAFT. Sum of mole fractions does not equal 1"},
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.3, 0.3}, "Error in Aerogen. Sum of mole fractions does not equal 1"},
+      {"Aerogen", {"nitrogen", "oxygen"}, {0.5, 0.500002}, "Error in Aerogen. Sum of mole fractions does not"},
       {"PCP-SAFT", {"methane", "propane"}, {1.5, -0.5}, "Error in Enthalpix: composition value 2 is negative"},
       {"sPCP-SAFT", {"methane", "propane"}, {nan, 1.0}, "Error in Enthalpix: composition value 1"},
   };

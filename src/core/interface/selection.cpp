@@ -95,8 +95,8 @@ bool reads(const char* msg, std::size_t msg_len, std::string_view text) { return
 // The refusal of a selection that no model can compute, or "" when it may go to
 // the model: composition values that are negative or not finite (a moist air's
 // humidity ratio included), a mixture whose fractions are all 0, more than one
-// component for a model of pure fluids, and for PCP-SAFT (which normalises
-// nothing) fractions that do not sum to 1. IF97 takes any selection.
+// component for a model of pure fluids, and for PCP-SAFT and Aerogen (which
+// normalise nothing) fractions that do not sum to 1. IF97 takes any selection.
 std::string composition_refusal(Model alias, int n, const double* cnc, int nwork) {
   if (alias == Model::IF97) return {};
   double sum = 0.0;
@@ -109,7 +109,8 @@ std::string composition_refusal(Model alias, int n, const double* cnc, int nwork
   if ((alias == Model::Kova || alias == Model::Critix || alias == Model::Polygas) && nwork > 1)
     return "Error in Enthalpix: " + std::string(adapter_frame::model_name(alias)) +
            " computes pure fluids only; " + std::to_string(nwork) + " components were given";
-  if ((alias == Model::PCP_SAFT || alias == Model::sPCP_SAFT) && n > 1 && std::fabs(sum - 1.0) > 1e-6)
+  if ((alias == Model::PCP_SAFT || alias == Model::sPCP_SAFT || alias == Model::Aerogen) && n > 1 &&
+      std::fabs(sum - 1.0) > 1e-6)
     return "Error in " + std::string(adapter_frame::model_name(alias)) + ". Sum of mole fractions does not equal 1";
   return {};
 }
