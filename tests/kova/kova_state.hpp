@@ -35,6 +35,26 @@ inline State at_tx(double T, double x, int code) {
   return st;
 }
 
+// The two given values of a one-phase pair code taken from a known state, everything else 0:
+// the request that must find that state again.
+inline State given(const State& ref, int pair) {
+  State st;
+  switch (pair) {
+    case 1: st.T = ref.T, st.P = ref.P; break;
+    case 2: st.T = ref.T, st.v = ref.v; break;
+    case 3: st.T = ref.T, st.s = ref.s; break;
+    case 4: st.P = ref.P, st.v = ref.v; break;
+    case 5: st.v = ref.v, st.u = ref.u; break;
+    case 6: st.v = ref.v, st.h = ref.h; break;
+    case 7: st.v = ref.v, st.s = ref.s; break;
+    case 8: st.P = ref.P, st.u = ref.u; break;
+    case 9: st.P = ref.P, st.h = ref.h; break;
+    case 10: st.P = ref.P, st.s = ref.s; break;
+    case 13: st.h = ref.h, st.s = ref.s; break;
+  }
+  return st;
+}
+
 inline double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
 // Every value a successful answer carries is a number.

@@ -469,19 +469,7 @@ TEST(KovaClosedForms, VapourRoundTripsThroughEveryPair) {
         // pressure only.
         if (pair == 13 && f < 0.5) continue;
         SCOPED_TRACE(label(s) + " pair " + std::to_string(pair) + " P " + std::to_string(ref.P));
-        State st;
-        switch (pair) {
-          case 2: st.T = ref.T, st.v = ref.v; break;
-          case 3: st.T = ref.T, st.s = ref.s; break;
-          case 4: st.v = ref.v, st.P = ref.P; break;
-          case 5: st.v = ref.v, st.u = ref.u; break;
-          case 6: st.v = ref.v, st.h = ref.h; break;
-          case 7: st.v = ref.v, st.s = ref.s; break;
-          case 8: st.P = ref.P, st.u = ref.u; break;
-          case 9: st.P = ref.P, st.h = ref.h; break;
-          case 10: st.P = ref.P, st.s = ref.s; break;
-          case 13: st.h = ref.h, st.s = ref.s; break;
-        }
+        State st = given(ref, pair);
         ASSERT_EQ(kova_test::propzz(st, pair, s.code), 0);
         EXPECT_NEAR(st.T, ref.T, (pair == 13 ? 1e-4 : 1e-5) * ref.T);
         EXPECT_NEAR(st.P, ref.P, (pair == 13 ? 1e-3 : 1e-4) * ref.P);

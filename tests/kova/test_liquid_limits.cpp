@@ -200,19 +200,7 @@ TEST(KovaLiquidLimits, DenseSupercriticalStatesOfVapourEquationsRoundTrip) {
       // with err 4 (a limit the README names).
       if (s.code == 31 && pair == 3) continue;
       SCOPED_TRACE(std::to_string(s.code) + " " + std::to_string(s.T) + " pair " + std::to_string(pair));
-      State st;
-      switch (pair) {
-        case 2: st.T = ref.T, st.v = ref.v; break;
-        case 3: st.T = ref.T, st.s = ref.s; break;
-        case 4: st.P = ref.P, st.v = ref.v; break;
-        case 5: st.v = ref.v, st.u = ref.u; break;
-        case 6: st.v = ref.v, st.h = ref.h; break;
-        case 7: st.v = ref.v, st.s = ref.s; break;
-        case 8: st.P = ref.P, st.u = ref.u; break;
-        case 9: st.P = ref.P, st.h = ref.h; break;
-        case 10: st.P = ref.P, st.s = ref.s; break;
-        case 13: st.h = ref.h, st.s = ref.s; break;
-      }
+      State st = given(ref, pair);
       ASSERT_EQ(propzz(st, pair, s.code), 0);
       EXPECT_NEAR(st.T, ref.T, pair == 13 ? 0.02 : 1e-3);
       EXPECT_NEAR(st.P, ref.P, (pair == 13 ? 1e-3 : 1e-4) * ref.P);
