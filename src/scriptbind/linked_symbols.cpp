@@ -54,6 +54,9 @@ void* address_of(F* f) {
   return reinterpret_cast<void*>(f);
 }
 
+// The row of a line of a library's procedure list.
+#define LINKED_ROW(name, ret, params) {#name, address_of(&name)},
+
 const Entry table[] = {
     // Core services that model libraries call back by name.
     {"modulepath", address_of(&modulepath)},
@@ -107,13 +110,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_KOVA_OBJ
     // libKova.
-    {"propzz", address_of(&propzz)},
-    {"progzz", address_of(&progzz)},
-    {"maprzz", address_of(&maprzz)},
-    {"kova_info", address_of(&kova_info)},
-    {"kova_sub", address_of(&kova_sub)},
-    {"libkova_getversion", address_of(&libkova_getversion)},
-    {"uninit_kova", address_of(&uninit_kova)},
+#define ENTHALPIX_API LINKED_ROW
+#include "kova/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_REFPROP_OBJ
     // The REFPROP routines, forwarded to the user's library bound at run time.

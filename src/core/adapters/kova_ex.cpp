@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -16,25 +17,11 @@ State state;
 
 namespace {
 
-using PropzzFn = void(double* T, double* P, double* v, double* u, double* h, double* s, double* x, double* cv,
-                      double* lnphi, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                      double* dcvdT, const int* pair, const int* code, int* err);
-using ProgzzFn = void(double* T, double* P, double* v, double* u, double* h, double* s, double* cv, const int* pair,
-                      const int* code, int* err);
-using MaprzzFn = void(double* T, double* P, double* v, double* u, double* h, double* s, double* w, double* wl,
-                      double* phi, const int* mode, int* err);
-using InfoFn = void(const int* code, const double* w, double* M, double* Tc, double* Pc, double* Tmin,
-                    double* Tmax, int* err);
-using SubFn = void();
-using VersionFn = void(int* version);
-
+// libKova's procedures, bound by name (kova/api.def).
 constexpr const char* kLibrary = "libKova";
-const common::Proc<PropzzFn> lib_propzz("propzz", kLibrary);
-const common::Proc<ProgzzFn> lib_progzz("progzz", kLibrary);
-const common::Proc<MaprzzFn> lib_maprzz("maprzz", kLibrary);
-const common::Proc<InfoFn> lib_info("kova_info", kLibrary);
-const common::Proc<SubFn> lib_sub("kova_sub", kLibrary);
-const common::Proc<VersionFn> lib_getversion("libkova_getversion", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "kova/api.def"
+#undef ENTHALPIX_API
 
 struct Substance {
   std::string_view name;
@@ -186,11 +173,11 @@ std::string kova_errortext(int code) {
 void kova_errorstring(int code, char* msg, std::size_t msg_len) { common::fassign(msg, msg_len, kova_errortext(code)); }
 
 void kova_ex_sub() {
-  if (SubFn* fn = lib_sub.get()) fn();
+  if (auto* fn = kova_sub.get()) fn();
 }
 
 void kova_getversion(int* version) {
-  if (VersionFn* fn = lib_getversion.get()) fn(version);
+  if (auto* fn = libkova_getversion.get()) fn(version);
 }
 
 int kova_getfluidcode(const char* name, std::size_t name_len) { return code_of(common::ftrim(name, name_len)); }
@@ -220,9 +207,9 @@ void kova_getfluid(int* ncmp, char* cmp, double* cnc, int size, std::size_t cmp_
 
 double kova_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  InfoFn* fn = lib_info.get();
+  auto* fn = kova_info.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_info.missing_message());
+    common::fassign(msg, msg_len, kova_info.missing_message());
     return NA;
   }
   const int code = state.code;
@@ -282,9 +269,9 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
   const Pair* p = find_pair(kRealPairs, spec, spec_len, false);
   if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
   if (!fill(*p, {T, P, v, u, h, s, q}, *in1, *in2, msg, msg_len)) return;
-  PropzzFn* fn = lib_propzz.get();
+  auto* fn = propzz.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_propzz.missing_message());
+    common::fassign(msg, msg_len, propzz.missing_message());
     return;
   }
   const int code = state.code;
@@ -303,9 +290,9 @@ void kova_ig(const char* spec, const double* in1, const double* in2, double* T, 
   if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
   double q = NA;
   if (!fill(*p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
-  ProgzzFn* fn = lib_progzz.get();
+  auto* fn = progzz.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_progzz.missing_message());
+    common::fassign(msg, msg_len, progzz.missing_message());
     return;
   }
   const int code = 5;
@@ -324,9 +311,9 @@ void kova_moistair(const char* spec, const double* in1, const double* in2, doubl
   if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
   double q = NA;
   if (!fill(*p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
-  MaprzzFn* fn = lib_maprzz.get();
+  auto* fn = maprzz.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_maprzz.missing_message());
+    common::fassign(msg, msg_len, maprzz.missing_message());
     return;
   }
   *w = state.moistmass;
