@@ -48,8 +48,9 @@ std::string_view stored_name(int i) { return common::ftrim(state.cmp[i], name_le
 
 // The first two characters of the spec, blank-padded.
 void pair_of(const char* spec, std::size_t spec_len, char pair[2]) {
-  pair[0] = pair[1] = ' ';
-  std::copy_n(spec, std::min<std::size_t>(spec_len, 2), pair);
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  pair[0] = p.letters[0];
+  pair[1] = p.letters[1];
 }
 
 // Solves the request's state ("P" asks for the same pair solution as every other
@@ -210,27 +211,13 @@ void aerogen_liquidcmp(double* x) { std::fill_n(x, kMax, 0.0); }
 void aerogen_vaporcmp(double* y) { std::copy_n(state.cnc, state.ncmp, y); }
 
 void aerogen_inputunitsconv(const char* spec, double* in1, double* in2, std::size_t spec_len) {
-  char pair[2];
-  pair_of(spec, spec_len, pair);
-  double* in[2] = {in1, in2};
-  for (int i = 0; i < 2; ++i) {
-    switch (pair[i]) {
-      case 'P': *in[i] *= 1e5; break;
-      case 'T': *in[i] += 273.15; break;
-      case 'u':
-      case 'h':
-      case 's': *in[i] *= 1000; break;
-      default: break;
-    }
-  }
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  *in1 = adapter_frame::to_si(p.letters[0], *in1);
+  *in2 = adapter_frame::to_si(p.letters[1], *in2);
 }
 
 void aerogen_outputunitsconv(const char* name, double* value, std::size_t name_len) {
-  const std::string_view n = common::ftrim(name, name_len);
-  if (*value == NA) return;
-  if (n == "P") *value /= 1e5;
-  else if (n == "T") *value -= 273.15;
-  else if (n == "u" || n == "h" || n == "s" || n == "cv") *value /= 1000;
+  *value = adapter_frame::from_si(common::ftrim(name, name_len), *value);
 }
 
 namespace {

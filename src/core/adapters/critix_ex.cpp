@@ -102,10 +102,7 @@ void critix_getfluid(int* n, char* names, double* fractions, std::size_t names_l
 
 double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
   const std::string_view k = common::ftrim(key, key_len);
-  int which = -1;
-  static constexpr std::string_view keys[] = {"M_mol", "T_crit", "P_crit", "T_min", "T_max"};
-  for (int i = 0; i < 5; ++i)
-    if (keys[i] == k) which = i;
+  const int which = adapter_frame::info_index(k);
   if (which < 0) {
     common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
     return 0.0;

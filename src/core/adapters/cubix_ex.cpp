@@ -52,7 +52,6 @@ constexpr std::size_t kNameLen = adapter_frame::name_length;
 constexpr int kCompset = 500;
 constexpr int kPoints = 5000;
 constexpr std::string_view kModel = "Cubix";
-constexpr std::string_view kLibraryError = "Error in Cubix. ";
 
 struct Code {
   int code;
@@ -209,53 +208,26 @@ double molar_mass() {
   return mw;
 }
 
-std::string library_error(int err) { return std::string(kLibraryError) + errortext(err); }
+std::string library_error(int err) { return adapter_frame::library_error(kModel, errortext(err)); }
 
 // ---- requests ------------------------------------------------------------------------------
 
-enum class Slot : unsigned char { P, T, v, D, h, s, q, u };
-struct Pair {
-  char a, b;
-  int code;
-  Slot in1, in2;
-};
-constexpr Pair kPairs[] = {
-    {'P', 'T', 1, Slot::P, Slot::T},  {'P', 'v', 4, Slot::P, Slot::v},  {'P', 'd', 4, Slot::P, Slot::D},
-    {'P', 'h', 9, Slot::P, Slot::h},  {'P', 's', 10, Slot::P, Slot::s}, {'P', 'q', 11, Slot::P, Slot::q},
-    {'P', 'u', 8, Slot::P, Slot::u},  {'T', 'v', 2, Slot::T, Slot::v},  {'T', 'd', 2, Slot::T, Slot::D},
-    {'T', 's', 3, Slot::T, Slot::s},  {'T', 'q', 12, Slot::T, Slot::q}, {'v', 'h', 6, Slot::v, Slot::h},
-    {'v', 's', 7, Slot::v, Slot::s},  {'v', 'q', 15, Slot::v, Slot::q}, {'v', 'u', 5, Slot::v, Slot::u},
-    {'d', 'h', 6, Slot::D, Slot::h},  {'d', 's', 7, Slot::D, Slot::s},  {'d', 'q', 15, Slot::D, Slot::q},
-    {'d', 'u', 5, Slot::D, Slot::u},  {'h', 's', 13, Slot::h, Slot::s},
-};
+// The library's code of each pair (the single-phase entry takes no quality pair).
+constexpr adapter_frame::PairCodes kPairCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
 
-char at(const char* spec, std::size_t len, std::size_t i) { return i < len ? spec[i] : ' '; }
-
-// The pair, the library code and the entry of a specifier.
+// The library code and the entry of a specifier (code 0: a pair the library does not take).
 struct Request {
-  const Pair* pair = nullptr;
+  adapter_frame::InputPair pair;
   int code = 0;
-  bool one_phase = false;
 };
 
 Request parse(const char* spec, std::size_t spec_len) {
-  Request r;
-  const char a = at(spec, spec_len, 0), b = at(spec, spec_len, 1);
-  for (const Pair& p : kPairs) {
-    if (p.a == a && p.b == b) {
-      r.pair = &p;
-      break;
-    }
-  }
-  if (r.pair == nullptr) return r;
-  r.code = r.pair->code;
-  const std::string_view trimmed = common::ftrim(spec, spec_len);
-  if (trimmed.size() >= 6) {
-    const std::string_view phase = trimmed.substr(3, 3);
-    if (r.code == 1 && phase == "liq") r.code = -1;
-    if (r.code == 1 && phase == "vap") r.code = -2;
-    r.one_phase = trimmed.substr(2, 4) == "_1ph";
-  }
+  Request r{adapter_frame::parse_pair(spec, spec_len)};
+  r.code = r.pair.code(kPairCodes);
+  if (r.pair.one_phase && r.pair.in2 == adapter_frame::Quantity::q) r.code = 0;
+  // The two phases of PT: -1 the liquid, -2 the vapour.
+  if (r.code == 1 && r.pair.phase == 'l') r.code = -1;
+  if (r.code == 1 && r.pair.phase == 'v') r.code = -2;
   return r;
 }
 
@@ -284,20 +256,21 @@ void fail(Eval& e, std::string msg) {
 
 // Places the two inputs, inverting a density (d = 0 gives an infinite volume, which the
 // library refuses by its range tests).
-void place(Eval& e, Slot slot, double value) {
-  switch (slot) {
-    case Slot::P: e.P = value; break;
-    case Slot::T: e.T = value; break;
-    case Slot::v: e.v = value; break;
-    case Slot::D: e.v = (value == NA) ? NA : 1.0 / value; break;
-    case Slot::h: e.h = value; break;
-    case Slot::s: e.s = value; break;
-    case Slot::q: e.q = value; break;
-    case Slot::u: e.u = value; break;
+void place(Eval& e, adapter_frame::Quantity q, bool density, double value) {
+  using adapter_frame::Quantity;
+  if (density) value = adapter_frame::reciprocal(value);
+  switch (q) {
+    case Quantity::P: e.P = value; break;
+    case Quantity::T: e.T = value; break;
+    case Quantity::v: e.v = value; break;
+    case Quantity::h: e.h = value; break;
+    case Quantity::s: e.s = value; break;
+    case Quantity::q: e.q = value; break;
+    case Quantity::u: e.u = value; break;
   }
 }
 
-double scaled(double x, double f) { return x == NA ? x : x * f; }
+using adapter_frame::scaled;
 
 // Evaluates the state of a specifier: inputs to library units, the library's entry,
 // results back to internal units. On failure every value is -8888.8 and msg is set.
@@ -306,18 +279,18 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
   fill_na(e.y);
   fill_na(e.lnphi);
   const Request r = parse(spec, spec_len);
-  // The single-phase entry solves no quality pair: it would answer nothing.
-  if (r.pair == nullptr || (r.one_phase && r.pair->in2 == Slot::q)) {
-    fail(e, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+  const bool one_phase = r.pair.one_phase;
+  if (r.code == 0) {
+    fail(e, adapter_frame::pair_not_available(kModel, r.pair.field));
     return;
   }
-  e.one_phase = r.one_phase;
-  place(e, r.pair->in1, in1);
-  place(e, r.pair->in2, in2);
+  e.one_phase = one_phase;
+  place(e, r.pair.in1, r.pair.density1, in1);
+  place(e, r.pair.in2, r.pair.density2, in2);
 
-  TmdpropFn* full = r.one_phase ? nullptr : lib_tmdprop.get();
-  Tmdprop1phFn* single = r.one_phase ? lib_tmdprop_1ph.get() : nullptr;
-  if ((r.one_phase ? single == nullptr : full == nullptr) || lib_fluidinfo.get() == nullptr) {
+  TmdpropFn* full = one_phase ? nullptr : lib_tmdprop.get();
+  Tmdprop1phFn* single = one_phase ? lib_tmdprop_1ph.get() : nullptr;
+  if ((one_phase ? single == nullptr : full == nullptr) || lib_fluidinfo.get() == nullptr) {
     fail(e, common::library_missing_message(kLibrary));
     return;
   }
@@ -330,7 +303,7 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
   e.s = scaled(e.s, M * 1000.0);
 
   int err = 0;
-  if (r.one_phase) {
+  if (one_phase) {
     single(&r.code, &e.T, &e.P, &e.v, &e.u, &e.h, &e.s, &e.cv, &e.D[0], &e.D[1], &e.D[2], &e.D[3], &e.D[4], &e.D[5],
            &err);
     std::fill_n(e.x, kMax, 1.0);
@@ -544,11 +517,7 @@ double cubix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_
   double mw = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
   fn(&mw, &tc, &pc, &tmin, &tmax);
   const std::string_view k = common::ftrim(key, key_len);
-  if (k == "M_mol") return mw;
-  if (k == "T_crit") return tc - 273.15;
-  if (k == "P_crit") return pc / 1e5;
-  if (k == "T_min") return tmin - 273.15;
-  if (k == "T_max") return tmax - 273.15;
+  if (const int i = adapter_frame::info_index(k); i >= 0) return adapter_frame::info_from_si(i, {mw, tc, pc, tmin, tmax});
   common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
   return 0.0;
 }

@@ -47,23 +47,158 @@ bool is_no_errors(const char* msg, std::size_t msg_len) {
   return common::ftrim(msg, msg_len) == no_errors;
 }
 
-std::string pair_not_available(std::string_view model, std::string_view spec) {
+namespace {
+
+struct Pairs {
+  char letters[pair_count][2];
+  Quantity in1[pair_count], in2[pair_count];
+  bool density1[pair_count], density2[pair_count];
+};
+
+constexpr Pairs make_pairs() {
+  constexpr const char* text[pair_count] = {"PT", "Pv", "Pd", "Ph", "Ps", "Pq", "Pu", "Tv", "Td", "Ts",
+                                            "Tq", "vh", "vs", "vq", "vu", "dh", "ds", "dq", "du", "hs"};
+  Pairs p{};
+  auto quantity = [](char c) {
+    switch (c) {
+      case 'P': return Quantity::P;
+      case 'T': return Quantity::T;
+      case 'h': return Quantity::h;
+      case 's': return Quantity::s;
+      case 'u': return Quantity::u;
+      case 'q': return Quantity::q;
+      default: return Quantity::v;  // v, and d as its volume
+    }
+  };
+  for (int i = 0; i < pair_count; ++i) {
+    p.letters[i][0] = text[i][0];
+    p.letters[i][1] = text[i][1];
+    p.in1[i] = quantity(text[i][0]);
+    p.in2[i] = quantity(text[i][1]);
+    p.density1[i] = text[i][0] == 'd';
+    p.density2[i] = text[i][1] == 'd';
+  }
+  return p;
+}
+constexpr Pairs pairs = make_pairs();
+
+std::string in_model(std::string_view model) {
   std::string m = "Error in ";
   m += model;
-  m += ": calculation of properties as function of ";
-  m += spec;
-  m += " not available.";
   return m;
 }
 
-std::string output_not_available(std::string_view model, std::string_view name, std::string_view spec) {
-  std::string m = "Error in ";
-  m += model;
+std::string properties_of(std::string_view model, std::string_view name, std::string_view spec) {
+  std::string m = in_model(model);
   m += ": calculation of ";
   m += name;
   m += " as function of ";
   m += spec;
-  m += " not available.";
+  m += " not available";
+  return m;
+}
+
+std::string for_fluid(std::string m, std::string_view fluid) {
+  m += " for ";
+  m += fluid;
+  m += ".";
+  return m;
+}
+
+}  // namespace
+
+int pair_index(char a, char b) {
+  for (int i = 0; i < pair_count; ++i)
+    if (pairs.letters[i][0] == a && pairs.letters[i][1] == b) return i;
+  return -1;
+}
+
+InputPair parse_pair(const char* spec, std::size_t spec_len) {
+  InputPair p;
+  p.field = spec == nullptr ? std::string_view() : std::string_view(spec, spec_len);
+  p.trimmed = common::rtrim(p.field);
+  for (std::size_t i = 0; i < 2 && i < p.field.size(); ++i) p.letters[i] = p.field[i];
+  p.index = pair_index(p.letters[0], p.letters[1]);
+  if (p.known()) {
+    p.in1 = pairs.in1[p.index];
+    p.in2 = pairs.in2[p.index];
+    p.density1 = pairs.density1[p.index];
+    p.density2 = pairs.density2[p.index];
+  }
+  p.alone = p.trimmed == p.two();
+  if (p.trimmed.size() >= 6) {
+    p.one_phase = p.trimmed.substr(2, 4) == "_1ph";
+    const std::string_view phase = p.trimmed.substr(3, 3);
+    p.phase = phase == "liq" ? 'l' : phase == "vap" ? 'v' : 0;
+  }
+  return p;
+}
+
+double to_si(char letter, double x) {
+  if (x == NA) return x;
+  switch (letter) {
+    case 'P': return x * 100000.0;
+    case 'T': return x + 273.15;
+    case 'u':
+    case 'h':
+    case 's': return x * 1000.0;
+    default: return x;
+  }
+}
+
+double from_si(std::string_view name, double x) {
+  if (x == NA) return x;
+  if (name == "P") return x / 100000.0;
+  if (name == "T") return x - 273.15;
+  if (name == "u" || name == "h" || name == "s" || name == "cv") return x / 1000.0;
+  return x;
+}
+
+int info_index(std::string_view key) {
+  key = common::rtrim(key);
+  for (std::size_t i = 0; i < info_keys.size(); ++i)
+    if (info_keys[i] == key) return static_cast<int>(i);
+  return -1;
+}
+
+double info_from_si(int index, const InfoSI& si) {
+  switch (static_cast<InfoKey>(index)) {
+    case InfoKey::M_mol: return si[index];
+    case InfoKey::P_crit: return divided(si[index], 100000.0);
+    default: return shifted(si[index], -273.15);
+  }
+}
+
+std::string pair_not_available(std::string_view model, std::string_view spec) {
+  return properties_of(model, "properties", spec) + ".";
+}
+
+std::string pair_not_available(std::string_view model, std::string_view spec, std::string_view fluid) {
+  return for_fluid(properties_of(model, "properties", spec), fluid);
+}
+
+std::string output_not_available(std::string_view model, std::string_view name, std::string_view spec) {
+  return properties_of(model, name, spec) + ".";
+}
+
+std::string output_not_available(std::string_view model, std::string_view name, std::string_view spec,
+                                 std::string_view fluid) {
+  return for_fluid(properties_of(model, name, spec), fluid);
+}
+
+std::string fluid_not_available(std::string_view model, std::string_view name) {
+  std::string m = in_model(model);
+  m += ": fluid ";
+  m += name;
+  m += " not available in ";
+  m += model;
+  return m;
+}
+
+std::string library_error(std::string_view model, std::string_view text) {
+  std::string m = in_model(model);
+  m += ". ";
+  m += text;
   return m;
 }
 

@@ -6,6 +6,7 @@
 //
 // All values on this side are in the core's internal units: bar, degrees Celsius,
 // m3/kg, kg/m3, kJ/kg, kJ/(kg K), kg/mol; the six pressure derivatives in SI.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -153,6 +154,71 @@ const AdapterOps* adapter_ops(Model m);
 // returns the previous one: for tests that stand in for a model library.
 const AdapterOps* replace_adapter(Model m, const AdapterOps* ops);
 
+// ---- the input pair ---------------------------------------------------------------
+// Every adapter reads a specifier ("PT", "dh_1ph", "PTliq"...) through parse_pair and
+// keeps only its own table from the pair to the library's code or routine.
+
+// What an input stands for in a state: a density fills the volume (v = 1/d).
+enum class Quantity : std::uint8_t { P, T, v, h, s, u, q };
+
+// The core's twenty pairs of characters 1 and 2, in this order.
+enum class Pair : std::uint8_t { PT, Pv, Pd, Ph, Ps, Pq, Pu, Tv, Td, Ts, Tq, vh, vs, vq, vu, dh, ds, dq, du, hs };
+inline constexpr int pair_count = 20;
+
+// One library's code per pair in the order of Pair; 0 where it does not take the pair.
+using PairCodes = std::array<int, pair_count>;
+
+// The index (Pair) of two characters, -1 when they are none of the twenty.
+int pair_index(char a, char b);
+
+struct InputPair {
+  std::string_view field;    // the specifier as passed
+  std::string_view trimmed;  // without trailing blanks
+  char letters[2] = {' ', ' '};  // characters 1 and 2, blank beyond the field
+  int index = -1;            // pair_index of the two letters
+  Quantity in1 = Quantity::P, in2 = Quantity::P;  // what the inputs stand for
+  bool density1 = false, density2 = false;        // the input is a density: v = 1/d
+  bool alone = false;        // the trimmed text is the two letters and nothing else
+  bool one_phase = false;    // characters 3 to 6 are "_1ph"
+  char phase = 0;            // 'l' / 'v' for "liq" / "vap" in characters 4 to 6, else 0
+
+  bool known() const { return index >= 0; }
+  Pair pair() const { return static_cast<Pair>(index); }
+  std::string_view two() const { return std::string_view(letters, 2); }
+  // The table's code of the pair, 0 for a pair outside the twenty.
+  int code(const PairCodes& codes) const { return known() ? codes[index] : 0; }
+};
+
+InputPair parse_pair(const char* spec, std::size_t spec_len);
+
+// ---- values that may be not available ------------------------------------------------
+// -8888.8 passes every one of these unchanged.
+
+inline double scaled(double x, double f) { return x == NA ? NA : x * f; }
+inline double divided(double x, double f) { return x == NA ? NA : x / f; }
+inline double shifted(double x, double d) { return x == NA ? NA : x + d; }
+// 1/x; 1/0 is infinite.
+inline double reciprocal(double x) { return x == NA ? NA : 1.0 / x; }
+// 1/x, and -8888.8 for 0 as well.
+inline double reciprocal_nonzero(double x) { return (x == NA || x == 0.0) ? NA : 1.0 / x; }
+// An input of the core's units by its letter in SI: P bar to Pa, T degC to K, u, h, s
+// kJ to J; other letters as they are.
+double to_si(char letter, double x);
+// An output in SI by its name back to the core's units: P, T, and u, h, s, cv.
+double from_si(std::string_view name, double x);
+
+// ---- information --------------------------------------------------------------------
+
+// The keys every model's information answers, in this order.
+enum class InfoKey : std::uint8_t { M_mol, T_crit, P_crit, T_min, T_max };
+inline constexpr std::array<std::string_view, 5> info_keys = {"M_mol", "T_crit", "P_crit", "T_min", "T_max"};
+// The index (InfoKey) of a key (trailing blanks ignored), -1 for another.
+int info_index(std::string_view key);
+// The five values as a library gives them in SI (kg/mol, K, Pa), in the order of InfoKey.
+using InfoSI = std::array<double, info_keys.size()>;
+// Value `index` of them in the core's units: temperatures in degrees Celsius, P_crit in bar.
+double info_from_si(int index, const InfoSI& si);
+
 // ---- messages shared by the adapters ---------------------------------------------
 
 inline constexpr std::string_view no_errors = "No errors";
@@ -161,11 +227,20 @@ inline constexpr std::string_view same_fluid = "Same fluid";
 // Does a status field read "No errors" (trailing blanks ignored)?
 bool is_no_errors(const char* msg, std::size_t msg_len);
 
-// "Error in <model>: calculation of properties as function of <spec> not available."
+// "Error in <model>: calculation of properties as function of <spec> not available."; with a
+// fluid, "... not available for <fluid>."
 std::string pair_not_available(std::string_view model, std::string_view spec);
-// "Error in <model>: calculation of <name> as function of <spec> not available."
+std::string pair_not_available(std::string_view model, std::string_view spec, std::string_view fluid);
+// "Error in <model>: calculation of <name> as function of <spec> not available." (with a
+// fluid as above).
 std::string output_not_available(std::string_view model, std::string_view name, std::string_view spec);
+std::string output_not_available(std::string_view model, std::string_view name, std::string_view spec,
+                                 std::string_view fluid);
 // "Error in Enthalpix: for <model> no info available for <key>."
 std::string no_info_available(std::string_view model, std::string_view key);
+// "Error in <model>: fluid <name> not available in <model>"
+std::string fluid_not_available(std::string_view model, std::string_view name);
+// A library's own error text: "Error in <model>. <text>"
+std::string library_error(std::string_view model, std::string_view text);
 
 }  // namespace adapter_frame

@@ -58,7 +58,6 @@ const common::Proc<PsatK1Fn> lib_psat_k1("fcx_psat_k1", kLibrary);
 constexpr std::string_view kModel = "freeCubix";
 // Components of the fluid set up in the library (the data set's count).
 int library_count = 1;
-constexpr std::string_view kPrefix = "Error in freeCubix. ";
 
 std::string_view fluid() { return common::ftrim(state.fluidname, name_length); }
 
@@ -161,7 +160,7 @@ void critical(double& tc, double& pc, double& vc) {
   if (CritFn* fn = lib_critpoint.get()) fn(&tc, &pc, &vc, &err);
 }
 
-std::string library_error(int code) { return std::string(kPrefix) + freecubix_errortext(code); }
+std::string library_error(int code) { return adapter_frame::library_error(kModel, freecubix_errortext(code)); }
 
 // ---------------------------------------------------------------- data sets
 // The data set `name` (its first 255 characters) from the component-data source.
@@ -183,26 +182,14 @@ std::vector<std::string> data_set_names() {
 }
 
 // ---------------------------------------------------------------- requests
-enum class In { P, T, v, D, h, s, q, u };
-struct Pair {
-  std::string_view text;
-  int code;
-  In in1, in2;
-};
-constexpr Pair kPairs[] = {
-    {"PT", 1, In::P, In::T},  {"Pv", 4, In::P, In::v},  {"Pd", 4, In::P, In::D},  {"Ph", 9, In::P, In::h},
-    {"Ps", 10, In::P, In::s}, {"Pq", 11, In::P, In::q}, {"Pu", 8, In::P, In::u},  {"Tv", 2, In::T, In::v},
-    {"Td", 2, In::T, In::D},  {"Ts", 3, In::T, In::s},  {"Tq", 12, In::T, In::q}, {"vh", 6, In::v, In::h},
-    {"vs", 7, In::v, In::s},  {"vq", 15, In::v, In::q}, {"vu", 5, In::v, In::u},  {"dh", 6, In::D, In::h},
-    {"ds", 7, In::D, In::s},  {"dq", 15, In::D, In::q}, {"du", 5, In::D, In::u},  {"hs", 13, In::h, In::s},
-};
+// The library's code of each pair; the specifier is the pair alone.
+constexpr adapter_frame::PairCodes kCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
 
-// The whole specifier, trailing blanks off, against the two-letter pairs.
-const Pair* find_pair(const char* spec, std::size_t spec_len) {
-  const std::string_view key = common::ftrim(spec, spec_len);
-  for (const Pair& p : kPairs)
-    if (p.text == key) return &p;
-  return nullptr;
+// The pair of a specifier, nothing (not known) when more than the two letters follow.
+adapter_frame::InputPair find_pair(const char* spec, std::size_t spec_len) {
+  adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  if (!p.alone) p.index = -1;
+  return p;
 }
 
 // One state in internal units on the caller's side; the library's view of it
@@ -212,16 +199,17 @@ struct StateVals {
   double D[6] = {NA, NA, NA, NA, NA, NA};
 };
 
-void place(StateVals& st, In slot, double value) {
-  switch (slot) {
-    case In::P: st.P = value; break;
-    case In::T: st.T = value; break;
-    case In::v: st.v = value; break;
-    case In::D: st.v = value == NA ? NA : 1.0 / value; break;
-    case In::h: st.h = value; break;
-    case In::s: st.s = value; break;
-    case In::q: st.q = value; break;
-    case In::u: st.u = value; break;
+void place(StateVals& st, adapter_frame::Quantity q, bool density, double value) {
+  using adapter_frame::Quantity;
+  if (density) value = adapter_frame::reciprocal(value);
+  switch (q) {
+    case Quantity::P: st.P = value; break;
+    case Quantity::T: st.T = value; break;
+    case Quantity::v: st.v = value; break;
+    case Quantity::h: st.h = value; break;
+    case Quantity::s: st.s = value; break;
+    case Quantity::q: st.q = value; break;
+    case Quantity::u: st.u = value; break;
   }
 }
 
@@ -230,9 +218,8 @@ double wmol() {
   return fn ? fn() : NA;
 }
 
-// Scales by a factor unless the value is the not-available mark.
-double scaled(double x, double f) { return x == NA ? NA : x * f; }
-double shifted(double x, double d) { return x == NA ? NA : x + d; }
+using adapter_frame::scaled;
+using adapter_frame::shifted;
 
 void to_library(StateVals& st, double M) {
   st.T = shifted(st.T, 273.15);
@@ -260,15 +247,17 @@ void to_internal(StateVals& st, double M) {
 // The library's evaluation of a pair: "No errors" (also for a two-phase state)
 // or the message; x and y receive the library's compositions. After a library
 // error every value is -8888.8: what the library left carries no meaning.
-std::string evaluate(const Pair& p, double in1, double in2, StateVals& st, double* x, double* y) {
-  place(st, p.in1, in1);
-  place(st, p.in2, in2);
+std::string evaluate(const adapter_frame::InputPair& p, double in1, double in2, StateVals& st, double* x,
+                     double* y) {
+  place(st, p.in1, p.density1, in1);
+  place(st, p.in2, p.density2, in2);
+  const int code = p.code(kCodes);
   PropsFn* fn = lib_props.get();
   if (fn == nullptr || !lib_wmol) return lib_props.missing_message();
   const double M = wmol();
   to_library(st, M);
   int err = 0;
-  fn(&p.code, &st.T, &st.P, &st.v, &st.u, &st.h, &st.s, &st.q, &st.cv, &st.cp, &st.D[0], &st.D[1], &st.D[2],
+  fn(&code, &st.T, &st.P, &st.v, &st.u, &st.h, &st.s, &st.q, &st.cv, &st.cp, &st.D[0], &st.D[1], &st.D[2],
      &st.D[3], &st.D[4], &st.D[5], x, y, &err);
   if (err != 0 && err != 28) {
     st = StateVals{};
@@ -285,8 +274,8 @@ void composition(bool liquid, const char* spec, const double* in1, const double*
   static double x[max_components], y[max_components];
   StateVals st;
   std::string m;
-  if (const Pair* p = find_pair(spec, spec_len)) {
-    m = evaluate(*p, *in1, *in2, st, x, y);
+  if (const adapter_frame::InputPair p = find_pair(spec, spec_len); p.known()) {
+    m = evaluate(p, *in1, *in2, st, x, y);
   } else {
     m = adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len));
   }
@@ -457,14 +446,18 @@ double freecubix_getinfo(const char* key, char* msg, std::size_t key_len, std::s
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view k = common::ftrim(key, key_len);
   double tmin, tmax, pmin, pmax, tc, pc, vc;
-  if (k == "M_mol") return wmol();
-  if (k == "T_crit" || k == "P_crit") {
-    critical(tc, pc, vc);
-    return k == "T_crit" ? tc - 273.15 : pc / 100000.0;
-  }
-  if (k == "T_min" || k == "T_max") {
-    limits(tmin, tmax, pmin, pmax);
-    return (k == "T_min" ? tmin : tmax) - 273.15;
+  using adapter_frame::InfoKey;
+  switch (const int i = adapter_frame::info_index(k); static_cast<InfoKey>(i)) {
+    case InfoKey::M_mol: return wmol();
+    case InfoKey::T_crit:
+    case InfoKey::P_crit:
+      critical(tc, pc, vc);
+      return adapter_frame::info_from_si(i, {NA, tc, pc, NA, NA});
+    case InfoKey::T_min:
+    case InfoKey::T_max:
+      limits(tmin, tmax, pmin, pmax);
+      return adapter_frame::info_from_si(i, {NA, NA, NA, tmin, tmax});
+    default: break;
   }
   common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
   return 0.0;
@@ -475,13 +468,13 @@ void freecubix_allprops(const char* spec, const double* in1, const double* in2, 
                         double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
                         double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
   for (double* o : {P, T, v, h, s, u, q, eta, lambda}) *o = NA;
-  const Pair* p = find_pair(spec, spec_len);
-  if (p == nullptr) {
+  const adapter_frame::InputPair p = find_pair(spec, spec_len);
+  if (!p.known()) {
     common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
     return;
   }
   StateVals st;
-  const std::string m = evaluate(*p, *in1, *in2, st, x, y);
+  const std::string m = evaluate(p, *in1, *in2, st, x, y);
   common::fassign(msg, msg_len, m);
   if (m != adapter_frame::no_errors) {
     // A failed state has no compositions either.
@@ -504,13 +497,13 @@ void freecubix_allprops(const char* spec, const double* in1, const double* in2, 
 double freecubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                       std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   static double x[max_components], y[max_components];
-  const Pair* p = find_pair(spec, spec_len);
-  if (p == nullptr) {
+  const adapter_frame::InputPair p = find_pair(spec, spec_len);
+  if (!p.known()) {
     common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
     return NA;
   }
   StateVals st;
-  const std::string m = evaluate(*p, *in1, *in2, st, x, y);
+  const std::string m = evaluate(p, *in1, *in2, st, x, y);
   common::fassign(msg, msg_len, m);
   if (m != adapter_frame::no_errors) return NA;
   const std::string_view name = common::ftrim(outname, outname_len);

@@ -38,11 +38,11 @@ struct Inputs {
   double value2;
 };
 
-double reciprocal(double x) { return (x == NA) ? NA : 1.0 / x; }
+using adapter_frame::reciprocal;
 
 Inputs map_inputs(const char* spec, std::size_t spec_len, double in1, double in2) {
-  std::string_view s(spec ? spec : "", spec ? spec_len : 0);
-  Inputs r{s.size() > 0 ? s[0] : ' ', s.size() > 1 ? s[1] : ' ', in1, in2};
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  Inputs r{p.letters[0], p.letters[1], in1, in2};
   if (r.name1 == 'd') {
     r.name1 = 'v';
     r.value1 = reciprocal(in1);
@@ -130,19 +130,12 @@ void if97_getfluid(int* n, char* names, double* fractions, std::size_t names_len
 }
 
 double if97_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  struct Info {
-    std::string_view key;
-    double value;
-  };
-  static constexpr Info water[] = {
-      {"M_mol", 0.018015257}, {"T_crit", 373.946}, {"P_crit", 220.64}, {"T_min", 0.01000001}, {"T_max", 2000.0},
-  };
+  // In the order of the information keys.
+  static constexpr double water[] = {0.018015257, 373.946, 220.64, 0.01000001, 2000.0};
   std::string_view k = common::ftrim(key, key_len);
-  for (const Info& i : water) {
-    if (i.key == k) {
-      common::fassign(msg, msg_len, adapter_frame::no_errors);
-      return i.value;
-    }
+  if (const int i = adapter_frame::info_index(k); i >= 0) {
+    common::fassign(msg, msg_len, adapter_frame::no_errors);
+    return water[i];
   }
   common::fassign(msg, msg_len, adapter_frame::no_info_available("IF97", k));
   return 0.0;

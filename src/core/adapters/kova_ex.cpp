@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 
 #include "common/api_list.hpp"
 #include "common/resolver.hpp"
@@ -46,47 +47,15 @@ int code_of(std::string_view name) {
   return 0;
 }
 
-// The slots an input fills; D is a density that fills v = 1 / value.
-enum class Slot { P, T, v, D, h, s, q, u };
-struct Pair {
-  std::string_view text;
-  int code;
-  Slot in1, in2;
-};
-constexpr Pair kRealPairs[] = {
-    {"PT", 1, Slot::P, Slot::T},  {"Pv", 4, Slot::P, Slot::v},  {"Pd", 4, Slot::P, Slot::D},
-    {"Ph", 9, Slot::P, Slot::h},  {"Ps", 10, Slot::P, Slot::s}, {"Pq", 11, Slot::P, Slot::q},
-    {"Pu", 8, Slot::P, Slot::u},  {"Tv", 2, Slot::T, Slot::v},  {"Td", 2, Slot::T, Slot::D},
-    {"Ts", 3, Slot::T, Slot::s},  {"Tq", 12, Slot::T, Slot::q}, {"vh", 6, Slot::v, Slot::h},
-    {"vs", 7, Slot::v, Slot::s},  {"vq", 15, Slot::v, Slot::q}, {"vu", 5, Slot::v, Slot::u},
-    {"dh", 6, Slot::D, Slot::h},  {"ds", 7, Slot::D, Slot::s},  {"dq", 15, Slot::D, Slot::q},
-    {"du", 5, Slot::D, Slot::u},  {"hs", 13, Slot::h, Slot::s},
-};
-constexpr Pair kAirPairs[] = {
-    {"PT", 1, Slot::P, Slot::T}, {"Pv", 4, Slot::P, Slot::v}, {"Pd", 4, Slot::P, Slot::D},
-    {"Ph", 9, Slot::P, Slot::h}, {"Ps", 10, Slot::P, Slot::s}, {"Pu", 8, Slot::P, Slot::u},
-    {"Tv", 2, Slot::T, Slot::v}, {"Td", 2, Slot::T, Slot::D}, {"Ts", 3, Slot::T, Slot::s},
-    {"vh", 6, Slot::v, Slot::h}, {"vs", 7, Slot::v, Slot::s}, {"vu", 5, Slot::v, Slot::u},
-    {"dh", 6, Slot::D, Slot::h}, {"ds", 7, Slot::D, Slot::s}, {"du", 5, Slot::D, Slot::u},
-};
-constexpr Pair kMoistPairs[] = {
-    {"PT", 1, Slot::P, Slot::T}, {"Ph", 4, Slot::P, Slot::h}, {"Ps", 5, Slot::P, Slot::s}, {"Ts", 3, Slot::T, Slot::s}};
-
-// The pair of a spec: by its first two characters, or (whole) by the text without trailing blanks.
-template <std::size_t N>
-const Pair* find_pair(const Pair (&table)[N], const char* spec, std::size_t spec_len, bool whole) {
-  std::string_view key;
-  char two[2] = {' ', ' '};
-  if (whole) {
-    key = common::ftrim(spec, spec_len);
-  } else {
-    std::copy_n(spec, std::min<std::size_t>(spec_len, 2), two);
-    key = std::string_view(two, 2);
-  }
-  for (const Pair& p : table)
-    if (p.text == key) return &p;
-  return nullptr;
+void library_error(int err, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::library_error("Kova", kova_errortext(err)));
 }
+
+// The library's code of each pair on the three paths (0: the path does not take it).
+using adapter_frame::PairCodes;
+constexpr PairCodes kRealCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
+constexpr PairCodes kAirCodes = {1, 4, 4, 9, 10, 0, 8, 2, 2, 3, 0, 6, 7, 0, 5, 6, 7, 0, 5, 0};
+constexpr PairCodes kMoistCodes = {1, 0, 0, 4, 5, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // The caller's slots of one path.
 struct Slots {
@@ -95,39 +64,37 @@ struct Slots {
 
 // Fills the two inputs. False (and the message of code 22) for a density of 0, which the
 // library would receive as an infinite volume.
-bool fill(const Pair& p, const Slots& sl, double in1, double in2, char* msg, std::size_t msg_len) {
-  for (auto [slot, value] : {std::pair{p.in1, in1}, std::pair{p.in2, in2}}) {
-    switch (slot) {
-      case Slot::P: *sl.P = value; break;
-      case Slot::T: *sl.T = value; break;
-      case Slot::v: *sl.v = value; break;
-      case Slot::D:
-        if (value == 0.0) {
-          common::fassign(msg, msg_len, "Error in Kova. " + kova_errortext(22));
-          return false;
-        }
-        *sl.v = 1.0 / value;
-        break;
-      case Slot::h: *sl.h = value; break;
-      case Slot::s: *sl.s = value; break;
-      case Slot::q: *sl.q = value; break;
-      case Slot::u: *sl.u = value; break;
+bool fill(const adapter_frame::InputPair& p, const Slots& sl, double in1, double in2, char* msg,
+          std::size_t msg_len) {
+  using adapter_frame::Quantity;
+  for (auto [q, density, value] : {std::tuple{p.in1, p.density1, in1}, std::tuple{p.in2, p.density2, in2}}) {
+    if (density) {
+      if (value == 0.0) {
+        library_error(22, msg, msg_len);
+        return false;
+      }
+      value = 1.0 / value;
+    }
+    switch (q) {
+      case Quantity::P: *sl.P = value; break;
+      case Quantity::T: *sl.T = value; break;
+      case Quantity::v: *sl.v = value; break;
+      case Quantity::h: *sl.h = value; break;
+      case Quantity::s: *sl.s = value; break;
+      case Quantity::q: *sl.q = value; break;
+      case Quantity::u: *sl.u = value; break;
     }
   }
   return true;
 }
 
-void pair_message(const char* spec, std::size_t spec_len, char* msg, std::size_t msg_len) {
-  common::fassign(msg, msg_len,
-                  "Error in Kova: calculation of properties as function of " + std::string(spec, spec_len) +
-                      " not available for " + std::string(fluid()) + ".");
+// The pair's code on a path, or 0 and the message; the ideal-gas path takes the pair only
+// when nothing follows it.
+int code_of(const adapter_frame::InputPair& p, const PairCodes& codes, bool alone, char* msg, std::size_t msg_len) {
+  const int code = (alone && !p.alone) ? 0 : p.code(codes);
+  if (code == 0) common::fassign(msg, msg_len, adapter_frame::pair_not_available("Kova", p.field, fluid()));
+  return code;
 }
-
-void library_error(int err, char* msg, std::size_t msg_len) {
-  common::fassign(msg, msg_len, "Error in Kova. " + kova_errortext(err));
-}
-
-double reciprocal(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
 
 enum class Path { Moist, Air, Real };
 Path path() {
@@ -191,7 +158,7 @@ void kova_setfluid(const char* cmp, const double* cnc, char* msg, std::size_t cm
     common::fassign(msg, msg_len, adapter_frame::no_errors);
     return;
   }
-  common::fassign(msg, msg_len, "Error in Kova: fluid " + std::string(fluid()) + " not available in Kova");
+  common::fassign(msg, msg_len, adapter_frame::fluid_not_available("Kova", fluid()));
   common::fassign(state.fluidname, name_length, "undefined");
   state.fluid_len = 9;
   state.moistmass = 0.0;
@@ -225,12 +192,7 @@ double kova_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t
     kova_errorstring(err, msg, msg_len);
     return NA;
   }
-  auto celsius = [](double T) { return T == NA ? NA : T - 273.15; };
-  if (k == "M_mol") return M;
-  if (k == "T_crit") return celsius(Tc);
-  if (k == "P_crit") return Pc == NA ? NA : Pc / 100000.0;
-  if (k == "T_min") return celsius(Tmin);
-  if (k == "T_max") return celsius(Tmax);
+  if (const int i = adapter_frame::info_index(k); i >= 0) return adapter_frame::info_from_si(i, {M, Tc, Pc, Tmin, Tmax});
   common::fassign(msg, msg_len, adapter_frame::no_info_available("Kova", k));
   return NA;
 }
@@ -266,9 +228,9 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
                double* h, double* s, double* q, double* cv, double* lnphi, double* D1, double* D2, double* D3,
                double* D4, double* D5, double* D6, char* msg, std::size_t spec_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const Pair* p = find_pair(kRealPairs, spec, spec_len, false);
-  if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
-  if (!fill(*p, {T, P, v, u, h, s, q}, *in1, *in2, msg, msg_len)) return;
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  const int pair = code_of(p, kRealCodes, false, msg, msg_len);
+  if (pair == 0 || !fill(p, {T, P, v, u, h, s, q}, *in1, *in2, msg, msg_len)) return;
   auto* fn = propzz.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, propzz.missing_message());
@@ -277,7 +239,7 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
   const int code = state.code;
   int err = 0;
   kova_inputunitsconv(T, P, u, h, s);
-  fn(T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5, D6, &p->code, &code, &err);
+  fn(T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5, D6, &pair, &code, &err);
   kova_outputunitsconv(T, P, u, h, s);
   // A two-phase state is an answer: its cv, ln phi and derivatives are 0.
   if (err != 0 && err != 28) library_error(err, msg, msg_len);
@@ -286,10 +248,10 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
 void kova_ig(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v, double* u,
              double* h, double* s, double* cv, char* msg, std::size_t spec_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const Pair* p = find_pair(kAirPairs, spec, spec_len, true);
-  if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  const int pair = code_of(p, kAirCodes, true, msg, msg_len);
   double q = NA;
-  if (!fill(*p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
+  if (pair == 0 || !fill(p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
   auto* fn = progzz.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, progzz.missing_message());
@@ -298,7 +260,7 @@ void kova_ig(const char* spec, const double* in1, const double* in2, double* T, 
   const int code = 5;
   int err = 0;
   kova_inputunitsconv(T, P, u, h, s);
-  fn(T, P, v, u, h, s, cv, &p->code, &code, &err);
+  fn(T, P, v, u, h, s, cv, &pair, &code, &err);
   kova_outputunitsconv(T, P, u, h, s);
   if (err != 0) library_error(err, msg, msg_len);
 }
@@ -307,10 +269,10 @@ void kova_moistair(const char* spec, const double* in1, const double* in2, doubl
                    double* u, double* h, double* s, double* w, double* wl, double* phi, char* msg,
                    std::size_t spec_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const Pair* p = find_pair(kMoistPairs, spec, spec_len, false);
-  if (p == nullptr) return pair_message(spec, spec_len, msg, msg_len);
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  const int mode = code_of(p, kMoistCodes, false, msg, msg_len);
   double q = NA;
-  if (!fill(*p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
+  if (mode == 0 || !fill(p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
   auto* fn = maprzz.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, maprzz.missing_message());
@@ -319,7 +281,7 @@ void kova_moistair(const char* spec, const double* in1, const double* in2, doubl
   *w = state.moistmass;
   int err = 0;
   kova_inputunitsconv(T, P, u, h, s);
-  fn(T, P, v, u, h, s, w, wl, phi, &p->code, &err);
+  fn(T, P, v, u, h, s, w, wl, phi, &mode, &err);
   kova_outputunitsconv(T, P, u, h, s);
   if (err != 0) library_error(err, msg, msg_len);
 }
@@ -347,7 +309,7 @@ void kova_allprops(const char* spec, const double* in1, const double* in2, doubl
       kova_meos(spec, in1, in2, T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5, D6, msg, spec_len, msg_len);
       break;
   }
-  *d = reciprocal(*v);
+  *d = adapter_frame::reciprocal_nonzero(*v);
 }
 
 double kova_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
@@ -374,7 +336,7 @@ double kova_prop(const char* spec, const double* in1, const double* in2, const c
                 msg, spec_len, msg_len);
       break;
   }
-  const double d = reciprocal(v);
+  const double d = adapter_frame::reciprocal_nonzero(v);
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   const std::string_view name = common::ftrim(outname, outname_len);
   struct Out {
@@ -398,8 +360,8 @@ double kova_prop(const char* spec, const double* in1, const double* in2, const c
       if (o.name == name) return *o.value;
   }
   common::fassign(msg, msg_len,
-                  "Error in Kova: calculation of " + std::string(outname, outname_len) + " as function of " +
-                      std::string(spec, spec_len) + " not available for " + std::string(fluid()) + ".");
+                  adapter_frame::output_not_available("Kova", std::string_view(outname, outname_len),
+                                                      std::string_view(spec, spec_len), fluid()));
   return NA;
 }
 

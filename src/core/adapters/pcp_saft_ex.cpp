@@ -88,9 +88,9 @@ State state;
 int stored_count() { return std::clamp(state.ncmp, 0, kMax); }
 
 // -8888.8 stays as it is through every conversion.
-double scaled(double x, double f) { return x == NA ? x : x * f; }
-double shifted(double x, double d) { return x == NA ? x : x + d; }
-double inverse(double x) { return (x == NA || x == 0.0) ? NA : 1.0 / x; }
+using adapter_frame::scaled;
+using adapter_frame::shifted;
+constexpr auto inverse = adapter_frame::reciprocal_nonzero;
 
 // Molar mass [kg/mol] of the stored composition and of each component.
 double molar_mass(double* Mi = nullptr) {
@@ -128,38 +128,23 @@ struct Msg {
 
 // ---- input mapping ---------------------------------------------------------
 
-enum class Slot : unsigned char { P, T, v, h, s, u, q };
-struct Row {
-  const char* core;
-  const char* lib;
-  Slot a, b;
-  bool inv_a, inv_b;  // the input is a density: v = 1/d
-};
-constexpr Row kRows[] = {
-    {"PT", "TP", Slot::P, Slot::T, false, false}, {"Pv", "vP", Slot::P, Slot::v, false, false},
-    {"Pd", "vP", Slot::P, Slot::v, false, true},  {"Ph", "Ph", Slot::P, Slot::h, false, false},
-    {"Ps", "Ps", Slot::P, Slot::s, false, false}, {"Pu", "Pu", Slot::P, Slot::u, false, false},
-    {"Tv", "Tv", Slot::T, Slot::v, false, false}, {"Td", "Tv", Slot::T, Slot::v, false, true},
-    {"Ts", "Ts", Slot::T, Slot::s, false, false}, {"vh", "vh", Slot::v, Slot::h, false, false},
-    {"vs", "vs", Slot::v, Slot::s, false, false}, {"vu", "vu", Slot::v, Slot::u, false, false},
-    {"dh", "vh", Slot::v, Slot::h, true, false},  {"ds", "vs", Slot::v, Slot::s, true, false},
-    {"du", "vu", Slot::v, Slot::u, true, false},  {"hs", "hs", Slot::h, Slot::s, false, false},
-    {"Pq", "Pq", Slot::P, Slot::q, false, false}, {"Tq", "Tq", Slot::T, Slot::q, false, false},
-    {"vq", "vq", Slot::v, Slot::q, false, false}, {"dq", "vq", Slot::v, Slot::q, true, false},
-};
+// The library's pair of each core pair (a density goes as its volume).
+constexpr std::array<const char*, adapter_frame::pair_count> kLibraryPairs = {
+    "TP", "vP", "vP", "Ph", "Ps", "Pq", "Pu", "Tv", "Tv", "Ts", "Tq", "vh", "vs", "vq", "vu", "vh", "vs", "vq", "vu", "hs"};
 
 // The seven state slots in the library's order T, P, v, u, h, s, q.
 struct Slots {
   double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA;
-  double& at(Slot k) {
+  double& at(adapter_frame::Quantity k) {
+    using adapter_frame::Quantity;
     switch (k) {
-      case Slot::P: return P;
-      case Slot::T: return T;
-      case Slot::v: return v;
-      case Slot::h: return h;
-      case Slot::s: return s;
-      case Slot::u: return u;
-      case Slot::q: return q;
+      case Quantity::P: return P;
+      case Quantity::T: return T;
+      case Quantity::v: return v;
+      case Quantity::h: return h;
+      case Quantity::s: return s;
+      case Quantity::u: return u;
+      case Quantity::q: return q;
     }
     return q;
   }
@@ -174,23 +159,17 @@ struct Spec {
 // into `io` (the other slots untouched). False with msg set when no row matches.
 bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, Slots& io, Spec& lib, char* msg,
                 std::size_t msg_len, const char* suffix = nullptr) {
-  const char a = spec_len > 0 ? spec[0] : ' ', b = spec_len > 1 ? spec[1] : ' ';
-  const Row* row = nullptr;
-  for (const Row& r : kRows)
-    if (r.core[0] == a && r.core[1] == b) {
-      row = &r;
-      break;
-    }
-  if (row == nullptr) {
-    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  if (!p.known()) {
+    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, p.field));
     return false;
   }
-  lib.text[0] = row->lib[0];
-  lib.text[1] = row->lib[1];
+  lib.text[0] = kLibraryPairs[p.index][0];
+  lib.text[1] = kLibraryPairs[p.index][1];
   for (std::size_t k = 2; k < kSpecLen; ++k)
     lib.text[k] = suffix != nullptr ? suffix[k - 2] : (k < spec_len ? spec[k] : ' ');
-  io.at(row->a) = row->inv_a ? inverse(in1) : in1;
-  io.at(row->b) = row->inv_b ? inverse(in2) : in2;
+  io.at(p.in1) = p.density1 ? inverse(in1) : in1;
+  io.at(p.in2) = p.density2 ? inverse(in2) : in2;
   return true;
 }
 
@@ -299,11 +278,14 @@ double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::si
   double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
   std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
   fn(state.cnc.data(), &M, &tc, &pc, &tmin, &tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
-  if (k == "M_mol") return M;
-  if (k == "T_crit") return shifted(tc, -273.15);
-  if (k == "P_crit") return scaled(pc, 1e-5);
-  if (k == "T_min") return shifted(tmin, -273.15);
-  if (k == "T_max") return shifted(tmax, -273.15);
+  // The library's P_crit is scaled by 1e-5 (not divided by 1e5: the last bit can differ).
+  switch (const int i = adapter_frame::info_index(k); static_cast<adapter_frame::InfoKey>(i)) {
+    case adapter_frame::InfoKey::P_crit: return scaled(pc, 1e-5);
+    case adapter_frame::InfoKey::M_mol:
+    case adapter_frame::InfoKey::T_crit:
+    case adapter_frame::InfoKey::T_min:
+    case adapter_frame::InfoKey::T_max: return adapter_frame::info_from_si(i, {M, tc, pc, tmin, tmax});
+  }
   common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
   return 0.0;
 }

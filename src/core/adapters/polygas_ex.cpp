@@ -44,27 +44,10 @@ struct State {
 };
 State state;
 
-// Internal to SI by a letter of the pair (case-sensitive); -8888.8 stays.
-double to_si(char letter, double x) {
-  if (x == NA) return x;
-  switch (letter) {
-    case 'P': return x * 100000.0;
-    case 'T': return x + 273.15;
-    case 'u':
-    case 'h':
-    case 's': return x * 1000.0;
-    default: return x;
-  }
-}
-
-// SI to internal by an output name compared as a whole; -8888.8 stays.
-double from_si(std::string_view name, double x) {
-  if (x == NA) return x;
-  if (name == "P") return x / 100000.0;
-  if (name == "T") return x - 273.15;
-  if (name == "u" || name == "h" || name == "s" || name == "cv") return x / 1000.0;
-  return x;
-}
+// Internal to SI by a letter of the pair (case-sensitive), SI to internal by an output
+// name; -8888.8 stays.
+using adapter_frame::from_si;
+using adapter_frame::to_si;
 
 char letter(const char* spec, std::size_t spec_len, std::size_t i) { return i < spec_len ? spec[i] : ' '; }
 
@@ -122,7 +105,7 @@ void polygas_setfluid(const char* cmp, char* msg, std::size_t cmp_len, std::size
   if (std::find(state.names.begin(), state.names.end(), name) != state.names.end())
     common::fassign(msg, msg_len, adapter_frame::no_errors);
   else
-    common::fassign(msg, msg_len, "Error in Polygas: fluid " + std::string(name) + " not available in Polygas");
+    common::fassign(msg, msg_len, adapter_frame::fluid_not_available("Polygas", name));
 }
 
 bool polygas_issamefluid(const char* cmp, std::size_t cmp_len) {

@@ -387,7 +387,7 @@ Result compute(const char* spec, std::size_t spec_len, double in1, double in2) {
     return r;
   }
   const std::string_view sp(spec, spec_len);
-  const bool one_phase = spec_len >= 6 && sp.substr(2, 4) == "_1ph";
+  const bool one_phase = adapter_frame::parse_pair(spec, spec_len).one_phase;
   const Pair* p = find_pair(sp);
   int ierr = 0;
   char herr[kHerr];

@@ -56,71 +56,34 @@ State state;
 
 // What the library receives of one request: its pair and the two inputs in SI.
 // The quantity each input stands for selects the output slot it is written into.
-enum class Q : std::uint8_t { P, T, v, h, s, u, q };
+using Q = adapter_frame::Quantity;
 struct Mapped {
   char pair[2];
   Q first, second;
   double a, b;
 };
 
-double inverse(double d) { return d == NA ? NA : 1.0 / d; }
-double to_si(Q k, double x) {
-  if (x == NA) return x;
-  switch (k) {
-    case Q::P: return x * 1e5;
-    case Q::T: return x + 273.15;
-    case Q::h:
-    case Q::s:
-    case Q::u: return x * 1e3;
-    default: return x;
-  }
-}
+// The library's pair of each core pair ("": not taken); a density goes as its volume.
+constexpr std::array<const char*, adapter_frame::pair_count> kLibraryPairs = {
+    "pt", "pv", "pv", "ph", "ps", "pq", "pu", "tv", "tv", "ts", "tq", "vh", "vs", "", "vu", "vh", "vs", "", "vu", "hs"};
 
-// The core's pair (first two characters, exact) to the library's; false for a pair
-// the library does not take.
+// The core's pair (first two characters; P and T also in lower case) to the library's;
+// false for a pair the library does not take.
 bool map_pair(const char* spec, std::size_t spec_len, double in1, double in2, Mapped& m) {
-  const char c0 = spec_len > 0 ? spec[0] : ' ';
-  const char c1 = spec_len > 1 ? spec[1] : ' ';
-  const char two[2] = {c0, c1};
-  const std::string_view p(two, 2);
-  struct Row {
-    const char* forms[4];
-    char pair[3];
-    Q first, second;
-    bool density_first, density_second;
-  };
-  static const Row rows[] = {
-      {{"vs"}, "vs", Q::v, Q::s, false, false},
-      {{"ds"}, "vs", Q::v, Q::s, true, false},
-      {{"Ps", "ps"}, "ps", Q::P, Q::s, false, false},
-      {{"Ts", "ts"}, "ts", Q::T, Q::s, false, false},
-      {{"hs"}, "hs", Q::h, Q::s, false, false},
-      {{"vh"}, "vh", Q::v, Q::h, false, false},
-      {{"dh"}, "vh", Q::v, Q::h, true, false},
-      {{"vu"}, "vu", Q::v, Q::u, false, false},
-      {{"du"}, "vu", Q::v, Q::u, true, false},
-      {{"Pv", "pv"}, "pv", Q::P, Q::v, false, false},
-      {{"Pd", "pd"}, "pv", Q::P, Q::v, false, true},
-      {{"Tv", "tv"}, "tv", Q::T, Q::v, false, false},
-      {{"Td", "td"}, "tv", Q::T, Q::v, false, true},
-      {{"Ph", "ph"}, "ph", Q::P, Q::h, false, false},
-      {{"Pu", "pu"}, "pu", Q::P, Q::u, false, false},
-      {{"PT", "Pt", "pT", "pt"}, "pt", Q::P, Q::T, false, false},
-      {{"Pq", "pq"}, "pq", Q::P, Q::q, false, false},
-      {{"Tq", "tq"}, "tq", Q::T, Q::q, false, false},
-  };
-  for (const Row& r : rows)
-    for (const char* f : r.forms) {
-      if (f == nullptr || p != f) continue;
-      m.pair[0] = r.pair[0];
-      m.pair[1] = r.pair[1];
-      m.first = r.first;
-      m.second = r.second;
-      m.a = r.density_first ? inverse(in1) : to_si(r.first, in1);
-      m.b = r.density_second ? inverse(in2) : to_si(r.second, in2);
-      return true;
-    }
-  return false;
+  adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  const char a = p.letters[0] == 'p' ? 'P' : p.letters[0] == 't' ? 'T' : p.letters[0];
+  const char b = p.letters[1] == 't' ? 'T' : p.letters[1];
+  const int i = adapter_frame::pair_index(a, b);
+  if (i < 0 || *kLibraryPairs[i] == '\0') return false;
+  const char folded[2] = {a, b};
+  p = adapter_frame::parse_pair(folded, 2);
+  m.pair[0] = kLibraryPairs[i][0];
+  m.pair[1] = kLibraryPairs[i][1];
+  m.first = p.in1;
+  m.second = p.in2;
+  m.a = p.density1 ? adapter_frame::reciprocal(in1) : adapter_frame::to_si(a, in1);
+  m.b = p.density2 ? adapter_frame::reciprocal(in2) : adapter_frame::to_si(b, in2);
+  return true;
 }
 
 // The library's pair followed by the caller's characters 3 to 6 (blank beyond).
@@ -217,8 +180,8 @@ double tabulon_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
   fn(&mw, &tcr, &pcr, &tlow, &thigh);
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view k = common::ftrim(key, key_len);
-  const bool known = k == "M_mol" || k == "T_crit" || k == "P_crit" || k == "T_min" || k == "T_max";
-  if (!known) {
+  const int i = adapter_frame::info_index(k);
+  if (i < 0) {
     common::fassign(msg, msg_len, adapter_frame::no_info_available("Tabulon", k));
     return 0.0;
   }
@@ -227,11 +190,7 @@ double tabulon_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
     common::fassign(msg, msg_len, "Tabulon: no look-up table loaded...");
     return NA;
   }
-  if (k == "M_mol") return mw;
-  if (k == "T_crit") return tcr - 273.15;
-  if (k == "P_crit") return pcr / 1e5;
-  if (k == "T_min") return tlow - 273.15;
-  return thigh - 273.15;
+  return adapter_frame::info_from_si(i, {mw, tcr, pcr, tlow, thigh});
 }
 
 void tabulon_alltableinfo(char* sublibrary, char* components, char* tabletype, char* interpolation, char* search,
@@ -311,7 +270,7 @@ void tabulon_allprops(const char* spec, const int* mask, const double* in1, cons
   };
   if (*T != NA) *T -= 273.15;
   scale(P, 1e-5);
-  *d = inverse(*v);
+  *d = adapter_frame::reciprocal(*v);
   scale(u, 1e-3);
   scale(h, 1e-3);
   scale(s, 1e-3);
