@@ -1,10 +1,10 @@
 #include "aerogen/ag_solver.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "aerogen/ag_basefuncs.hpp"
 #include "aerogen/ag_mixture.hpp"
+#include "common/brent.hpp"
 #include "common/notavail.hpp"
 
 namespace ag_solver {
@@ -14,7 +14,6 @@ using common::NA;
 
 namespace {
 
-constexpr double EPS2 = 4.440892098500626e-16;  // 2^-51
 constexpr double P_LOW = 1.0;                   // Pa
 constexpr double P_HIGH = 1e8;                  // Pa
 constexpr double T_LOW = 1.0;                   // K
@@ -25,8 +24,6 @@ double h_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::h
 double s_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::s_pt(P, T, m); }
 double u_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::u_pt(P, T, m); }
 double v_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::v_pt(P, T, m); }
-
-bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
 
 }  // namespace
 
@@ -84,7 +81,7 @@ double brent(Fn f, int position, double fixed, double target, double& a_io, doub
         root = mid;
         return Repair::Root;
       }
-      if (same_sign(fm, fgood)) {
+      if (common::same_sign(fm, fgood)) {
         good = mid;
         fgood = fm;
       } else {
@@ -138,81 +135,36 @@ double brent(Fn f, int position, double fixed, double target, double& a_io, doub
     if (r == Repair::Root) return root;
     if (r == Repair::Unusable) return NA;
     if (r == Repair::Failed) return fail_inner();
-    oka = okb = true;
     a_io = a;
     b_io = b;
   }
-  if (same_sign(fa, fb)) {
+  if (common::same_sign(fa, fb)) {
     err = 5;
     return NA;
   }
-  double c = b, fc = fb, d = 0, e = 0;
-  bool okc = okb;
-  int counter = 1;
-  for (;;) {
-    if (same_sign(fb, fc)) {
-      c = a;
-      fc = fa;
-      okc = oka;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-      oka = okb;
-      okb = okc;
-      okc = oka;
-    }
-    const double tol1 = EPS2 * std::fabs(b) + 0.5 * tolerance;
-    const double xm = 0.5 * (c - b);
-    if (std::fabs(xm) <= tol1 || fb == 0) {
-      a_io = a;
-      b_io = b;
-      if (!okb || (fb != 0 && !okc)) return fail_inner();
-      return b;
-    }
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      const double s = fb / fa;
-      double p, q;
-      if (a == c) {
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {
-        const double qq = fa / fc, r = fb / fc;
-        p = s * (2 * xm * qq * (qq - r) - (b - a) * (r - 1));
-        q = (qq - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      p = std::fabs(p);
-      if (2 * p < std::min(3 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
-        e = d;
-        d = p / q;
-      } else {
-        d = xm;
-        e = d;
-      }
-    } else {
-      d = xm;
-      e = d;
-    }
-    a = b;
-    fa = fb;
-    oka = okb;
-    if (std::fabs(d) > tol1)
-      b += d;
-    else
-      b += (xm >= 0) ? tol1 : -tol1;
-    a_io = a;
-    b_io = b;
-    if (!g(b, fb, okb)) return okb ? NA : fail_inner();
-    if (++counter > MAX_STEPS) {
+  // The iteration: a point whose inner solution failed steers it but carries no root.
+  bool last_ok = true;
+  auto step = [&](double x, double& fx, bool& failed) {
+    const bool usable = g(x, fx, last_ok);
+    failed = !last_ok;
+    return usable;
+  };
+  common::BrentOptions o;
+  o.tol = tolerance;
+  o.max_iter = MAX_STEPS;
+  const common::BrentResult r = common::brent_iterate(step, a, b, fa, fb, o);
+  a_io = r.a;
+  b_io = r.b;
+  switch (r.status) {
+    case common::BrentStatus::converged:
+      return r.x;
+    case common::BrentStatus::stopped:
+      return last_ok ? NA : fail_inner();
+    case common::BrentStatus::no_convergence:
       err = 4;
       return 0.0;
-    }
+    default:  // the root rests on a failed point
+      return fail_inner();
   }
 }
 

@@ -1,23 +1,68 @@
 #pragma once
 // Brent's method on a bracketed root (inverse quadratic interpolation, secant or
-// bisection), shared by the root searches of the model libraries. `eval`(x, fx)
-// returns false to abort the search (the caller keeps its own status and the
-// result is 0). The step tolerance is 4.440892098500626e-16 |b| + tol / 2; after
-// 100 passes without convergence err = 108 and the last estimate is returned.
+// bisection): the one iteration of the suite, used by every root search of the
+// model libraries and the core.
+//
+// `eval(x, fx)` writes the residual at x and returns false to stop the search
+// (status `stopped`; the callable keeps its own reason). An `eval(x, fx, failed)`
+// may also mark a point as failed: its value still steers the iteration, but no
+// root rests on it (a converged root whose own point, or whose partner point
+// when the residual is not exactly 0, failed gives status `failed_point`).
+//
+// The searches of the suite differ in small arithmetic details that matter only
+// for signed zeros, underflow and NaN residuals; `BrentOptions` keeps each
+// search's own form so that its answers do not change.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace common {
 
 inline bool same_sign(double a, double b) { return (a > 0 && b > 0) || (a < 0 && b < 0); }
 
+enum class BrentStatus {
+  converged,       // |c - b| / 2 within the step tolerance, or a residual exactly 0
+  stopped,         // eval returned false
+  not_bracketed,   // brent_root only: f(x1) f(x2) > 0
+  no_convergence,  // max_iter evaluations without convergence
+  failed_point,    // converged on or beside a point that eval marked as failed
+};
+
+struct BrentOptions {
+  // Step tolerance tol1 = rel_eps |b| + tol / 2.
+  double rel_eps = 4.440892098500626e-16;
+  double tol = 0;
+  // Evaluations inside the iteration (the end points not counted).
+  int max_iter = 100;
+  // The bracket is renewed when f(b) f(c) > 0 (product) rather than when the two
+  // have the same strict sign (they differ when the product underflows).
+  bool product_sign = false;
+  // The smallest step takes the sign of xm by copysign (-0 and NaN keep their
+  // sign bit) rather than by xm >= 0.
+  bool copysign_step = false;
+  // The interpolation limit min(m1, m2) as m1 < m2 ? m1 : m2 rather than
+  // std::min (they differ when one of the two is NaN).
+  bool first_min = false;
+};
+
+struct BrentResult {
+  double x;  // the root; on stop or without convergence the last estimate b
+  BrentStatus status;
+  double a, b;  // the last two iterates
+};
+
+// The iteration from the ends x1, x2 with residuals fa, fb of opposite sign
+// (or one of them 0).
 template <class Eval>
-double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol, int& err) {
+BrentResult brent_iterate(Eval&& eval, double x1, double x2, double fa, double fb, const BrentOptions& o) {
+  constexpr bool marks = std::is_invocable_v<Eval&, double, double&, bool&>;
   double a = x1, b = x2, c = x2, fc = fb, d = 0, e = 0;
-  for (int iter = 0; iter < 100; ++iter) {
-    if (same_sign(fb, fc)) {
+  bool ma = false, mb = false, mc = false;  // failed points (marks only)
+  for (int iter = 0; iter < o.max_iter; ++iter) {
+    if (o.product_sign ? fb * fc > 0 : same_sign(fb, fc)) {
       c = a;
       fc = fa;
+      if constexpr (marks) mc = ma;
       d = e = b - a;
     }
     if (std::fabs(fc) < std::fabs(fb)) {
@@ -27,10 +72,19 @@ double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol
       fa = fb;
       fb = fc;
       fc = fa;
+      if constexpr (marks) {
+        ma = mb;
+        mb = mc;
+        mc = ma;
+      }
     }
-    const double tol1 = 4.440892098500626e-16 * std::fabs(b) + 0.5 * tol;
+    const double tol1 = o.rel_eps * std::fabs(b) + 0.5 * o.tol;
     const double xm = 0.5 * (c - b);
-    if (std::fabs(xm) <= tol1 || fb == 0) return b;
+    if (std::fabs(xm) <= tol1 || fb == 0) {
+      if constexpr (marks)
+        if (mb || (fb != 0 && mc)) return {b, BrentStatus::failed_point, a, b};
+      return {b, BrentStatus::converged, a, b};
+    }
     if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
       const double s = fb / fa;
       double p, q;
@@ -44,7 +98,8 @@ double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol
       }
       if (p > 0) q = -q;
       p = std::fabs(p);
-      if (2 * p < std::min(3 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+      const double m1 = 3 * xm * q - std::fabs(tol1 * q), m2 = std::fabs(e * q);
+      if (2 * p < (o.first_min ? (m1 < m2 ? m1 : m2) : std::min(m1, m2))) {
         e = d;
         d = p / q;
       } else {
@@ -57,11 +112,48 @@ double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol
     }
     a = b;
     fa = fb;
-    b += std::fabs(d) > tol1 ? d : (xm >= 0 ? tol1 : -tol1);
-    if (!eval(b, fb)) return 0;
+    if constexpr (marks) ma = mb;
+    if (std::fabs(d) > tol1)
+      b += d;
+    else if (o.copysign_step)
+      b += std::copysign(tol1, xm);
+    else
+      b += xm >= 0 ? tol1 : -tol1;
+    bool ok;
+    if constexpr (marks) {
+      mb = false;
+      ok = eval(b, fb, mb);
+    } else {
+      ok = eval(b, fb);
+    }
+    if (!ok) return {b, BrentStatus::stopped, a, b};
   }
-  err = 108;
-  return b;
+  return {b, BrentStatus::no_convergence, a, b};
+}
+
+// The search over [x1, x2]: evaluates x1, then x2 (a false eval stops it with
+// x = 0), refuses ends whose residuals have a product above 0 (not_bracketed,
+// x = 0) and iterates.
+template <class Eval>
+BrentResult brent_root(Eval&& eval, double x1, double x2, const BrentOptions& o) {
+  double fa = 0, fb = 0;
+  if (!eval(x1, fa)) return {0.0, BrentStatus::stopped, x1, x2};
+  if (!eval(x2, fb)) return {0.0, BrentStatus::stopped, x1, x2};
+  if (fa * fb > 0) return {0.0, BrentStatus::not_bracketed, x1, x2};
+  return brent_iterate(eval, x1, x2, fa, fb, o);
+}
+
+// The short form of the model libraries' searches: the iteration with the
+// default arithmetic and the tolerance tol; 0 when eval stops the search, the
+// last estimate and err = 108 after 100 evaluations without convergence.
+template <class Eval>
+double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol, int& err) {
+  BrentOptions o;
+  o.tol = tol;
+  const BrentResult r = brent_iterate(eval, x1, x2, fa, fb, o);
+  if (r.status == BrentStatus::stopped) return 0;
+  if (r.status == BrentStatus::no_convergence) err = 108;
+  return r.x;
 }
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/brent.hpp"
 #include "critix/cr_fluid.hpp"
 #include "critix/model.hpp"
 
@@ -23,69 +24,21 @@ bool found(std::int32_t flag) { return flag == 0; }
 
 void brent(Residual f, const double& target, const double& fixed, const double& tol, const double& a_in,
            const double& b_in, double& x, std::int32_t& flag) {
-  constexpr double eps = 2.220446049250313e-16;
-  double a = a_in, b = b_in, c = b_in;
-  double fa = f(target, fixed, a), fb = f(target, fixed, b);
-  if (fa * fb > 0) {
+  auto eval = [&](double t, double& ft) {
+    ft = f(target, fixed, t);
+    return true;
+  };
+  common::BrentOptions o;
+  o.tol = tol;
+  o.copysign_step = true;
+  o.first_min = true;
+  const common::BrentResult r = common::brent_root(eval, a_in, b_in, o);
+  if (r.status == common::BrentStatus::not_bracketed) {
     flag = 1;
     return;
   }
-  double fc = fb, d = 0, e = 0;
-  for (int iter = 0; iter < 100; ++iter) {
-    if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
-      c = a;
-      fc = fa;
-      d = b - a;
-      e = d;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    const double tol1 = 2.0 * eps * std::fabs(b) + 0.5 * tol;
-    const double xm = 0.5 * (c - b);
-    if (std::fabs(xm) <= tol1 || fb == 0.0) {
-      x = b;
-      flag = 0;
-      return;
-    }
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      const double s = fb / fa;
-      double p, q;
-      if (a == c) {
-        p = 2.0 * xm * s;
-        q = 1.0 - s;
-      } else {
-        const double qq = fa / fc, r = fb / fc;
-        p = s * (2.0 * xm * qq * (qq - r) - (b - a) * (r - 1.0));
-        q = (qq - 1.0) * (r - 1.0) * (s - 1.0);
-      }
-      if (p > 0) q = -q;
-      p = std::fabs(p);
-      const double min1 = 3.0 * xm * q - std::fabs(tol1 * q);
-      const double min2 = std::fabs(e * q);
-      if (2.0 * p < (min1 < min2 ? min1 : min2)) {
-        e = d;
-        d = p / q;
-      } else {
-        d = xm;
-        e = d;
-      }
-    } else {
-      d = xm;
-      e = d;
-    }
-    a = b;
-    fa = fb;
-    b += (std::fabs(d) > tol1) ? d : std::copysign(tol1, xm);
-    fb = f(target, fixed, b);
-  }
-  x = b;
-  flag = 2;
+  x = r.x;
+  flag = r.status == common::BrentStatus::converged ? 0 : 2;
 }
 
 void calc_r_brent_p(const double& P, double& r, std::int32_t& flag) {

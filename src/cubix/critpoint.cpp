@@ -3,7 +3,7 @@
 // cubic form of its third derivatives along the null vector vanishes.
 #include <cmath>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "cubix/cubix_eos.hpp"
 
 using cubix::cx;
@@ -136,7 +136,7 @@ namespace cx_critpoint {
 
 namespace {
 
-using cubix::detail::brent;
+using common::brent;
 
 // The composition derivatives of ln gamma at z, computed once per stage.
 struct Work {

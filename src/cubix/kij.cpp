@@ -3,7 +3,7 @@
 // equimolar liquid at the pair's tbin and pbin.
 #include <cmath>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "cubix/cubix_eos.hpp"
 
 using cubix::cx;
@@ -64,7 +64,7 @@ void k_ij_brent(double k_lo, double k_hi, double tol, int& err) {
     err = 500;
     return;
   }
-  const double root = cubix::detail::brent(f, a, b, fa, fb, tol, err);
+  const double root = common::brent(f, a, b, fa, fb, tol, err);
   if (err == 108) {
     err = 501;
     return;

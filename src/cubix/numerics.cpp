@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/brent.hpp"
 #include "common/lu.hpp"
-#include "cubix/brent.hpp"
 #include "cubix/cubix_eos.hpp"
 
 namespace cubix {
 
-using detail::brent;
-using detail::same_sign;
+using common::brent;
+using common::same_sign;
 
 double cx_delta(StateRoutine f, int& err, double* state, int k) {
   const double target = state[k];

@@ -7,7 +7,7 @@
 // 305 here. A pure fluid needs its critical point and range from the set-up.
 #include <cmath>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "cubix/cubix_state.hpp"
 #include "cubix/state_search.hpp"
 
@@ -41,9 +41,9 @@ int search(Routine inner, double x1, double x2, double* rec, int vary, int match
   if (std::fabs(fa) > at_end) {
     if (!eval(x2, fb)) return status;
     if (std::fabs(fb) > at_end) {
-      if (cubix::detail::same_sign(fa, fb)) return 107;
+      if (common::same_sign(fa, fb)) return 107;
       int err = 0;
-      const double r = cubix::detail::brent(eval, x1, x2, fa, fb, 0.0, err);
+      const double r = common::brent(eval, x1, x2, fa, fb, 0.0, err);
       if (status != 0) return status;
       if (err != 0) {
         root = r;

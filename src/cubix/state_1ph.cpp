@@ -4,7 +4,7 @@
 // between the limits of the fluid's temperature-pressure range.
 #include <cmath>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "cubix/cubix_eos.hpp"
 
 using cubix::cx;
@@ -92,9 +92,9 @@ int search(Solver1ph inner, double x1, double x2, double* rec, int vary, int mat
     root = x2;
     return 0;
   }
-  if (cubix::detail::same_sign(fa, fb)) return 107;
+  if (common::same_sign(fa, fb)) return 107;
   int err = 0;
-  const double r = cubix::detail::brent(eval, x1, x2, fa, fb, 0.0, err);
+  const double r = common::brent(eval, x1, x2, fa, fb, 0.0, err);
   if (status != 0) return status;
   root = r;
   if (err != 0 || !verify) return err;

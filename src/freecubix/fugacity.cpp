@@ -2,7 +2,7 @@
 // estimate of the Wong-Sandler interaction parameters.
 #include <cmath>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -95,7 +95,7 @@ double k_ij_brent(double k1, double k2, double tol, int& status) {
     return status == 0;
   };
   int err = 0;
-  const double k = cubix::detail::brent(eval, k1, k2, fa, fb, tol, err);
+  const double k = common::brent(eval, k1, k2, fa, fb, tol, err);
   if (status != 0) return g.fluid.k_ij[0][1];
   status = err == 108 ? 501 : 0;
   return k;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cubix/brent.hpp"
+#include "common/brent.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -23,7 +23,7 @@ double brent_search(F&& eval, double x1, double x2, double tol, bool inclusive_t
   const double fb = eval(x2, status);
   if (!ok(status)) return 0;
   if (accept(fb)) return x2;
-  if (cubix::detail::same_sign(fa, fb)) {
+  if (common::same_sign(fa, fb)) {
     status = 107;
     return 0;
   }
@@ -31,7 +31,7 @@ double brent_search(F&& eval, double x1, double x2, double tol, bool inclusive_t
     fx = eval(x, status);
     return ok(status);
   };
-  return cubix::detail::brent(step, x1, x2, fa, fb, tol, status);
+  return common::brent(step, x1, x2, fa, fb, tol, status);
 }
 
 double delta_on(DeltaVars& dv, double x, Solver s, int& status) {
@@ -62,7 +62,7 @@ double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n,
     const double x = k == n ? x2 : x1 + (x2 - x1) * k / n;
     const double fx = f(x, user, st);
     const bool okx = ok(st);
-    if (okp && okx && !cubix::detail::same_sign(fp, fx)) return bracket1(f, user, xp, x, 0, status);
+    if (okp && okx && !common::same_sign(fp, fx)) return bracket1(f, user, xp, x, 0, status);
     xp = x;
     fp = fx;
     okp = okx;

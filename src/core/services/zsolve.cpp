@@ -1,8 +1,8 @@
 #include "core/services/zsolve.hpp"
 
 #include <algorithm>
-#include <cmath>
 
+#include "common/brent.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 
@@ -33,74 +33,36 @@ double target_minus(double value, int& status, char* msg, std::size_t msg_len) {
   return sw.z - value;
 }
 
-// Brent's method on a residual g(x, status) over [a, b]. half_tol is the
-// absolute part of the convergence test. Writes its own messages into msg.
+// Brent's method on a residual g(x, status) over [a, b] with the step tolerance
+// 6e-14 |b| + tol / 2. Writes its own messages into msg.
 template <class G>
-double brent(G&& g, double a, double b, double half_tol, int& status, char* msg, std::size_t msg_len) {
-  double fa = g(a, status);
-  if (!counts_as_success(status)) return 0.0;
-  double fb = g(b, status);
-  if (!counts_as_success(status)) return 0.0;
-  if (fa * fb > 0.0) {
-    common::fassign(msg, msg_len, msg_not_bracketed);
-    status = status_not_bracketed;
-    return 0.0;
-  }
-  double c = b, fc = fb, d = 0.0, e = 0.0;
-  for (int iter = 0; iter < max_iterations; ++iter) {
-    if (fb * fc > 0.0) {
-      c = a;
-      fc = fa;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    const double tol1 = eps2 * std::fabs(b) + half_tol;
-    const double xm = 0.5 * (c - b);
-    if (std::fabs(xm) <= tol1 || fb == 0.0) {
+double brent(G&& g, double a, double b, double tol, int& status, char* msg, std::size_t msg_len) {
+  auto eval = [&](double x, double& fx) {
+    fx = g(x, status);
+    return counts_as_success(status);
+  };
+  common::BrentOptions o;
+  o.rel_eps = eps2;
+  o.tol = tol;
+  o.max_iter = max_iterations;
+  o.product_sign = true;
+  o.copysign_step = true;
+  const common::BrentResult r = common::brent_root(eval, a, b, o);
+  switch (r.status) {
+    case common::BrentStatus::converged:
       status = status_ok;
-      return b;
-    }
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      const double s = fb / fa;
-      double p, q;
-      if (a == c) {
-        p = 2.0 * xm * s;
-        q = 1.0 - s;
-      } else {
-        q = fa / fc;
-        const double r = fb / fc;
-        p = s * (2.0 * xm * q * (q - r) - (b - a) * (r - 1.0));
-        q = (q - 1.0) * (r - 1.0) * (s - 1.0);
-      }
-      if (p > 0.0) q = -q;
-      p = std::fabs(p);
-      if (2.0 * p < std::min(3.0 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
-        e = d;
-        d = p / q;
-      } else {
-        d = xm;
-        e = d;
-      }
-    } else {
-      d = xm;
-      e = d;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
-    fb = g(b, status);
-    if (!counts_as_success(status)) return 0.0;
+      return r.x;
+    case common::BrentStatus::not_bracketed:
+      common::fassign(msg, msg_len, msg_not_bracketed);
+      status = status_not_bracketed;
+      return 0.0;
+    case common::BrentStatus::no_convergence:
+      common::fassign(msg, msg_len, msg_no_convergence);
+      status = status_no_convergence;
+      return r.x;
+    default:  // an evaluation failed: its status and message stand
+      return 0.0;
   }
-  common::fassign(msg, msg_len, msg_no_convergence);
-  status = status_no_convergence;
-  return b;
 }
 
 }  // namespace
@@ -161,7 +123,7 @@ double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double 
   common::fassign(work, msg_length, common::ftrim(msg, msg_len));
   int status = status_ok;
   auto g = [&](double x, int& s) { return zfunction_ex(x, f, s, work, msg_length); };
-  const double root = brent(g, a, b, 5e-13, status, work, msg_length);
+  const double root = brent(g, a, b, 1e-12, status, work, msg_length);
   common::fassign(msg, msg_len, common::ftrim(work, msg_length));
   return root;
 }
@@ -169,13 +131,13 @@ double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double 
 double zbracket(ResidualEx* residual, PropertyFunction* f, double a, double b, double tolerance, int& status,
                 char* msg, std::size_t msg_len) {
   auto g = [&](double x, int& s) { return residual(x, f, s, msg, msg_len); };
-  return brent(g, a, b, 0.5 * tolerance, status, msg, msg_len);
+  return brent(g, a, b, tolerance, status, msg, msg_len);
 }
 
 double zbracket(ResidualXY* residual, XYFunction* f, double a, double b, double tolerance, int& status,
                 char* msg, std::size_t msg_len) {
   auto g = [&](double x, int& s) { return residual(x, f, s, msg, msg_len); };
-  return brent(g, a, b, 0.5 * tolerance, status, msg, msg_len);
+  return brent(g, a, b, tolerance, status, msg, msg_len);
 }
 
 }  // namespace zfunctions
