@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/export.hpp"
+#include "common/api_list.hpp"
 
 #ifndef CUBIX_FLUID_SOURCE_DATABASE
 #define CUBIX_FLUID_SOURCE_DATABASE 1
@@ -26,23 +26,7 @@ extern std::string mixture_folder;
 
 }  // namespace cubix_entry
 
-ENTHALPIX_EXPORT void cubix_sub();
-ENTHALPIX_EXPORT void cx3_getversion(int* version);
-ENTHALPIX_EXPORT void cx3_setfluid(const int* modelcode, const double* par, const double* bin, const int* n,
-                                   int* err);
-ENTHALPIX_EXPORT void cx3_fluidinfo(double* mw, double* tcr, double* pcr, double* tlowest, double* thighest);
-ENTHALPIX_EXPORT void cx3_fluidsset(int* count, char* names, std::size_t names_len);
-ENTHALPIX_EXPORT void cx3_tmdprop(const int* code, double* T, double* P, double* v, double* u, double* h,
-                                  double* s, double* q, double* cv, double* dpdt, double* dpdv, double* d2pdt2,
-                                  double* d2pdv2, double* d2pdvdt, double* dcvdt, double* x, double* y,
-                                  double* lnphi, int* err);
-ENTHALPIX_EXPORT void cx3_tmdprop_1ph(const int* code, double* T, double* P, double* v, double* u, double* h,
-                                      double* s, double* cv, double* dpdt, double* dpdv, double* d2pdt2,
-                                      double* d2pdv2, double* d2pdvdt, double* dcvdt, int* err);
-ENTHALPIX_EXPORT void cx3_phaseenvelope(int* npoints, double* T, double* P, double* x, double* y);
-ENTHALPIX_EXPORT void cx3_psat_k1(const double* kappa1, const double* T, double* psat, int* err);
-// Refits the NRTL pair of a loaded binary (a12, a21 in cal/mol, alfa), recomputes
-// its k12 and flashes it at T (K), P (Pa): x and y the phases (the feed when one phase).
-ENTHALPIX_EXPORT void cx3_xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P,
-                                    const double* T, double* x, double* y, int* err);
-ENTHALPIX_EXPORT void uninit_cubix();
+// The C procedures, from the library's list.
+#define ENTHALPIX_API ENTHALPIX_API_DECLARE
+#include "cubix/api.def"
+#undef ENTHALPIX_API

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "freecubix/exports.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -49,9 +50,10 @@ std::pair<int, int> inputs_of(int code) {
 
 }  // namespace freecubix
 
-void freecubixprops(const int* code, double* T, double* P, double* v, double* u, double* h, double* s, double* q,
-                    double* cv, double* cp, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
-                    double* d2pdvdt, double* dcvdt, double* x, double* y, int* err) {
+ENTHALPIX_EXPORT void freecubixprops(const int* code, double* T, double* P, double* v, double* u, double* h,
+                                     double* s, double* q, double* cv, double* cp, double* dpdt, double* dpdv,
+                                     double* d2pdt2, double* d2pdv2, double* d2pdvdt, double* dcvdt, double* x,
+                                     double* y, int* err) {
   using namespace freecubix;
   double* slots[15] = {T, P, v, u, h, s, q, cv, cp, dpdt, dpdv, d2pdt2, d2pdv2, d2pdvdt, dcvdt};
   if (const Solver solver = solver_of(*code)) {
@@ -70,9 +72,9 @@ void freecubixprops(const int* code, double* T, double* P, double* v, double* u,
   std::copy(g.compositions.y.begin(), g.compositions.y.begin() + n, y);
 }
 
-void fcx_vu_zflow(double* T, double* P, const double* v, const double* u, double* h, double* s, double* q,
-                  double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
-                  double* dcvdt, int* err) {
+ENTHALPIX_EXPORT void fcx_vu_zflow(double* T, double* P, const double* v, const double* u, double* h, double* s,
+                                   double* q, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
+                                   double* d2pdvdt, double* dcvdt, int* err) {
   using namespace freecubix;
   Sv st{};
   st[kV] = *v;

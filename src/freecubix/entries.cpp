@@ -2,23 +2,24 @@
 // the adapter's fitting entry.
 #include <cstdio>
 
+#include "freecubix/exports.hpp"
 #include "freecubix/freecubix.hpp"
 
-void freecubix_sub() {
+ENTHALPIX_EXPORT void freecubix_sub() {
   std::printf(" ****** Hello from the freeCubix   ******\n");
   std::fflush(stdout);
 }
 
-void fcx_getversion(int* version) {
+ENTHALPIX_EXPORT void fcx_getversion(int* version) {
   version[0] = 2;
   version[1] = 2;
   version[2] = 1;
   version[3] = 34;
 }
 
-void uninit_freecubix() {}
+ENTHALPIX_EXPORT void uninit_freecubix() {}
 
-void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status) {
+ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status) {
   *status = 0;
   freecubix::calc_psat2(*kappa1, *T, *psat, *status);
 }

@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/export.hpp"
-
 namespace freecubix {
 
 inline constexpr int kMaxComp = 10;
@@ -313,32 +311,3 @@ void set_fluid(int modelopt, const double* comp, const double* pair, double tref
 void calc_ptminmax_freecubix(int& err);
 
 }  // namespace freecubix
-
-// Entries the core's freeCubix adapter reaches by name (prefixed: the plain
-// names are generic and other models of the single image use them).
-ENTHALPIX_EXPORT void fcx_set_fluid(const std::int16_t* modelopt, const double* comp, const double* pair,
-                                    const double* tref_c, const double* pref_bar, const std::int16_t* ncomp, int* err);
-ENTHALPIX_EXPORT void fcx_calc_critpoint(double* tc, double* pc, int* err);
-ENTHALPIX_EXPORT void fcx_critpoint(double* tc, double* pc, double* vc, int* err);
-ENTHALPIX_EXPORT void fcx_ptminmax(double* tmin, double* tmax, double* pmin, double* pmax, int* err);
-ENTHALPIX_EXPORT double fcx_wmol();
-ENTHALPIX_EXPORT void freecubix_sub();
-ENTHALPIX_EXPORT void fcx_getversion(int* version);
-// Release hook: the model holds nothing to release.
-ENTHALPIX_EXPORT void uninit_freecubix();
-// Vapour pressure (Pa) of component 1 at T (K) with a trial kappa1, which stays
-// with the fluid until the next set-up.
-ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status);
-// The state entry: state code (1 PT, 2 Tv, 3 Ts, 4 vP, 5 vu, 6 vh, 7 vs, 8 Pu,
-// 9 Ph, 10 Ps, 11 Pq, 12 Tq, 13 hs, 15 vq), the fifteen state values (the two
-// the code names are inputs), the phase compositions (ncomp values each) and the
-// status: 0, 28 (two-phase) or a failure code; 500 for a code without a solver.
-ENTHALPIX_EXPORT void freecubixprops(const int* code, double* T, double* P, double* v, double* u, double* h,
-                                     double* s, double* q, double* cv, double* cp, double* dpdt, double* dpdv,
-                                     double* d2pdt2, double* d2pdv2, double* d2pdvdt, double* dcvdt, double* x,
-                                     double* y, int* err);
-// The vapour-branch state of component 1 from v and u (no cp slot); after a
-// failure only T is written.
-ENTHALPIX_EXPORT void fcx_vu_zflow(double* T, double* P, const double* v, const double* u, double* h, double* s,
-                                   double* q, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
-                                   double* d2pdvdt, double* dcvdt, int* err);

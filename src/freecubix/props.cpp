@@ -1,5 +1,6 @@
 // The full property set of one phase at a state, the critical point after the
 // set-up, and the range checks of the state solvers.
+#include "freecubix/exports.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -82,4 +83,6 @@ void checkprange(double P, int& status) {
 
 }  // namespace freecubix
 
-void fcx_calc_critpoint(double* tc, double* pc, int* err) { freecubix::calc_critpoint(*tc, *pc, *err); }
+ENTHALPIX_EXPORT void fcx_calc_critpoint(double* tc, double* pc, int* err) {
+  freecubix::calc_critpoint(*tc, *pc, *err);
+}

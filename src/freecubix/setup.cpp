@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "freecubix/exports.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -114,7 +115,7 @@ void set_fluid(int modelopt, const double* comp, const double* pair, double tref
 
 }  // namespace freecubix
 
-void fcx_set_fluid(const std::int16_t* modelopt, const double* comp, const double* pair, const double* tref_c,
-                   const double* pref_bar, const std::int16_t* ncomp, int* err) {
+ENTHALPIX_EXPORT void fcx_set_fluid(const std::int16_t* modelopt, const double* comp, const double* pair,
+                                    const double* tref_c, const double* pref_bar, const std::int16_t* ncomp, int* err) {
   freecubix::set_fluid(*modelopt, comp, pair, *tref_c, *pref_bar, *ncomp, *err);
 }

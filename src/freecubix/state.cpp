@@ -1,6 +1,7 @@
 // The one fluid of the model and the procedures that read it back.
 #include <cmath>
 
+#include "freecubix/exports.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -38,8 +39,10 @@ void set_refstate(double vr, double pr) {
 
 }  // namespace freecubix
 
-void fcx_critpoint(double* tc, double* pc, double* vc, int* err) { freecubix::critpoint(*tc, *pc, *vc, *err); }
-void fcx_ptminmax(double* tmin, double* tmax, double* pmin, double* pmax, int* err) {
+ENTHALPIX_EXPORT void fcx_critpoint(double* tc, double* pc, double* vc, int* err) {
+  freecubix::critpoint(*tc, *pc, *vc, *err);
+}
+ENTHALPIX_EXPORT void fcx_ptminmax(double* tmin, double* tmax, double* pmin, double* pmax, int* err) {
   freecubix::ptminmax(*tmin, *tmax, *pmin, *pmax, *err);
 }
-double fcx_wmol() { return freecubix::wmol(); }
+ENTHALPIX_EXPORT double fcx_wmol() { return freecubix::wmol(); }

@@ -30,7 +30,7 @@
 #include "aerogen/aerogen.hpp"
 #endif
 #ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
-#include "freecubix/freecubix.hpp"
+#include "freecubix/exports.hpp"
 #endif
 #ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
 #include "polygas/polygas.hpp"
@@ -160,17 +160,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
     // The freeCubix model (only in this image).
-    {"fcx_set_fluid", address_of(&fcx_set_fluid)},
-    {"fcx_calc_critpoint", address_of(&fcx_calc_critpoint)},
-    {"fcx_critpoint", address_of(&fcx_critpoint)},
-    {"fcx_ptminmax", address_of(&fcx_ptminmax)},
-    {"fcx_wmol", address_of(&fcx_wmol)},
-    {"fcx_getversion", address_of(&fcx_getversion)},
-    {"fcx_psat_k1", address_of(&fcx_psat_k1)},
-    {"freecubixprops", address_of(&freecubixprops)},
-    {"fcx_vu_zflow", address_of(&fcx_vu_zflow)},
-    {"freecubix_sub", address_of(&freecubix_sub)},
-    {"uninit_freecubix", address_of(&uninit_freecubix)},
+#define ENTHALPIX_API LINKED_ROW
+#include "freecubix/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
     // libPolygas.
@@ -183,17 +175,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_CUBIX_OBJ
     // libCubix.
-    {"cubix_sub", address_of(&cubix_sub)},
-    {"cx3_getversion", address_of(&cx3_getversion)},
-    {"cx3_setfluid", address_of(&cx3_setfluid)},
-    {"cx3_fluidinfo", address_of(&cx3_fluidinfo)},
-    {"cx3_fluidsset", address_of(&cx3_fluidsset)},
-    {"cx3_tmdprop", address_of(&cx3_tmdprop)},
-    {"cx3_tmdprop_1ph", address_of(&cx3_tmdprop_1ph)},
-    {"cx3_phaseenvelope", address_of(&cx3_phaseenvelope)},
-    {"cx3_psat_k1", address_of(&cx3_psat_k1)},
-    {"cx3_xy_a_alfa", address_of(&cx3_xy_a_alfa)},
-    {"uninit_cubix", address_of(&uninit_cubix)},
+#define ENTHALPIX_API LINKED_ROW
+#include "cubix/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_TABULON_OBJ
     // The Tabulon look-up tables (only in this image).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "freecubix/exports.hpp"
 #include "freecubix/fixture.hpp"
 
 using namespace fcx_test;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fresh_process.hpp"
+#include "freecubix/exports.hpp"
 #include "freecubix/fixture.hpp"
 
 using namespace fcx_test;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/api_list.hpp"
 #include "common/fortran_io.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -19,33 +20,11 @@ using adapter_frame::NA;
 
 namespace {
 
-using SubFn = void();
-using VersionFn = void(int* version);
-using SetfluidFn = void(const int* modelcode, const double* par, const double* bin, const int* n, int* err);
-using FluidinfoFn = void(double* mw, double* tcr, double* pcr, double* tlowest, double* thighest);
-using FluidssetFn = void(int* count, char* names, std::size_t names_len);
-using TmdpropFn = void(const int* code, double* T, double* P, double* v, double* u, double* h, double* s, double* q,
-                       double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
-                       double* dcvdt, double* x, double* y, double* lnphi, int* err);
-using Tmdprop1phFn = void(const int* code, double* T, double* P, double* v, double* u, double* h, double* s,
-                          double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
-                          double* dcvdt, int* err);
-using EnvelopeFn = void(int* npoints, double* T, double* P, double* x, double* y);
-using PsatK1Fn = void(const double* kappa1, const double* T, double* psat, int* err);
-using XyAAlfaFn = void(const double* a12, const double* a21, const double* alfa, const double* P, const double* T,
-                       double* x, double* y, int* err);
-
+// libCubix's procedures, bound by name (cubix/api.def).
 constexpr const char* kLibrary = "libCubix";
-const common::Proc<SubFn> lib_sub("cubix_sub", kLibrary);
-const common::Proc<VersionFn> lib_getversion("cx3_getversion", kLibrary);
-const common::Proc<SetfluidFn> lib_setfluid("cx3_setfluid", kLibrary);
-const common::Proc<FluidinfoFn> lib_fluidinfo("cx3_fluidinfo", kLibrary);
-const common::Proc<FluidssetFn> lib_fluidsset("cx3_fluidsset", kLibrary);
-const common::Proc<TmdpropFn> lib_tmdprop("cx3_tmdprop", kLibrary);
-const common::Proc<Tmdprop1phFn> lib_tmdprop_1ph("cx3_tmdprop_1ph", kLibrary);
-const common::Proc<EnvelopeFn> lib_phaseenvelope("cx3_phaseenvelope", kLibrary);
-const common::Proc<PsatK1Fn> lib_psat_k1("cx3_psat_k1", kLibrary);
-const common::Proc<XyAAlfaFn> lib_xy_a_alfa("cx3_xy_a_alfa", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "cubix/api.def"
+#undef ENTHALPIX_API
 
 constexpr int kMax = adapter_frame::max_components;  // components of the library's arrays
 constexpr std::size_t kNameLen = adapter_frame::name_length;
@@ -204,7 +183,7 @@ std::array<double, 5 * kMax * kMax> setup_bin;
 
 double molar_mass() {
   double mw = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
-  if (FluidinfoFn* fn = lib_fluidinfo.get()) fn(&mw, &tc, &pc, &tmin, &tmax);
+  if (auto* fn = cx3_fluidinfo.get()) fn(&mw, &tc, &pc, &tmin, &tmax);
   return mw;
 }
 
@@ -288,9 +267,9 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
   place(e, r.pair.in1, r.pair.density1, in1);
   place(e, r.pair.in2, r.pair.density2, in2);
 
-  TmdpropFn* full = one_phase ? nullptr : lib_tmdprop.get();
-  Tmdprop1phFn* single = one_phase ? lib_tmdprop_1ph.get() : nullptr;
-  if ((one_phase ? single == nullptr : full == nullptr) || lib_fluidinfo.get() == nullptr) {
+  auto* full = one_phase ? nullptr : cx3_tmdprop.get();
+  auto* single = one_phase ? cx3_tmdprop_1ph.get() : nullptr;
+  if ((one_phase ? single == nullptr : full == nullptr) || cx3_fluidinfo.get() == nullptr) {
     fail(e, common::library_missing_message(kLibrary));
     return;
   }
@@ -396,11 +375,11 @@ void cubix_errorstring(const int* code, char* msg, std::size_t msg_len) {
 // ---- fluid selection ---------------------------------------------------------------------------
 
 void cubix_ex_sub() {
-  if (SubFn* fn = lib_sub.get()) fn();
+  if (auto* fn = cubix_sub.get()) fn();
 }
 
 void cubix_getversion(int* version) {
-  if (VersionFn* fn = lib_getversion.get()) fn(version);
+  if (auto* fn = cx3_getversion.get()) fn(version);
 }
 
 bool cubix_issamefluid(const int* n, const char* cmp, const double* cnc, std::size_t cmp_len) {
@@ -434,8 +413,8 @@ void cubix_setfluid(const int* n, const char* cmp, const double* cnc, char* msg,
   cbx_data::Data d;
   const std::string read = cbx_data::load(kModel, state.fluidname, d);
   if (read != cbx_data::no_errors) return fail(read);
-  SetfluidFn* fn = lib_setfluid.get();
-  if (fn == nullptr) return fail(lib_setfluid.missing_message());
+  auto* fn = cx3_setfluid.get();
+  if (fn == nullptr) return fail(cx3_setfluid.missing_message());
 
   const int text_count = d.count;
   std::array<double, kMax> text_fractions{};
@@ -459,7 +438,7 @@ void cubix_setfluid(const int* n, const char* cmp, const double* cnc, char* msg,
 
 void cubix_getcompset(int* count, char* names, std::size_t names_len) {
   *count = 0;
-  if (FluidssetFn* fn = lib_fluidsset.get()) fn(count, names, names_len);
+  if (auto* fn = cx3_fluidsset.get()) fn(count, names, names_len);
 }
 
 void cubix_getfluid(int* n, char* cmp, double* cnc, std::size_t cmp_len) {
@@ -508,9 +487,9 @@ void cubix_getfluid(int* n, char* cmp, double* cnc, std::size_t cmp_len) {
 }
 
 double cubix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  FluidinfoFn* fn = lib_fluidinfo.get();
+  auto* fn = cx3_fluidinfo.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_fluidinfo.missing_message());
+    common::fassign(msg, msg_len, cx3_fluidinfo.missing_message());
     return NA;
   }
   common::fassign(msg, msg_len, adapter_frame::no_errors);
@@ -646,7 +625,7 @@ void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const a
   static std::vector<double> t(kPoints), p(kPoints), x(static_cast<std::size_t>(kMax) * kPoints),
       y(static_cast<std::size_t>(kMax) * kPoints);
   int n = 0;
-  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), x.data(), y.data());
+  if (auto* fn = cx3_phaseenvelope.get()) fn(&n, t.data(), p.data(), x.data(), y.data());
   const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
   const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
   const std::ptrdiff_t comps = std::clamp<std::ptrdiff_t>(std::min(X.extent[0], Y.extent[0]), 0, kMax);
@@ -662,9 +641,9 @@ void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const a
 }
 
 void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {
-  PsatK1Fn* fn = lib_psat_k1.get();
+  auto* fn = cx3_psat_k1.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_psat_k1.missing_message());
+    common::fassign(msg, msg_len, cx3_psat_k1.missing_message());
     *psat = NA;
     return;
   }
@@ -683,9 +662,9 @@ void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* ms
 
 void cubix_xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T,
                      double* x, double* y, char* msg, std::size_t msg_len) {
-  XyAAlfaFn* fn = lib_xy_a_alfa.get();
+  auto* fn = cx3_xy_a_alfa.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_xy_a_alfa.missing_message());
+    common::fassign(msg, msg_len, cx3_xy_a_alfa.missing_message());
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }

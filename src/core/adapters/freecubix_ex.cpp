@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/api_list.hpp"
 #include "common/fortran_io.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -27,33 +28,11 @@ State state;
 
 namespace {
 
-using SetFluidFn = void(const std::int16_t* modelopt, const double* comp, const double* pair, const double* tref_c,
-                        const double* pref_bar, const std::int16_t* ncomp, int* err);
-using CalcCritFn = void(double* tc, double* pc, int* err);
-using CritFn = void(double* tc, double* pc, double* vc, int* err);
-using PtMinMaxFn = void(double* tmin, double* tmax, double* pmin, double* pmax, int* err);
-using WmolFn = double();
-using SubFn = void();
-using VersionFn = void(int* version);
-using PropsFn = void(const int* code, double* T, double* P, double* v, double* u, double* h, double* s, double* q,
-                     double* cv, double* cp, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
-                     double* d2pdvdt, double* dcvdt, double* x, double* y, int* err);
-using ZflowFn = void(double* T, double* P, const double* v, const double* u, double* h, double* s, double* q,
-                     double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdvdt,
-                     double* dcvdt, int* err);
-using PsatK1Fn = void(const double* kappa1, const double* T, double* psat, int* status);
-
+// The freeCubix model's procedures, bound by name (freecubix/api.def).
 constexpr const char* kLibrary = "freeCubix";
-const common::Proc<SetFluidFn> lib_set_fluid("fcx_set_fluid", kLibrary);
-const common::Proc<CalcCritFn> lib_calc_critpoint("fcx_calc_critpoint", kLibrary);
-const common::Proc<CritFn> lib_critpoint("fcx_critpoint", kLibrary);
-const common::Proc<PtMinMaxFn> lib_ptminmax("fcx_ptminmax", kLibrary);
-const common::Proc<WmolFn> lib_wmol("fcx_wmol", kLibrary);
-const common::Proc<SubFn> lib_sub("freecubix_sub", kLibrary);
-const common::Proc<VersionFn> lib_getversion("fcx_getversion", kLibrary);
-const common::Proc<PropsFn> lib_props("freecubixprops", kLibrary);
-const common::Proc<ZflowFn> lib_zflow("fcx_vu_zflow", kLibrary);
-const common::Proc<PsatK1Fn> lib_psat_k1("fcx_psat_k1", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "freecubix/api.def"
+#undef ENTHALPIX_API
 
 constexpr std::string_view kModel = "freeCubix";
 // Components of the fluid set up in the library (the data set's count).
@@ -151,13 +130,13 @@ constexpr Text kTexts[] = {
 void limits(double& tmin, double& tmax, double& pmin, double& pmax) {
   tmin = tmax = pmin = pmax = 0;
   int err = 0;
-  if (PtMinMaxFn* fn = lib_ptminmax.get()) fn(&tmin, &tmax, &pmin, &pmax, &err);
+  if (auto* fn = fcx_ptminmax.get()) fn(&tmin, &tmax, &pmin, &pmax, &err);
 }
 
 void critical(double& tc, double& pc, double& vc) {
   tc = pc = vc = 0;
   int err = 0;
-  if (CritFn* fn = lib_critpoint.get()) fn(&tc, &pc, &vc, &err);
+  if (auto* fn = fcx_critpoint.get()) fn(&tc, &pc, &vc, &err);
 }
 
 std::string library_error(int code) { return adapter_frame::library_error(kModel, freecubix_errortext(code)); }
@@ -214,7 +193,7 @@ void place(StateVals& st, adapter_frame::Quantity q, bool density, double value)
 }
 
 double wmol() {
-  WmolFn* fn = lib_wmol.get();
+  auto* fn = fcx_wmol.get();
   return fn ? fn() : NA;
 }
 
@@ -252,8 +231,8 @@ std::string evaluate(const adapter_frame::InputPair& p, double in1, double in2, 
   place(st, p.in1, p.density1, in1);
   place(st, p.in2, p.density2, in2);
   const int code = p.code(kCodes);
-  PropsFn* fn = lib_props.get();
-  if (fn == nullptr || !lib_wmol) return lib_props.missing_message();
+  auto* fn = freecubixprops.get();
+  if (fn == nullptr || !fcx_wmol) return freecubixprops.missing_message();
   const double M = wmol();
   to_library(st, M);
   int err = 0;
@@ -344,11 +323,11 @@ void freecubix_errorstring(int code, char* msg, std::size_t msg_len) {
 }
 
 void freecubix_ex_sub() {
-  if (SubFn* fn = lib_sub.get()) fn();
+  if (auto* fn = freecubix_sub.get()) fn();
 }
 
 void freecubix_getversion(int* version) {
-  if (VersionFn* fn = lib_getversion.get()) fn(version);
+  if (auto* fn = fcx_getversion.get()) fn(version);
 }
 
 bool freecubix_issamefluid(const int* ncmp, const char* cmp, const double* cnc, std::size_t cmp_len) {
@@ -386,8 +365,8 @@ void freecubix_setfluid(const int* ncmp, const char* cmp, const double* cnc, cha
   cbx_data::Data d;
   const std::string read = load(common::ftrim(cmp, std::min(cmp_len, name_length - 1)), d);
   if (read != adapter_frame::no_errors) return fail(read);
-  SetFluidFn* set_fluid = lib_set_fluid.get();
-  if (set_fluid == nullptr) return fail(lib_set_fluid.missing_message());
+  auto* set_fluid = fcx_set_fluid.get();
+  if (set_fluid == nullptr) return fail(fcx_set_fluid.missing_message());
   if (n > 1)
     for (int i = 0; i < n; ++i) d.param(2, i + 1) = cnc[i];
   const std::int16_t code = static_cast<std::int16_t>(d.model_code), count = static_cast<std::int16_t>(d.count);
@@ -395,7 +374,7 @@ void freecubix_setfluid(const int* ncmp, const char* cmp, const double* cnc, cha
   set_fluid(&code, d.comp.data(), d.pairs.data(), &d.t_ref, &d.p_ref, &count, &err);
   if (err == 0 && n > 1) {
     double tc = 0, pc = 0;
-    if (CalcCritFn* fn = lib_calc_critpoint.get()) fn(&tc, &pc, &err);
+    if (auto* fn = fcx_calc_critpoint.get()) fn(&tc, &pc, &err);
   }
   if (err != 0) return fail(library_error(err));
   library_count = d.count;
@@ -527,9 +506,9 @@ double freecubix_prop(const char* spec, const double* in1, const double* in2, co
 void freecubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
                         double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
                         char* msg, std::size_t msg_len) {
-  ZflowFn* fn = lib_zflow.get();
-  if (fn == nullptr || !lib_wmol) {
-    common::fassign(msg, msg_len, lib_zflow.missing_message());
+  auto* fn = fcx_vu_zflow.get();
+  if (fn == nullptr || !fcx_wmol) {
+    common::fassign(msg, msg_len, fcx_vu_zflow.missing_message());
     return;
   }
   const double M = wmol();
@@ -566,9 +545,9 @@ void freecubix_vaporcmp(const char* spec, const double* in1, const double* in2, 
 
 void freecubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {
   *psat = NA;
-  PsatK1Fn* fn = lib_psat_k1.get();
+  auto* fn = fcx_psat_k1.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_psat_k1.missing_message());
+    common::fassign(msg, msg_len, fcx_psat_k1.missing_message());
     return;
   }
   const double tk = *T + 273.15;
