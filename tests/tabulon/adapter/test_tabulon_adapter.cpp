@@ -10,6 +10,7 @@
 #include "common/fresh_process.hpp"
 #include "core/adapters/tabulon_ex.hpp"
 #include "core/interface/base.hpp"
+#include "tabulon/tables.hpp"
 #include "tabulon/tabulon.hpp"
 #include "tabulon/fixtures.hpp"
 
@@ -75,7 +76,27 @@ double info(const std::string& key, std::string* msg) {
   return r;
 }
 
-TEST(TabulonAdapter, VersionAndPlaceholders) {
+// Every case starts with no table definition pending and with a last selection that
+// no case makes: the library answers a selection that repeats its last one by doing
+// nothing, so a case would otherwise find the definition state an earlier case left
+// (a table request then a definition answered nothing when run twice in a row). The
+// new process of a check before any table needs no reset.
+class TabulonAdapter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+    const std::string sub = "no case selects this", comp(256, ' ');
+    const int none = 0;
+    const double cnc = 1.0;
+    char msg[120];
+    std::memset(msg, ' ', sizeof msg);
+    tbl_setfluid(sub.data(), &none, comp.data(), &cnc, msg, sub.size(), comp.size(), sizeof msg);
+    tabulon_fluid::st.fluid_defined = false;
+    tabulon_fluid::st.table_defined = false;
+  }
+};
+
+TEST_F(TabulonAdapter, VersionAndPlaceholders) {
   int v[4] = {0, 0, 0, 0};
   tabulon_ex::tabulon_getversion(v);
   EXPECT_EQ(v[0], 2);
@@ -113,7 +134,7 @@ TEST(TabulonAdapter, VersionAndPlaceholders) {
   EXPECT_EQ(trimmed(m, sizeof m), "Error in Enthalpix: for Tabulon no table info available for colour.");
 }
 
-TEST(TabulonAdapter, InformationWithAndWithoutTable) {
+TEST_F(TabulonAdapter, InformationWithAndWithoutTable) {
   // No table yet (a process that has loaded none): the header would answer zeros
   // (T_crit -273.15) with "No errors".
   EXPECT_IN_FRESH_PROCESS({
@@ -137,7 +158,7 @@ TEST(TabulonAdapter, InformationWithAndWithoutTable) {
   EXPECT_EQ(info("T_crit  ", &msg), info("T_crit", &msg));
 }
 
-TEST(TabulonAdapter, SelectionIsKeptAndPassedOn) {
+TEST_F(TabulonAdapter, SelectionIsKeptAndPassedOn) {
   ASSERT_EQ(select_fixture(), "No errors");
   const std::string path = (fx::scratch() / "a.tbl").string();
   const std::string names = pad(path, 256);
@@ -172,7 +193,7 @@ State state_at(double v, double s) {
   return {P / 1e5, T - 273.15, v, 1 / v, (u + P * v) / 1e3, s / 1e3, u / 1e3};
 }
 
-TEST(TabulonAdapter, EveryPairRoundTripsInInternalUnits) {
+TEST_F(TabulonAdapter, EveryPairRoundTripsInInternalUnits) {
   ASSERT_EQ(select_fixture(), "No errors");
   const State st = state_at(1.03, 1012.0);
   auto value = [&](char c) {
@@ -208,7 +229,7 @@ TEST(TabulonAdapter, EveryPairRoundTripsInInternalUnits) {
   }
 }
 
-TEST(TabulonAdapter, OutputUnitsByName) {
+TEST_F(TabulonAdapter, OutputUnitsByName) {
   ASSERT_EQ(select_fixture(), "No errors");
   const State st = state_at(1.0, 1000.0);
   const auto& S = fx::surface;
@@ -233,7 +254,7 @@ TEST(TabulonAdapter, OutputUnitsByName) {
   EXPECT_NEAR(prop("vs", st.v, st.s, "p", &msg), st.P * 1e5, 1e-6 * st.P * 1e5);
 }
 
-TEST(TabulonAdapter, RefusalsAndFailures) {
+TEST_F(TabulonAdapter, RefusalsAndFailures) {
   ASSERT_EQ(select_fixture(), "No errors");
   std::string msg;
   // A pair outside the table: the adapter's message naming the specifier as passed.
@@ -255,7 +276,7 @@ TEST(TabulonAdapter, RefusalsAndFailures) {
   EXPECT_NE(msg, "No errors");
 }
 
-TEST(TabulonAdapter, TableRequestThenTableDefinitionThroughTheCore) {
+TEST_F(TabulonAdapter, TableRequestThenTableDefinitionThroughTheCore) {
   // "tbl_IF97" hands the fluid to the library; a table definition after a fluid
   // asks for table generation, which this build does not have.
   const std::string model = "tbl_IF97", names = pad("water", 256);
