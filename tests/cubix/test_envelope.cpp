@@ -214,31 +214,31 @@ TEST(CubixBubbleDew, RangeShortcutAndSearchCodes) {
   cx_phaseenv::calc_bubble_p(2, z, tbub_end, c, r, err);
   EXPECT_EQ(err, 0);
   EXPECT_NEAR(r / 1e5, std::exp(e.pnt_arr[0][3]), 1e-9);
+  // A failed pressure is -8888.8 bar expressed in Pa; a failed temperature is -8888.8 K.
+  const double no_pressure = -8888.8 * 1e5, no_temperature = -8888.8;
   struct Case {
     void (*fn)(int, const double*, double, double*, double&, int&);
     double given;
     int code;
+    double result;
   };
   const double above = std::nextafter(e.tmaxpe, 1e9);
   const Case cases[] = {
-      {cx_phaseenv::calc_bubble_p, above, 458},
-      {cx_phaseenv::calc_dew_p, above, 460},
-      {cx_phaseenv::calc_bubble_p, tbub_end - 1, 458},
-      {cx_phaseenv::calc_dew_p, tdew_end - 1, 460},
-      {cx_phaseenv::calc_bubble_t, e.pmaxpe * 1e5 * 1.001, 457},
-      {cx_phaseenv::calc_dew_t, e.pmaxpe * 1e5 * 1.001, 459},
-      {cx_phaseenv::calc_bubble_t, 1, 457},
+      {cx_phaseenv::calc_bubble_p, above, 458, no_pressure},
+      {cx_phaseenv::calc_dew_p, above, 460, no_pressure},
+      {cx_phaseenv::calc_bubble_p, tbub_end - 1, 458, no_pressure},
+      {cx_phaseenv::calc_dew_p, tdew_end - 1, 460, no_pressure},
+      {cx_phaseenv::calc_bubble_t, e.pmaxpe * 1e5 * 1.001, 457, no_temperature},
+      {cx_phaseenv::calc_dew_t, e.pmaxpe * 1e5 * 1.001, 459, no_temperature},
+      {cx_phaseenv::calc_bubble_t, 1, 457, no_temperature},
   };
   for (const auto& k : cases) {
     double comp[2] = {7, 7}, res = 0;
     k.fn(2, z, k.given, comp, res, err);
     EXPECT_EQ(err, k.code) << k.given;
     EXPECT_EQ(comp[0], z[0]);
-    EXPECT_TRUE(res == -8888.8 || res == -8888.8 * 1e5) << res;
+    EXPECT_EQ(res, k.result) << k.code << " at " << k.given;
   }
-  // A pressure failure is -8888.8 bar expressed in Pa.
-  cx_phaseenv::calc_bubble_p(2, z, above, c, r, err);
-  EXPECT_EQ(r, -8888.8 * 1e5);
   // Between the critical temperature and the cricondentherm the bubble solver meets
   // the upper crossing first, the dew solver the lower one.
   const double tmid = 0.5 * (f.tcr + e.tmaxpe);

@@ -117,14 +117,13 @@ TEST(FreecubixPhaseEquilibria, CriticalShortcutAndBoundedMarches) {
   calc_dewt(f.pcr, z, x, t, st);
   EXPECT_EQ(t, f.tcr);
   EXPECT_EQ(x[0], z[0]);
-  // Above the pseudo-critical temperature the fallback march could never reach
-  // T: it ends with the outer-loop code instead of looping.
+  // Above the pseudo-critical temperature the direct solve fails for this feed
+  // and the march from below could never reach T: each search ends at once with
+  // its outer-loop code instead of marching, and no second attempt is made there.
   calc_bubblep(f.tcr + 8, z, y, p, st);
-  EXPECT_TRUE(st == 0 || st == 105) << st;
-  if (st == 105) {
-    calc_dewp(f.tcr + 8, z, x, p, st);
-    EXPECT_TRUE(st == 0 || st == 117) << st;
-  }
+  EXPECT_EQ(st, 105);
+  calc_dewp(f.tcr + 8, z, x, p, st);
+  EXPECT_EQ(st, 117);
 }
 
 // Measured bubble points (mixtures/vle-checkpoints.tsv, rows of the cubic
