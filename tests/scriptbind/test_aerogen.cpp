@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scriptbind/flat.hpp"
+#include "scriptbind/pairs_back.hpp"
 
 using namespace sbtest;
 
@@ -22,20 +23,9 @@ TEST(FlatAerogen, HumidAirOverEveryPair) {
   select("Aerogen", {"nitrogen", "oxygen", "argon", "water"}, {0.75, 0.2, 0.01, 0.04}, msg);
   ASSERT_EQ(msg.text(), "No errors");
   const double P = 2.0, T = 60.0;
-  const std::string letters = "PTvdhsu";
-  std::vector<double> at(letters.size());
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    at[i] = prop(std::string(1, letters[i]), "PT", P, T, msg);
-    ASSERT_EQ(msg.text(), "No errors") << letters[i];
-  }
-  auto value = [&](char c) { return at[letters.find(c)]; };
-  for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Th", "Ts", "Tu", "vh", "vs", "vu", "dh",
-                           "ds", "du", "hs", "su"}) {
-    const double in1 = value(pair[0]), in2 = value(pair[1]);
-    EXPECT_NEAR(prop("P", pair, in1, in2, msg), P, 1e-6 * P) << pair;
-    EXPECT_EQ(msg.text(), "No errors") << pair;
-    EXPECT_NEAR(prop("T", pair, in1, in2, msg), T, 1e-6 * (T + 273.15)) << pair;
-  }
+  expect_every_pair_back(P, T, {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Th", "Ts", "Tu", "vh", "vs", "vu", "dh",
+                                "ds", "du", "hs", "su"},
+                         1e-6 * P, 1e-6 * (T + 273.15), msg);
   // One phase: quality 1.
   EXPECT_EQ(prop("q", "PT", P, T, msg), 1.0);
 }

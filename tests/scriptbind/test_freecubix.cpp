@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "scriptbind/flat.hpp"
+#include "scriptbind/pairs_back.hpp"
 
 using namespace sbtest;
 
 namespace {
 
 DataFolder data_folder;
+
+// The pairs a freeCubix state is fed back through (the library has no (T, h) or (T, u) solver).
+const std::vector<std::string> kPairs = {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts",
+                                         "vh", "vs", "vu", "dh", "ds", "du", "hs"};
 
 struct Case {
   std::vector<std::string> names;
@@ -45,20 +50,7 @@ TEST(FlatFreecubix, EveryPairBackToItsState) {
     ASSERT_EQ(msg.text(), "No errors");
     select("freeCubix", c.names, c.fractions, msg);
     ASSERT_EQ(msg.text(), "No errors");
-    const std::string letters = "PTvdhsu";
-    std::map<char, double> at;
-    for (char l : letters) {
-      at[l] = prop(std::string(1, l), "PT", c.P, c.T, msg);
-      ASSERT_EQ(msg.text(), "No errors") << l;
-    }
-    auto value = [&](char l) { return at[l]; };
-    for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
-                             "hs"}) {
-      const double in1 = value(pair[0]), in2 = value(pair[1]);
-      EXPECT_NEAR(prop("P", pair, in1, in2, msg), c.P, 1e-7 * c.P) << pair;
-      EXPECT_EQ(msg.text(), "No errors") << pair;
-      EXPECT_NEAR(prop("T", pair, in1, in2, msg), c.T, 1e-6) << pair;
-    }
+    expect_every_pair_back(c.P, c.T, kPairs, 1e-7 * c.P, 1e-6, msg);
     // The core's cp from the model's state against differences of h at constant P.
     const double dT = 1e-3;
     const double cp = prop("cp", "PT", c.P, c.T, msg);
@@ -138,17 +130,11 @@ TEST(FlatFreecubix, EveryRecordOverEveryPair) {
     select("freeCubix", {r}, {1.0}, msg);
     ASSERT_EQ(msg.text(), "No errors");
     const double T = tcrit(msg.data(), msg.len()) + 30, P = pcrit(msg.data(), msg.len()) / 3;
-    std::map<char, double> at;
-    for (char l : std::string("PTvdhsu")) {
-      at[l] = prop(std::string(1, l), "PT", P, T, msg);
-      ASSERT_EQ(msg.text(), "No errors") << l;
+    if (r.find('+') != std::string::npos) {
+      EXPECT_FALSE(values_at(P, T, msg).empty());
+      continue;
     }
-    if (r.find('+') != std::string::npos) continue;
-    for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
-                             "hs"}) {
-      EXPECT_NEAR(prop("T", pair, at[pair[0]], at[pair[1]], msg), T, 1e-6) << pair;
-      EXPECT_EQ(msg.text(), "No errors") << pair;
-    }
+    expect_every_pair_back(P, T, kPairs, 1e-7 * P, 1e-6, msg);
   }
 }
 
@@ -179,33 +165,28 @@ TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
                   {0.8 * tc - 273.15, 0.02 * pc, false}};
     for (const auto& st : states) {
       SCOPED_TRACE(r + " T " + std::to_string(st.T) + " P " + std::to_string(st.P));
-      std::map<char, double> at;
       const double h = prop("h", "PT", st.P, st.T, msg);
       if (!st.without_dew_point && msg.text() != "No errors") {  // below such a gas's dew pressure (T, P) fails too
         EXPECT_EQ(h, NA);
         EXPECT_EQ(msg.text().rfind("Error in freeCubix. ", 0), 0u) << msg.text();
         continue;
       }
-      for (char l : std::string("PTvdhsu")) {
-        at[l] = prop(std::string(1, l), "PT", st.P, st.T, msg);
-        ASSERT_EQ(msg.text(), "No errors") << l;
-      }
-      for (const char* pair : {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
-                               "hs"}) {
-        const double T = prop("T", pair, at[pair[0]], at[pair[1]], msg);
-        const std::string text = msg.text();
-        const double P = prop("P", pair, at[pair[0]], at[pair[1]], msg);
-        if (text == "No errors") {
-          EXPECT_NEAR(T, st.T, 1e-6) << pair;
-          EXPECT_NEAR(P, st.P, 1e-7 * st.P) << pair;
+      const std::map<char, double> at = values_at(st.P, st.T, msg);
+      if (at.empty()) continue;
+      for (const Back& b : feed_back(at, kPairs, msg)) {
+        const std::string& pair = b.pair;
+        if (b.msg_T == "No errors") {
+          EXPECT_NEAR(b.T, st.T, 1e-6) << pair;
+          EXPECT_EQ(b.msg_P, "No errors") << pair;
+          EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << pair;
         } else {
-          EXPECT_EQ(T, NA) << pair;
-          EXPECT_EQ(P, NA) << pair;
-          EXPECT_EQ(text.rfind("Error in freeCubix. ", 0), 0u) << pair << ": " << text;
+          EXPECT_EQ(b.T, NA) << pair;
+          EXPECT_EQ(b.P, NA) << pair;
+          EXPECT_EQ(b.msg_T.rfind("Error in freeCubix. ", 0), 0u) << pair << ": " << b.msg_T;
         }
         if (st.without_dew_point &&
             std::find(std::begin(bounded_pairs), std::end(bounded_pairs), pair) != std::end(bounded_pairs)) {
-          EXPECT_EQ(text, "No errors") << pair;
+          EXPECT_EQ(b.msg_T, "No errors") << pair;
         }
       }
     }
