@@ -170,8 +170,12 @@ TEST(AerogenAdapter, Requests) {
   y.fill(7.0);
   char msg[256];
   const double in1 = 1.0, in2 = 26.85;
-  aerogen_ex::aerogen_allprops("PT", &in1, &in2, &P, &T, &v, &d, &h, &s, &u, &q, x.data(), y.data(), &cv, D, D + 1,
-                               D + 2, D + 3, D + 4, D + 5, &eta, &lambda, msg, 2, sizeof msg);
+  double lnphi[20], extra = 0;
+  const adapter_frame::PropOut out{.P = &P, .T = &T, .v = &v, .d = &d, .h = &h, .s = &s, .u = &u, .q = &q,
+                                   .x = x.data(), .y = y.data(), .lnphi = lnphi, .cv = &cv,
+                                   .D = {D, D + 1, D + 2, D + 3, D + 4, D + 5}, .eta = &eta, .lambda = &lambda,
+                                   .extra = &extra};
+  aerogen_ex::aerogen_allprops("PT", &in1, &in2, nullptr, out, msg, 2, sizeof msg);
   EXPECT_EQ(common::ftrim(msg, sizeof msg), "No errors");
   EXPECT_EQ(q, 1.0);
   for (double xi : x) EXPECT_EQ(xi, 0.0);

@@ -72,9 +72,12 @@ struct All {
 All allprops(const std::string& spec, double in1, double in2) {
   All a;
   char m[160];
-  cubix_allprops(spec.data(), &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x.data(), a.y.data(),
-                 a.lnphi.data(), &a.cv, &a.D[0], &a.D[1], &a.D[2], &a.D[3], &a.D[4], &a.D[5], &a.eta, &a.lambda, m,
-                 spec.size(), sizeof m);
+  double extra = 0;
+  const adapter_frame::PropOut out{.P = &a.P, .T = &a.T, .v = &a.v, .d = &a.d, .h = &a.h, .s = &a.s, .u = &a.u,
+                                   .q = &a.q, .x = a.x.data(), .y = a.y.data(), .lnphi = a.lnphi.data(), .cv = &a.cv,
+                                   .D = {&a.D[0], &a.D[1], &a.D[2], &a.D[3], &a.D[4], &a.D[5]}, .eta = &a.eta,
+                                   .lambda = &a.lambda, .extra = &extra};
+  cubix_allprops(spec.data(), &in1, &in2, nullptr, out, m, spec.size(), sizeof m);
   a.msg = trimmed(m, sizeof m);
   return a;
 }

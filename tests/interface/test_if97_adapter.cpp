@@ -31,8 +31,13 @@ struct Set {
 Set allprops(const char* spec, double in1, double in2) {
   Set r;
   char m[80];
-  if97_ex::if97_allprops(spec, &in1, &in2, &r.P, &r.T, &r.v, &r.d, &r.h, &r.s, &r.u, &r.q, r.x.data(), r.y.data(),
-                         &r.cv, &r.eta, &r.lambda, m, std::strlen(spec), sizeof m);
+  std::array<double, 20> lnphi{};
+  double D[6] = {}, extra = 0;
+  const adapter_frame::PropOut out{.P = &r.P, .T = &r.T, .v = &r.v, .d = &r.d, .h = &r.h, .s = &r.s, .u = &r.u,
+                                   .q = &r.q, .x = r.x.data(), .y = r.y.data(), .lnphi = lnphi.data(), .cv = &r.cv,
+                                   .D = {&D[0], &D[1], &D[2], &D[3], &D[4], &D[5]}, .eta = &r.eta,
+                                   .lambda = &r.lambda, .extra = &extra};
+  if97_ex::if97_allprops(spec, &in1, &in2, nullptr, out, m, std::strlen(spec), sizeof m);
   r.msg = trimmed(m, sizeof m);
   return r;
 }

@@ -45,12 +45,19 @@ struct All {
   double D[6] = {};
   std::string msg;
 };
+// The role's output slots over a set of values.
+adapter_frame::PropOut slots(All& a, double* extra) {
+  return {.P = &a.P, .T = &a.T, .v = &a.v, .d = &a.d, .h = &a.h, .s = &a.s, .u = &a.u, .q = &a.q, .x = a.x.data(),
+          .y = a.y.data(), .lnphi = a.lnphi.data(), .cv = &a.cv,
+          .D = {&a.D[0], &a.D[1], &a.D[2], &a.D[3], &a.D[4], &a.D[5]}, .eta = &a.eta, .lambda = &a.lambda,
+          .extra = extra};
+}
+
 All allprops(const char* spec, double in1, double in2) {
   All a;
   char m[200];
-  kova_allprops(spec, &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x.data(), a.y.data(),
-                a.lnphi.data(), &a.cv, &a.D[0], &a.D[1], &a.D[2], &a.D[3], &a.D[4], &a.D[5], &a.eta, &a.lambda, m,
-                std::strlen(spec), sizeof m);
+  double extra = 0;
+  kova_allprops(spec, &in1, &in2, nullptr, slots(a, &extra), m, std::strlen(spec), sizeof m);
   a.msg = trimmed(m, sizeof m);
   return a;
 }
@@ -311,9 +318,8 @@ TEST_F(KovaAdapter, PairAndOutputTables) {
   f.v = NA;
   char m[200];
   const double in1 = 1, in2 = 0;
-  kova_allprops("Pd", &in1, &in2, &f.P, &f.T, &f.v, &f.d, &f.h, &f.s, &f.u, &f.q, f.x.data(), f.y.data(),
-                f.lnphi.data(), &f.cv, &f.D[0], &f.D[1], &f.D[2], &f.D[3], &f.D[4], &f.D[5], &f.eta, &f.lambda, m, 2,
-                sizeof m);
+  double extra = 0;
+  kova_allprops("Pd", &in1, &in2, nullptr, slots(f, &extra), m, 2, sizeof m);
   EXPECT_EQ(trimmed(m, sizeof m), "Error in Kova. v outside limits.");
   EXPECT_EQ(f.d, NA);
 }

@@ -235,9 +235,12 @@ struct State {
 State allprops(const std::string& spec, double in1, double in2, int selector = 1) {
   State st;
   char msg[128];
-  pcp_saft_allprops(spec.data(), &selector, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x,
-                    st.y, st.lnphi, &st.cv, &st.D[0], &st.D[1], &st.D[2], &st.D[3], &st.D[4], &st.D[5], &st.eta,
-                    &st.lambda, msg, spec.size(), sizeof msg);
+  double extra = 0;
+  const adapter_frame::PropOut out{.P = &st.P, .T = &st.T, .v = &st.v, .d = &st.d, .h = &st.h, .s = &st.s,
+                                   .u = &st.u, .q = &st.q, .x = st.x, .y = st.y, .lnphi = st.lnphi, .cv = &st.cv,
+                                   .D = {&st.D[0], &st.D[1], &st.D[2], &st.D[3], &st.D[4], &st.D[5]}, .eta = &st.eta,
+                                   .lambda = &st.lambda, .extra = &extra};
+  pcp_saft_allprops(spec.data(), &selector, &in1, &in2, out, msg, spec.size(), sizeof msg);
   st.msg = text(msg, sizeof msg);
   return st;
 }
@@ -583,9 +586,12 @@ TEST(PcpSaftAdapter, AllPhases) {
     Out o;
     char msg[128];
     const int selector = 3;
-    pcp_saft_allpropsallphases(spec.data(), &selector, &in1, &in2, &o.P, &o.T, o.v, o.d, o.h, o.s, o.u, &o.q, o.x,
-                               o.y, o.lnphi, o.cv, o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], &o.eta, &o.lambda,
-                               msg, spec.size(), sizeof msg);
+    double extra = 0;
+    const adapter_frame::PropOut out{.P = &o.P, .T = &o.T, .v = o.v, .d = o.d, .h = o.h, .s = o.s, .u = o.u,
+                                     .q = &o.q, .x = o.x, .y = o.y, .lnphi = o.lnphi, .cv = o.cv,
+                                     .D = {o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5]}, .eta = &o.eta,
+                                     .lambda = &o.lambda, .extra = &extra};
+    pcp_saft_allpropsallphases(spec.data(), &selector, &in1, &in2, out, msg, spec.size(), sizeof msg);
     o.msg = text(msg, sizeof msg);
     return o;
   };
@@ -624,9 +630,12 @@ TEST(PcpSaftAdapter, SaturationSet) {
   auto run = [](const std::string& spec, double in1, double in2) {
     Out o;
     char msg[128];
-    pcp_saft_allpropssatext(spec.data(), &in1, &in2, &o.P, &o.T, &o.v, &o.d, &o.h, &o.s, &o.u, &o.q, o.x, o.y,
-                            &o.liq[0], &o.liq[1], &o.liq[2], &o.liq[3], &o.liq[4], &o.vap[0], &o.vap[1], &o.vap[2],
-                            &o.vap[3], &o.vap[4], msg, spec.size(), sizeof msg);
+    double lnphi[kMax], cv = 0, D[6] = {}, eta = 0, lambda = 0, extra = 0;
+    const adapter_frame::PropOut out{.P = &o.P, .T = &o.T, .v = &o.v, .d = &o.d, .h = &o.h, .s = &o.s, .u = &o.u,
+                                     .q = &o.q, .x = o.x, .y = o.y, .lnphi = lnphi, .cv = &cv,
+                                     .D = {&D[0], &D[1], &D[2], &D[3], &D[4], &D[5]}, .eta = &eta,
+                                     .lambda = &lambda, .extra = &extra};
+    pcp_saft_allpropssatext(spec.data(), &in1, &in2, out, o.liq, o.vap, msg, spec.size(), sizeof msg);
     o.msg = text(msg, sizeof msg);
     return o;
   };

@@ -153,10 +153,9 @@ void aerogen_getcompset(int* n, char* names, std::size_t names_len) {
   if (CompsetFn* fn = ag_compset.get()) fn(n, names, names_len);
 }
 
-void aerogen_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                      double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
-                      double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void aerogen_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   aerogen_liquidcmp(x);
   // The stored fractions of the mixture, zeros beyond it.
   std::fill_n(y, kMax, 0.0);
@@ -170,8 +169,8 @@ void aerogen_allprops(const char* spec, const double* in1, const double* in2, do
   char pair[2];
   pair_of(spec, spec_len, pair);
   int ierr = 0;
-  fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, P, T, v, d, h, s, u, cv, D1, D2, D3, D4, D5, D6, eta,
-     lambda, &ierr, 2, name_length);
+  fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, P, T, v, d, h, s, u, cv, D[0], D[1], D[2], D[3], D[4],
+     D[5], eta, lambda, &ierr, 2, name_length);
   common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), " "));
 }
 
@@ -227,12 +226,6 @@ void setfluid_thunk(const char*, const int* n, const char* names, const double* 
   aerogen_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
-                    char* msg, std::size_t spec_len, std::size_t msg_len) {
-  aerogen_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.D[0], o.D[1], o.D[2],
-                   o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 // The compositions of an ideal gas do not depend on the state, but a request for
 // them answers only at a state the model solves.
 template <void (*Fill)(double*)>
@@ -253,7 +246,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = aerogen_getfluid,
     .getinfo = aerogen_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = aerogen_allprops,
     .prop = aerogen_prop,
     .liquidcmp = composition_thunk<aerogen_liquidcmp>,
     .vaporcmp = composition_thunk<aerogen_vaporcmp>,

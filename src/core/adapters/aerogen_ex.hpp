@@ -34,10 +34,8 @@ void aerogen_getfluid(int* n, char* names, double* fractions, std::size_t names_
 double aerogen_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
 // count and 250 names of names_len characters: the model's species.
 void aerogen_getcompset(int* n, char* names, std::size_t names_len);
-void aerogen_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                      double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
-                      double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+void aerogen_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 // 20 values each.

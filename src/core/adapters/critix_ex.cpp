@@ -118,11 +118,9 @@ double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size
   return values[which];
 }
 
-void critix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                     double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                     double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                     double* dCvdT, double* eta, double* lambda, char* msg, std::size_t spec_len,
-                     std::size_t msg_len) {
+void critix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                     const adapter_frame::PropOut& out, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = out;
   constexpr int n = adapter_frame::max_components;
   std::fill_n(x, n, NA);
   std::fill_n(y, n, NA);
@@ -132,7 +130,7 @@ void critix_allprops(const char* spec, const double* in1, const double* in2, dou
   Tmd o{};
   const std::string m = tmdprop(spec, spec_len, *in1, *in2, o);
   common::fassign(msg, msg_len, m);
-  double* const outs[] = {P, T, v, d, h, s, u, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dCvdT};
+  double* const outs[] = {P, T, v, d, h, s, u, q, cv, D[0], D[1], D[2], D[3], D[4], D[5]};
   // A failure that ended the library's request leaves nothing meaningful behind (its
   // outputs would still hold the inputs in Pa and K): nothing but -8888.8 goes out.
   if (m != adapter_frame::no_errors && m != kNoConvergence) {
@@ -180,12 +178,6 @@ void setfluid_thunk(const char* /*sublibrary*/, const int* /*n*/, const char* na
   critix_setfluid(names, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  critix_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
-                  o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 }  // namespace
 
 const adapter_frame::AdapterOps ops = {
@@ -195,7 +187,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = critix_getfluid,
     .getinfo = critix_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = critix_allprops,
     .prop = critix_prop,
 };
 

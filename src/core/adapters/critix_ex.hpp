@@ -42,11 +42,8 @@ double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size
 // The full property set at one state; x, y and lnphi have room for 20 values. After a
 // library failure every output is -8888.8; after "no convergence..." the computed
 // values stay beside the message. A value that is not a number is -8888.8.
-void critix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                     double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                     double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                     double* dCvdT, double* eta, double* lambda, char* msg, std::size_t spec_len,
-                     std::size_t msg_len);
+void critix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                     const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // One named output at the state.
 double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

@@ -529,10 +529,9 @@ void cubix_outputunitsconv(double* T, double* P, double* v, double* u, double* h
   *dcvdT = scaled(*dcvdT, 1.0 / M);
 }
 
-void cubix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                    double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                    double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                    double* dcvdT, double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void cubix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   Eval e;
   evaluate(spec, spec_len, *in1, *in2, e);
   common::fassign(msg, msg_len, e.msg.empty() ? std::string_view(adapter_frame::no_errors) : std::string_view(e.msg));
@@ -548,12 +547,12 @@ void cubix_allprops(const char* spec, const double* in1, const double* in2, doub
   std::copy_n(e.y, kMax, y);
   if (!e.one_phase || !e.msg.empty()) std::copy_n(e.lnphi, kMax, lnphi);
   *cv = e.cv;
-  *dPdT = e.D[0];
-  *dPdv = e.D[1];
-  *d2PdT2 = e.D[2];
-  *d2Pdv2 = e.D[3];
-  *d2PdTdv = e.D[4];
-  *dcvdT = e.D[5];
+  *D[0] = e.D[0];
+  *D[1] = e.D[1];
+  *D[2] = e.D[2];
+  *D[3] = e.D[3];
+  *D[4] = e.D[4];
+  *D[5] = e.D[5];
   *eta = NA;
   *lambda = NA;
 }
@@ -686,12 +685,6 @@ void setfluid_thunk(const char* /*sublibrary*/, const int* n, const char* names,
   cubix_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  cubix_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
-                 o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 }  // namespace
 
 const adapter_frame::AdapterOps ops = {
@@ -701,7 +694,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = cubix_getfluid,
     .getinfo = cubix_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = cubix_allprops,
     .prop = cubix_prop,
     .zflow_vu = cubix_zflow_vu,
     .liquidcmp = cubix_liquidcmp,

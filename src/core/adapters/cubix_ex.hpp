@@ -37,10 +37,8 @@ void cubix_getcompset(int* count, char* names, std::size_t names_len);
 double cubix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
 
 // The full state of an input pair in internal units; x, y, lnphi 20 values each.
-void cubix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                    double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                    double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                    double* dcvdT, double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+void cubix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 // One named output of the state ("P", "T", "v", "d", "h", "s", "u", "q", "cv", "dP_dT", ...).
 double cubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                   std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);

@@ -442,10 +442,9 @@ double freecubix_getinfo(const char* key, char* msg, std::size_t key_len, std::s
   return 0.0;
 }
 
-void freecubix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                        double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                        double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
-                        double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void freecubix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                        const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   for (double* o : {P, T, v, h, s, u, q, eta, lambda}) *o = NA;
   const adapter_frame::InputPair p = find_pair(spec, spec_len);
   if (!p.known()) {
@@ -469,7 +468,6 @@ void freecubix_allprops(const char* spec, const double* in1, const double* in2, 
   *u = st.u;
   *q = st.q;
   *cv = st.cv;
-  double* D[6] = {dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT};
   for (int i = 0; i < 6; ++i) *D[i] = st.D[i];
 }
 
@@ -586,12 +584,6 @@ void setfluid_thunk(const char*, const int* n, const char* names, const double* 
   freecubix_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  freecubix_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.D[0], o.D[1],
-                     o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 }  // namespace
 
 const adapter_frame::AdapterOps ops = {
@@ -601,7 +593,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = freecubix_getfluid,
     .getinfo = freecubix_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = freecubix_allprops,
     .prop = freecubix_prop,
     .zflow_vu = freecubix_zflow_vu,
     .liquidcmp = freecubix_liquidcmp,

@@ -49,10 +49,8 @@ void freecubix_errorstring(int code, char* msg, std::size_t msg_len);
 std::string freecubix_errortext(int code);
 
 // x and y: 20 values; only the fluid's components are written.
-void freecubix_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                        double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                        double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
-                        double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+void freecubix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                        const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 double freecubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                       std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 void freecubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,

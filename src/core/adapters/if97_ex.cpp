@@ -141,9 +141,10 @@ double if97_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t
   return 0.0;
 }
 
-void if97_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                   double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void if97_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  // The library gives no pressure derivatives: D keeps what the caller passed.
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   double out[12];
   std::fill_n(out, 12, NA);
@@ -206,24 +207,13 @@ void if97_props(const char* spec, const double* in1, const double* in2, const ch
   call_main(map_inputs(spec, spec_len, *in1, *in2), std::string_view(deps, n), outputs, msg, msg_len);
 }
 
-namespace {
-
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  // The library gives no pressure derivatives: D1 to D6 keep what the caller passed.
-  if97_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.eta, o.lambda, msg,
-                spec_len, msg_len);
-}
-
-}  // namespace
-
 const adapter_frame::AdapterOps ops = {
     .model = "IF97",
     .banner = if97_ex_sub,
     .getversion = if97_getversion,
     .getfluid = if97_getfluid,
     .getinfo = if97_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = if97_allprops,
     .prop = if97_prop,
 };
 

@@ -23,9 +23,8 @@ void if97_getfluid(int* n, char* names, double* fractions, std::size_t names_len
 double if97_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
 
 // The full property set at one state; x and y have room for 20 values.
-void if97_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                   double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+void if97_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // One named output at the state.
 double if97_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

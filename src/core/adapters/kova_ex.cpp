@@ -286,17 +286,16 @@ void kova_moistair(const char* spec, const double* in1, const double* in2, doubl
   if (err != 0) library_error(err, msg, msg_len);
 }
 
-void kova_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                   double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
-                   double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void kova_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   constexpr int n = adapter_frame::max_components;
   std::fill_n(x, n, NA);
   std::fill_n(y, n, NA);
   std::fill_n(lnphi, n, NA);
   *eta = *lambda = *q = NA;
-  for (double* D : {D1, D2, D3, D4, D5, D6}) *D = NA;
+  for (double* p : D) *p = NA;
   switch (path()) {
     case Path::Moist: {
       double w = state.moistmass;
@@ -306,7 +305,8 @@ void kova_allprops(const char* spec, const double* in1, const double* in2, doubl
     }
     case Path::Air: kova_ig(spec, in1, in2, T, P, v, u, h, s, cv, msg, spec_len, msg_len); break;
     case Path::Real:
-      kova_meos(spec, in1, in2, T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5, D6, msg, spec_len, msg_len);
+      kova_meos(spec, in1, in2, T, P, v, u, h, s, q, cv, lnphi, D[0], D[1], D[2], D[3], D[4], D[5], msg, spec_len,
+                msg_len);
       break;
   }
   *d = adapter_frame::reciprocal_nonzero(*v);
@@ -376,12 +376,6 @@ void getfluid_thunk(int* n, char* names, double* fractions, std::size_t names_le
   kova_getfluid(n, names, fractions, adapter_frame::max_components, names_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  kova_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
-                o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 }  // namespace
 
 const adapter_frame::AdapterOps ops = {
@@ -391,7 +385,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = getfluid_thunk,
     .getinfo = kova_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = kova_allprops,
     .prop = kova_prop,
 };
 

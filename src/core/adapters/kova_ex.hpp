@@ -53,11 +53,9 @@ int kova_getfluidcode(const char* name, std::size_t name_len);
 void kova_errorstring(int code, char* msg, std::size_t msg_len);
 std::string kova_errortext(int code);
 
-// The full property set: x, y and lnphi have 20 elements; D1..D6 the pressure derivatives.
-void kova_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                   double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
-                   double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+// The full property set (the all-properties role; mask unused): x, y and lnphi have 20 elements.
+void kova_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // One named output.
 double kova_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

@@ -305,26 +305,24 @@ void pcp_saft_inputunitsconv(double* T, double* P, double* v, double* u, double*
 
 // ---- property requests -----------------------------------------------------------
 
-void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2, double* P,
-                       double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
-                       double* y, double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2,
-                       double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* eta, double* lambda, char* msg,
-                       std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2,
+                       const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   *eta = NA;
   *lambda = NA;
   Slots io{*T, *P, *v, *u, *h, *s, *q};
-  Secondary sec{*cv, *dPdT, *dPdv, *d2PdT2, *d2Pdv2, *d2PdTdv, *dcvdT};
+  Secondary sec{*cv, *D[0], *D[1], *D[2], *D[3], *D[4], *D[5]};
   Spec lib;
   const Outcome r = tmdprop(spec, spec_len, *selector, *in1, *in2, io, sec, x, y, lnphi, msg, msg_len, lib);
   if (r != Outcome::Called) {
     refused_vectors(x, y, lnphi, kMax);
     if (r == Outcome::Missing)
-      for (double* o : {P, T, v, d, h, s, u, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT}) *o = NA;
+      for (double* out : {P, T, v, d, h, s, u, q, cv, D[0], D[1], D[2], D[3], D[4], D[5]}) *out = NA;
     return;
   }
   *P = io.P, *T = io.T, *v = io.v, *h = io.h, *s = io.s, *u = io.u, *q = io.q;
-  *cv = sec.cv, *dPdT = sec.dPdT, *dPdv = sec.dPdv, *d2PdT2 = sec.d2PdT2, *d2Pdv2 = sec.d2Pdv2;
-  *d2PdTdv = sec.d2PdTdv, *dcvdT = sec.dcvdT;
+  *cv = sec.cv, *D[0] = sec.dPdT, *D[1] = sec.dPdv, *D[2] = sec.d2PdT2, *D[3] = sec.d2Pdv2;
+  *D[4] = sec.d2PdTdv, *D[5] = sec.dcvdT;
   *d = adapter_frame::is_no_errors(msg, msg_len) ? inverse(io.v) : NA;
 }
 
@@ -356,10 +354,8 @@ double pcp_saft_prop(const char* spec, const double* in1, const double* in2, con
 }
 
 void pcp_saft_allpropsallphases(const char* spec, const int* selector, const double* in1, const double* in2,
-                                double* P, double* T, double* v, double* d, double* h, double* s, double* u,
-                                double* q, double* x, double* y, double* lnphi, double* cv, double* dPdT,
-                                double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
-                                double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+                                const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   static std::array<double, 3> QQ{};
   common::fassign(msg, msg_len, kNoErrors);
   *eta = NA;
@@ -378,18 +374,16 @@ void pcp_saft_allpropsallphases(const char* spec, const int* selector, const dou
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
   *T = io.T, *P = io.P, v[0] = io.v, u[0] = io.u, h[0] = io.h, s[0] = io.s, QQ[0] = io.q;
-  fn(lib.text, selector, T, P, v, u, h, s, QQ.data(), cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, x, y, lnphi,
-     msg, kSpecLen, msg_len);
+  fn(lib.text, selector, T, P, v, u, h, s, QQ.data(), cv, D[0], D[1], D[2], D[3], D[4], D[5], x, y, lnphi, msg,
+     kSpecLen, msg_len);
   *q = QQ[0];
   const bool ok = adapter_frame::is_no_errors(msg, msg_len);
   for (int k = 0; k < 3; ++k) d[k] = ok ? inverse(v[k]) : NA;
 }
 
-void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                             double* d, double* h, double* s, double* u, double* q, double* x, double* y,
-                             double* v_liq, double* d_liq, double* h_liq, double* s_liq, double* u_liq,
-                             double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap, char* msg,
-                             std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
+                             double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, kNoErrors);
   Slots io{*T, *P, *v, *u, *h, *s, *q};
   Spec lib;
@@ -407,12 +401,12 @@ void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* 
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
   *T = io.T, *P = io.P, *v = io.v, *u = io.u, *h = io.h, *s = io.s, *q = io.q;
-  fn(lib.text, T, P, v, h, s, u, q, x, y, v_liq, v_vap, h_liq, h_vap, s_liq, s_vap, u_liq, u_vap, msg, kSpecLen,
-     msg_len);
+  fn(lib.text, T, P, v, h, s, u, q, x, y, &liq[0], &vap[0], &liq[2], &vap[2], &liq[3], &vap[3], &liq[4], &vap[4], msg,
+     kSpecLen, msg_len);
   const bool ok = adapter_frame::is_no_errors(msg, msg_len);
   *d = ok ? inverse(*v) : NA;
-  *d_liq = ok ? inverse(*v_liq) : NA;
-  *d_vap = ok ? inverse(*v_vap) : NA;
+  liq[1] = ok ? inverse(liq[0]) : NA;
+  vap[1] = ok ? inverse(vap[0]) : NA;
 }
 
 // ---- compositions, fugacity coefficients, envelope ----------------------------------------
@@ -691,22 +685,7 @@ void setfluid_thunk(const char* /*sublibrary*/, const int* n, const char* names,
 void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
                     const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
   const int selector = 1;
-  pcp_saft_allprops(spec, &selector, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv,
-                    o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
-void allpropsallphases_thunk(const char* spec, const int* selector, const double* in1, const double* in2,
-                             const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  pcp_saft_allpropsallphases(spec, selector, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi,
-                             o.cv, o.D[0], o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len,
-                             msg_len);
-}
-
-void allpropssatext_thunk(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
-                          double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  pcp_saft_allpropssatext(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, &liq[0], &liq[1],
-                          &liq[2], &liq[3], &liq[4], &vap[0], &vap[1], &vap[2], &vap[3], &vap[4], msg, spec_len,
-                          msg_len);
+  pcp_saft_allprops(spec, &selector, in1, in2, o, msg, spec_len, msg_len);
 }
 
 void liquidcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
@@ -739,8 +718,8 @@ const adapter_frame::AdapterOps ops = {
     .phaseenvelope = pcp_saft_phaseenvelope,
     .xy_kij = pcp_saft_xy_kij,
     .hsxy_mp = pcp_saft_hsxy_mp,
-    .allpropssatext = allpropssatext_thunk,
-    .allpropsallphases = allpropsallphases_thunk,
+    .allpropssatext = pcp_saft_allpropssatext,
+    .allpropsallphases = pcp_saft_allpropsallphases,
     .capeopenderiv = pcp_saft_capeopenderiv,
 };
 

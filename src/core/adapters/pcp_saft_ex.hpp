@@ -31,26 +31,17 @@ void pcp_saft_inputunitsconv(double* T, double* P, double* v, double* u, double*
 
 // The state of an input pair; selector as the library's mode (1 secondary
 // values, 2 ln phi, 3 both, 0 neither).
-void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2, double* P,
-                       double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
-                       double* y, double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2,
-                       double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* eta, double* lambda, char* msg,
-                       std::size_t spec_len, std::size_t msg_len);
+void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2,
+                       const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 double pcp_saft_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                      std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 
 // Overall (element 1), vapour (2) and liquid (3) values of a state.
 void pcp_saft_allpropsallphases(const char* spec, const int* selector, const double* in1, const double* in2,
-                                double* P, double* T, double* v, double* d, double* h, double* s, double* u,
-                                double* q, double* x, double* y, double* lnphi, double* cv, double* dPdT,
-                                double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
-                                double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+                                const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 // The state with its liquid and vapour values (v, d, h, s, u each).
-void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                             double* d, double* h, double* s, double* u, double* q, double* x, double* y,
-                             double* v_liq, double* d_liq, double* h_liq, double* s_liq, double* u_liq,
-                             double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap, char* msg,
-                             std::size_t spec_len, std::size_t msg_len);
+void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
+                             double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // Liquid and vapour mole fractions (20 values) and ln phi (lnphi_len values, at most 20 copied).
 void pcp_saft_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,

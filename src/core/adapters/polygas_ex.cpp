@@ -215,10 +215,9 @@ void saturated_rest(const char* spec, std::size_t spec_len, double in1, double q
 
 }  // namespace
 
-void polygas_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                      double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dCvdT,
-                      double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void polygas_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   std::fill_n(x, adapter_frame::max_components, NA);
   std::fill_n(y, adapter_frame::max_components, NA);
   const double a = to_si(letter(spec, spec_len, 0), *in1);
@@ -231,10 +230,9 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, do
   *v = request(spec, spec_len, a, b, "v", m, kMsgLen);
   *d = request(spec, spec_len, a, b, "d", m, kMsgLen);
   // h, s and u first: the lever rule fills these three.
-  const Slot rest[] = {{h, "h"},           {s, "s"},           {u, "u"},
-                       {cv, "cv"},         {dPdT, "dP_dT"},    {dPdv, "dP_dv"},
-                       {d2PdT2, "d2P_dT2"}, {d2Pdv2, "d2P_dv2"}, {d2PdTdv, "d2P_dTdv"},
-                       {dCvdT, "dCv_dT"},  {eta, "eta"},       {lambda, "lambda"}};
+  const Slot rest[] = {{h, "h"},           {s, "s"},         {u, "u"},          {cv, "cv"},
+                       {D[0], "dP_dT"},    {D[1], "dP_dv"},  {D[2], "d2P_dT2"}, {D[3], "d2P_dv2"},
+                       {D[4], "d2P_dTdv"}, {D[5], "dCv_dT"}, {eta, "eta"},      {lambda, "lambda"}};
   constexpr std::size_t n = std::size(rest);
   if (is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6) {
     // The library serves a quality other than 1 for P, T, v and d only.
@@ -279,12 +277,6 @@ void setfluid_thunk(const char* /*sublibrary*/, const int* /*n*/, const char* na
   polygas_setfluid(names, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  polygas_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.cv, o.D[0], o.D[1], o.D[2],
-                   o.D[3], o.D[4], o.D[5], o.eta, o.lambda, msg, spec_len, msg_len);
-}
-
 }  // namespace
 
 const adapter_frame::AdapterOps ops = {
@@ -294,7 +286,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = polygas_getfluid,
     .getinfo = polygas_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = polygas_allprops,
     .prop = polygas_getprop,
 };
 

@@ -29,10 +29,8 @@ void polygas_getfluid(int* ncmp, char* cmp, double* cnc, std::size_t cmp_len);
 double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
 
 // The full property set at one state; x and y have room for 20 values (-8888.8).
-void polygas_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
-                      double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dCvdT,
-                      double* eta, double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len);
+void polygas_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // One named output at the state ("q" without a library call).
 double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

@@ -620,15 +620,13 @@ void refprop_path_debug(char* path, std::size_t path_len) { common::fassign(path
 
 // ---- property requests ------------------------------------------------------------------
 
-void refprop_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                      double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
-                      double* eta, double* lambda, double* sigma, char* msg, std::size_t spec_len,
-                      std::size_t msg_len) {
+void refprop_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   const Result r = compute(spec, spec_len, *in1, *in2);
   *P = r.P, *T = r.T, *v = r.v, *d = r.d, *h = r.h, *s = r.s, *u = r.u, *q = r.q, *cv = r.cv;
-  *D1 = r.D[0], *D2 = r.D[1], *D3 = r.D[2], *D4 = r.D[3], *D5 = r.D[4], *D6 = r.D[5];
-  *eta = r.eta, *lambda = r.lambda, *sigma = r.sigma;
+  *D[0] = r.D[0], *D[1] = r.D[1], *D[2] = r.D[2], *D[3] = r.D[3], *D[4] = r.D[4], *D[5] = r.D[5];
+  *eta = r.eta, *lambda = r.lambda, *extra = r.sigma;
   std::copy_n(r.x, kMax, x);
   std::copy_n(r.y, kMax, y);
   std::copy_n(r.lnphi, std::clamp(state.ncmp, 0, kMax), lnphi);
@@ -821,12 +819,6 @@ void setfluid_thunk(const char*, const int* n, const char* names, const double* 
   refprop_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
-                    char* msg, std::size_t spec_len, std::size_t msg_len) {
-  refprop_allprops(spec, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0], o.D[1],
-                   o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, o.extra, msg, spec_len, msg_len);
-}
-
 void liquidcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
                      std::size_t spec_len, std::size_t msg_len) {
   refprop_liquidcmp(spec, in1, in2, values, msg, spec_len, msg_len);
@@ -852,7 +844,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = refprop_getfluid,
     .getinfo = refprop_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = refprop_allprops,
     .prop = refprop_prop,
     .zflow_vu = refprop_zflow_vu,
     .liquidcmp = liquidcmp_thunk,

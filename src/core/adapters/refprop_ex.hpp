@@ -51,12 +51,9 @@ double refprop_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
 std::string refprop_path();
 void refprop_path_debug(char* path, std::size_t path_len);
 
-// x, y, lnphi: 20 entries each; sigma: the surface tension (N/m).
-void refprop_allprops(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
-                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* lnphi,
-                      double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
-                      double* eta, double* lambda, double* sigma, char* msg, std::size_t spec_len,
-                      std::size_t msg_len);
+// x, y, lnphi: 20 entries each; extra: the surface tension (N/m).
+void refprop_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 double refprop_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 void refprop_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,

@@ -231,11 +231,9 @@ void tabulon_gettableproperty(char* result, const char* key, char* msg, std::siz
   common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
 }
 
-void tabulon_allprops(const char* spec, const int* mask, const double* in1, const double* in2, double* P, double* T,
-                      double* v, double* d, double* h, double* s, double* u, double* q, double* x, double* y,
-                      double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
-                      double* d2PdTdv, double* dCvdT, double* eta, double* lambda, double* extra, char* msg,
-                      std::size_t spec_len, std::size_t msg_len) {
+void tabulon_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   Mapped m{};
   if (!map_pair(spec, spec_len, *in1, *in2, m)) {
@@ -263,8 +261,8 @@ void tabulon_allprops(const char* spec, const int* mask, const double* in1, cons
   const std::array<char, 6> sp = specifier(m, spec, spec_len);
   std::array<int, adapter_frame::output_mask_size> flags{};
   std::copy_n(mask, flags.size(), flags.begin());
-  fn(sp.data(), flags.data(), T, P, v, u, h, s, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dCvdT, x, y, lnphi, eta,
-     lambda, extra, msg, sp.size(), msg_len);
+  fn(sp.data(), flags.data(), T, P, v, u, h, s, q, cv, D[0], D[1], D[2], D[3], D[4], D[5], x, y, lnphi, eta, lambda,
+     extra, msg, sp.size(), msg_len);
   auto scale = [](double* p, double f) {
     if (*p != NA) *p *= f;
   };
@@ -302,23 +300,13 @@ double tabulon_prop(const char* spec, const double* in1, const double* in2, cons
   return r;
 }
 
-namespace {
-
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* mask,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  tabulon_allprops(spec, mask, in1, in2, o.P, o.T, o.v, o.d, o.h, o.s, o.u, o.q, o.x, o.y, o.lnphi, o.cv, o.D[0],
-                   o.D[1], o.D[2], o.D[3], o.D[4], o.D[5], o.eta, o.lambda, o.extra, msg, spec_len, msg_len);
-}
-
-}  // namespace
-
 const adapter_frame::AdapterOps ops = {
     .model = "Tabulon",
     .banner = tabulon_ex_sub,
     .getversion = tabulon_getversion,
     .setfluid = tabulon_setfluid,
     .getinfo = tabulon_getinfo,
-    .allprops = allprops_thunk,
+    .allprops = tabulon_allprops,
     .prop = tabulon_prop,
     .alltableinfo = tabulon_alltableinfo,
 };

@@ -54,13 +54,10 @@ void tabulon_gettableproperty(char* result, const char* key, char* msg, std::siz
                               std::size_t msg_len);
 
 // The full property set. mask: 25 four-byte logicals, passed on. x, y and lnphi
-// have room for 20 values; dPdT ... dCvdT carry what the library gives in those
+// have room for 20 values; D[0] ... D[5] carry what the library gives in those
 // places (dP/dT, dP/dv, alpha, beta, c^2, d3u/dv3).
-void tabulon_allprops(const char* spec, const int* mask, const double* in1, const double* in2, double* P, double* T,
-                      double* v, double* d, double* h, double* s, double* u, double* q, double* x, double* y,
-                      double* lnphi, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
-                      double* d2PdTdv, double* dCvdT, double* eta, double* lambda, double* extra, char* msg,
-                      std::size_t spec_len, std::size_t msg_len);
+void tabulon_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 
 // One named output at the state.
 double tabulon_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,

@@ -43,9 +43,12 @@ struct Set {
 Set allprops(const char* spec, double in1, double in2) {
   Set r;
   char m[120];
-  critix_ex::critix_allprops(spec, &in1, &in2, &r.P, &r.T, &r.v, &r.d, &r.h, &r.s, &r.u, &r.q, r.x.data(),
-                             r.y.data(), r.lnphi.data(), &r.cv, &r.D[0], &r.D[1], &r.D[2], &r.D[3], &r.D[4], &r.D[5],
-                             &r.eta, &r.lambda, m, std::strlen(spec), sizeof m);
+  double extra = 0;
+  const adapter_frame::PropOut out{.P = &r.P, .T = &r.T, .v = &r.v, .d = &r.d, .h = &r.h, .s = &r.s, .u = &r.u,
+                                   .q = &r.q, .x = r.x.data(), .y = r.y.data(), .lnphi = r.lnphi.data(), .cv = &r.cv,
+                                   .D = {&r.D[0], &r.D[1], &r.D[2], &r.D[3], &r.D[4], &r.D[5]}, .eta = &r.eta,
+                                   .lambda = &r.lambda, .extra = &extra};
+  critix_ex::critix_allprops(spec, &in1, &in2, nullptr, out, m, std::strlen(spec), sizeof m);
   r.msg = trimmed(m, sizeof m);
   return r;
 }

@@ -88,9 +88,12 @@ Props allprops(const std::string& spec, double in1, double in2) {
   std::fill(std::begin(p.y), std::end(p.y), 7.0);
   p.cv = 7.0;
   char msg[256];
-  freecubix_allprops(spec.data(), &in1, &in2, &p.P, &p.T, &p.v, &p.d, &p.h, &p.s, &p.u, &p.q, p.x, p.y, &p.cv,
-                     &p.D[0], &p.D[1], &p.D[2], &p.D[3], &p.D[4], &p.D[5], &p.eta, &p.lambda, msg, spec.size(),
-                     sizeof msg);
+  double lnphi[20], extra = 0;
+  const adapter_frame::PropOut out{.P = &p.P, .T = &p.T, .v = &p.v, .d = &p.d, .h = &p.h, .s = &p.s, .u = &p.u,
+                                   .q = &p.q, .x = p.x, .y = p.y, .lnphi = lnphi, .cv = &p.cv,
+                                   .D = {&p.D[0], &p.D[1], &p.D[2], &p.D[3], &p.D[4], &p.D[5]}, .eta = &p.eta,
+                                   .lambda = &p.lambda, .extra = &extra};
+  freecubix_allprops(spec.data(), &in1, &in2, nullptr, out, msg, spec.size(), sizeof msg);
   p.msg = field(msg, sizeof msg);
   return p;
 }

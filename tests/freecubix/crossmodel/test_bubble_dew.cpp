@@ -54,13 +54,15 @@ Point request(Model model, const std::string& spec, double in1, double in2) {
   Point p;
   double d, h, s, u, cv, D[6], eta, lambda, lnphi[20];
   char m[200];
+  double extra;
+  const adapter_frame::PropOut out{.P = &p.P, .T = &p.T, .v = &p.v, .d = &d, .h = &h, .s = &s, .u = &u, .q = &p.q,
+                                   .x = p.x, .y = p.y, .lnphi = lnphi, .cv = &cv,
+                                   .D = {&D[0], &D[1], &D[2], &D[3], &D[4], &D[5]}, .eta = &eta, .lambda = &lambda,
+                                   .extra = &extra};
   if (model == Model::Cubix)
-    cubix_ex::cubix_allprops(spec.data(), &in1, &in2, &p.P, &p.T, &p.v, &d, &h, &s, &u, &p.q, p.x, p.y, lnphi, &cv,
-                             &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, m, spec.size(), sizeof m);
+    cubix_ex::cubix_allprops(spec.data(), &in1, &in2, nullptr, out, m, spec.size(), sizeof m);
   else
-    freecubix_ex::freecubix_allprops(spec.data(), &in1, &in2, &p.P, &p.T, &p.v, &d, &h, &s, &u, &p.q, p.x, p.y, &cv,
-                                     &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, m, spec.size(),
-                                     sizeof m);
+    freecubix_ex::freecubix_allprops(spec.data(), &in1, &in2, nullptr, out, m, spec.size(), sizeof m);
   p.msg = trimmed(m, sizeof m);
   return p;
 }

@@ -147,9 +147,13 @@ TEST(PolygasAdapter, QualityPairs) {
   double in1 = 5.0, in2 = 0.5, o[16];
   std::array<double, 20> x{}, y{};
   char shortmsg[5];
-  polygas_ex::polygas_allprops("Pq", &in1, &in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(),
-                               y.data(), &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[15],
-                               shortmsg, 2, sizeof shortmsg);
+  std::array<double, 20> lnphi{};
+  double extra = 0;
+  const adapter_frame::PropOut out{.P = &o[0], .T = &o[1], .v = &o[2], .d = &o[3], .h = &o[4], .s = &o[5],
+                                   .u = &o[6], .q = &o[7], .x = x.data(), .y = y.data(), .lnphi = lnphi.data(),
+                                   .cv = &o[8], .D = {&o[9], &o[10], &o[11], &o[12], &o[13], &o[14]}, .eta = &o[15],
+                                   .lambda = &o[15], .extra = &extra};
+  polygas_ex::polygas_allprops("Pq", &in1, &in2, nullptr, out, shortmsg, 2, sizeof shortmsg);
   EXPECT_EQ(std::string(shortmsg, 5), "No er");
   EXPECT_NEAR(o[4], (liq.h + vap.h) / 2, 1e-9 * std::fabs(vap.h));
 }

@@ -62,9 +62,11 @@ Set allprops(const std::string& spec, double in1, double in2) {
   std::array<int, 25> mask;
   mask.fill(1);
   char m[120];
-  tabulon_ex::tabulon_allprops(spec.data(), mask.data(), &in1, &in2, &r.P, &r.T, &r.v, &r.d, &r.h, &r.s, &r.u, &r.q,
-                               r.x.data(), r.y.data(), r.lnphi.data(), &r.cv, &r.D[0], &r.D[1], &r.D[2], &r.D[3],
-                               &r.D[4], &r.D[5], &r.eta, &r.lambda, &r.extra, m, spec.size(), sizeof m);
+  const adapter_frame::PropOut out{.P = &r.P, .T = &r.T, .v = &r.v, .d = &r.d, .h = &r.h, .s = &r.s, .u = &r.u,
+                                   .q = &r.q, .x = r.x.data(), .y = r.y.data(), .lnphi = r.lnphi.data(), .cv = &r.cv,
+                                   .D = {&r.D[0], &r.D[1], &r.D[2], &r.D[3], &r.D[4], &r.D[5]}, .eta = &r.eta,
+                                   .lambda = &r.lambda, .extra = &r.extra};
+  tabulon_ex::tabulon_allprops(spec.data(), &in1, &in2, mask.data(), out, m, spec.size(), sizeof m);
   r.msg = trimmed(m, sizeof m);
   return r;
 }
