@@ -173,22 +173,22 @@ double molar_mass(const double* z) {
 
 using fluid_module::store;
 
-void pcp_saft_sub() {
+ENTHALPIX_EXPORT void pcp_saft_sub() {
   std::fputs(" ", stdout);
   std::fwrite(pcp_saft::kBanner.data(), 1, pcp_saft::kBanner.size(), stdout);
   std::fputs("\n", stdout);
   std::fflush(stdout);
 }
 
-void pcps_getversion(int* version) {
+ENTHALPIX_EXPORT void pcps_getversion(int* version) {
   version[0] = 2;
   version[1] = 5;
   version[2] = 1;
   version[3] = 20;
 }
 
-void pcps_setfluid(const int* ncmp, const char* names, const double* fractions, char* msg, std::size_t names_len,
-                   std::size_t msg_len) {
+ENTHALPIX_EXPORT void pcps_setfluid(const int* ncmp, const char* names, const double* fractions, char* msg,
+                                    std::size_t names_len, std::size_t msg_len) {
   std::string text;
   const int n = *ncmp;
   std::vector<std::string> list;
@@ -200,10 +200,10 @@ void pcps_setfluid(const int* ncmp, const char* names, const double* fractions, 
   common::fassign(msg, msg_len, text);
 }
 
-void setassocpar() { pcp_saft::association_setup(false); }
+ENTHALPIX_EXPORT void setassocpar() { pcp_saft::association_setup(false); }
 
-void pcps_fluidinfo(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax, double* Mi,
-                    double* Tci, double* Pci, double* Tmini, double* Tmaxi) {
+ENTHALPIX_EXPORT void pcps_fluidinfo(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax,
+                                     double* Mi, double* Tci, double* Pci, double* Tmini, double* Tmaxi) {
   *M = pcp_saft::molar_mass(z);
   *Tc = store.tc;
   *Pc = store.pc;
@@ -218,11 +218,12 @@ void pcps_fluidinfo(const double* z, double* M, double* Tc, double* Pc, double* 
   }
 }
 
-double pcps_fluidparameter(const char* parname, char* msg, std::size_t parname_len, std::size_t msg_len) {
+ENTHALPIX_EXPORT double pcps_fluidparameter(const char* parname, char* msg, std::size_t parname_len,
+                                            std::size_t msg_len) {
   std::string text;
   const double v = pcp_saft::fluidparameter(common::ftrim_nul(parname, parname_len), text);
   common::fassign(msg, msg_len, text);
   return v;
 }
 
-void uninit_pcp_saft() {}
+ENTHALPIX_EXPORT void uninit_pcp_saft() {}

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/export.hpp"
+#include "common/api_list.hpp"
 
 namespace pcp_saft {
 
@@ -96,45 +96,7 @@ void t_kij(double kij, double P, double q, double& T, std::string& msg);
 
 }  // namespace pcp_saft
 
-ENTHALPIX_EXPORT void pcp_saft_sub();
-ENTHALPIX_EXPORT void pcps_getversion(int* version);
-ENTHALPIX_EXPORT void pcps_setfluid(const int* ncmp, const char* names, const double* fractions, char* msg,
-                                    std::size_t names_len, std::size_t msg_len);
-ENTHALPIX_EXPORT void setassocpar();
-ENTHALPIX_EXPORT void pcps_fluidinfo(const double* z, double* M, double* Tc, double* Pc, double* Tmin,
-                                     double* Tmax, double* Mi, double* Tci, double* Pci, double* Tmini,
-                                     double* Tmaxi);
-ENTHALPIX_EXPORT double pcps_fluidparameter(const char* parname, char* msg, std::size_t parname_len,
-                                            std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_capeopenderiv(const double* T, const double* P, const double* v, double* dV, double* dH,
-                                         double* dS, double* dG, double* block, char* msg, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y,
-                                  char* msg, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_prho_mset(const double* m, const double* sigma, const double* eps, const double* T,
-                                     double* Psat, double* rho, char* msg, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_prho_mseekt(const double* m, const double* sigma, const double* eps,
-                                       const double* eps_ab, const double* kap_ab, const double* T, double* Psat,
-                                       double* rho, char* msg, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_prho_msemut(const double* m, const double* sigma, const double* eps,
-                                       const double* moment, const double* T, double* Psat, double* rho, char* msg,
-                                       std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_tmdprop(const char* spec, const int* mode, double* T, double* P, double* v, double* u,
-                                   double* h, double* s, double* q, double* cv, double* dPdT, double* dPdv,
-                                   double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* x,
-                                   double* y, double* lnphi, char* msg, std::size_t spec_len, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_tmdprop_allphase(const char* spec, const int* mode, double* T, double* P, double* v,
-                                            double* u, double* h, double* s, double* q, double* cv, double* dPdT,
-                                            double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
-                                            double* dcvdT, double* x, double* y, double* lnphi, char* msg,
-                                            std::size_t spec_len, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_tmdpropsat(const char* spec, double* T, double* P, double* v, double* h, double* s,
-                                      double* u, double* q, double* x, double* y, double* v_liq, double* v_vap,
-                                      double* h_liq, double* h_vap, double* s_liq, double* s_vap, double* u_liq,
-                                      double* u_vap, char* msg, std::size_t spec_len, std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y);
-ENTHALPIX_EXPORT void pcps_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg,
-                                 std::size_t msg_len);
-ENTHALPIX_EXPORT void pcps_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg,
-                                 std::size_t msg_len);
-// Release hook called by the core's release procedure; nothing to release.
-ENTHALPIX_EXPORT void uninit_pcp_saft();
+// The C procedures, from the library's list.
+#define ENTHALPIX_API ENTHALPIX_API_DECLARE
+#include "chainpolar/api.def"
+#undef ENTHALPIX_API

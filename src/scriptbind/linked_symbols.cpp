@@ -81,24 +81,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
     // libChainPolar (PCP-SAFT).
-    {"pcp_saft_sub", address_of(&pcp_saft_sub)},
-    {"pcps_getversion", address_of(&pcps_getversion)},
-    {"pcps_setfluid", address_of(&pcps_setfluid)},
-    {"setassocpar", address_of(&setassocpar)},
-    {"pcps_fluidinfo", address_of(&pcps_fluidinfo)},
-    {"pcps_fluidparameter", address_of(&pcps_fluidparameter)},
-    {"pcps_tmdprop", address_of(&pcps_tmdprop)},
-    {"pcps_tmdprop_allphase", address_of(&pcps_tmdprop_allphase)},
-    {"pcps_tmdpropsat", address_of(&pcps_tmdpropsat)},
-    {"pcps_capeopenderiv", address_of(&pcps_capeopenderiv)},
-    {"pcps_phaseenvelope", address_of(&pcps_phaseenvelope)},
-    {"pcps_p_kij", address_of(&pcps_p_kij)},
-    {"pcps_t_kij", address_of(&pcps_t_kij)},
-    {"pcps_xy_kij", address_of(&pcps_xy_kij)},
-    {"pcps_prho_mset", address_of(&pcps_prho_mset)},
-    {"pcps_prho_mseekt", address_of(&pcps_prho_mseekt)},
-    {"pcps_prho_msemut", address_of(&pcps_prho_msemut)},
-    {"uninit_pcp_saft", address_of(&uninit_pcp_saft)},
+#define ENTHALPIX_API LINKED_ROW
+#include "chainpolar/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_CRITIX_OBJ
     // libCritix.

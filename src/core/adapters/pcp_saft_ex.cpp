@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -16,53 +17,11 @@ using adapter_frame::RealView;
 
 namespace {
 
-using SubFn = void();
-using VersionFn = void(int* version);
-using SetfluidFn = void(const int* ncmp, const char* names, const double* fractions, char* msg,
-                        std::size_t names_len, std::size_t msg_len);
-using FluidinfoFn = void(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax, double* Mi,
-                         double* Tci, double* Pci, double* Tmini, double* Tmaxi);
-using ParameterFn = double(const char* name, char* msg, std::size_t name_len, std::size_t msg_len);
-using TmdpropFn = void(const char* spec, const int* mode, double* T, double* P, double* v, double* u, double* h,
-                       double* s, double* q, double* cv, double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2,
-                       double* d2PdTdv, double* dcvdT, double* x, double* y, double* lnphi, char* msg,
-                       std::size_t spec_len, std::size_t msg_len);
-using TmdpropsatFn = void(const char* spec, double* T, double* P, double* v, double* h, double* s, double* u,
-                          double* q, double* x, double* y, double* v_liq, double* v_vap, double* h_liq,
-                          double* h_vap, double* s_liq, double* s_vap, double* u_liq, double* u_vap, char* msg,
-                          std::size_t spec_len, std::size_t msg_len);
-using CapeFn = void(const double* T, const double* P, const double* v, double* dV, double* dH, double* dS,
-                    double* dG, double* block, char* msg, std::size_t msg_len);
-using EnvelopeFn = void(int* npnt, double* T, double* P, double* X, double* Y);
-using XyKijFn = void(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
-                     std::size_t msg_len);
-using KijFn = void(const double* kij, const double* in, const double* q, double* out, char* msg, std::size_t msg_len);
-using MsetFn = void(const double* m, const double* sigma, const double* eps, const double* T, double* Psat,
-                    double* rho, char* msg, std::size_t msg_len);
-using MseektFn = void(const double* m, const double* sigma, const double* eps, const double* eps_ab,
-                      const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
-                      std::size_t msg_len);
-
-using MsemutFn = void(const double* m, const double* sigma, const double* eps, const double* moment, const double* T,
-                      double* Psat, double* rho, char* msg, std::size_t msg_len);
-
+// libChainPolar's procedures, bound by name (chainpolar/api.def).
 constexpr const char* kLibrary = "libChainPolar";
-const common::Proc<SubFn> lib_sub("pcp_saft_sub", kLibrary);
-const common::Proc<VersionFn> lib_getversion("pcps_getversion", kLibrary);
-const common::Proc<SetfluidFn> lib_setfluid("pcps_setfluid", kLibrary);
-const common::Proc<FluidinfoFn> lib_fluidinfo("pcps_fluidinfo", kLibrary);
-const common::Proc<ParameterFn> lib_fluidparameter("pcps_fluidparameter", kLibrary);
-const common::Proc<TmdpropFn> lib_tmdprop("pcps_tmdprop", kLibrary);
-const common::Proc<TmdpropFn> lib_tmdprop_allphase("pcps_tmdprop_allphase", kLibrary);
-const common::Proc<TmdpropsatFn> lib_tmdpropsat("pcps_tmdpropsat", kLibrary);
-const common::Proc<CapeFn> lib_capeopenderiv("pcps_capeopenderiv", kLibrary);
-const common::Proc<EnvelopeFn> lib_phaseenvelope("pcps_phaseenvelope", kLibrary);
-const common::Proc<XyKijFn> lib_xy_kij("pcps_xy_kij", kLibrary);
-const common::Proc<KijFn> lib_p_kij("pcps_p_kij", kLibrary);
-const common::Proc<KijFn> lib_t_kij("pcps_t_kij", kLibrary);
-const common::Proc<MsetFn> lib_prho_mset("pcps_prho_mset", kLibrary);
-const common::Proc<MseektFn> lib_prho_mseekt("pcps_prho_mseekt", kLibrary);
-const common::Proc<MsemutFn> lib_prho_msemut("pcps_prho_msemut", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "chainpolar/api.def"
+#undef ENTHALPIX_API
 
 constexpr int kMax = adapter_frame::max_components;
 constexpr std::size_t kNameLen = adapter_frame::name_length;
@@ -96,7 +55,7 @@ constexpr auto inverse = adapter_frame::reciprocal_nonzero;
 double molar_mass(double* Mi = nullptr) {
   double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
   std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
-  if (FluidinfoFn* fn = lib_fluidinfo.get())
+  if (auto* fn = pcps_fluidinfo.get())
     fn(state.cnc.data(), &M, &tc, &pc, &tmin, &tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
   if (Mi != nullptr) std::copy_n(mi.data(), kMax, Mi);
   return M;
@@ -114,7 +73,7 @@ EnvelopeCopy envelope_copy;
 int library_envelope() {
   int n = 0;
   auto& [t, p, xs, ys] = envelope_copy;
-  if (EnvelopeFn* fn = lib_phaseenvelope.get()) fn(&n, t.data(), p.data(), xs.data(), ys.data());
+  if (auto* fn = pcps_phaseenvelope.get()) fn(&n, t.data(), p.data(), xs.data(), ys.data());
   return n;
 }
 
@@ -202,9 +161,9 @@ Outcome tmdprop(const char* spec, std::size_t spec_len, int selector, double in1
                 Secondary& sec, double* x, double* y, double* lnphi, char* msg, std::size_t msg_len, Spec& lib) {
   common::fassign(msg, msg_len, kNoErrors);
   if (!map_inputs(spec, spec_len, in1, in2, io, lib, msg, msg_len)) return Outcome::Refused;
-  TmdpropFn* fn = lib_tmdprop.get();
+  auto* fn = pcps_tmdprop.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_tmdprop.missing_message());
+    common::fassign(msg, msg_len, pcps_tmdprop.missing_message());
     return Outcome::Missing;
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
@@ -221,11 +180,11 @@ std::array<double, kMax> work_x, work_y, work_lnphi;
 // ---- fluid selection ------------------------------------------------------------
 
 void pcp_saft_ex_sub() {
-  if (SubFn* fn = lib_sub.get()) fn();
+  if (auto* fn = pcp_saft_sub.get()) fn();
 }
 
 void pcp_saft_getversion(int* version) {
-  if (VersionFn* fn = lib_getversion.get()) fn(version);
+  if (auto* fn = pcps_getversion.get()) fn(version);
 }
 
 void pcp_saft_setfluid(const int* ncmp, const char* cmp, const double* cnc, char* msg, std::size_t cmp_len,
@@ -235,9 +194,9 @@ void pcp_saft_setfluid(const int* ncmp, const char* cmp, const double* cnc, char
     common::fassign(state.cmp[i].data(), kNameLen, std::string_view(cmp + i * cmp_len, std::min(cmp_len, kNameLen)));
     state.cnc[i] = cnc[i];
   }
-  SetfluidFn* fn = lib_setfluid.get();
+  auto* fn = pcps_setfluid.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_setfluid.missing_message());
+    common::fassign(msg, msg_len, pcps_setfluid.missing_message());
     return;
   }
   fn(ncmp, cmp, cnc, msg, cmp_len, msg_len);
@@ -263,9 +222,9 @@ bool pcp_saft_issamefluid(const int* ncmp, const char* cmp, const double* cnc, s
 }
 
 double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  FluidinfoFn* fn = lib_fluidinfo.get();
+  auto* fn = pcps_fluidinfo.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_fluidinfo.missing_message());
+    common::fassign(msg, msg_len, pcps_fluidinfo.missing_message());
     return NA;
   }
   common::fassign(msg, msg_len, kNoErrors);
@@ -291,9 +250,9 @@ double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::si
 }
 
 double pcp_saft_getparameter(const char* name, char* msg, std::size_t name_len, std::size_t msg_len) {
-  ParameterFn* fn = lib_fluidparameter.get();
+  auto* fn = pcps_fluidparameter.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_fluidparameter.missing_message());
+    common::fassign(msg, msg_len, pcps_fluidparameter.missing_message());
     return NA;
   }
   return fn(name, msg, name_len, msg_len);
@@ -366,9 +325,9 @@ void pcp_saft_allpropsallphases(const char* spec, const int* selector, const dou
     refused_vectors(x, y, lnphi, 3 * kMax);
     return;
   }
-  TmdpropFn* fn = lib_tmdprop_allphase.get();
+  auto* fn = pcps_tmdprop_allphase.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_tmdprop_allphase.missing_message());
+    common::fassign(msg, msg_len, pcps_tmdprop_allphase.missing_message());
     refused_vectors(x, y, lnphi, 3 * kMax);
     return;
   }
@@ -392,9 +351,9 @@ void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* 
     fill(y, kMax);
     return;
   }
-  TmdpropsatFn* fn = lib_tmdpropsat.get();
+  auto* fn = pcps_tmdpropsat.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_tmdpropsat.missing_message());
+    common::fassign(msg, msg_len, pcps_tmdpropsat.missing_message());
     fill(x, kMax);
     fill(y, kMax);
     return;
@@ -498,9 +457,9 @@ void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* i
               lib) != Outcome::Called)
     return;
   if (!adapter_frame::is_no_errors(msg, msg_len)) return;
-  CapeFn* fn = lib_capeopenderiv.get();
+  auto* fn = pcps_capeopenderiv.get();
   if (fn == nullptr) {
-    common::fassign(msg, msg_len, lib_capeopenderiv.missing_message());
+    common::fassign(msg, msg_len, pcps_capeopenderiv.missing_message());
     return;
   }
   std::array<double, kMax> Mi{};
@@ -572,19 +531,19 @@ bool missing(const common::Proc<F>& proc, char* msg, std::size_t msg_len) {
 
 void pcp_saft_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
                      std::size_t msg_len) {
-  if (missing(lib_xy_kij, msg, msg_len)) {
+  if (missing(pcps_xy_kij, msg, msg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
   const double pa = scaled(*P, 1e5), tk = shifted(*T, 273.15);
   Msg m;
-  lib_xy_kij.get()(kij, &pa, &tk, x, y, m.field, kMsgLen);
+  pcps_xy_kij.get()(kij, &pa, &tk, x, y, m.field, kMsgLen);
   fitting_message(m, msg, msg_len);
 }
 
 namespace {
 
-void kij_point(const common::Proc<KijFn>& proc, const double* kij, double in, const double* q, double* out,
+void kij_point(decltype(pcps_p_kij)& proc, const double* kij, double in, const double* q, double* out,
                double back_scale, double back_shift, char* msg, std::size_t msg_len) {
   if (*q != 0.0 && *q != 1.0) {
     *out = NA;
@@ -612,50 +571,50 @@ void saturated(double Psat_pa, double rho_mol, double* Psat, double* rho, const 
 }  // namespace
 
 void pcp_saft_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg, std::size_t msg_len) {
-  kij_point(lib_p_kij, kij, shifted(*T, 273.15), q, P, 1e-5, 0.0, msg, msg_len);
+  kij_point(pcps_p_kij, kij, shifted(*T, 273.15), q, P, 1e-5, 0.0, msg, msg_len);
 }
 
 void pcp_saft_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg, std::size_t msg_len) {
-  kij_point(lib_t_kij, kij, scaled(*P, 1e5), q, T, 1.0, -273.15, msg, msg_len);
+  kij_point(pcps_t_kij, kij, scaled(*P, 1e5), q, T, 1.0, -273.15, msg, msg_len);
 }
 
 void pcp_saft_prho_mset(const double* m, const double* sigma, const double* eps, const double* T, double* Psat,
                         double* rho, char* msg, std::size_t msg_len) {
-  if (missing(lib_prho_mset, msg, msg_len)) {
+  if (missing(pcps_prho_mset, msg, msg_len)) {
     *Psat = *rho = NA;
     return;
   }
   const double tk = shifted(*T, 273.15);
   double p = NA, r = NA;
   Msg mm;
-  lib_prho_mset.get()(m, sigma, eps, &tk, &p, &r, mm.field, kMsgLen);
+  pcps_prho_mset.get()(m, sigma, eps, &tk, &p, &r, mm.field, kMsgLen);
   saturated(p, r, Psat, rho, mm, msg, msg_len);
 }
 
 void pcp_saft_prho_mseekt(const double* m, const double* sigma, const double* eps, const double* eps_ab,
                           const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
                           std::size_t msg_len) {
-  if (missing(lib_prho_mseekt, msg, msg_len)) {
+  if (missing(pcps_prho_mseekt, msg, msg_len)) {
     *Psat = *rho = NA;
     return;
   }
   const double tk = shifted(*T, 273.15);
   double p = NA, r = NA;
   Msg mm;
-  lib_prho_mseekt.get()(m, sigma, eps, eps_ab, kap_ab, &tk, &p, &r, mm.field, kMsgLen);
+  pcps_prho_mseekt.get()(m, sigma, eps, eps_ab, kap_ab, &tk, &p, &r, mm.field, kMsgLen);
   saturated(p, r, Psat, rho, mm, msg, msg_len);
 }
 
 void pcp_saft_prho_msemut(const double* m, const double* sigma, const double* eps, const double* moment,
                           const double* T, double* Psat, double* rho, char* msg, std::size_t msg_len) {
-  if (missing(lib_prho_msemut, msg, msg_len)) {
+  if (missing(pcps_prho_msemut, msg, msg_len)) {
     *Psat = *rho = NA;
     return;
   }
   const double tk = shifted(*T, 273.15);
   double p = NA, r = NA;
   Msg mm;
-  lib_prho_msemut.get()(m, sigma, eps, moment, &tk, &p, &r, mm.field, kMsgLen);
+  pcps_prho_msemut.get()(m, sigma, eps, moment, &tk, &p, &r, mm.field, kMsgLen);
   saturated(p, r, Psat, rho, mm, msg, msg_len);
 }
 
@@ -664,7 +623,7 @@ void pcp_saft_hsxy_mp(const double* /*a1*/, const double* /*a2*/, const double* 
   common::fassign(msg, msg_len, kNoErrors);
   for (std::ptrdiff_t i = 0; i < x.extent[0]; ++i) x.at(i) = NA;
   for (std::ptrdiff_t i = 0; i < y.extent[0]; ++i) y.at(i) = NA;
-  if (missing(lib_fluidinfo, msg, msg_len)) {
+  if (missing(pcps_fluidinfo, msg, msg_len)) {
     *h = *s = NA;
     return;
   }

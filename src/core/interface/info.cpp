@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
@@ -30,11 +31,16 @@ double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
   return a->getinfo(key.data(), errormsg, key.size(), errormsg_len);
 }
 
-// The PCP-SAFT library's fluid information: molar mass of a composition (kg/mol),
-// critical data, temperature range and per-component arrays of 20.
-using FluidInfoFn = void(const double* z, double* M, double* Tc, double* Pc, double* Tmin, double* Tmax,
-                         double* Mi, double* Tci, double* Pci, double* Tmini, double* Tmaxi);
-const common::Proc<FluidInfoFn> pcps_fluidinfo("pcps_fluidinfo", "libChainPolar");
+// libChainPolar's procedures, bound by name (chainpolar/api.def). Its fluid
+// information, pcps_fluidinfo: molar mass of a composition (kg/mol), critical data,
+// temperature range and per-component arrays of 20.
+namespace chainpolar_api {
+constexpr const char* kLibrary = "libChainPolar";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "chainpolar/api.def"
+#undef ENTHALPIX_API
+}  // namespace chainpolar_api
+using chainpolar_api::pcps_fluidinfo;
 
 // The adapter of the model named by modelname for a fitting entry when it serves
 // the entry and has the role (`role` of AdapterOps). Otherwise null with the
@@ -77,7 +83,7 @@ double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) 
     }
     return info("M_mol", errormsg, errormsg_len);
   }
-  FluidInfoFn* fn = pcps_fluidinfo.get();
+  auto* fn = pcps_fluidinfo.get();
   if (fn == nullptr) {
     common::fassign(errormsg, errormsg_len, pcps_fluidinfo.missing_message());
     return NA;
