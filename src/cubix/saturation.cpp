@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ridders.hpp"
 #include "cubix/cubix_eos.hpp"
 
 using cubix::cx;
@@ -32,9 +33,6 @@ double cx_deltalnfi(double P, int& err) {
 namespace cx_saturation {
 
 namespace {
-// Ridders' table of the numerical derivative, overwritten at each use.
-double ridders[10][10];
-
 // The bracket of the equal-fugacity search, before its narrowing: the two spinodal
 // pressures, or the quartic's bound and the component's lower limit. 164 when the
 // spinodal scan finds fewer than two intervals.
@@ -179,29 +177,7 @@ double ft(double T) {
   return psat - p;
 }
 
-double dfridr3(double (*f)(double), double x, double h, double& err) {
-  if (h == 0) return 0;
-  auto& a = ridders;
-  a[0][0] = (f(x + h) - f(x - h)) / (2 * h);
-  err = 1e30;
-  double ans = a[0][0];
-  for (int i = 1; i < 10; ++i) {
-    h /= 1.4;
-    a[0][i] = (f(x + h) - f(x - h)) / (2 * h);
-    double fac = 1.4 * 1.4;
-    for (int j = 1; j <= i; ++j) {
-      a[j][i] = (a[j - 1][i] * fac - a[j - 1][i - 1]) / (fac - 1);
-      fac *= 1.4 * 1.4;
-      const double errt = std::max(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
-      if (errt <= err) {
-        err = errt;
-        ans = a[j][i];
-      }
-    }
-    if (std::fabs(a[i][i] - a[i - 1][i - 1]) >= 2 * err) break;
-  }
-  return ans;
-}
+double dfridr3(double (*f)(double), double x, double h, double& err) { return common::ridders(f, x, h, err); }
 
 double dft(double T) {
   double e = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/brent.hpp"
+#include "common/ridders.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -128,35 +129,16 @@ void calc_cubicroots(const double* c, double* roots, int& status) {
 }
 
 double dfridr3(double (*f)(double), double x, double h, double& err) {
-  constexpr int ntab = 10;
-  constexpr double con = 1.4, con2 = 1.96, safe = 2.0;
   if (h == 0) {
     std::printf("h must be nonzero in dfridr\n");
     std::fflush(stdout);
     err = 0;
     return 0;
   }
-  double a[ntab][ntab];
-  double hh = h;
-  a[0][0] = (f(x + hh) - f(x - hh)) / (2 * hh);
-  err = 1e30;
-  double ans = a[0][0];
-  for (int i = 1; i < ntab; ++i) {
-    hh /= con;
-    a[0][i] = (f(x + hh) - f(x - hh)) / (2 * hh);
-    double fac = con2;
-    for (int j = 1; j <= i; ++j) {
-      a[j][i] = (a[j - 1][i] * fac - a[j - 1][i - 1]) / (fac - 1);
-      fac *= con2;
-      const double errt = std::fmax(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
-      if (errt <= err) {
-        err = errt;
-        ans = a[j][i];
-      }
-    }
-    if (std::fabs(a[i][i] - a[i - 1][i - 1]) >= safe * err) break;
-  }
-  return ans;
+  common::RiddersOptions o;
+  o.con2 = 1.96;
+  o.fmax = true;
+  return common::ridders(f, x, h, err, o);
 }
 
 double delta(double x, Solver s, int& status) { return delta_on(g.deltavars, x, s, status); }

@@ -223,7 +223,6 @@ void cnh3yy(double T, double /*P*/, double v, double x, double& cv, double& lnph
     return;
   }
   ierr = 0;
-  blocks.num_deriv = {T, v};
   const double rho = 1.0 / v;
   const QJet q = qnh3_jet(T, rho);
   double cv0 = 0.0, dcv0 = 0.0;
@@ -237,33 +236,11 @@ void cnh3yy(double T, double /*P*/, double v, double x, double& cv, double& lnph
 }
 
 double pnh3_pressure(double T, double v) { return ammonia_pressure(T, v); }
-double p_t_nh3(double T) { return ammonia_pressure(T, blocks.num_deriv.v); }
-double p_v_nh3(double v) { return ammonia_pressure(blocks.num_deriv.T, v); }
-double u_t_nh3(double T) { return ammonia_energy(T, blocks.num_deriv.v); }
-double dp_dt_nh3(double T) {
-  double e;
-  return dfridr(p_t_nh3, T, 0.001 * T, e);
-}
-double dp_dv_nh3(double v) {
-  double e;
-  return dfridr(p_v_nh3, v, 0.01 * v, e);
-}
-double dp_dt_2_nh3(double v) {
-  blocks.num_deriv.v = v;
-  const double T = blocks.num_deriv.T;
-  double e;
-  return dfridr(p_t_nh3, T, 0.001 * T, e);
-}
-double cv_t_nh3(double T) {
-  double e;
-  return dfridr(u_t_nh3, T, 0.001 * T, e);
-}
-
 void cnh3yy_ridders(double T, double /*P*/, double v, double x, double& cv, double& lnphi,
                     double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv,
                     double& dcvdT, int& ierr) {
-  static constexpr AuxSet aux{u_t_nh3, p_t_nh3, p_v_nh3, dp_dt_nh3, dp_dv_nh3, dp_dt_2_nh3, cv_t_nh3};
-  ridders_derivatives(aux, T, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, ierr);
+  static constexpr RiddersSet set{ammonia_pressure, ammonia_energy, 0.01};
+  ridders_derivatives(set, T, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, ierr);
 }
 
 }  // namespace kova

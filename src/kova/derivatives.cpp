@@ -1,59 +1,39 @@
 // Derivatives of the Helmholtz forms psi = psi0(T) + R T [ln rho + rho Q(rho, tau)], tau = c / T:
 // Ridders' extrapolated differences and the closed forms from the derivatives of Q.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
+#include "common/ridders.hpp"
 #include "kova/kova.hpp"
 
 namespace kova {
 
 namespace {
 
-double ridders(Func1 func, double x, double h, double& err) {
-  constexpr int ntab = 10;
-  constexpr double con = 1.4, con2 = con * con, big = 1e30, safe = 2.0;
+// Ridders' difference as the library takes it: a zero step is reported and gives no
+// derivative (err 1e30); the answer starts at 0.
+template <class F>
+double kova_ridders(F&& func, double x, double h, double& err) {
   if (h == 0.0) {
-    // A zero step has no difference quotient: say so and give no derivative.
     common::fio::ListWriter w;
     w << "h must be nonzero in dfridr";
     std::puts(w.str().c_str());
     std::fflush(stdout);
-    err = big;
+    err = 1e30;
     return 0.0;
   }
-  double a[ntab][ntab];
-  double hh = h;
-  a[0][0] = (func(x + hh) - func(x - hh)) / (2.0 * hh);
-  err = big;
-  double ans = 0.0;
-  for (int i = 1; i < ntab; ++i) {
-    hh /= con;
-    a[0][i] = (func(x + hh) - func(x - hh)) / (2.0 * hh);
-    double fac = con2;
-    for (int j = 1; j <= i; ++j) {
-      a[j][i] = (a[j - 1][i] * fac - a[j - 1][i - 1]) / (fac - 1.0);
-      fac *= con2;
-      const double errt =
-          std::max(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
-      if (errt <= err) {
-        err = errt;
-        ans = a[j][i];
-      }
-    }
-    if (std::fabs(a[i][i] - a[i - 1][i - 1]) >= safe * err) return ans;
-  }
-  return ans;
+  common::RiddersOptions o;
+  o.first_difference = false;
+  return common::ridders(func, x, h, err, o);
 }
 
 }  // namespace
 
-double dfridr(Func1 func, double x, double h, double& err) { return ridders(func, x, h, err); }
-double dfridr2(Func1 func, double x, double h, double& err) { return ridders(func, x, h, err); }
+double dfridr(Func1 func, double x, double h, double& err) { return kova_ridders(func, x, h, err); }
+double dfridr2(Func1 func, double x, double h, double& err) { return kova_ridders(func, x, h, err); }
 
-void ridders_derivatives(const AuxSet& aux, double T, double v, double x, double& cv,
+void ridders_derivatives(const RiddersSet& set, double T, double v, double x, double& cv,
                          double& lnphi, double& dPdT, double& dPdv, double& d2PdT2,
                          double& d2Pdv2, double& d2PdTdv, double& dcvdT, int& err) {
   if (x > 0.0 && x < 1.0) {
@@ -62,18 +42,37 @@ void ridders_derivatives(const AuxSet& aux, double T, double v, double x, double
     return;
   }
   err = 0;
-  blocks.num_deriv = {T, v};
   const double hT = 0.001 * T, hv = 0.01 * v;
+  // P and u of the routine set along T at this v, and along v at this T.
+  auto p_t = [&](double t) { return set.pressure(t, v); };
+  auto p_v = [&](double w) { return set.pressure(T, w); };
+  auto u_t = [&](double t) { return set.energy(t, v); };
+  // The inner derivatives of the second ones.
+  auto dp_dt = [&](double t) {
+    double e;
+    return kova_ridders(p_t, t, 0.001 * t, e);
+  };
+  auto dp_dv = [&](double w) {
+    double e;
+    return kova_ridders(p_v, w, set.inner_dv * w, e);
+  };
+  auto dp_dt_at = [&](double w) {
+    double e;
+    return kova_ridders([&](double t) { return set.pressure(t, w); }, T, 0.001 * T, e);
+  };
+  auto cv_t = [&](double t) {
+    double e;
+    return kova_ridders(u_t, t, 0.001 * t, e);
+  };
   double e;
-  cv = 0.001 * dfridr(aux.u_t, T, hT, e);
+  cv = 0.001 * kova_ridders(u_t, T, hT, e);
   lnphi = common::NA;
-  dPdv = dfridr(aux.p_v, v, hv, e);
-  dPdT = dfridr(aux.p_t, T, hT, e);
-  d2PdT2 = dfridr2(aux.dp_dt, T, hT, e);
-  d2Pdv2 = dfridr2(aux.dp_dv, v, hv, e);
-  d2PdTdv = dfridr2(aux.dp_dt_2, v, hv, e);
-  blocks.num_deriv.v = v;
-  dcvdT = dfridr2(aux.cv_t, T, hT, e);
+  dPdv = kova_ridders(p_v, v, hv, e);
+  dPdT = kova_ridders(p_t, T, hT, e);
+  d2PdT2 = kova_ridders(dp_dt, T, hT, e);
+  d2Pdv2 = kova_ridders(dp_dv, v, hv, e);
+  d2PdTdv = kova_ridders(dp_dt_at, v, hv, e);
+  dcvdT = kova_ridders(cv_t, T, hT, e);
 }
 
 void derivatives_from_q(double T, double rho, double tau, double R, double cv0, double dcv0dT,

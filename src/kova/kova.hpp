@@ -58,12 +58,8 @@ struct Critzz {
 struct Limszz {
   double Tmin, Tmax, vmin;
 };
-struct NumDeriv {
-  double T, v;
-};
-// The library's one module state: the constants of the substance of the current call,
-// the vapour fraction the driver gives compressed-liquid results (never written, 0) and
-// the state whose derivatives are being taken.
+// The library's one module state: the constants of the substance of the current call and
+// the vapour fraction the driver gives compressed-liquid results (never written, 0).
 // The volume searches evaluate the pressure alone where the current substance has such a
 // routine (`pressure` belongs to `full`, the P-v-T routine of the set), and the caloric values
 // once at the root.
@@ -75,7 +71,6 @@ struct Blocks {
   Critzz critzz{};
   Limszz limszz{};
   const double unstzz = 0.0;
-  NumDeriv num_deriv{};
   PressureOnly fast{};
   // The current substance has a P-v-T equation of the vapour alone (the Martin-Hou
   // refrigerants and the metals' virial series, codes 30 to 45): at liquid density it gives
@@ -165,16 +160,19 @@ void kova_sub();
 
 using Func1 = double (*)(double);
 // Ridders' extrapolated central difference of func at x from the initial step h; err is the
-// error estimate. Two instances, so that a derivative of a derivative nests one in the other.
+// error estimate. A zero step prints "h must be nonzero in dfridr" and gives 0 with err 1e30.
 double dfridr(Func1 func, double x, double h, double& err);
 double dfridr2(Func1 func, double x, double h, double& err);
 
-// The derivative set by Ridders' method from a substance's auxiliary functions (the state in
-// num_deriv): the form the closed-form derivative routines are held against.
-struct AuxSet {
-  Func1 u_t, p_t, p_v, dp_dt, dp_dv, dp_dt_2, cv_t;
+// The derivative set by Ridders' method from a substance's P-v-T and energy functions of (T, v):
+// the form the closed-form derivative routines are held against. inner_dv is the relative volume
+// step of the inner difference of d2P/dv2.
+struct RiddersSet {
+  double (*pressure)(double T, double v);
+  double (*energy)(double T, double v);
+  double inner_dv;
 };
-void ridders_derivatives(const AuxSet& aux, double T, double v, double x, double& cv,
+void ridders_derivatives(const RiddersSet& set, double T, double v, double x, double& cv,
                          double& lnphi, double& dPdT, double& dPdv, double& d2PdT2,
                          double& d2Pdv2, double& d2PdTdv, double& dcvdT, int& err);
 
@@ -209,13 +207,6 @@ inline constexpr auto& qh2oyy_old = qh2oyy;
 // Q and its derivatives up to the third order at (T, rho), with or without the guards that
 // zero the tiny differences rho - rho_a and tau - tau_a.
 QJet qh2o_jet(double T, double rho, bool guards);
-double p_t_h2o(double T);
-double p_v_h2o(double v);
-double u_t_h2o(double T);
-double dp_dt_h2o(double T);
-double dp_dv_h2o(double v);
-double dp_dt_2_h2o(double v);
-double cv_t_h2o(double T);
 
 // Closed-form derivatives of water's Q with respect to rho and T (not tau), without the guards.
 namespace qh2o_module {
@@ -247,13 +238,6 @@ void cnh3yy_ridders(double T, double P, double v, double x, double& cv, double& 
                     double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv, double& dcvdT,
                     int& ierr);
 QJet qnh3_jet(double T, double rho);
-double p_t_nh3(double T);
-double p_v_nh3(double v);
-double u_t_nh3(double T);
-double dp_dt_nh3(double T);
-double dp_dv_nh3(double v);
-double dp_dt_2_nh3(double v);
-double cv_t_nh3(double T);
 
 // ---- Hydrocarbons, refrigerants, liquid metals --------------------------------------------------
 

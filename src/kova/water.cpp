@@ -301,7 +301,6 @@ void ch2oyy(double T, double /*P*/, double v, double x, double& cv, double& lnph
     return;
   }
   ierr = 0;
-  blocks.num_deriv = {T, v};
   const double rho = 1.0 / v;
   const QJet q = qh2o_jet(T, rho, true);
   const double T2 = T * T;
@@ -313,33 +312,11 @@ void ch2oyy(double T, double /*P*/, double v, double x, double& cv, double& lnph
 }
 
 double ph2o_pressure(double T, double v) { return water_pressure(T, v); }
-double p_t_h2o(double T) { return water_pressure(T, blocks.num_deriv.v); }
-double p_v_h2o(double v) { return water_pressure(blocks.num_deriv.T, v); }
-double u_t_h2o(double T) { return water_energy(T, blocks.num_deriv.v); }
-double dp_dt_h2o(double T) {
-  double e;
-  return dfridr(p_t_h2o, T, 0.001 * T, e);
-}
-double dp_dv_h2o(double v) {
-  double e;
-  return dfridr(p_v_h2o, v, 0.001 * v, e);
-}
-double dp_dt_2_h2o(double v) {
-  blocks.num_deriv.v = v;
-  const double T = blocks.num_deriv.T;
-  double e;
-  return dfridr(p_t_h2o, T, 0.001 * T, e);
-}
-double cv_t_h2o(double T) {
-  double e;
-  return dfridr(u_t_h2o, T, 0.001 * T, e);
-}
-
 void ch2oyy_ridders(double T, double /*P*/, double v, double x, double& cv, double& lnphi,
                     double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv,
                     double& dcvdT, int& ierr) {
-  static constexpr AuxSet aux{u_t_h2o, p_t_h2o, p_v_h2o, dp_dt_h2o, dp_dv_h2o, dp_dt_2_h2o, cv_t_h2o};
-  ridders_derivatives(aux, T, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, ierr);
+  static constexpr RiddersSet set{water_pressure, water_energy, 0.001};
+  ridders_derivatives(set, T, v, x, cv, lnphi, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT, ierr);
 }
 
 namespace qh2o_module {
