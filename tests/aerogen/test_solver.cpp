@@ -206,9 +206,9 @@ TEST(AerogenSolver, FailedInnerSolutionsAreNoRoots) {
     const double in1 = std::string(pair) == "hs" ? 300.0 : 100.0, in2 = std::string(pair) == "hs" ? 100.0 : 300.0;
     const double P = sv::get_p(pair, in1, in2, mix, ep);
     const double T = sv::get_t(pair, in1, in2, mix, et);
-    EXPECT_TRUE(ep == 4 || ep == 5) << pair << " " << ep;
-    EXPECT_TRUE(et == 4 || et == 5) << pair << " " << et;
-    EXPECT_TRUE(P == NA || P == 0.0) << pair;
-    EXPECT_TRUE(T == NA || T == 0.0) << pair;
+    EXPECT_EQ(ep, 5) << pair;
+    EXPECT_EQ(et, 5) << pair;
+    EXPECT_EQ(P, NA) << pair;
+    EXPECT_EQ(T, NA) << pair;
   }
 }

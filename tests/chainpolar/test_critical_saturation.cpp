@@ -164,9 +164,7 @@ TEST(CriticalPoint, FailedPureFluidKeepsItsStartValues) {
   store.rhoc = 1234.5;
   std::string msg;
   critical_point_module::critpoint(msg);
-  EXPECT_TRUE(msg == critical_point_module::kDensity1 || msg == critical_point_module::kDensity2 ||
-              msg == critical_point_module::kTemperature)
-      << msg;
+  EXPECT_EQ(msg, critical_point_module::kDensity1);
   EXPECT_NEAR(store.tc, 150 + 700 * 0.153, 1e-9);
   EXPECT_EQ(store.pc, 5e6);
   EXPECT_EQ(store.tci[0], store.tc);

@@ -440,7 +440,7 @@ TEST(GenFlash, StabilityOfTheGeneralFlash) {
   stabin(2, 300, 1, Z, w.data(), status, false);
   EXPECT_EQ(status, 0);
   stabin(2, 300, 5, Z, w.data(), status, false);
-  EXPECT_TRUE(status == 2 || status == 3) << status;
+  EXPECT_EQ(status, 3);  // found by the second (liquid-like) trial phase
   EXPECT_GT(w[0] + w[1], 0);
   // The split of stabl (Wilson 5.37) is the isothermal flash's split; flash2
   // normalises its feed first.
@@ -484,14 +484,15 @@ TEST(GenFlash, ErrorCodesAndMessages) {
   // model never splits a pure fluid, the single-phase solution meets the jump, and
   // the nested iteration sees one phase on either side of the saturation
   // temperature (a stable feed is one phase, never a split of its trial phases), so
-  // its Newton steps cannot settle: code -3 after 21 passes, one phase reported.
+  // its Newton steps cannot settle: code -3 after 21 passes, one phase (the vapour)
+  // reported.
   load({"propane"}, {1.0});
   const State liq = ab_flash(1, 10e5, 290), vap = ab_flash(1, 10e5, 310);
   ASSERT_EQ(liq.q, 0);
   ASSERT_EQ(vap.q, 1);
   const State mid = ab_flash(2, 10e5, 0.3 * vap.h + 0.7 * liq.h);
   EXPECT_EQ(mid.msg, "Michelsen's GenFlash calculation: error code = -3");
-  EXPECT_TRUE(mid.q == 0 || mid.q == 1) << mid.q;
+  EXPECT_EQ(mid.q, 1);
   EXPECT_EQ(mid.x[0], 1);
   EXPECT_EQ(mid.y[0], 1);
   // Parameters that are not numbers: the NaN message replaces the code's.

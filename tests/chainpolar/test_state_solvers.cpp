@@ -613,13 +613,11 @@ TEST(StateSolvers, MixtureAtItsBubbleAndDewPoints) {
     }
   }
   // Above the critical pressure a quality beyond the extreme of the isobar has no state.
-  // (Critical pressure and cricondenbar of this mixture differ by about 0.002 bar, so
-  // the flash may find no phase split at all there.)
+  // (Critical pressure and cricondenbar of this mixture differ by about 0.002 bar: the
+  // flash finds no phase split there.)
   double T = 0, P = 0.5 * (store.pc + store.pcribar), v = 0, u = 0, h = 0, s = 0, q = 0.999, x[2], y[2];
   tmdstate::pq(T, P, v, u, h, s, q, x, y, msg);
-  EXPECT_TRUE(msg == "No errors" || msg == "For this input of P and q no solution exists..." ||
-              msg == "Michelsen's Flash calculation: no phase split detected...")
-      << msg;
+  EXPECT_EQ(msg, "Michelsen's Flash calculation: no phase split detected...");
 }
 
 TEST(StateSolvers, MixtureRoundTripsThroughTheFlash) {

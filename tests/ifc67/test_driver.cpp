@@ -287,29 +287,32 @@ TEST(Ifc67Driver, TransportAtTheStateOfTheRegion) {
 
 TEST(Ifc67Driver, SaturationLineThroughThePressureFinderIsASaturatedPhase) {
   // The pressure finder puts a state within its tolerance of the saturation line
-  // on the line: the pair then holds the pressure, which is no quality.
+  // on the line: the pair then holds the pressure, which is no quality. Up to
+  // 350 C the line is that of sub-regions 1 and 2 (code 6), above it that of
+  // sub-region 3 (code 5).
   const double t = 100, ps = pws_pt(&t);
   struct Row {
     double p, t, x;
+    int code;
   };
   const double t360 = 360, ps360 = pws_pt(&t360);
-  const Row rows[] = {{ps, 100, 0.0},
-                      {ps * (1 - 5e-9), 100, 1.0},
+  const Row rows[] = {{ps, 100, 0.0, 6},
+                      {ps * (1 - 5e-9), 100, 1.0, 6},
                       {0.5, [] {
                          const double p = 0.5;
                          return pws_tp(&p);
                        }(),
-                       -1},
-                      {ps360, 360, 0.0},
-                      {ps360 * (1 - 5e-9), 360, 1.0}};
+                       -1, 6},
+                      {ps360, 360, 0.0, 5},
+                      {ps360 * (1 - 5e-9), 360, 1.0, 5}};
   for (const Row& row : rows) {
     const double tt = row.t;
     double a = row.p, b = tt;
     const int code = finder(pwsrpt, a, b);
     if (row.x < 0) {
-      if (code != 6) continue;  // 0.5 bar at its saturation temperature, when it lands on the line
+      if (code != row.code) continue;  // 0.5 bar at its saturation temperature, when it lands on the line
     } else {
-      ASSERT_TRUE(code == 5 || code == 6) << row.p;
+      ASSERT_EQ(code, row.code) << row.p;
     }
     const double x_expected = row.x >= 0 ? row.x : (row.p >= pws_pt(&tt) ? 0.0 : 1.0);
     const auto r = run(pwsrpt, row.p, tt, "X,V,P.");

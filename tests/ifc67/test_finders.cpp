@@ -301,9 +301,9 @@ TEST(Ifc67FinderTU, EdgesAndRejection) {
   EXPECT_EQ(out, "  SUB-REGION CANNOT BE CALCULATED IN THIS STATE T= 3.500000000D+02 U= 2.500000000D+02\n");
   EXPECT_EQ(pwserr.count, 0);
   EXPECT_EQ(quiet(pwsrtu, 350, 250.001).code, 1);
-  // 374.15 C goes to the boundary test, never to the two-phase codes.
-  const int c = call(pwsrtu, 374.15, 2000).code;
-  EXPECT_TRUE(c == 2 || c == 3);
+  // 374.15 C goes to the boundary test, never to the two-phase codes: u = 2000 kJ/kg
+  // there is on the sub-region-3 side.
+  EXPECT_EQ(call(pwsrtu, 374.15, 2000).code, 3);
   const double t = 200, ps = ps_of(t);
   o = call(pwsrtu, t, pws_f2(&ps, &t));
   EXPECT_EQ(o.code, 6);

@@ -299,11 +299,15 @@ TEST(RegionX, UnreachableStatesHaveNoRegion) {
 // by some 1e-5 at 623.15 K): a state whose two given properties fall in that step is answered
 // on the boundary, not refused.
 TEST(RegionNoPT, StatesInTheStepBetweenRegionsAreAnswered) {
-  struct Case { char n1, n2; double p, T; };
+  struct Case {
+    char n1, n2;
+    double p, T;
+    int region;  // the region of the answer (either side of the step meets both values)
+  };
   const Case cases[] = {
-      {'v', 'u', 100.0, 623.15},       // region 1 on the boundary
-      {'s', 'u', 54.9540874, 623.15},  // region 1 on the boundary
-      {'v', 'h', 20.0, 623.151},       // region 3 next to it
+      {'v', 'u', 100.0, 623.15, 1},       // region 1 on the boundary, answered there
+      {'s', 'u', 54.9540874, 623.15, 3},  // region 1 on the boundary, answered by region 3
+      {'v', 'h', 20.0, 623.151, 1},       // region 3 next to it, answered by region 1
   };
   auto prop = [](char name, const State& st) {
     const Dep code = name == 'v' ? Dep::v : name == 'h' ? Dep::h : name == 's' ? Dep::s : Dep::u;
@@ -315,7 +319,7 @@ TEST(RegionNoPT, StatesInTheStepBetweenRegionsAreAnswered) {
     const double y1 = prop(c.n1, ref), y2 = prop(c.n2, ref);
     State st;
     ASSERT_TRUE(getregion(c.n1, y1, c.n2, y2, kEps, st));
-    EXPECT_TRUE(st.region == 1 || st.region == 3) << st.region;
+    EXPECT_EQ(st.region, c.region);
     EXPECT_NEAR(st.second, c.T, 0.01);
     EXPECT_NEAR(prop(c.n1, st), y1, 1e-4 * std::fabs(y1));
     EXPECT_NEAR(prop(c.n2, st), y2, 1e-4 * std::fabs(y2));
@@ -324,7 +328,7 @@ TEST(RegionNoPT, StatesInTheStepBetweenRegionsAreAnswered) {
   // region-3 saturated liquid there.
   const double vl = v4_xt(1e-6, 623.15, kEps), sl = s4_xt(1e-6, 623.15, kEps);
   const State liq = region_vs(vl, sl, kEps);
-  EXPECT_TRUE(liq.region == 3 || liq.region == 4) << liq.region;
+  EXPECT_EQ(liq.region, 3);
   EXPECT_NEAR(liq.second, 623.15, 0.01);
   EXPECT_NEAR(evaluate(Dep::s, liq.region, liq.first, liq.second, kEps), sl, 1e-4 * sl);
 }
