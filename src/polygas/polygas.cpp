@@ -355,6 +355,69 @@ double lowest_saturation_temperature() {
   return t;
 }
 
+// ---- the gas's temperature range ----------------------------------------------------
+
+// Every gas's ideal-gas heat capacity holds at least the 3/2 R of its translation. Where
+// the record's heat-capacity fit gives less, the fit no longer describes the gas (a
+// polynomial far beyond the temperatures it was made for: nitrogen's falls below 3/2 R
+// near 1930 K and turns negative near 2300 K), and no state there is one of the gas.
+bool heat_capacity_fit_holds(double T) {
+  const double c = ish::cv_oo__tdim(T);
+  return std::isfinite(c) && c >= 1.5 * gas.rgas;
+}
+
+// The temperature range of the loaded gas in K (NaN at an end without a limit): the
+// interval around the reference temperature where the heat-capacity fit holds, and not
+// below the lowest temperature of the saturation curve (the model knows no solid).
+struct Range {
+  bool known = false;
+  double tmin = NAN, tmax = NAN;
+};
+Range range;
+
+// The last temperature where the fit holds when it holds at a and not at b (bisection in
+// ln T); the end returned holds.
+double fit_edge(double a, double b) {
+  for (int it = 0; it < 200 && std::fabs(b - a) > 1e-13 * a; ++it) {
+    const double m = std::sqrt(a * b);
+    (heat_capacity_fit_holds(m) ? a : b) = m;
+  }
+  return a;
+}
+
+// From the start t0 (where the fit holds) in steps of 1 % towards `end`: the edge of the
+// fit, or NaN when it holds all the way.
+double fit_limit(double t0, double end) {
+  const double f = end > t0 ? 1.01 : 1.0 / 1.01;
+  for (double a = t0; end > t0 ? a < end : a > end;) {
+    const double b = end > t0 ? std::min(a * f, end) : std::max(a * f, end);
+    if (!heat_capacity_fit_holds(b)) return fit_edge(a, b);
+    a = b;
+  }
+  return NAN;
+}
+
+const Range& gas_range() {
+  if (range.known) return range;
+  range = Range{};
+  range.known = true;
+  const double t_sat = lowest_saturation_temperature() * gas.t_ref;
+  const double t0 = gas.is_vapor ? gas.tc : gas.t_ref;
+  if (!(t0 > 0.0) || !heat_capacity_fit_holds(t0)) return range;
+  constexpr double kHighest = 1e6, kLowest = 1e-3;  // K: the search's bounds
+  range.tmax = fit_limit(t0, kHighest);
+  const double below = fit_limit(t0, t_sat > 0.0 && t_sat < t0 ? t_sat : kLowest);
+  range.tmin = std::isnan(below) && t_sat > 0.0 ? t_sat : below;
+  return range;
+}
+
+// True when the reduced temperature t lies outside the gas's range.
+bool outside_gas_range(double t) {
+  const Range& r = gas_range();
+  const double T = t * gas.t_ref;
+  return T < r.tmin || T > r.tmax;  // an end without a limit (NaN) bounds nothing
+}
+
 // A saturated state at t: f = h - t s - g_sat(t) and the quality q = (s - s')/(s'' - s')
 // of (h, s) there, with the phase volumes.
 struct SatPoint {
@@ -699,10 +762,18 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
   }
   // Nor is a mechanically unstable root (the pressure rising with the volume), or a
   // temperature that a solver reached below the lowest of the gas's saturation curve,
-  // where the model knows no liquid and no two-phase region to refuse.
+  // where the model knows no liquid and no two-phase region to refuse, or outside the
+  // gas's range (a given temperature is the caller's to check against the range the
+  // information reports).
   const bool t_given = pair == TV || pair == TD || pair == TS || pair == PT;
-  if (!(td::dp__dt_dv(t, v)[1] < 0.0) || (!t_given && t < lowest_saturation_temperature())) {
+  if (!(td::dp__dt_dv(t, v)[1] < 0.0) ||
+      (!t_given && (t < lowest_saturation_temperature() || outside_gas_range(t)))) {
     fail_solution(name);
+    return false;
+  }
+  // A heat capacity at or below zero is no state of any gas (the fit beyond its range).
+  if (!(td::cv__t_v(t, v) > 0.0)) {
+    ish::state.errmsg = "Polygas error: state outside the range of the gas data (cv not positive).";
     return false;
   }
   return true;
@@ -743,6 +814,7 @@ bool ensure_gas(std::string_view fluid) {
   state.pg_fluid.clear();
   state.pg_inputspec = -1;
   dome = DomeTable{};
+  range = Range{};
   read_init_fluiddata(fluid);
   if (!ish::ok()) return false;
   state.pg_fluid = std::string(fluid);
@@ -895,9 +967,21 @@ double polygas_prop(const char* fluid, const char* inputspec, const double* in1,
     return fail("Polygas error: calculation of " + std::string(outspec, outspec_len) + " not available.");
   const double r = output_value(out, state.t, state.v, state.psat);
   // The transport correlations give what they give far from their range (the dense-gas
-  // viscosity turns negative at liquid densities): no positive value, no answer.
-  if ((out == oETA || out == oLAMBDA) && !(r > 0.0 && std::isfinite(r)))
-    return fail("Polygas error: state outside the range of the transport model.");
+  // viscosity turns negative at liquid densities): no positive value, no answer. The
+  // dense-gas viscosity and conductivity are one method, of one density function (the
+  // conductivity, which does not use the viscosity's value, grows to three times liquid
+  // water's where the viscosity has turned negative): where either gives no positive
+  // value, neither is answered.
+  if (out == oETA || out == oLAMBDA) {
+    const bool dense_pair =
+        transport_properties::state.viscosity_model == 3 && transport_properties::state.thermal_cond_model == 3;
+    auto covered = [&](int o) {
+      const double x = o == out ? r : output_value(o, state.t, state.v, state.psat);
+      return x > 0.0 && std::isfinite(x);
+    };
+    if (!covered(out) || (dense_pair && !covered(out == oETA ? oLAMBDA : oETA)))
+      return fail("Polygas error: state outside the range of the transport model.");
+  }
   if (!std::isfinite(r)) return fail("Polygas error: " + std::string(output_names[out]) + " cannot be computed at this state.");
   common::fassign(errmsg, errmsg_len, "No errors");
   return r;
@@ -916,6 +1000,12 @@ double polygas_info(const char* fluid, const char* name, char* errmsg, std::size
   if (key == "m_mol   ") return gas_properties::gas.m_mole / 1000.0;
   if (key == "t_crit  ") return gas_properties::gas.tc;
   if (key == "p_crit  ") return gas_properties::gas.pc;
+  // The temperature range (K); an end without a limit has no information.
+  if (key == "t_min   " || key == "t_max   ") {
+    const Range& r = gas_range();
+    const double t = key == "t_min   " ? r.tmin : r.tmax;
+    if (!std::isnan(t)) return t;
+  }
   common::fassign(errmsg, errmsg_len,
                   "Polygas error: no info available for " + std::string(common::ftrim(name, name_len)) + ".");
   return common::NA;

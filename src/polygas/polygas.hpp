@@ -52,7 +52,7 @@ ENTHALPIX_EXPORT void libpolygas_getversion(int* version);
 ENTHALPIX_EXPORT double polygas_prop(const char* fluid, const char* inputspec, const double* in1, const double* in2,
                                      const char* outspec, char* errmsg, std::size_t fluid_len,
                                      std::size_t inputspec_len, std::size_t outspec_len, std::size_t errmsg_len);
-// "m_mol" (kg/mol), "t_crit" (K), "p_crit" (Pa), in any case.
+// "m_mol" (kg/mol), "t_crit" (K), "p_crit" (Pa), "t_min" and "t_max" (K: the gas's range), in any case.
 ENTHALPIX_EXPORT double polygas_info(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len,
                                      std::size_t name_len, std::size_t errmsg_len);
 // names: 500 fields of names_len characters.

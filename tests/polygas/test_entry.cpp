@@ -64,20 +64,55 @@ TEST(PolygasEntry, UnknownPairOutputAndKey) {
     EXPECT_EQ(a.value, NA) << c.pair << c.out;
     EXPECT_EQ(a.msg, c.msg);
   }
-  const Answer k = info("nitrogen", "T_min   ");
+  const Answer k = info("nitrogen", "T_low   ");
   EXPECT_EQ(k.value, NA);
-  EXPECT_EQ(k.msg, "Polygas error: no info available for T_min.");
+  EXPECT_EQ(k.msg, "Polygas error: no info available for T_low.");
 }
 
 TEST(PolygasEntry, InformationKeysInAnyCase) {
   struct Case {
     const char* key;
     double value;
-  } cases[] = {{"M_mol", 0.028014}, {"m_MOL", 0.028014}, {"T_CRIT", 126.2}, {"t_crit", 126.2}, {"P_crit", 3.39e6}};
+  } cases[] = {{"M_mol", 0.028014}, {"m_MOL", 0.028014}, {"T_CRIT", 126.2}, {"t_crit", 126.2}, {"P_crit", 3.39e6},
+               // Where the record's cv0 = R (2.746692326 - 1.632186673e-3 T + 3.223478470e-6 T^2
+               // - 1.404859274e-9 T^3) falls to 3/2 R, solved apart from the library.
+               {"T_max", 1930.8367010817474}};
   for (const Case& c : cases) {
     const Answer a = info("nitrogen", c.key);
     EXPECT_EQ(a.msg, "No errors") << c.key;
     EXPECT_NEAR(a.value, c.value, 1e-9 * c.value) << c.key;  // Pc stored in atm, 10 digits
+  }
+}
+
+// The range the information reports: from the lowest temperature of the saturation curve
+// (below it the model knows no liquid) to where the heat-capacity fit falls below the
+// 3/2 R of translation; a gas whose fit holds at every temperature (argon's constant
+// cv0, hydrogen's rising polynomial) reports no T_max.
+TEST(PolygasEntry, TemperatureRange) {
+  const Answer lo = info("nitrogen", "t_min");
+  EXPECT_EQ(lo.msg, "No errors");
+  double t = 0.0, v = 0.0;
+  ASSERT_TRUE(polygas::get_tv("Tq", 100.0, 1.0, t, v));  // loads the tables
+  EXPECT_DOUBLE_EQ(lo.value, thermodynamics::state.tts.back() * gas_properties::gas.t_ref);
+  EXPECT_NEAR(lo.value, 53.43, 0.01);
+  for (const char* gas : {"argon", "hydrogen", "helium"}) {
+    const Answer hi = info(gas, "T_max");
+    EXPECT_EQ(hi.value, NA) << gas;
+    EXPECT_EQ(hi.msg, "Polygas error: no info available for T_max.") << gas;
+    EXPECT_GT(info(gas, "T_min").value, 0.0) << gas;
+  }
+  // The library answers a given temperature beyond the range (the core refuses it by the
+  // information), but a state it solves for is kept inside, and a heat capacity that is
+  // not positive is never answered: nitrogen's cv0 turns negative near 2250 K.
+  const Answer hot = prop("nitrogen", "PT", 1e5, 2273.15, "cv");
+  EXPECT_EQ(hot.value, NA);
+  EXPECT_EQ(hot.msg, "Polygas error: state outside the range of the gas data (cv not positive).");
+  const Answer beyond = prop("nitrogen", "PT", 1e3, 2000.0, "h");
+  ASSERT_EQ(beyond.msg, "No errors");
+  for (const char* pair : {"Ph", "Ps"}) {
+    const Answer a = prop("nitrogen", pair, 1e3, pair[1] == 'h' ? beyond.value : prop("nitrogen", "PT", 1e3, 2000.0, "s").value, "T");
+    EXPECT_EQ(a.value, NA) << pair;
+    EXPECT_EQ(a.msg, std::string("Polygas error: no solution found for the state (") + char(pair[0] + 32) + pair[1] + ").") << pair;
   }
 }
 
@@ -321,7 +356,7 @@ TEST(PolygasRoundTrip, NitrogenOverGasLiquidAndSupercriticalStates) {
   // (P, T): dilute and dense gas, supercritical, vapour below the critical temperature,
   // compressed liquid, high pressure.
   const double states[][2] = {{1e5, 300.0},  {1e5, 1000.0}, {1e7, 300.0},  {5e6, 150.0},  {1e5, 100.0},
-                              {1e4, 70.0},   {1e6, 80.0},   {5e7, 100.0},  {3e8, 500.0},  {1e3, 2000.0}};
+                              {1e4, 70.0},   {1e6, 80.0},   {5e7, 100.0},  {3e8, 500.0},  {1e3, 1900.0}};
   for (const auto& s : states) round_trip("nitrogen", s[0], s[1]);
 }
 

@@ -193,17 +193,22 @@ TEST(PolygasTransport, ModelChecksAtLoading) {
 
 // No viscosity or conductivity that is not positive: the dense-gas viscosity of the water
 // record at 200 bar and 25 C (a liquid density, where the correlation gives -0.0255 Pa s),
-// and a constant model given as zero.
+// and a constant model given as zero. The dense-gas conductivity of the same method is no
+// answer where its viscosity has none: it gave 1.67 W/(m K) at 200 bar and 25 C and 1.43
+// at 100 C, two to three times liquid water's.
 TEST(PolygasTransport, NotAvailableWhereNotPositive) {
   const std::string outside = "Polygas error: state outside the range of the transport model.";
-  const Answer eta = prop("water", "PT", 2e7, 298.15, "eta");
-  EXPECT_EQ(eta.value, NA);
-  EXPECT_EQ(eta.msg, outside);
-  const Answer lam = prop("water", "PT", 2e7, 298.15, "lambda");
-  EXPECT_EQ(lam.msg, "No errors");
-  EXPECT_GT(lam.value, 0.0);
-  // The state itself stands.
-  EXPECT_EQ(prop("water", "PT", 2e7, 298.15, "v").msg, "No errors");
+  for (double T : {298.15, 373.15}) {
+    for (const char* out : {"eta", "lambda"}) {
+      const Answer a = prop("water", "PT", 2e7, T, out);
+      EXPECT_EQ(a.value, NA) << out << " " << T;
+      EXPECT_EQ(a.msg, outside) << out << " " << T;
+    }
+    // The state itself stands.
+    EXPECT_EQ(prop("water", "PT", 2e7, T, "v").msg, "No errors");
+  }
+  // Where the viscosity stands, so does the conductivity: steam at 1 bar and 200 C.
+  EXPECT_GT(prop("water", "PT", 1e5, 473.15, "lambda").value, 0.0);
   // Steam at 1 bar and 200 C has its viscosity (some 16 micro-Pa s).
   EXPECT_NEAR(prop("water", "PT", 1e5, 473.15, "eta").value, 16e-6, 3e-6);
 

@@ -368,6 +368,8 @@ TEST_F(Contract, ReportedRangeCornersInEveryUnitSet) {
       {"Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, 1.0, true},
       {"Kova", {"moist air"}, {0.001}, 0.01, true},
       {"Cubix", {"nitrogen"}, {1.0}, 0.01, true},
+      {"Polygas", {"nitrogen"}, {1.0}, 0.01, true},
+      {"Polygas", {"water"}, {1.0}, 0.01, true},
       {"Kova", {"water"}, {1.0}, 0.001, false},
       {"Kova", {"air"}, {1.0}, 1.0, false},
       {"PCP-SAFT", {"propane"}, {1.0}, 0.01, false},

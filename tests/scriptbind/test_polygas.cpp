@@ -47,7 +47,7 @@ TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
 
 // The states of a report: nitrogen's saturation states were refused at some temperatures,
 // wet states fed back came out far below the triple point, and water's viscosity at
-// 200 bar and 25 C was negative.
+// 200 bar and 25 C was negative (the same at 100 C; 25 C now lies below water's range).
 TEST(FlatPolygas, SaturationStatesAndTheirFeedBack) {
   Field msg(120);
   use_units("EX", msg);
@@ -73,11 +73,34 @@ TEST(FlatPolygas, SaturationStatesAndTheirFeedBack) {
 
   select("Polygas", {"water"}, {1.0}, msg);
   ASSERT_EQ(msg.text(), "No errors");
-  const double P = 200.0, T = 25.0;
+  const double P = 200.0, T = 100.0;
   const int len_spec = 2;
   EXPECT_EQ(viscosity("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
   EXPECT_EQ(msg.text(), "Polygas error: state outside the range of the transport model.");
   EXPECT_TRUE(msg.guard_intact());
+}
+
+// The reported states beyond nitrogen's range (EX units), all answered with "No errors":
+// h at 1 bar and 1e6 C (-1.04e14 kJ/kg), cv at 1 bar and 2000 C (-0.2399 kJ/(kg K), from the
+// property set) and d at 1 bar and -272 C (1161.5 kg/m3, below the saturation curve's end).
+TEST(FlatPolygas, StatesBeyondTheRangeAreRefused) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Polygas", {"nitrogen"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const std::string outside = "Error in Enthalpix: temperature outside the range of Polygas";
+  struct Case {
+    const char* out;
+    double P, T;
+  } cases[] = {{"h", 1.0, 1e6}, {"cv", 1.0, 2000.0}, {"d", 1.0, -272.0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(prop(c.out, "PT", c.P, c.T, msg), NA) << c.out;
+    EXPECT_EQ(msg.text(), outside) << c.out;
+  }
+  const double P = 1.0, T = 1e6;
+  const int len_spec = 2;
+  EXPECT_EQ(enthalpy("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
+  EXPECT_EQ(msg.text(), outside);
 }
 
 }  // namespace

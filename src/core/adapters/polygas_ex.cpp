@@ -132,7 +132,7 @@ double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
   common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
   const std::string_view k = common::ftrim(key, key_len);
   if (r != NA) {
-    if (k == "T_crit") r -= 273.15;
+    if (k == "T_crit" || k == "T_min" || k == "T_max") r -= 273.15;
     if (k == "P_crit") r /= 100000.0;
   }
   return r;

@@ -233,7 +233,17 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
   for (const OutputName& o : kOutputs) {
     if (o.name != key) continue;
     if (o.member == nullptr) return finite_or_refused(st.D[o.deriv], errormsg, errormsg_len);
-    const double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
+    double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
+    // A model with transport properties of its own may hold no viscosity or conductivity
+    // in the property set of a state it answered (beyond its transport correlations): its
+    // transport request answers as the single-property request does, with the value or
+    // the reason there is none.
+    const bool transport = o.member == &FullState::eta || o.member == &FullState::lambda;
+    if (transport && value == NA && ok(errormsg, errormsg_len) && enthalpix_transport::own_transport()) {
+      value = (o.member == &FullState::eta ? enthalpix_transport::ex_viscosity : enthalpix_transport::ex_thermcond)(
+          inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
+      value = finite_or_refused(value, errormsg, errormsg_len);
+    }
     return o.sym < 0 ? value : from_internal(o.sym, value);
   }
   common::fassign(errormsg, errormsg_len, "Unknown property specified...");

@@ -240,18 +240,19 @@ void ex_alltransprops(const char* spec, const double* in1, const double* in2, do
   *sigma = g.sigma;
 }
 
+bool own_transport() {
+  const Model m = selection.alias_model;
+  return m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
+}
+
 double ex_viscosity(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                     std::size_t msg_len) {
-  const Model m = selection.alias_model;
-  const bool own = m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
-  return one_property(own, "eta", &Generic::eta, spec, in1, in2, msg, spec_len, msg_len);
+  return one_property(own_transport(), "eta", &Generic::eta, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_thermcond(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                     std::size_t msg_len) {
-  const Model m = selection.alias_model;
-  const bool own = m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
-  return one_property(own, "lambda", &Generic::lambda, spec, in1, in2, msg, spec_len, msg_len);
+  return one_property(own_transport(), "lambda", &Generic::lambda, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,

@@ -55,6 +55,9 @@ namespace enthalpix_transport {
 void ex_alltransprops(const char* spec, const double* in1, const double* in2, double* eta, double* deta_dT,
                       double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
                       char* msg, std::size_t spec_len, std::size_t msg_len);
+// True when the selected model answers viscosity and conductivity itself (IF97, Aerogen,
+// Polygas, Tabulon); the others' come from the generic transport model.
+bool own_transport();
 double ex_viscosity(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                     std::size_t msg_len);
 double ex_thermcond(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,

@@ -174,8 +174,13 @@ TEST(PolygasAdapter, InformationAndFailures) {
   EXPECT_EQ(m, "No errors");
   EXPECT_NEAR(info("P_crit", &m), 33.9, 1e-7);
   EXPECT_NEAR(info("M_mol", &m), 0.028014, 1e-15);
-  EXPECT_EQ(info("T_min", &m), NA);
-  EXPECT_EQ(m, "Polygas error: no info available for T_min.");
+  // The range in degrees Celsius, as T_crit (the library answers kelvin).
+  EXPECT_NEAR(info("T_max", &m), 1930.8367010817474 - 273.15, 1e-6);
+  EXPECT_EQ(m, "No errors");
+  EXPECT_NEAR(info("T_min", &m), 53.43 - 273.15, 0.01);
+  EXPECT_EQ(m, "No errors");
+  EXPECT_EQ(info("T_low", &m), NA);
+  EXPECT_EQ(m, "Polygas error: no info available for T_low.");
   // A rejected name reaches the library, which cannot load it; nothing is converted.
   EXPECT_NE(setfluid("xenon"), "No errors");
   EXPECT_EQ(info("M_mol", &m), NA);
@@ -329,7 +334,8 @@ TEST(PolygasAdapter, WetStatesFedBackAreRefusedOrThemselves) {
 }
 
 // The dense-gas viscosity of Chung et al. turns negative at liquid densities (water at
-// 200 bar and 25 C): not available, while the state and its conductivity stand.
+// 200 bar and 25 C): not available, nor the conductivity of the same method, while the
+// state stands.
 TEST(PolygasAdapter, TransportOutsideItsRange) {
   ASSERT_EQ(setfluid("water"), "No errors");
   const Set w = allprops("PT", 200.0, 25.0);
@@ -338,12 +344,12 @@ TEST(PolygasAdapter, TransportOutsideItsRange) {
   EXPECT_NE(w.h, NA);
   EXPECT_NE(w.cv, NA);
   EXPECT_EQ(w.eta, NA);
-  EXPECT_GT(w.lambda, 0.0);
+  EXPECT_EQ(w.lambda, NA);
   std::string m;
   EXPECT_EQ(prop("PT", 200.0, 25.0, "eta", &m), NA);
   EXPECT_EQ(m, "Polygas error: state outside the range of the transport model.");
-  EXPECT_GT(prop("PT", 200.0, 25.0, "lambda", &m), 0.0);
-  EXPECT_EQ(m, "No errors");
+  EXPECT_EQ(prop("PT", 200.0, 25.0, "lambda", &m), NA);
+  EXPECT_EQ(m, "Polygas error: state outside the range of the transport model.");
 }
 
 }  // namespace

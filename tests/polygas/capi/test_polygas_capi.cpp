@@ -88,15 +88,30 @@ TEST_F(PolygasCapiUnits, SaturatedLiquidInSI) {
   EXPECT_NE(h, -8888.8);
 }
 
-// Water at 200 bar and 25 C: the dense-gas viscosity correlation gives -0.0255 Pa s there.
+// Water at 200 bar and 100 C: the dense-gas viscosity correlation gives a negative value
+// there, and its conductivity 1.43 W/(m K) (liquid water: 0.68). Both are refused, by the
+// single-property requests and by calcprop, which answered -8888.8 with "No errors" for the
+// viscosity. (At 25 C the state lies below water's range, which starts at the lowest
+// temperature of its saturation curve, 58 C.)
 TEST_F(PolygasCapiUnits, NoNegativeViscosity) {
   ASSERT_EQ(select("water"), "No errors");
   char msg[120];
-  const double P = 200.0, T = 25.0;
+  const std::string outside = "Polygas error: state outside the range of the transport model.";
+  const double P = 200.0, T = 100.0;
   EXPECT_EQ(viscosity("PT", &P, &T, msg, 2, sizeof msg), -8888.8);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Polygas error: state outside the range of the transport model.");
-  EXPECT_GT(thermcond("PT", &P, &T, msg, 2, sizeof msg), 0.0);
+  EXPECT_EQ(trimmed(msg, sizeof msg), outside);
+  EXPECT_EQ(thermcond("PT", &P, &T, msg, 2, sizeof msg), -8888.8);
+  EXPECT_EQ(trimmed(msg, sizeof msg), outside);
+  for (const char* name : {"eta", "viscosity", "lambda", "thermcond"}) {
+    const double r = calcprop(name, "PT", &P, &T, msg, std::strlen(name), 2, sizeof msg);
+    EXPECT_EQ(r, -8888.8) << name;
+    EXPECT_EQ(trimmed(msg, sizeof msg), outside) << name;
+  }
+  EXPECT_NE(calcprop("h", "PT", &P, &T, msg, 1, 2, sizeof msg), -8888.8);
   EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  const double T25 = 25.0;
+  EXPECT_EQ(viscosity("PT", &P, &T25, msg, 2, sizeof msg), -8888.8);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: temperature outside the range of Polygas");
 }
 
 }  // namespace
