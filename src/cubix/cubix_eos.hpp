@@ -63,6 +63,18 @@ struct Cache {
   // as they were when G was computed (the parameters do not depend on the state).
   int g_n = 0;
   double g_arg[cx_fluid_module::nc][cx_fluid_module::nc] = {}, g[cx_fluid_module::nc][cx_fluid_module::nc] = {};
+  // What calc_abmix(x, T) built that the derivatives after it at the same (x, T) need
+  // again: the cross terms c_ij, their T-derivative once calc_dabmix_dt has run there,
+  // and the NRTL sums S_i, eps_i. A fugacity request with its derivatives would
+  // otherwise build each two or three times. Valid for kept_n components at kept_x,
+  // kept_T; the next calc_abmix replaces them.
+  int kept_n = 0;
+  double kept_T = 0, kept_x[cx_fluid_module::nc] = {};
+  double cij[cx_fluid_module::nc * cx_fluid_module::nc] = {};
+  bool dcij_kept = false;
+  double dcij[cx_fluid_module::nc * cx_fluid_module::nc] = {};
+  bool nrtl_kept = false, nrtl_ideal = false;
+  double nrtl_s[cx_fluid_module::nc] = {}, nrtl_eps[cx_fluid_module::nc] = {};
 };
 }  // namespace cx_ab_module
 

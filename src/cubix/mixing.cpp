@@ -104,8 +104,63 @@ struct Nrtl {
       ideal = ideal && std::isfinite(x[i]) && s > 0 && std::isfinite(s) && eps[i] == 0;
     }
   }
+  // The sums that calc_abmix kept (see kept_nrtl).
+  Nrtl(const cx_ab_module::Cache& c) : n(c.kept_n), G(c.g), ideal(c.nrtl_ideal) {
+    for (int i = 0; i < n; ++i) {
+      S[i] = c.nrtl_s[i];
+      eps[i] = c.nrtl_eps[i];
+    }
+  }
   double t(int a, int b) const { return cx.fluid.tau[a][b]; }
 };
+
+double nrtl_gert(const Nrtl& m, const double* x) {
+  double g = 0;
+  for (int i = 0; i < m.n; ++i) g += x[i] * m.eps[i];
+  return g;
+}
+
+void nrtl_lngamma(const Nrtl& m, const double* x, double* lngamma) {
+  if (m.ideal) {
+    for (int i = 0; i < m.n; ++i) lngamma[i] = 0;
+    return;
+  }
+  for (int i = 0; i < m.n; ++i) {
+    double s = m.eps[i];
+    for (int j = 0; j < m.n; ++j) s += x[j] * m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
+    lngamma[i] = s;
+  }
+}
+
+void nrtl_dlngamma(const Nrtl& m, const double* x, double* dlngamma) {
+  const int n = m.n;
+  if (m.ideal) {
+    for (int k = 0; k < n * n; ++k) dlngamma[k] = 0;
+    return;
+  }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      double v = m.G[j][i] / m.S[i] * (m.t(j, i) - m.eps[i]) + m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
+      for (int k = 0; k < n; ++k)
+        v -= x[k] * m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
+      dlngamma[i + j * n] = v;
+    }
+}
+
+void nrtl_d2lngamma(const Nrtl& m, const double* x, double* d2lngamma) {
+  const int n = m.n;
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        double v = -m.G[j][i] * m.G[k][i] / (m.S[i] * m.S[i]) * (m.t(j, i) + m.t(k, i) - 2 * m.eps[i]) -
+                   m.G[i][j] * m.G[k][j] / (m.S[j] * m.S[j]) * (m.t(i, j) + m.t(k, j) - 2 * m.eps[j]) -
+                   m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
+        for (int l = 0; l < n; ++l)
+          v += 2 * x[l] * m.G[i][l] * m.G[j][l] * m.G[k][l] / (m.S[l] * m.S[l] * m.S[l]) *
+               (m.t(i, l) + m.t(j, l) + m.t(k, l) - 3 * m.eps[l]);
+        d2lngamma[i + j * n + k * n * n] = v;
+      }
+}
 
 // UNIQUAC with the coordination number 10. The interaction factors are taken at
 // the pair's parameter temperature tbin with R = 1.98721 (energies in cal/mol),
@@ -152,13 +207,9 @@ struct Uniquac {
 void calc_gert(const double* x, double& gert) {
   const auto& f = cx.fluid;
   switch (f.modelcode) {
-    case 4: {
-      const Nrtl m(x);
-      double g = 0;
-      for (int i = 0; i < m.n; ++i) g += x[i] * m.eps[i];
-      gert = g;
+    case 4:
+      gert = nrtl_gert(Nrtl(x), x);
       return;
-    }
     case 5: {
       const double a12 = f.tau[0][1], a21 = f.tau[1][0];
       const double x1 = x[0], x2 = f.n > 1 ? x[1] : 0;
@@ -182,19 +233,9 @@ void calc_gert(const double* x, double& gert) {
 void calc_lngamma(const double* x, double* lngamma) {
   const auto& f = cx.fluid;
   switch (f.modelcode) {
-    case 4: {
-      const Nrtl m(x);
-      if (m.ideal) {
-        for (int i = 0; i < m.n; ++i) lngamma[i] = 0;
-        return;
-      }
-      for (int i = 0; i < m.n; ++i) {
-        double s = m.eps[i];
-        for (int j = 0; j < m.n; ++j) s += x[j] * m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
-        lngamma[i] = s;
-      }
+    case 4:
+      nrtl_lngamma(Nrtl(x), x, lngamma);
       return;
-    }
     case 5: {
       const double a12 = f.tau[0][1], a21 = f.tau[1][0];
       const double x1 = x[0], x2 = f.n > 1 ? x[1] : 0;
@@ -230,21 +271,9 @@ void calc_dlngamma(const double* x, double* dlngamma) {
   const auto& f = cx.fluid;
   const int n = f.n;
   switch (f.modelcode) {
-    case 4: {
-      const Nrtl m(x);
-      if (m.ideal) {
-        for (int k = 0; k < n * n; ++k) dlngamma[k] = 0;
-        return;
-      }
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          double v = m.G[j][i] / m.S[i] * (m.t(j, i) - m.eps[i]) + m.G[i][j] / m.S[j] * (m.t(i, j) - m.eps[j]);
-          for (int k = 0; k < n; ++k)
-            v -= x[k] * m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
-          dlngamma[i + j * n] = v;
-        }
+    case 4:
+      nrtl_dlngamma(Nrtl(x), x, dlngamma);
       return;
-    }
     case 5:
       for (int k = 0; k < n * n; ++k) dlngamma[k] = common::NA;
       return;
@@ -272,21 +301,9 @@ void calc_d2lngamma(const double* x, double* d2lngamma) {
   const auto& f = cx.fluid;
   const int n = f.n;
   switch (f.modelcode) {
-    case 4: {
-      const Nrtl m(x);
-      for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < n; ++i) {
-            double v = -m.G[j][i] * m.G[k][i] / (m.S[i] * m.S[i]) * (m.t(j, i) + m.t(k, i) - 2 * m.eps[i]) -
-                       m.G[i][j] * m.G[k][j] / (m.S[j] * m.S[j]) * (m.t(i, j) + m.t(k, j) - 2 * m.eps[j]) -
-                       m.G[i][k] * m.G[j][k] / (m.S[k] * m.S[k]) * (m.t(i, k) + m.t(j, k) - 2 * m.eps[k]);
-            for (int l = 0; l < n; ++l)
-              v += 2 * x[l] * m.G[i][l] * m.G[j][l] * m.G[k][l] / (m.S[l] * m.S[l] * m.S[l]) *
-                   (m.t(i, l) + m.t(j, l) + m.t(k, l) - 3 * m.eps[l]);
-            d2lngamma[i + j * n + k * n * n] = v;
-          }
+    case 4:
+      nrtl_d2lngamma(Nrtl(x), x, d2lngamma);
       return;
-    }
     case 5:
     case 6:
       for (int k = 0; k < n * n * n; ++k) d2lngamma[k] = common::NA;
@@ -296,15 +313,71 @@ void calc_d2lngamma(const double* x, double* d2lngamma) {
   }
 }
 
+namespace {
+
+// For calc_abmix: gE/RT of x, keeping the NRTL sums for the composition derivatives
+// that follow at the same x (calc_dabmix_dn and after).
+void calc_gert_keeping(const double* x, double& gert) {
+  if (cx.fluid.modelcode != 4) {
+    calc_gert(x, gert);
+    return;
+  }
+  auto& c = cx.ab;
+  const Nrtl m(x);
+  gert = nrtl_gert(m, x);
+  for (int i = 0; i < m.n; ++i) {
+    c.nrtl_s[i] = m.S[i];
+    c.nrtl_eps[i] = m.eps[i];
+  }
+  c.nrtl_ideal = m.ideal;
+  c.nrtl_kept = true;
+}
+
+// Whether calc_abmix kept the NRTL sums of this composition.
+bool nrtl_kept_at(const double* x) {
+  const auto& c = cx.ab;
+  if (!c.nrtl_kept || cx.fluid.modelcode != 4 || c.kept_n != cx.fluid.n) return false;
+  for (int i = 0; i < c.kept_n; ++i)
+    if (!(x[i] == c.kept_x[i])) return false;
+  return true;
+}
+
+// ln gamma and its composition derivatives from the kept sums where x is the
+// composition of the last calc_abmix, else as calc_lngamma and calc_dlngamma.
+void calc_lngamma_kept(const double* x, double* lngamma) {
+  if (nrtl_kept_at(x))
+    nrtl_lngamma(Nrtl(cx.ab), x, lngamma);
+  else
+    calc_lngamma(x, lngamma);
+}
+
+void calc_dlngamma_kept(const double* x, double* dlngamma) {
+  if (nrtl_kept_at(x))
+    nrtl_dlngamma(Nrtl(cx.ab), x, dlngamma);
+  else
+    calc_dlngamma(x, dlngamma);
+}
+
+void calc_d2lngamma_kept(const double* x, double* d2lngamma) {
+  if (nrtl_kept_at(x))
+    nrtl_d2lngamma(Nrtl(cx.ab), x, d2lngamma);
+  else
+    calc_d2lngamma(x, d2lngamma);
+}
+
+}  // namespace
 }  // namespace cx_ge_lngamma_module
 
 // ---------------------------------------------------------------------------------
 namespace cx_qd_ws_module {
 
-void calc_qd(const double* x, const double* a, const double* b, double gert, double T, double& q, double& d) {
+namespace {
+
+// The sums below from the cross terms c (of calc_cij) or their T-derivative dc (of
+// calc_dcij_dt), when those are at hand.
+void qd_with(const double* x, const double* a, const double* b, double gert, double T, const double* c, double& q,
+             double& d) {
   const int n = cx.fluid.n;
-  double c[nc * nc];
-  cx_crossover_module::calc_cij(a, b, T, c);
   double qs = 0, ds = 0;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
@@ -314,10 +387,8 @@ void calc_qd(const double* x, const double* a, const double* b, double gert, dou
   d = ds + gert / C;
 }
 
-void calc_dqd_dt(int n, const double* x, const double* a, const double* b, const double* da, double T,
-                 double& dq, double& dd) {
-  double c[nc * nc];
-  cx_crossover_module::calc_dcij_dt(a, da, T, c);
+void dqd_dt_with(int n, const double* x, const double* a, const double* b, const double* da, double T,
+                 const double* c, double& dq, double& dd) {
   double qs = 0, ds = 0;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) qs += x[i] * x[j] * c[i + j * n];
@@ -325,6 +396,38 @@ void calc_dqd_dt(int n, const double* x, const double* a, const double* b, const
   }
   dq = qs;
   dd = ds / (R * T);
+}
+
+void dqd_dz_with(const double* x, const double* a, const double* b, const double* lngamma, double T,
+                 const double* c, double* dq, double* dd) {
+  const int n = cx.fluid.n;
+  for (int j = 0; j < n; ++j) dq[j] = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  for (int i = 0; i < n; ++i) dd[i] = a[i] / (b[i] * R * T) + lngamma[i] / C;
+}
+
+void d2qd_dzdt_with(int n, const double* x, const double* a, const double* b, const double* da, double T,
+                    const double* c, double* dq, double* dd) {
+  for (int j = 0; j < n; ++j) dq[j] = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  for (int i = 0; i < n; ++i) dd[i] = (da[i] - a[i] / T) / (R * T * b[i]);
+}
+
+}  // namespace
+
+void calc_qd(const double* x, const double* a, const double* b, double gert, double T, double& q, double& d) {
+  double c[nc * nc];
+  cx_crossover_module::calc_cij(a, b, T, c);
+  qd_with(x, a, b, gert, T, c, q, d);
+}
+
+void calc_dqd_dt(int n, const double* x, const double* a, const double* b, const double* da, double T,
+                 double& dq, double& dd) {
+  double c[nc * nc];
+  cx_crossover_module::calc_dcij_dt(a, da, T, c);
+  dqd_dt_with(n, x, a, b, da, T, c, dq, dd);
 }
 
 void calc_d2qd_dt2(int n, const double* x, const double* a, const double* b, const double* da,
@@ -356,13 +459,9 @@ void calc_d3qd_dt3(int n, const double* x, const double* a, const double* b, con
 
 void calc_dqd_dz(const double* x, const double* a, const double* b, const double* lngamma, double T, double* dq,
                  double* dd) {
-  const int n = cx.fluid.n;
   double c[nc * nc];
   cx_crossover_module::calc_cij(a, b, T, c);
-  for (int j = 0; j < n; ++j) dq[j] = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
-  for (int i = 0; i < n; ++i) dd[i] = a[i] / (b[i] * R * T) + lngamma[i] / C;
+  dqd_dz_with(x, a, b, lngamma, T, c, dq, dd);
 }
 
 void calc_d2qd_dz2(const double* a, const double* b, const double* dlngamma, double T, double* d2q,
@@ -384,10 +483,7 @@ void calc_d2qd_dzdt(int n, const double* x, const double* a, const double* b, co
                     double* dq, double* dd) {
   double c[nc * nc];
   cx_crossover_module::calc_dcij_dt(a, da, T, c);
-  for (int j = 0; j < n; ++j) dq[j] = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
-  for (int i = 0; i < n; ++i) dd[i] = (da[i] - a[i] / T) / (R * T * b[i]);
+  d2qd_dzdt_with(n, x, a, b, da, T, c, dq, dd);
 }
 
 }  // namespace cx_qd_ws_module
@@ -399,6 +495,16 @@ namespace {
 // 0.457235 R^2 and 0.077796 R with R = 8.314, as the products are used.
 constexpr double kA = 31.60527018206;
 constexpr double kB = 0.6467959440000001;
+
+// Whether the cross terms calc_abmix kept are those of a_i, b_i at T.
+bool cross_terms_kept(double T) { return cx.ab.kept_n == cx.fluid.n && cx.ab.kept_T == T; }
+
+// c_ij of a_i, b_i at T: those calc_abmix kept, else built into buf.
+const double* cross_terms(double T, double* buf) {
+  if (cross_terms_kept(T)) return cx.ab.cij;
+  cx_crossover_module::calc_cij(cx.ab.aa, cx.ab.bb, T, buf);
+  return buf;
+}
 }  // namespace
 
 void calc_ab(int i, double T, double& a, double& b) {
@@ -438,8 +544,13 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
     c.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
     c.aa[i] = c.ac[i] * alpha;
   }
-  cx_ge_lngamma_module::calc_gert(x, c.ge_rt);
-  cx_qd_ws_module::calc_qd(x, c.aa, c.bb, c.ge_rt, T, c.q, c.d);
+  c.kept_n = f.n;
+  c.kept_T = T;
+  for (int i = 0; i < f.n; ++i) c.kept_x[i] = x[i];
+  c.nrtl_kept = c.dcij_kept = false;
+  cx_ge_lngamma_module::calc_gert_keeping(x, c.ge_rt);
+  cx_crossover_module::calc_cij(c.aa, c.bb, T, c.cij);
+  cx_qd_ws_module::qd_with(x, c.aa, c.bb, c.ge_rt, T, c.cij, c.q, c.d);
   c.one_d = 1 / (1 - c.d);
   bm = c.q * c.one_d;
   am = 8.314 * T * c.d * bm;
@@ -452,7 +563,13 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
     cx_alpha_module::calc_dalpha_dt(i, T, d);
     c.daa_dt[i] = c.ac[i] * d;
   }
-  cx_qd_ws_module::calc_dqd_dt(n, x, c.aa, c.bb, c.daa_dt, T, c.dq_dt, c.dd_dt);
+  // The cross terms' derivative is kept for calc_d2abmix_dndt at the temperature of
+  // calc_abmix; elsewhere it is built here for this call only.
+  double dc[nc * nc];
+  c.dcij_kept = cross_terms_kept(T);
+  double* dcij = c.dcij_kept ? c.dcij : dc;
+  cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
+  cx_qd_ws_module::dqd_dt_with(n, x, c.aa, c.bb, c.daa_dt, T, dcij, c.dq_dt, c.dd_dt);
   const double u = c.one_d, bm = c.q * u;
   dbm = u * (c.dq_dt + bm * c.dd_dt);
   dam = R * (c.d * bm + T * c.dd_dt * bm + T * c.d * dbm);
@@ -502,9 +619,9 @@ void calc_d3abmix_dt3(int n, const double* x, double T, double& d3am, double& d3
 void calc_dabmix_dn(const double* x, double T, double bm, double* abar, double* bbar) {
   const int n = cx.fluid.n;
   auto& c = cx.ab;
-  double lng[nc];
-  cx_ge_lngamma_module::calc_lngamma(x, lng);
-  cx_qd_ws_module::calc_dqd_dz(x, c.aa, c.bb, lng, T, c.dq_dn, c.dd_dn);
+  double lng[nc], cij[nc * nc];
+  cx_ge_lngamma_module::calc_lngamma_kept(x, lng);
+  cx_qd_ws_module::dqd_dz_with(x, c.aa, c.bb, lng, T, cross_terms(T, cij), c.dq_dn, c.dd_dn);
   for (int i = 0; i < n; ++i) {
     bbar[i] = c.one_d * (c.dq_dn[i] - bm * (1 - c.dd_dn[i]));
     abar[i] = R * T * (c.d * bbar[i] + bm * c.dd_dn[i]);
@@ -514,26 +631,33 @@ void calc_dabmix_dn(const double* x, double T, double bm, double* abar, double* 
 void calc_d2abmix_dn2(int n, const double* x, double T, double bm, const double* bbar, double* d2a,
                       double* d2b) {
   const auto& c = cx.ab;
-  double dlng[nc * nc], qij[nc * nc], dij[nc * nc];
-  cx_ge_lngamma_module::calc_dlngamma(x, dlng);
-  cx_qd_ws_module::calc_d2qd_dz2(c.aa, c.bb, dlng, T, qij, dij);
+  double dlng[nc * nc], cbuf[nc * nc];
+  cx_ge_lngamma_module::calc_dlngamma_kept(x, dlng);
+  // Q_ij = 2 c_ij and D_ij = d ln gamma_i/d n_j / C (as calc_d2qd_dz2 has them).
+  const double* cij = cross_terms(T, cbuf);
+  double om[nc];
+  for (int i = 0; i < n; ++i) om[i] = 1 - c.dd_dn[i];
+  const double rt = R * T;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = i + j * n;
-      d2b[k] = c.one_d * (qij[k] + bm * dij[k] - bbar[i] * (1 - c.dd_dn[j]) - bbar[j] * (1 - c.dd_dn[i]));
-    }
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int k = i + j * n;
-      d2a[k] = R * T * (bm * dij[k] + bbar[i] * c.dd_dn[j] + bbar[j] * c.dd_dn[i] + c.d * d2b[k]);
+      const double qij = cij[k] * 2, dij = dlng[k] / cx_qd_ws_module::C;
+      const double d2bk = c.one_d * (qij + bm * dij - bbar[i] * om[j] - bbar[j] * om[i]);
+      d2b[k] = d2bk;
+      d2a[k] = rt * (bm * dij + bbar[i] * c.dd_dn[j] + bbar[j] * c.dd_dn[i] + c.d * d2bk);
     }
 }
 
 void calc_d2abmix_dndt(int n, const double* x, double T, double bm, const double* bbar, double dbm_dt,
                        double* dabar, double* dbbar) {
   const auto& c = cx.ab;
-  double dq[nc], dd[nc];
-  cx_qd_ws_module::calc_d2qd_dzdt(n, x, c.aa, c.bb, c.daa_dt, T, dq, dd);
+  double dq[nc], dd[nc], dc[nc * nc];
+  const double* dcij = c.dcij;
+  if (!(c.dcij_kept && cross_terms_kept(T))) {
+    cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dc);
+    dcij = dc;
+  }
+  cx_qd_ws_module::d2qd_dzdt_with(n, x, c.aa, c.bb, c.daa_dt, T, dcij, dq, dd);
   const double u = c.one_d, Q = c.q, D = c.d, Q1 = c.dq_dt, D1 = c.dd_dt;
   for (int i = 0; i < n; ++i) {
     const double om = 1 - c.dd_dn[i];
@@ -548,11 +672,11 @@ void calc_d2abmix_dndt(int n, const double* x, double T, double bm, const double
 void calc_d3abmix_dn3(int n, const double* x, double T, double bm, const double* bbar, const double* d2b,
                       double* d3a, double* d3b) {
   const auto& c = cx.ab;
-  double dlng[nc * nc], qij[nc * nc], dij[nc * nc];
+  double dlng[nc * nc], dij[nc * nc];
   static thread_local double d2lng[nc * nc * nc], dijk[nc * nc * nc];
-  cx_ge_lngamma_module::calc_dlngamma(x, dlng);
-  cx_qd_ws_module::calc_d2qd_dz2(c.aa, c.bb, dlng, T, qij, dij);
-  cx_ge_lngamma_module::calc_d2lngamma(x, d2lng);
+  cx_ge_lngamma_module::calc_dlngamma_kept(x, dlng);
+  for (int k = 0; k < n * n; ++k) dij[k] = dlng[k] / cx_qd_ws_module::C;
+  cx_ge_lngamma_module::calc_d2lngamma_kept(x, d2lng);
   cx_qd_ws_module::calc_d3d_dz3(d2lng, dijk);
   const double* Dn = c.dd_dn;
   for (int k = 0; k < n; ++k)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/notavail.hpp"
 #include "cubix/fixture.hpp"
@@ -470,5 +472,64 @@ TEST(CubixAbMix, MoleNumberDerivativesAgreeWithCentralDifferences) {
         expect_rel(A3[i + k * n + j * n * n], (b2at(p, i, k).second - b2at(q, i, k).second) / (2 * h), 1e-5,
                    "A_ijk");
       }
+  }
+}
+
+// The mixing call keeps its cross terms and NRTL sums for the derivatives that follow
+// it. A request after another one at a different composition or temperature, or after
+// the pair parameters changed in place, must give what a fresh store gives.
+TEST(CubixAbMix, DerivativesAfterEarlierRequestsAreTheFreshOnes) {
+  struct Request {
+    double x0, x1, T;  // x2 = 1 - x0 - x1
+    double a12, a21, k12;
+  };
+  auto setup = [](const Request& r) {
+    set_nrtl(0, 1, r.a12, r.a21, 0.2999, 350, 5, r.k12);
+    set_nrtl(0, 2, 296.244, 118.081, 0.3003, 328.15, 1.01325, 0.11);
+    set_nrtl(1, 2, 1324.981, 814.146, 0.5663, 340, 5, 0.31);
+  };
+  auto fresh_store = [] { load({"methanol", "water", "acetone"}, {0.3, 0.5, 0.2}); };
+  // Every output of the mixing derivatives at the request's state, in the order the
+  // fugacity derivatives call them.
+  auto outputs = [](const Request& r) {
+    const int n = 3;
+    const double x[3] = {r.x0, r.x1, 1 - r.x0 - r.x1}, T = r.T;
+    std::vector<double> o(4 + 2 * 3 + 2 * 9 + 2 * 3 + 2 * 27);
+    double* p = o.data();
+    ab::calc_abmix(x, T, p[0], p[1]);
+    ab::calc_dabmix_dt(n, x, T, p[2], p[3]);
+    double* abar = p + 4;
+    double* bbar = abar + 3;
+    ab::calc_dabmix_dn(x, T, p[1], abar, bbar);
+    double* A2 = bbar + 3;
+    double* B2 = A2 + 9;
+    ab::calc_d2abmix_dn2(n, x, T, p[1], bbar, A2, B2);
+    double* dab = B2 + 9;
+    ab::calc_d2abmix_dndt(n, x, T, p[1], bbar, p[3], dab, dab + 3);
+    ab::calc_d3abmix_dn3(n, x, T, p[1], bbar, B2, dab + 6, dab + 6 + 27);
+    return o;
+  };
+  // Pairs of requests: the first leaves its terms behind, the second is checked.
+  const Request ideal{0.3, 0.5, 350, 0, 0, 0}, base{0.3, 0.5, 350, -189.047, 792.804, 0.09};
+  const std::pair<Request, Request> cases[] = {
+      {base, {0.2, 0.3, 350, -189.047, 792.804, 0.09}},  // another composition
+      {base, {0.3, 0.5, 420, -189.047, 792.804, 0.09}},  // another temperature
+      {base, {0.3, 0.5, 350, 250.0, -40.0, 0.09}},       // NRTL energies changed in place
+      {base, {0.3, 0.5, 350, -189.047, 792.804, 0.2}},   // k_ij changed in place
+      {ideal, base},                                     // from all tau of one pair zero
+      {base, ideal},
+  };
+  for (const auto& [first, second] : cases) {
+    fresh_store();
+    setup(first);
+    outputs(first);
+    setup(second);
+    const auto kept = outputs(second);
+    fresh_store();
+    setup(second);
+    const auto want = outputs(second);
+    for (std::size_t k = 0; k < want.size(); ++k)
+      EXPECT_EQ(kept[k], want[k]) << "output " << k << " at x0 " << second.x0 << " T " << second.T << " a12 "
+                                  << second.a12 << " k12 " << second.k12;
   }
 }
