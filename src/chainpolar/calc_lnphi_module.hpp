@@ -12,6 +12,17 @@ namespace calc_lnphi_module {
 // with ln phi at each. Where only one root exists both coincide.
 void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
                          double& rho_vap);
+// How the two searches ended: the packing fraction and convergence of each
+// (element 0 from 0.7, 1 from 1e-5) and c of their terms (prepared for the
+// composition (1.0), so v = 6.022045e-7 / (eta c) is calc_v's volume of that
+// search where the store's z(1) is exactly 1).
+struct PureSearches {
+  double eta[2] = {0, 0};
+  bool converged[2] = {false, false};
+  double c = 0;
+};
+void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
+                         double& rho_vap, PureSearches& searches);
 // The same with packing fractions: element 0 from 0.7, element 1 from 1e-5 (the
 // entry values of eta are ignored).
 void calc_lnphi_eta(double T, double P, double* lnphi, double* eta);

@@ -20,18 +20,24 @@ constexpr double kPi = 3.14159265359;
 constexpr double kBoltzmann = 13806622.169047227;
 
 calc_vrho_module::DensityTerms pure_terms;
-std::string status;  // the density search's message, not examined
+std::string status;  // the density search's message
 
-// Both passes: packing fractions and ln phi of the roots from 0.7 and 1e-5.
-void passes(double T, double P, double* lnphi, double* eta) {
+// Both passes: packing fractions and ln phi of the roots from 0.7 and 1e-5;
+// `searches`, when given, receives how each search ended.
+void passes(double T, double P, double* lnphi, double* eta, PureSearches* searches = nullptr) {
   const double x[1] = {1.0};
   calc_vrho_module::DensityTerms& t = pure_terms;
   calc_vrho_module::prepare_terms(1, x, T, t);
   const double m = store.mseg[0], mm = store.mmean;
+  if (searches) searches->c = t.c;
   for (int i = 0; i < 2; ++i) {
     eta[i] = i == 0 ? 0.7 : 1e-5;
     calc_vrho_module::densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre,
                                eta[i], status);
+    if (searches) {
+      searches->eta[i] = eta[i];
+      searches->converged[i] = status == "No errors";
+    }
     const double h = eta[i], rho = t.c * h;
     const double g = (1 - h / 2) / ((1 - h) * (1 - h) * (1 - h));
     const double w = (1 - h) * (2 - h);
@@ -64,8 +70,14 @@ void calc_lnphi_eta(double T, double P, double* lnphi, double* eta) { passes(T, 
 
 void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
                          double& rho_vap) {
+  PureSearches unused;
+  calc_lnphi_rho_pure(T, P, lnphi_liq, lnphi_vap, rho_liq, rho_vap, unused);
+}
+
+void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
+                         double& rho_vap, PureSearches& searches) {
   double lnphi[2], eta[2];
-  passes(T, P, lnphi, eta);
+  passes(T, P, lnphi, eta, &searches);
   const double d = store.sigma[0] * (1 - store.parat[0] * std::exp(-3 * store.epsil[0] / T));
   const double f = fluid_module::kPi6 * store.mseg[0] * d * d * d;
   lnphi_liq = lnphi[0];

@@ -64,8 +64,10 @@ int lower_gibbs_root(double T, double P);
 // Where certain, the phase of a pure fluid at (T, P) below tc without the
 // saturation pressure: 1 (liquid, P > Psat) or 2 (vapour, P < Psat), else 0.
 // rho_h > 0 asks in addition that the root of that phase be rho_h (molecules per
-// cubic angstrom, to 1e-6), else 0.
-int pure_phase_without_psat(double T, double P, double rho_h = 0);
+// cubic angstrom, to 1e-6), else 0. v_root, when given, receives the molar volume
+// of the decided phase's root where it is bit for bit the one calc_v(T, P, phase)
+// returns, else 0.
+int pure_phase_without_psat(double T, double P, double rho_h = 0, double* v_root = nullptr);
 // Both phases of a split at (T, P): liquid with z := x, vapour with z := y.
 void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg);

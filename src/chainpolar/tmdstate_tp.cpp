@@ -61,11 +61,13 @@ int lower_gibbs_root(double T, double P) {
 // P > Psat, which the saturation solve finds to |ln phi_l - ln phi_v| < 1e-6;
 // taken only beyond kGibbsMargin. Above 0.95 tc and below tlowest the
 // saturation solve decides (its message there), as always.
-int pure_phase_without_psat(double T, double P, double rho_h) {
+int pure_phase_without_psat(double T, double P, double rho_h, double* v_root) {
   constexpr double kGibbsMargin = 1e-3;
+  if (v_root) *v_root = 0;
   if (!(T >= store.tlowest && T <= 0.95 * store.tc)) return 0;
   double ll = 0, lv = 0, rl = 0, rv = 0;
-  calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+  calc_lnphi_module::PureSearches searches;
+  calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv, searches);
   const double rhoc = store.rhoc * 6.022045e-7;
   if (!std::isfinite(ll) || !std::isfinite(lv) || !(rhoc > 0)) return 0;
   int phase = 0;
@@ -79,6 +81,13 @@ int pure_phase_without_psat(double T, double P, double rho_h) {
     rho = phase == 1 ? rl : rv;
   }
   if (phase != 0 && rho_h > 0 && !(std::fabs(rho - rho_h) <= 1e-6 * rho_h)) return 0;
+  // The root of that phase as calc_v finds it: its search from the same start on
+  // the same terms (the composition (1.0)), converged below close packing.
+  if (phase != 0 && v_root && store.z[0] == 1.0) {
+    const double eta = searches.eta[phase - 1];
+    if (searches.converged[phase - 1] && !(eta > calc_vrho_module::kClosePackingEta))
+      *v_root = 6.022045e-7 / (eta * searches.c);
+  }
   return phase;
 }
 
@@ -100,9 +109,11 @@ using namespace detail;
 namespace {
 
 // Root of a pure fluid at (T, P): 2 (vapour) at or above tc or at P <= Psat.
-int pure_root(double T, double P) {
+// v_root as pure_phase_without_psat leaves it (0 where that did not decide).
+int pure_root(double T, double P, double& v_root) {
+  v_root = 0;
   if (T >= store.tc) return 2;
-  if (const int phase = pure_phase_without_psat(T, P)) return phase;
+  if (const int phase = pure_phase_without_psat(T, P, 0, &v_root)) return phase;
   double psat = 0;
   std::string msg;
   calc_psat_tsat::calc_psat(T, psat, msg);
@@ -136,9 +147,15 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
               double* y, std::string& msg) {
   msg = kOk;
   if (store.n == 1) {
-    const int root = pure_root(T, P);
+    double v_root = 0;
+    const int root = pure_root(T, P, v_root);
     q = root == 2 ? 1 : 0;
-    on_root(root, T, P, v[0], u[0], h[0], s[0], msg);
+    if (v_root > 0) {  // the phase test's search already found the root
+      v[0] = v_root;
+      calc_hsu_module::calc_hsu(T, P, v[0], h[0], s[0], u[0], msg);
+    } else {
+      on_root(root, T, P, v[0], u[0], h[0], s[0], msg);
+    }
     return;
   }
   pt_flash::calc_pt_flash(T, P, x, y, q, msg);

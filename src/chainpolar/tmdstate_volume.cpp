@@ -42,7 +42,8 @@ void tv_pure(double T, double& P, double v, double& u, double& h, double& s, dou
     calc_p_module::calc_p(T, v, Ph);
     if (const int phase = pure_phase_without_psat(T, Ph, 6.022045e-7 / v)) {
       q = phase == 1 ? 0 : 1;
-      eos_state(T, P, v, u, h, s, msg);
+      P = Ph;  // eos_state's pressure: the same calc_p at the same (T, v)
+      calc_hsu_module::calc_hsu(T, P, v, h, s, u, msg);
       return;
     }
   }
