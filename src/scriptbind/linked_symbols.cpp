@@ -1,10 +1,10 @@
 // The table through which the core's resolver binds procedures by name inside
 // this single image (the separate libraries look them up with dlsym instead).
 // It lists every procedure that one part of the suite reaches in another by
-// name: the model libraries' entries for the adapters, and the core's services
-// for the model libraries that call back into it. A name missing from the table
-// reads as a library that is not loaded. Each model library that joins the image
-// adds its procedures here.
+// name: the model libraries' procedures, one row per line of each library's list
+// (<library>/api.def), and the core's services for the model libraries that call
+// back into it. A name missing from the table reads as a library that is not
+// loaded. Each model library that joins the image adds its list here.
 #include <cstring>
 
 #include "core/fluiddb/fluiddb.hpp"
@@ -74,10 +74,9 @@ const Entry table[] = {
     {"getplatformid", address_of(&getplatformid)},
 #ifdef SCRIPTBIND_HAS_WATERSTEAM_OBJ
     // libWaterSteam (IF97).
-    {"if97_main", address_of(&if97_main)},
-    {"if97_sub", address_of(&if97_sub)},
-    {"libwatersteam_getversion", address_of(&libwatersteam_getversion)},
-    {"uninit_if97", address_of(&uninit_if97)},
+#define ENTHALPIX_API LINKED_ROW
+#include "watersteam/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
     // libChainPolar (PCP-SAFT).
@@ -87,11 +86,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_CRITIX_OBJ
     // libCritix.
-    {"critix_sub", address_of(&critix_sub)},
-    {"cr_setfluid", address_of(&cr_setfluid)},
-    {"cr_fluidinfo", address_of(&cr_fluidinfo)},
-    {"cr_tmdprop", address_of(&cr_tmdprop)},
-    {"uninit_critix", address_of(&uninit_critix)},
+#define ENTHALPIX_API LINKED_ROW
+#include "critix/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_KOVA_OBJ
     // libKova.

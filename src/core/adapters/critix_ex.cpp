@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -16,19 +17,11 @@ using adapter_frame::NA;
 
 namespace {
 
-using SubFn = void();
-using SetFluidFn = void(const char* fluid, char* message, std::size_t fluid_len, std::size_t message_len);
-using FluidInfoFn = void(double* mmol, double* tc, double* pc, double* tmin, double* tmax);
-using TmdPropFn = void(const char* pair, const double* x, const double* y, double* T, double* P, double* v,
-                       double* u, double* h, double* s, double* q, double* cv, double* dPdT, double* dPdv,
-                       double* d2PdT2, double* d2Pdv2, double* d2PdvdT, double* dcvdT, char* message,
-                       std::size_t pair_len, std::size_t message_len);
-
+// libCritix's procedures, bound by name (critix/api.def).
 constexpr const char* kLibrary = "libCritix";
-const common::Proc<SubFn> critix_sub("critix_sub", kLibrary);
-const common::Proc<SetFluidFn> cr_setfluid("cr_setfluid", kLibrary);
-const common::Proc<FluidInfoFn> cr_fluidinfo("cr_fluidinfo", kLibrary);
-const common::Proc<TmdPropFn> cr_tmdprop("cr_tmdprop", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "critix/api.def"
+#undef ENTHALPIX_API
 
 constexpr std::string_view kModel = "Critix";
 constexpr std::size_t kNameLen = adapter_frame::name_length;
@@ -48,7 +41,7 @@ struct Tmd {
 // Calls the library's state procedure and returns its message (the library-missing
 // message when it is not loaded).
 std::string tmdprop(const char* spec, std::size_t spec_len, double in1, double in2, Tmd& o) {
-  TmdPropFn* fn = cr_tmdprop.get();
+  auto* fn = cr_tmdprop.get();
   if (fn == nullptr) return cr_tmdprop.missing_message();
   char m[kMsgLen];
   common::fassign(m, kMsgLen, adapter_frame::no_errors);
@@ -62,7 +55,7 @@ constexpr std::string_view kNoConvergence = "no convergence...";
 }  // namespace
 
 void critix_ex_sub() {
-  if (SubFn* fn = critix_sub.get()) fn();
+  if (auto* fn = critix_sub.get()) fn();
 }
 
 void critix_getversion(int* version) {
@@ -74,7 +67,7 @@ void critix_getversion(int* version) {
 
 void critix_setfluid(const char* name, char* msg, std::size_t name_len, std::size_t msg_len) {
   state.fluidname = std::string(common::ftrim(name, name_len));
-  SetFluidFn* fn = cr_setfluid.get();
+  auto* fn = cr_setfluid.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, cr_setfluid.missing_message());
     return;
@@ -107,7 +100,7 @@ double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size
     common::fassign(msg, msg_len, adapter_frame::no_info_available(kModel, k));
     return 0.0;
   }
-  FluidInfoFn* fn = cr_fluidinfo.get();
+  auto* fn = cr_fluidinfo.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, cr_fluidinfo.missing_message());
     return NA;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -14,18 +15,13 @@ using adapter_frame::NA;
 
 namespace {
 
-// libWaterSteam's entry: two named independents, a dependents list ended by ".",
-// the outputs (one per code) and an 80-character message.
-using MainFn = void(const char* name1, const double* value1, const char* name2, const double* value2,
-                    const char* dependents, double* output, char* message, std::size_t name1_len,
-                    std::size_t name2_len, std::size_t dependents_len, std::size_t message_len);
-using SubFn = void();
-using VersionFn = void(int* version);
-
+// libWaterSteam's procedures, bound by name (watersteam/api.def). Its entry,
+// if97_main: two named independents, a dependents list ended by ".", the outputs
+// (one per code) and an 80-character message.
 constexpr const char* kLibrary = "libWaterSteam";
-const common::Proc<MainFn> if97_main("if97_main", kLibrary);
-const common::Proc<SubFn> if97_sub("if97_sub", kLibrary);
-const common::Proc<VersionFn> lib_getversion("libwatersteam_getversion", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "watersteam/api.def"
+#undef ENTHALPIX_API
 
 constexpr std::size_t kMsgLen = 80;   // the library always writes 80 characters
 constexpr std::size_t kDepLen = 80;
@@ -59,7 +55,7 @@ Inputs map_inputs(const char* spec, std::size_t spec_len, double in1, double in2
 // Calls if97_main, or reports the missing library. Returns false when the library
 // could not be reached (the outputs are then untouched).
 bool call_main(const Inputs& in, std::string_view dependents, double* output, char* msg, std::size_t msg_len) {
-  MainFn* fn = if97_main.get();
+  auto* fn = if97_main.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, if97_main.missing_message());
     return false;
@@ -114,11 +110,11 @@ void output_code(std::string_view name, char* buf, std::size_t cap, std::size_t*
 }  // namespace
 
 void if97_ex_sub() {
-  if (SubFn* fn = if97_sub.get()) fn();
+  if (auto* fn = if97_sub.get()) fn();
 }
 
 void if97_getversion(int* version) {
-  if (VersionFn* fn = lib_getversion.get()) fn(version);
+  if (auto* fn = libwatersteam_getversion.get()) fn(version);
 }
 
 void if97_getfluid(int* n, char* names, double* fractions, std::size_t names_len) {
