@@ -309,11 +309,7 @@ TEST(Ifc67Driver, SaturationLineThroughThePressureFinderIsASaturatedPhase) {
     const double tt = row.t;
     double a = row.p, b = tt;
     const int code = finder(pwsrpt, a, b);
-    if (row.x < 0) {
-      if (code != row.code) continue;  // 0.5 bar at its saturation temperature, when it lands on the line
-    } else {
-      ASSERT_EQ(code, row.code) << row.p;
-    }
+    ASSERT_EQ(code, row.code) << row.p;  // 0.5 bar at its saturation temperature lands on the line too
     const double x_expected = row.x >= 0 ? row.x : (row.p >= pws_pt(&tt) ? 0.0 : 1.0);
     const auto r = run(pwsrpt, row.p, tt, "X,V,P.");
     EXPECT_EQ(r[0], x_expected) << row.p << " " << tt;
