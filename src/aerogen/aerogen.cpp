@@ -113,18 +113,18 @@ using aerogen::last;
 using ag_fluiddata::Mixture;
 using common::NA;
 
-void aerogen_sub() { std::fputs(" ****** Hello from the Aerogen     ******\n", stdout); }
+ENTHALPIX_EXPORT void aerogen_sub() { std::fputs(" ****** Hello from the Aerogen     ******\n", stdout); }
 
-void ag_getversion(int* version) {
+ENTHALPIX_EXPORT void ag_getversion(int* version) {
   version[0] = 3;
   version[1] = 0;
   version[2] = 1;
   version[3] = 24;
 }
 
-double ag_prop(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
-               const double* fractions, const char* outname, int* ierr, std::size_t spec_len,
-               std::size_t names_len, std::size_t outname_len) {
+ENTHALPIX_EXPORT double ag_prop(const char* spec, const double* in1, const double* in2, const int* count,
+                                const char* names, const double* fractions, const char* outname, int* ierr,
+                                std::size_t spec_len, std::size_t names_len, std::size_t outname_len) {
   const Mixture mix{*count, names, names_len, fractions};
   if (!aerogen::prepare(mix, *ierr)) return NA;
   const int o = aerogen::output_index(common::ftrim(outname, outname_len));
@@ -147,11 +147,11 @@ double ag_prop(const char* spec, const double* in1, const double* in2, const int
   return r;
 }
 
-void ag_allprops(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
-                 const double* fractions, double* P, double* T, double* v, double* d, double* h, double* s,
-                 double* u, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
-                 double* d2pdtdv, double* dcvdt, double* eta, double* lambda, int* ierr, std::size_t spec_len,
-                 std::size_t names_len) {
+ENTHALPIX_EXPORT void ag_allprops(const char* spec, const double* in1, const double* in2, const int* count,
+                                  const char* names, const double* fractions, double* P, double* T, double* v,
+                                  double* d, double* h, double* s, double* u, double* cv, double* dpdt, double* dpdv,
+                                  double* d2pdt2, double* d2pdv2, double* d2pdtdv, double* dcvdt, double* eta,
+                                  double* lambda, int* ierr, std::size_t spec_len, std::size_t names_len) {
   double* out[aerogen::noutputs] = {P, T, v, d, h, s, u, cv, dpdt, dpdv, d2pdt2, d2pdv2, d2pdtdv, dcvdt, eta, lambda};
   const Mixture mix{*count, names, names_len, fractions};
   for (double* o : out) *o = NA;
@@ -172,8 +172,8 @@ void ag_allprops(const char* spec, const double* in1, const double* in2, const i
   }
 }
 
-double ag_info(const int* count, const char* names, const double* fractions, const char* key, int* ierr,
-               std::size_t names_len, std::size_t key_len) {
+ENTHALPIX_EXPORT double ag_info(const int* count, const char* names, const double* fractions, const char* key,
+                                int* ierr, std::size_t names_len, std::size_t key_len) {
   const Mixture mix{*count, names, names_len, fractions};
   if (!aerogen::prepare(mix, *ierr)) return NA;
   const std::string_view k = common::ftrim(key, key_len);
@@ -191,9 +191,9 @@ double ag_info(const int* count, const char* names, const double* fractions, con
   return r;
 }
 
-void ag_compset(int* count, char* names, std::size_t names_len) {
+ENTHALPIX_EXPORT void ag_compset(int* count, char* names, std::size_t names_len) {
   if (!ag_fluiddata::dbread()) ag_fluiddata::readgas();
   ag_fluiddata::getcompset(count, names, names_len);
 }
 
-void uninit_aerogen() {}
+ENTHALPIX_EXPORT void uninit_aerogen() {}

@@ -16,25 +16,9 @@
 // code other than 0 is -8888.8.
 #include <cstddef>
 
-#include "common/export.hpp"
+#include "common/api_list.hpp"
 
-ENTHALPIX_EXPORT void aerogen_sub();
-ENTHALPIX_EXPORT void ag_getversion(int* version);
-ENTHALPIX_EXPORT double ag_prop(const char* spec, const double* in1, const double* in2, const int* count,
-                                const char* names, const double* fractions, const char* outname, int* ierr,
-                                std::size_t spec_len, std::size_t names_len, std::size_t outname_len);
-// Outputs in the order P, T, v, d, h, s, u, cv, dP/dT, dP/dv, d2P/dT2, d2P/dv2,
-// d2P/dTdv, dCv/dT, eta, lambda.
-ENTHALPIX_EXPORT void ag_allprops(const char* spec, const double* in1, const double* in2, const int* count,
-                                  const char* names, const double* fractions, double* P, double* T, double* v,
-                                  double* d, double* h, double* s, double* u, double* cv, double* dpdt,
-                                  double* dpdv, double* d2pdt2, double* d2pdv2, double* d2pdtdv, double* dcvdt,
-                                  double* eta, double* lambda, int* ierr, std::size_t spec_len,
-                                  std::size_t names_len);
-// "M_mol" (kg/mol), "T_min", "T_max" (degrees Celsius).
-ENTHALPIX_EXPORT double ag_info(const int* count, const char* names, const double* fractions, const char* key,
-                                int* ierr, std::size_t names_len, std::size_t key_len);
-// count := number of species; names: 250 fields of names_len characters.
-ENTHALPIX_EXPORT void ag_compset(int* count, char* names, std::size_t names_len);
-// Release hook: the model holds nothing to release.
-ENTHALPIX_EXPORT void uninit_aerogen();
+// The C procedures, from the library's list.
+#define ENTHALPIX_API ENTHALPIX_API_DECLARE
+#include "aerogen/api.def"
+#undef ENTHALPIX_API

@@ -922,18 +922,18 @@ std::vector<std::string> fluid_names() {
 using polygas::state;
 namespace ish = ideal_specific_heat;
 
-void polygas_sub() { std::fputs(" ****** Hello from the Polygas     ******\n", stdout); }
+ENTHALPIX_EXPORT void polygas_sub() { std::fputs(" ****** Hello from the Polygas     ******\n", stdout); }
 
-void libpolygas_getversion(int* version) {
+ENTHALPIX_EXPORT void libpolygas_getversion(int* version) {
   version[0] = 1;
   version[1] = 0;
   version[2] = 1;
   version[3] = 14;
 }
 
-double polygas_prop(const char* fluid, const char* inputspec, const double* in1, const double* in2,
-                    const char* outspec, char* errmsg, std::size_t fluid_len, std::size_t inputspec_len,
-                    std::size_t outspec_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT double polygas_prop(const char* fluid, const char* inputspec, const double* in1, const double* in2,
+                                     const char* outspec, char* errmsg, std::size_t fluid_len,
+                                     std::size_t inputspec_len, std::size_t outspec_len, std::size_t errmsg_len) {
   using namespace polygas;
   ish::state.errmsg = "No errors";
   auto fail = [&](std::string_view text) {
@@ -987,8 +987,8 @@ double polygas_prop(const char* fluid, const char* inputspec, const double* in1,
   return r;
 }
 
-double polygas_info(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len, std::size_t name_len,
-                    std::size_t errmsg_len) {
+ENTHALPIX_EXPORT double polygas_info(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len,
+                                     std::size_t name_len, std::size_t errmsg_len) {
   using namespace polygas;
   common::fassign(errmsg, errmsg_len, "No errors");
   ish::state.errmsg = "No errors";
@@ -1011,7 +1011,7 @@ double polygas_info(const char* fluid, const char* name, char* errmsg, std::size
   return common::NA;
 }
 
-void polygas_fluids(int* count, char* names, std::size_t names_len) {
+ENTHALPIX_EXPORT void polygas_fluids(int* count, char* names, std::size_t names_len) {
   const std::vector<std::string> list = polygas::fluid_names();
   for (int i = 0; i < polygas::max_fluids; ++i)
     common::fassign(names + i * names_len, names_len,
@@ -1019,4 +1019,4 @@ void polygas_fluids(int* count, char* names, std::size_t names_len) {
   *count = static_cast<int>(list.size());
 }
 
-void uninit_polygas() {}
+ENTHALPIX_EXPORT void uninit_polygas() {}

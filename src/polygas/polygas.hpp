@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/export.hpp"
+#include "common/api_list.hpp"
 
 namespace polygas {
 
@@ -46,16 +46,7 @@ std::vector<std::string> fluid_names();
 
 }  // namespace polygas
 
-ENTHALPIX_EXPORT void polygas_sub();
-// 1, 0, 1, 14.
-ENTHALPIX_EXPORT void libpolygas_getversion(int* version);
-ENTHALPIX_EXPORT double polygas_prop(const char* fluid, const char* inputspec, const double* in1, const double* in2,
-                                     const char* outspec, char* errmsg, std::size_t fluid_len,
-                                     std::size_t inputspec_len, std::size_t outspec_len, std::size_t errmsg_len);
-// "m_mol" (kg/mol), "t_crit" (K), "p_crit" (Pa), "t_min" and "t_max" (K: the gas's range), in any case.
-ENTHALPIX_EXPORT double polygas_info(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len,
-                                     std::size_t name_len, std::size_t errmsg_len);
-// names: 500 fields of names_len characters.
-ENTHALPIX_EXPORT void polygas_fluids(int* count, char* names, std::size_t names_len);
-// Release hook: nothing to release.
-ENTHALPIX_EXPORT void uninit_polygas();
+// The C procedures, from the library's list.
+#define ENTHALPIX_API ENTHALPIX_API_DECLARE
+#include "polygas/api.def"
+#undef ENTHALPIX_API

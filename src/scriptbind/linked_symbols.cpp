@@ -132,13 +132,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
     // The Aerogen model (only in this image).
-    {"ag_prop", address_of(&ag_prop)},
-    {"ag_allprops", address_of(&ag_allprops)},
-    {"ag_info", address_of(&ag_info)},
-    {"ag_compset", address_of(&ag_compset)},
-    {"ag_getversion", address_of(&ag_getversion)},
-    {"aerogen_sub", address_of(&aerogen_sub)},
-    {"uninit_aerogen", address_of(&uninit_aerogen)},
+#define ENTHALPIX_API LINKED_ROW
+#include "aerogen/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_FREECUBIX_OBJ
     // The freeCubix model (only in this image).
@@ -148,12 +144,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_POLYGAS_OBJ
     // libPolygas.
-    {"polygas_sub", address_of(&polygas_sub)},
-    {"libpolygas_getversion", address_of(&libpolygas_getversion)},
-    {"polygas_prop", address_of(&polygas_prop)},
-    {"polygas_info", address_of(&polygas_info)},
-    {"polygas_fluids", address_of(&polygas_fluids)},
-    {"uninit_polygas", address_of(&uninit_polygas)},
+#define ENTHALPIX_API LINKED_ROW
+#include "polygas/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_CUBIX_OBJ
     // libCubix.
@@ -163,18 +156,9 @@ const Entry table[] = {
 #endif
 #ifdef SCRIPTBIND_HAS_TABULON_OBJ
     // The Tabulon look-up tables (only in this image).
-    {"tbl_getversion", address_of(&tbl_getversion)},
-    {"tabulon_sub", address_of(&tabulon_sub)},
-    {"tbl_setfluid", address_of(&tbl_setfluid)},
-    {"tbl_setfluid_old", address_of(&tbl_setfluid_old)},
-    {"tbl_settable", address_of(&tbl_settable)},
-    {"tbl_settable_new", address_of(&tbl_settable_new)},
-    {"tbl_usetable", address_of(&tbl_usetable)},
-    {"tbl_tableinfo", address_of(&tbl_tableinfo)},
-    {"tbl_fluidinfo", address_of(&tbl_fluidinfo)},
-    {"tbl_prop", address_of(&tbl_prop)},
-    {"tbl_allprops", address_of(&tbl_allprops)},
-    {"uninit_tabulon", address_of(&uninit_tabulon)},
+#define ENTHALPIX_API LINKED_ROW
+#include "tabulon/api.def"
+#undef ENTHALPIX_API
 #endif
 };
 

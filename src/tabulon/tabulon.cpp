@@ -130,27 +130,29 @@ double d3udv3_of(const tabulon_props::Outputs& o) {
 }  // namespace
 }  // namespace tabulon
 
-void tbl_getversion(int* version) {
+ENTHALPIX_EXPORT void tbl_getversion(int* version) {
   const auto v = thermo::tblversion();
   for (int i = 0; i < 4; ++i) version[i] = v[i];
 }
 
-void tabulon_sub() { std::printf(" ****** Hello from the Tabulon     ******\n"); }
+ENTHALPIX_EXPORT void tabulon_sub() { std::printf(" ****** Hello from the Tabulon     ******\n"); }
 
-void tbl_setfluid(const char* sublibrary, const int* ncomp, const char* comp, const double* conc, char* errmsg,
-                  std::size_t sublibrary_len, std::size_t comp_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_setfluid(const char* sublibrary, const int* ncomp, const char* comp, const double* conc,
+                                   char* errmsg, std::size_t sublibrary_len, std::size_t comp_len,
+                                   std::size_t errmsg_len) {
   tabulon::setfluid(false, sublibrary, ncomp, comp, conc, errmsg, sublibrary_len, comp_len, errmsg_len);
 }
 
-void tbl_setfluid_old(const char* sublibrary, const int* ncomp, const char* comp, const double* conc, char* errmsg,
-                      std::size_t sublibrary_len, std::size_t comp_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_setfluid_old(const char* sublibrary, const int* ncomp, const char* comp, const double* conc,
+                                       char* errmsg, std::size_t sublibrary_len, std::size_t comp_len,
+                                       std::size_t errmsg_len) {
   tabulon::setfluid(true, sublibrary, ncomp, comp, conc, errmsg, sublibrary_len, comp_len, errmsg_len);
 }
 
-void tbl_settable(const char* tabfile, const char* table_type, const char* intpol_method, const char* meshname,
-                  const char* search_alg, char* errmsg, std::size_t tabfile_len, std::size_t table_type_len,
-                  std::size_t intpol_method_len, std::size_t meshname_len, std::size_t search_alg_len,
-                  std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_settable(const char* tabfile, const char* table_type, const char* intpol_method,
+                                   const char* meshname, const char* search_alg, char* errmsg, std::size_t tabfile_len,
+                                   std::size_t table_type_len, std::size_t intpol_method_len, std::size_t meshname_len,
+                                   std::size_t search_alg_len, std::size_t errmsg_len) {
   auto& f = tabulon_fluid::st;
   f.tabfile = tabulon::stored(tabfile, tabfile_len, 256);
   thermo::st.tabfile = f.tabfile;
@@ -161,11 +163,13 @@ void tbl_settable(const char* tabfile, const char* table_type, const char* intpo
   tabulon::definition_given(errmsg, errmsg_len);
 }
 
-void tbl_settable_new(const char* table_name, const char* table_props, const double* x_min, const double* x_max,
-                      const double* y_min, const double* y_max, const double* mesh_spacing, const char* table_type,
-                      const char* intpol_method, const char* search_alg, char* errmsg, std::size_t table_name_len,
-                      std::size_t table_props_len, std::size_t table_type_len, std::size_t intpol_method_len,
-                      std::size_t search_alg_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_settable_new(const char* table_name, const char* table_props, const double* x_min,
+                                       const double* x_max, const double* y_min, const double* y_max,
+                                       const double* mesh_spacing, const char* table_type, const char* intpol_method,
+                                       const char* search_alg, char* errmsg, std::size_t table_name_len,
+                                       std::size_t table_props_len, std::size_t table_type_len,
+                                       std::size_t intpol_method_len, std::size_t search_alg_len,
+                                       std::size_t errmsg_len) {
   auto& f = tabulon_fluid::st;
   f.table_name = tabulon::stored(table_name, table_name_len, 256);
   f.table_props = tabulon::stored(table_props, table_props_len, 32);
@@ -183,17 +187,17 @@ void tbl_settable_new(const char* table_name, const char* table_props, const dou
   tabulon::definition_given(errmsg, errmsg_len);
 }
 
-void tbl_usetable(const char* tabfile, char* errmsg, std::size_t tabfile_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_usetable(const char* tabfile, char* errmsg, std::size_t tabfile_len, std::size_t errmsg_len) {
   std::string msg;
   tabulon::load(std::string(common::ftrim(tabfile, tabfile_len)), msg);
   common::fassign(errmsg, errmsg_len, msg);
 }
 
-void tbl_tableinfo(char* sublibrary, char* fluid, char* table_type, char* intpol_method, char* search_alg,
-                   char* table_props, double* x_min, double* x_max, double* y_min, double* y_max,
-                   double* mesh_spacing, int* nzones, std::size_t sublibrary_len, std::size_t fluid_len,
-                   std::size_t table_type_len, std::size_t intpol_method_len, std::size_t search_alg_len,
-                   std::size_t table_props_len) {
+ENTHALPIX_EXPORT void tbl_tableinfo(char* sublibrary, char* fluid, char* table_type, char* intpol_method,
+                                    char* search_alg, char* table_props, double* x_min, double* x_max, double* y_min,
+                                    double* y_max, double* mesh_spacing, int* nzones, std::size_t sublibrary_len,
+                                    std::size_t fluid_len, std::size_t table_type_len, std::size_t intpol_method_len,
+                                    std::size_t search_alg_len, std::size_t table_props_len) {
   const auto& f = tabulon_fluid::st;
   common::fassign(sublibrary, sublibrary_len, f.sublibrary);
   common::fassign(fluid, fluid_len, f.comp[0]);
@@ -209,7 +213,7 @@ void tbl_tableinfo(char* sublibrary, char* fluid, char* table_type, char* intpol
   *nzones = ctable::st.nzones;
 }
 
-void tbl_fluidinfo(double* mw, double* tcr, double* pcr, double* tlowfluid, double* thighfluid) {
+ENTHALPIX_EXPORT void tbl_fluidinfo(double* mw, double* tcr, double* pcr, double* tlowfluid, double* thighfluid) {
   const auto& f = tabulon_fluid::st;
   *mw = f.mw;
   *tcr = f.tcr;
@@ -218,8 +222,9 @@ void tbl_fluidinfo(double* mw, double* tcr, double* pcr, double* tlowfluid, doub
   *thighfluid = f.thighfluid;
 }
 
-void tbl_prop(const char* inputspec, const char* outputspec, const double* x, const double* y, double* result,
-              char* errmsg, std::size_t inputspec_len, std::size_t outputspec_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_prop(const char* inputspec, const char* outputspec, const double* x, const double* y,
+                               double* result, char* errmsg, std::size_t inputspec_len, std::size_t outputspec_len,
+                               std::size_t errmsg_len) {
   static std::array<int, 25> mask;
   mask.fill(0);
   const std::string_view name = common::ftrim(outputspec, outputspec_len);
@@ -285,10 +290,11 @@ void tbl_prop(const char* inputspec, const char* outputspec, const double* x, co
   common::fassign(errmsg, errmsg_len, msg);
 }
 
-void tbl_allprops(const char* inputspec, int* mask, double* T, double* P, double* v, double* u, double* h, double* s,
-                  double* q, double* cv, double* dpdt, double* dpdv, double* alpha, double* beta, double* c2,
-                  double* d3udv3, double* xliq, double* xvap, double* lnphi, double* eta, double* lambda,
-                  double* extra, char* errmsg, std::size_t inputspec_len, std::size_t errmsg_len) {
+ENTHALPIX_EXPORT void tbl_allprops(const char* inputspec, int* mask, double* T, double* P, double* v, double* u,
+                                   double* h, double* s, double* q, double* cv, double* dpdt, double* dpdv,
+                                   double* alpha, double* beta, double* c2, double* d3udv3, double* xliq, double* xvap,
+                                   double* lnphi, double* eta, double* lambda, double* extra, char* errmsg,
+                                   std::size_t inputspec_len, std::size_t errmsg_len) {
   const std::string_view spec = common::ftrim(inputspec, inputspec_len);
   const std::string_view pair = spec.substr(0, std::min<std::size_t>(2, spec.size()));
   double* slots[11][2] = {{v, s}, {P, s}, {T, s}, {h, s}, {v, h}, {v, u}, {P, v}, {T, v}, {P, h}, {P, u}, {P, T}};
@@ -322,4 +328,4 @@ void tbl_allprops(const char* inputspec, int* mask, double* T, double* P, double
   common::fassign(errmsg, errmsg_len, msg);
 }
 
-void uninit_tabulon() {}
+ENTHALPIX_EXPORT void uninit_tabulon() {}

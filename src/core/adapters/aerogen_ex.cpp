@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/fortran_io.hpp"
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -20,27 +21,11 @@ namespace {
 
 constexpr int kMax = adapter_frame::max_components;
 
-using PropFn = double(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
-                      const double* fractions, const char* outname, int* ierr, std::size_t spec_len,
-                      std::size_t names_len, std::size_t outname_len);
-using AllFn = void(const char* spec, const double* in1, const double* in2, const int* count, const char* names,
-                   const double* fractions, double* P, double* T, double* v, double* d, double* h, double* s,
-                   double* u, double* cv, double* dpdt, double* dpdv, double* d2pdt2, double* d2pdv2,
-                   double* d2pdtdv, double* dcvdt, double* eta, double* lambda, int* ierr, std::size_t spec_len,
-                   std::size_t names_len);
-using InfoFn = double(const int* count, const char* names, const double* fractions, const char* key, int* ierr,
-                      std::size_t names_len, std::size_t key_len);
-using CompsetFn = void(int* count, char* names, std::size_t names_len);
-using VersionFn = void(int* version);
-using SubFn = void();
-
+// The Aerogen model's procedures, bound by name (aerogen/api.def).
 constexpr const char* kLibrary = "Aerogen";
-const common::Proc<PropFn> ag_prop("ag_prop", kLibrary);
-const common::Proc<AllFn> ag_allprops("ag_allprops", kLibrary);
-const common::Proc<InfoFn> ag_info("ag_info", kLibrary);
-const common::Proc<CompsetFn> ag_compset("ag_compset", kLibrary);
-const common::Proc<VersionFn> ag_getversion("ag_getversion", kLibrary);
-const common::Proc<SubFn> aerogen_sub("aerogen_sub", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "aerogen/api.def"
+#undef ENTHALPIX_API
 
 const char* stored_names() { return &state.cmp[0][0]; }
 
@@ -75,11 +60,11 @@ std::string aerogen_errorstring(int code, std::string_view spec, std::string_vie
 }
 
 void aerogen_ex_sub() {
-  if (SubFn* fn = aerogen_sub.get()) fn();
+  if (auto* fn = aerogen_sub.get()) fn();
 }
 
 void aerogen_getversion(int* version) {
-  if (VersionFn* fn = ag_getversion.get()) fn(version);
+  if (auto* fn = ag_getversion.get()) fn(version);
 }
 
 void aerogen_setfluid(const int* n, const char* names, const double* fractions, char* msg, std::size_t names_len,
@@ -90,7 +75,7 @@ void aerogen_setfluid(const int* n, const char* names, const double* fractions, 
     common::fassign(state.cmp[i], name_length, common::ftrim(names + i * names_len, names_len));
     state.cnc[i] = (count == 1) ? 1.0 : fractions[i];
   }
-  PropFn* prop = ag_prop.get();
+  auto* prop = ag_prop.get();
   if (prop == nullptr) {
     common::fassign(msg, msg_len, ag_prop.missing_message());
     return;
@@ -135,7 +120,7 @@ void aerogen_getfluid(int* n, char* names, double* fractions, std::size_t names_
 }
 
 double aerogen_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  InfoFn* fn = ag_info.get();
+  auto* fn = ag_info.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, ag_info.missing_message());
     return NA;
@@ -150,7 +135,7 @@ double aerogen_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
 }
 
 void aerogen_getcompset(int* n, char* names, std::size_t names_len) {
-  if (CompsetFn* fn = ag_compset.get()) fn(n, names, names_len);
+  if (auto* fn = ag_compset.get()) fn(n, names, names_len);
 }
 
 void aerogen_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
@@ -161,7 +146,7 @@ void aerogen_allprops(const char* spec, const double* in1, const double* in2, co
   std::fill_n(y, kMax, 0.0);
   std::copy_n(state.cnc, state.ncmp, y);
   *q = 1.0;
-  AllFn* fn = ag_allprops.get();
+  auto* fn = ag_allprops.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, ag_allprops.missing_message());
     return;
@@ -181,7 +166,7 @@ double aerogen_prop(const char* spec, const double* in1, const double* in2, cons
   // message says whether it solved it (a pair it does not take, inputs it cannot
   // meet), so no caller reads a message it wrote itself or a previous call left.
   if (name == "q") return state_solved(spec, in1, in2, msg, spec_len, msg_len) ? 1.0 : NA;
-  PropFn* fn = ag_prop.get();
+  auto* fn = ag_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, ag_prop.missing_message());
     return NA;

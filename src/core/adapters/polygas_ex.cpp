@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -17,21 +18,11 @@ using adapter_frame::NA;
 
 namespace {
 
-using SubFn = void();
-using VersionFn = void(int* version);
-using PropFn = double(const char* fluid, const char* inputspec, const double* in1, const double* in2,
-                      const char* outspec, char* errmsg, std::size_t fluid_len, std::size_t inputspec_len,
-                      std::size_t outspec_len, std::size_t errmsg_len);
-using InfoFn = double(const char* fluid, const char* name, char* errmsg, std::size_t fluid_len,
-                      std::size_t name_len, std::size_t errmsg_len);
-using FluidsFn = void(int* count, char* names, std::size_t names_len);
-
+// libPolygas's procedures, bound by name (polygas/api.def).
 constexpr const char* kLibrary = "libPolygas";
-const common::Proc<SubFn> polygas_sub("polygas_sub", kLibrary);
-const common::Proc<VersionFn> libpolygas_getversion("libpolygas_getversion", kLibrary);
-const common::Proc<PropFn> polygas_prop("polygas_prop", kLibrary);
-const common::Proc<InfoFn> polygas_info("polygas_info", kLibrary);
-const common::Proc<FluidsFn> polygas_fluids("polygas_fluids", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "polygas/api.def"
+#undef ENTHALPIX_API
 
 constexpr std::size_t kNameLen = adapter_frame::name_length;
 constexpr std::size_t kMsgLen = 256;
@@ -60,7 +51,7 @@ bool is_quality_pair(const char* spec, std::size_t spec_len) {
 // message goes into msg (the library-missing message when it is not loaded).
 double request(const char* spec, std::size_t spec_len, double in1, double in2, std::string_view outname,
                char* msg, std::size_t msg_len) {
-  PropFn* fn = polygas_prop.get();
+  auto* fn = polygas_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, polygas_prop.missing_message());
     return NA;
@@ -76,21 +67,21 @@ double request(const char* spec, std::size_t spec_len, double in1, double in2, s
 }  // namespace
 
 void polygas_ex_sub() {
-  if (SubFn* fn = polygas_sub.get()) fn();
+  if (auto* fn = polygas_sub.get()) fn();
 }
 
 void polygas_getversion(int* version) {
-  if (VersionFn* fn = libpolygas_getversion.get()) fn(version);
+  if (auto* fn = libpolygas_getversion.get()) fn(version);
 }
 
 void polygas_getfluidnames(int* count, char* names, std::size_t names_len) {
   *count = 0;
-  if (FluidsFn* fn = polygas_fluids.get()) fn(count, names, names_len);
+  if (auto* fn = polygas_fluids.get()) fn(count, names, names_len);
 }
 
 void polygas_setfluid(const char* cmp, char* msg, std::size_t cmp_len, std::size_t msg_len) {
   common::fassign(state.fluidname.data(), kNameLen, std::string_view(cmp, std::min(cmp_len, kNameLen)));
-  FluidsFn* fn = polygas_fluids.get();
+  auto* fn = polygas_fluids.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, polygas_fluids.missing_message());
     return;
@@ -122,7 +113,7 @@ void polygas_getfluid(int* ncmp, char* cmp, double* cnc, std::size_t cmp_len) {
 }
 
 double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  InfoFn* fn = polygas_info.get();
+  auto* fn = polygas_info.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, polygas_info.missing_message());
     return NA;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
@@ -16,26 +17,11 @@ using adapter_frame::NA;
 
 namespace {
 
-using SetFluidFn = void(const char* sublibrary, const int* ncomp, const char* comp, const double* conc, char* errmsg,
-                        std::size_t sublibrary_len, std::size_t comp_len, std::size_t errmsg_len);
-using FluidInfoFn = void(double* mw, double* tcr, double* pcr, double* tlow, double* thigh);
-using TableInfoFn = void(char*, char*, char*, char*, char*, char*, double*, double*, double*, double*, double*, int*,
-                         std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-using AllPropsFn = void(const char* spec, int* mask, double* T, double* P, double* v, double* u, double* h, double* s,
-                        double* q, double* cv, double* dpdt, double* dpdv, double* alpha, double* beta, double* c2,
-                        double* d3udv3, double* xliq, double* xvap, double* lnphi, double* eta, double* lambda,
-                        double* extra, char* errmsg, std::size_t spec_len, std::size_t errmsg_len);
-using PropFn = void(const char* spec, const char* outname, const double* x, const double* y, double* result,
-                    char* errmsg, std::size_t spec_len, std::size_t outname_len, std::size_t errmsg_len);
-using VersionFn = void(int* version);
-
+// The Tabulon model's procedures, bound by name (tabulon/api.def).
 constexpr const char* kLibrary = "Tabulon";
-const common::Proc<SetFluidFn> tbl_setfluid("tbl_setfluid", kLibrary);
-const common::Proc<FluidInfoFn> tbl_fluidinfo("tbl_fluidinfo", kLibrary);
-const common::Proc<TableInfoFn> tbl_tableinfo("tbl_tableinfo", kLibrary);
-const common::Proc<AllPropsFn> tbl_allprops("tbl_allprops", kLibrary);
-const common::Proc<PropFn> tbl_prop("tbl_prop", kLibrary);
-const common::Proc<VersionFn> tbl_getversion("tbl_getversion", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "tabulon/api.def"
+#undef ENTHALPIX_API
 
 constexpr std::size_t kNameLen = adapter_frame::name_length;
 constexpr std::size_t kMsgLen = 256;
@@ -99,7 +85,7 @@ void pair_refused(const char* spec, std::size_t spec_len, char* msg, std::size_t
 
 // Has the library a table loaded?
 bool table_loaded() {
-  TableInfoFn* fn = tbl_tableinfo.get();
+  auto* fn = tbl_tableinfo.get();
   if (fn == nullptr) return false;
   char t[6][32];
   double r[5];
@@ -113,7 +99,7 @@ bool table_loaded() {
 void tabulon_ex_sub() {}
 
 void tabulon_getversion(int* version) {
-  if (VersionFn* fn = tbl_getversion.get()) fn(version);
+  if (auto* fn = tbl_getversion.get()) fn(version);
 }
 
 void tabulon_setfluid(const char* sublibrary, const int* n, const char* names, const double* fractions, char* msg,
@@ -124,7 +110,7 @@ void tabulon_setfluid(const char* sublibrary, const int* n, const char* names, c
     state.cmp[k] = std::string(common::ftrim(names + k * names_len, std::min(names_len, kNameLen)));
     state.cnc[k] = fractions[k];
   }
-  if (SetFluidFn* fn = tbl_setfluid.get())
+  if (auto* fn = tbl_setfluid.get())
     fn(sublibrary, n, names, fractions, msg, sublibrary_len, names_len, msg_len);
   else
     common::fassign(msg, msg_len, tbl_setfluid.missing_message());
@@ -171,7 +157,7 @@ void tabulon_usetable(const char* tablefile, char* msg, std::size_t tablefile_le
 }
 
 double tabulon_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) {
-  FluidInfoFn* fn = tbl_fluidinfo.get();
+  auto* fn = tbl_fluidinfo.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, tbl_fluidinfo.missing_message());
     return NA;
@@ -253,7 +239,7 @@ void tabulon_allprops(const char* spec, const double* in1, const double* in2, co
   };
   *slot(m.first) = m.a;
   *slot(m.second) = m.b;
-  AllPropsFn* fn = tbl_allprops.get();
+  auto* fn = tbl_allprops.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, tbl_allprops.missing_message());
     return;
@@ -283,7 +269,7 @@ double tabulon_prop(const char* spec, const double* in1, const double* in2, cons
     pair_refused(spec, spec_len, msg, msg_len);
     return NA;
   }
-  PropFn* fn = tbl_prop.get();
+  auto* fn = tbl_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, tbl_prop.missing_message());
     return NA;

@@ -203,22 +203,23 @@ void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, do
 // ---- Tabulon tables -------------------------------------------------------------
 
 namespace {
-using SetTableFn = void(const char*, const char*, const char*, const char*, const char*, char*, std::size_t,
-                        std::size_t, std::size_t, std::size_t, std::size_t, std::size_t);
-using SetTableNewFn = void(const char*, const char*, const double*, const double*, const double*, const double*,
-                           const double*, const char*, const char*, const char*, char*, std::size_t, std::size_t,
-                           std::size_t, std::size_t, std::size_t, std::size_t);
-using UseTableFn = void(const char*, char*, std::size_t, std::size_t);
-const common::Proc<SetTableFn> tbl_settable("tbl_settable", "Tabulon");
-const common::Proc<SetTableNewFn> tbl_settable_new("tbl_settable_new", "Tabulon");
-const common::Proc<UseTableFn> tbl_usetable("tbl_usetable", "Tabulon");
+// The Tabulon model's procedures, bound by name (tabulon/api.def).
+namespace tabulon_api {
+constexpr const char* kLibrary = "Tabulon";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "tabulon/api.def"
+#undef ENTHALPIX_API
+}  // namespace tabulon_api
+using tabulon_api::tbl_settable;
+using tabulon_api::tbl_settable_new;
+using tabulon_api::tbl_usetable;
 }  // namespace
 
 void settable(const char* tablefile, const char* tabletype, const char* interpolation, const char* meshname,
               const char* search, char* errormsg, std::size_t tablefile_len, std::size_t tabletype_len,
               std::size_t interpolation_len, std::size_t meshname_len, std::size_t search_len,
               std::size_t errormsg_len) {
-  if (SetTableFn* fn = tbl_settable.get())
+  if (auto* fn = tbl_settable.get())
     fn(tablefile, tabletype, interpolation, meshname, search, errormsg, tablefile_len, tabletype_len,
        interpolation_len, meshname_len, search_len, errormsg_len);
   else
@@ -230,7 +231,7 @@ void settable_new(const char* tablename, const char* tableprops, const double* x
                   const char* interpolation, const char* search, char* errormsg, std::size_t tablename_len,
                   std::size_t tableprops_len, std::size_t tabletype_len, std::size_t interpolation_len,
                   std::size_t search_len, std::size_t errormsg_len) {
-  if (SetTableNewFn* fn = tbl_settable_new.get())
+  if (auto* fn = tbl_settable_new.get())
     fn(tablename, tableprops, xmin, xmax, ymin, ymax, mesh, tabletype, interpolation, search, errormsg,
        tablename_len, tableprops_len, tabletype_len, interpolation_len, search_len, errormsg_len);
   else
@@ -238,7 +239,7 @@ void settable_new(const char* tablename, const char* tableprops, const double* x
 }
 
 void usetable(const char* tablefile, char* errormsg, std::size_t tablefile_len, std::size_t errormsg_len) {
-  if (UseTableFn* fn = tbl_usetable.get())
+  if (auto* fn = tbl_usetable.get())
     fn(tablefile, errormsg, tablefile_len, errormsg_len);
   else
     common::fassign(errormsg, errormsg_len, tbl_usetable.missing_message());
