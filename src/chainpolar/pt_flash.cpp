@@ -486,8 +486,22 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
   };
   enum class Next { Stability, Start, Substitute, Final } next = Next::Stability;
 
-  step(lnK.data());
-  lnK = lnKn;
+  // Below mode 2, with Rachford-Rice on the start values outside (0, 1), nothing
+  // reads the first step's phase evaluations: the stability test starts from the
+  // Wilson phases, and the K values it leaves matter only to lnK_out. So the
+  // fugacities of that step are evaluated only where they are read. (Rachford-Rice
+  // starts from the q it is given: the step then starts from the same q.)
+  bool first_step = true;
+  if (mode < 2 && lnK_out == nullptr) {
+    const double q0 = q;
+    solrac(n, x, y, z, lnK.data(), q);
+    first_step = q > 0 && q < 1;
+    if (first_step) q = q0;
+  }
+  if (first_step) {
+    step(lnK.data());
+    lnK = lnKn;
+  }
   if (mode >= 2 && gmix < -1e-7) {
     next = Next::Final;
   } else if (q > 0 && q < 1) {
