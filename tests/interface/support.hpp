@@ -152,7 +152,8 @@ inline adapter_frame::AdapterOps fake_ops(const char* model) {
   return a;
 }
 
-// Stands in for the adapters of PCP-SAFT, Cubix and Tabulon for one test.
+// Stands in for the adapters of PCP-SAFT, Cubix and Tabulon for one test, each
+// with the role flags of the model it stands in for.
 class FakeModels : public testing::Test {
  protected:
   void SetUp() override {
@@ -160,14 +161,19 @@ class FakeModels : public testing::Test {
     // No selection and the unit set as at load: nothing an earlier case chose.
     enthalpix_base::selection = enthalpix_base::Selection{};
     enthalpix_units::units = {};
-    for (auto m : {adapter_frame::Model::PCP_SAFT, adapter_frame::Model::Cubix, adapter_frame::Model::Tabulon})
-      saved_.push_back({m, adapter_frame::replace_adapter(m, &ops_)});
+    for (std::size_t i = 0; i < std::size(models_); ++i) {
+      const adapter_frame::AdapterOps* real = adapter_frame::adapter_ops(models_[i]);
+      if (real != nullptr) ops_[i].flags = real->flags;
+      saved_.push_back({models_[i], adapter_frame::replace_adapter(models_[i], &ops_[i])});
+    }
     use_standard_table();
   }
   void TearDown() override {
     for (auto [m, a] : saved_) adapter_frame::replace_adapter(m, a);
   }
-  adapter_frame::AdapterOps ops_ = fake_ops("Fake");
+  static constexpr adapter_frame::Model models_[] = {adapter_frame::Model::PCP_SAFT, adapter_frame::Model::Cubix,
+                                                     adapter_frame::Model::Tabulon};
+  adapter_frame::AdapterOps ops_[3] = {fake_ops("Fake"), fake_ops("Fake"), fake_ops("Fake")};
   std::vector<std::pair<adapter_frame::Model, const adapter_frame::AdapterOps*>> saved_;
 };
 

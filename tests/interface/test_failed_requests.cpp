@@ -53,8 +53,10 @@ double answering_getinfo(const char*, char* msg, std::size_t, std::size_t msg_le
 class FailedRequests : public support::FakeModels {
  protected:
   void SetUp() override {
-    ops_.allprops = answering_allprops;
-    ops_.getinfo = answering_getinfo;
+    for (adapter_frame::AdapterOps& ops : ops_) {
+      ops.allprops = answering_allprops;
+      ops.getinfo = answering_getinfo;
+    }
     support::FakeModels::SetUp();
     const std::string names = support::names({"methane"}, 40);
     std::string msg = support::field("", 80);

@@ -187,6 +187,9 @@ class FakeGas : public testing::Test {
  protected:
   void SetUp() override {
     enthalpix_units::units = {};  // the unit set as at load, whatever an earlier case chose
+    // The stand-in plays Kova's role flags as well.
+    if (const adapter_frame::AdapterOps* real = adapter_frame::adapter_ops(adapter_frame::Model::Kova))
+      ops_.flags = real->flags;
     saved_ = adapter_frame::replace_adapter(adapter_frame::Model::Kova, &ops_);
     select(1);
   }

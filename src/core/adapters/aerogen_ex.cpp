@@ -235,6 +235,13 @@ const adapter_frame::AdapterOps ops = {
     .prop = aerogen_prop,
     .liquidcmp = composition_thunk<aerogen_liquidcmp>,
     .vaporcmp = composition_thunk<aerogen_vaporcmp>,
+    .flags =
+        {
+            .fractions_sum_to_one = true,
+            .caller_composition = true,
+            .transport = adapter_frame::Transport::Own,
+            .range_by_info = [] { return true; },
+        },
 };
 
 }  // namespace aerogen_ex

@@ -182,6 +182,11 @@ const adapter_frame::AdapterOps ops = {
     .getinfo = critix_getinfo,
     .allprops = critix_allprops,
     .prop = critix_prop,
+    .flags =
+        {
+            .single_substance = true,
+            .fixed_range = &range,
+        },
 };
 
 }  // namespace critix_ex

@@ -14,11 +14,7 @@ namespace critix_ex {
 // The range the scaled equation is made for (data/README.md): 643 K to 695 K and
 // 200 to 420 kg/m3, in the core's units. The model evaluates outside it with no
 // error of its own, and `info` keeps answering its nominal 0 and 1000 degrees C.
-inline constexpr double range_tmin = 643.0 - 273.15;
-inline constexpr double range_tmax = 695.0 - 273.15;
-inline constexpr double range_dmin = 200.0;
-inline constexpr double range_dmax = 420.0;
-
+inline constexpr adapter_frame::ModelRange range = {643.0 - 273.15, 695.0 - 273.15, 200.0, 420.0};
 
 // Banner of libCritix (one line on standard output).
 void critix_ex_sub();

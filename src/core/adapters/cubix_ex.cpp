@@ -703,6 +703,11 @@ const adapter_frame::AdapterOps ops = {
     .phaseenvelope = cubix_phaseenvelope,
     .psat_k1 = cubix_psat_k1,
     .xy_a_alfa = cubix_xy_a_alfa,
+    .flags =
+        {
+            .record_fluid = true,
+            .range_by_info = [] { return true; },
+        },
 };
 
 }  // namespace cubix_ex

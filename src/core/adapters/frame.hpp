@@ -81,6 +81,51 @@ struct PropOut {
 
 inline constexpr int output_mask_size = 25;  // Tabulon's output flags (4-byte logicals)
 
+// Where a model's viscosity and thermal conductivity come from.
+enum class Transport : std::uint8_t {
+  Generic,          // the core's generic corresponding-states model
+  Own,              // the model's own values, also for the transport set (without derivatives)
+  OwnValues,        // the model's own single values; the set with its derivatives from the generic model
+  OwnUnlessMissing  // the model's own single values unless it answers its missing value; else generic
+};
+
+// The range a model's inputs and states are held to by the core.
+struct ModelRange {
+  double tmin, tmax;  // degrees Celsius
+  double dmin, dmax;  // kg/m3; states of one phase only
+};
+
+// What the core asks of a model beyond its routines, as flags of its adapter: the
+// interface branches on these, not on model names.
+struct RoleFlags {
+  // The model computes one substance whatever is selected: its compositions follow
+  // from the quality, and a selection of more than one component is refused (IF97,
+  // which takes any selection, excepted).
+  bool single_substance = false;
+  // A mixture's mole fractions must sum to 1: the model normalises nothing.
+  bool fractions_sum_to_one = false;
+  // A fluid is one record named by the first component name and may hold a mixture:
+  // only that name is translated, the selection resolves the record's components
+  // (getfluid with count -1), and the composition requests answer the record's
+  // components with the count the adapter reports.
+  bool record_fluid = false;
+  // The selection's components and fractions as the caller gave them are the fluid
+  // (getfluid answers them, not the adapter's).
+  bool caller_composition = false;
+  // Look-up tables: no compositions or fugacity coefficients; the derived quantities
+  // (cp, c, alpha, ...) come from the table.
+  bool tables = false;
+  Transport transport = Transport::Generic;
+  // The model's surface tension is its own (else the generic model's).
+  bool own_surface_tension = false;
+  // A range the core holds inputs and states to (else none of its own).
+  const ModelRange* fixed_range = nullptr;
+  // Does the model evaluate beyond the temperature range its information reports
+  // without an error of its own, for the fluid just selected? The core then holds
+  // temperature inputs to that range.
+  bool (*range_by_info)() = nullptr;
+};
+
 // The roles of an adapter with one signature per role. Texts are fixed-length
 // fields with their lengths after the other arguments; a null entry means the
 // adapter does not have that role. Every routine writes its own message.
@@ -144,6 +189,8 @@ struct AdapterOps {
                        int* nzones, std::size_t sublibrary_len, std::size_t components_len,
                        std::size_t tabletype_len, std::size_t interpolation_len, std::size_t search_len,
                        std::size_t tableprops_len) = nullptr;
+
+  RoleFlags flags{};
 };
 
 // The adapter that serves a model (sPCP-SAFT shares the PCP-SAFT adapter); null for

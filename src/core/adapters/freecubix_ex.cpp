@@ -599,6 +599,10 @@ const adapter_frame::AdapterOps ops = {
     .liquidcmp = freecubix_liquidcmp,
     .vaporcmp = freecubix_vaporcmp,
     .psat_k1 = freecubix_psat_k1,
+    .flags =
+        {
+            .record_fluid = true,
+        },
 };
 
 }  // namespace freecubix_ex

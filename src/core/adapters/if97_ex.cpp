@@ -211,6 +211,12 @@ const adapter_frame::AdapterOps ops = {
     .getinfo = if97_getinfo,
     .allprops = if97_allprops,
     .prop = if97_prop,
+    .flags =
+        {
+            .single_substance = true,
+            .transport = adapter_frame::Transport::Own,
+            .own_surface_tension = true,
+        },
 };
 
 }  // namespace if97_ex

@@ -387,6 +387,12 @@ const adapter_frame::AdapterOps ops = {
     .getinfo = kova_getinfo,
     .allprops = kova_allprops,
     .prop = kova_prop,
+    .flags =
+        {
+            .single_substance = true,
+            // Moist air has no range check of its own.
+            .range_by_info = [] { return path() == Path::Moist; },
+        },
 };
 
 }  // namespace kova_ex

@@ -680,6 +680,11 @@ const adapter_frame::AdapterOps ops = {
     .allpropssatext = pcp_saft_allpropssatext,
     .allpropsallphases = pcp_saft_allpropsallphases,
     .capeopenderiv = pcp_saft_capeopenderiv,
+    .flags =
+        {
+            .fractions_sum_to_one = true,
+            .caller_composition = true,
+        },
 };
 
 }  // namespace pcp_saft_ex

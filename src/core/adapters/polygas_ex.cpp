@@ -279,6 +279,12 @@ const adapter_frame::AdapterOps ops = {
     .getinfo = polygas_getinfo,
     .allprops = polygas_allprops,
     .prop = polygas_getprop,
+    .flags =
+        {
+            .single_substance = true,
+            .transport = adapter_frame::Transport::OwnValues,
+            .range_by_info = [] { return true; },
+        },
 };
 
 }  // namespace polygas_ex

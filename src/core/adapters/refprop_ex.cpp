@@ -851,6 +851,10 @@ const adapter_frame::AdapterOps ops = {
     .vaporcmp = vaporcmp_thunk,
     .fugacoef = fugacoef_thunk,
     .alltransprops = refprop_alltransprops,
+    .flags =
+        {
+            .transport = adapter_frame::Transport::OwnUnlessMissing,
+        },
 };
 
 }  // namespace refprop_ex

@@ -295,6 +295,11 @@ const adapter_frame::AdapterOps ops = {
     .allprops = tabulon_allprops,
     .prop = tabulon_prop,
     .alltableinfo = tabulon_alltableinfo,
+    .flags =
+        {
+            .tables = true,
+            .transport = adapter_frame::Transport::Own,
+        },
 };
 
 }  // namespace tabulon_ex

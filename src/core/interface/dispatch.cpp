@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 #include "common/notavail.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
-#include "core/adapters/critix_ex.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
 
@@ -34,6 +33,12 @@ bool has_adapter(Model m) {
     case Model::Sorbixa: return false;
     default: return true;
   }
+}
+
+const AdapterOps& roles(Model m) {
+  static const AdapterOps none{};
+  const AdapterOps* a = adapter_frame::adapter_ops(m);
+  return a != nullptr ? *a : none;
 }
 
 void library_missing(Model m, char* msg, std::size_t msg_len) {
@@ -70,8 +75,8 @@ bool density_in_range(double d) {
   return !(below(d, selection.range_dmin, d) || above(d, selection.range_dmax, d));
 }
 
-// The inputs of the last single-property request whose state was found inside
-// Critix's range (cleared by every selection), compared bit for bit.
+// The inputs of the last single-property request whose state was found inside the
+// model's fixed range (cleared by every selection), compared bit for bit.
 struct CheckedState {
   bool valid = false;
   std::string spec;
@@ -87,13 +92,13 @@ struct CheckedState {
     b = std::bit_cast<std::uint64_t>(y);
   }
 };
-CheckedState critix_checked;
+CheckedState range_checked;
 
 }  // namespace
 
 bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
                     std::size_t msg_len) {
-  if (selection.alias_model != Model::Critix) return true;
+  if (roles(selection.alias_model).flags.fixed_range == nullptr) return true;
   const std::string model(adapter_frame::model_name(selection.alias_model));
   const double kelvin = T + 273.15;
   if (below(T, selection.range_tmin, kelvin) || above(T, selection.range_tmax, kelvin)) {
@@ -152,14 +157,14 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
   return true;
 }
 
-void set_model_range(bool moist_air) {
+void set_model_range() {
   constexpr double inf = std::numeric_limits<double>::infinity();
   selection.range_tmin = -inf;
   selection.range_tmax = inf;
   selection.range_dmin = 0.0;
   selection.range_dmax = inf;
   selection.info_tmin = selection.info_tmax = std::numeric_limits<double>::quiet_NaN();
-  critix_checked = CheckedState{};
+  range_checked = CheckedState{};
   const Model m = selection.alias_model;
   if (const AdapterOps* a = adapter_frame::adapter_ops(m); a != nullptr && a->getinfo != nullptr) {
     char msg[256];
@@ -168,20 +173,19 @@ void set_model_range(bool moist_air) {
     const double tmax = a->getinfo("T_max", msg, 5, sizeof msg);
     if (adapter_frame::is_no_errors(msg, sizeof msg) && common::is_valid(tmax)) selection.info_tmax = tmax;
   }
-  if (m == Model::Critix) {
-    selection.range_tmin = critix_ex::range_tmin;
-    selection.range_tmax = critix_ex::range_tmax;
-    selection.range_dmin = critix_ex::range_dmin;
-    selection.range_dmax = critix_ex::range_dmax;
+  const AdapterOps& r = roles(m);
+  if (const adapter_frame::ModelRange* range = r.flags.fixed_range) {
+    selection.range_tmin = range->tmin;
+    selection.range_tmax = range->tmax;
+    selection.range_dmin = range->dmin;
+    selection.range_dmax = range->dmax;
     return;
   }
   // The models that evaluate beyond the range they report without an error of
   // their own; the others (IF97, Tabulon, REFPROP, Kova's real fluids, ...) check
   // their inputs themselves, and by limits that need not be those of their
   // information.
-  const bool by_info = m == Model::Aerogen || m == Model::Cubix || m == Model::Polygas ||
-                       (m == Model::Kova && moist_air);
-  if (!by_info) return;
+  if (r.flags.range_by_info == nullptr || !r.flags.range_by_info()) return;
   if (!std::isnan(selection.info_tmin)) selection.range_tmin = selection.info_tmin;
   if (!std::isnan(selection.info_tmax)) selection.range_tmax = selection.info_tmax;
 }
@@ -306,7 +310,7 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
   detail::at_reported_limits(spec, spec_len, a1, a2);
   in1 = &a1;
   in2 = &a2;
-  if (m == Model::Critix && !detail::critix_checked.same(spec, spec_len, *in1, *in2)) {
+  if (a->flags.fixed_range != nullptr && !detail::range_checked.same(spec, spec_len, *in1, *in2)) {
     // The state itself must lie in the model's range, whatever is asked of it. The
     // derivative requests ask several quantities of one state: it is checked once.
     const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);
@@ -316,7 +320,7 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
     const double q = a->prop(spec, in1, in2, "q", msg, spec_len, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
     if (!detail::state_in_range(spec, spec_len, T, d, q, msg, msg_len)) return NA;
-    detail::critix_checked.keep(spec, spec_len, *in1, *in2);
+    detail::range_checked.keep(spec, spec_len, *in1, *in2);
   }
   return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
 }
@@ -330,10 +334,8 @@ void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, c
     for (double* o : {P, T, h, s, cv, D1, D2, D3, D4, D5, D6}) *o = NA;
     return;
   }
-  if (m == Model::freeCubix || m == Model::Cubix || m == Model::RefProp) {
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::zflow_vu, msg, msg_len);
-    if (a == nullptr) return;
-    a->zflow_vu(P, T, v, h, s, u, cv, D1, D2, D3, D4, D5, D6, msg, msg_len);
+  if (const AdapterOps& a = detail::roles(m); a.zflow_vu != nullptr) {
+    a.zflow_vu(P, T, v, h, s, u, cv, D1, D2, D3, D4, D5, D6, msg, msg_len);
     return;
   }
   // Every other model: the all-properties request of the pair "vu".
@@ -355,9 +357,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
       *o = NA;
     return;
   }
-  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropssatext, msg, msg_len);
-    if (a == nullptr) return;
+  if (const AdapterOps* a = &detail::roles(m); a->allpropssatext != nullptr) {
     take_compositions(sc, x, y);
     double liq[5] = {*v_liq, *d_liq, *h_liq, *s_liq, *u_liq};
     double vap[5] = {*v_vap, *d_vap, *h_vap, *s_vap, *u_vap};
@@ -382,9 +382,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
   if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
-  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::allpropsallphases, msg, msg_len);
-    if (a == nullptr) return;
+  if (const AdapterOps* a = &detail::roles(m); a->allpropsallphases != nullptr) {
     take_compositions(sc, x, y);
     double extra = NA;
     const int selector = 3;
@@ -401,9 +399,7 @@ void alltransprops_ex(const double* T, const double* d, double* eta, double* det
                       double* lambda, double* dlambda_dT, double* dlambda_drho, char* msg, std::size_t msg_len) {
   const Model m = selection.alias_model;
   if (!detail::request_allowed({*T, *d}, msg, msg_len)) return;
-  if (m == Model::RefProp) {
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::alltransprops, msg, msg_len);
-    if (a == nullptr) return;
+  if (const AdapterOps* a = &detail::roles(m); a->alltransprops != nullptr) {
     a->alltransprops(T, d, eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho, msg, msg_len);
   } else if (m == Model::None) {
     common::fassign(msg, msg_len, detail::model_unknown);
@@ -418,10 +414,8 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
                       std::size_t spec_len, std::size_t msg_len) {
   const Model m = selection.name_model;
   if (!detail::selection_usable(msg, msg_len)) return;
-  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT) {
+  if (const AdapterOps* a = &detail::roles(m); a->capeopenderiv != nullptr) {
     if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::capeopenderiv, msg, msg_len);
-    if (a == nullptr) return;
     a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);
     return;
   }

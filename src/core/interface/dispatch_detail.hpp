@@ -26,6 +26,10 @@ bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_
 // Does the model have an adapter at all (every model but NH3-H2O and Sorbixa)?
 bool has_adapter(Model m);
 
+// The role table of m, read for its flags: a table without roles or flags when m has
+// no adapter.
+const adapter_frame::AdapterOps& roles(Model m);
+
 // Writes "Error in Enthalpix: library <library of m> not available." into msg.
 void library_missing(Model m, char* msg, std::size_t msg_len);
 
@@ -55,9 +59,8 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
 bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
                     std::size_t msg_len);
 
-// Sets the selection's range from the model just selected (after its set-up):
-// moist_air tells the Kova substance that has no range check of its own.
-void set_model_range(bool moist_air);
+// Sets the selection's range from the model just selected (after its set-up).
+void set_model_range();
 
 // A temperature input (a 'T' of the input pair) within 8 units in the last place
 // of the model's reported T_min or T_max becomes that limit: a limit given in other

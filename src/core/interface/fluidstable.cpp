@@ -7,6 +7,7 @@
 #include "common/textfield.hpp"
 #include "core/folders/folders.hpp"
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 
 namespace enthalpix_base {
 
@@ -159,7 +160,8 @@ void ex_to_libname(const int* n, const char* innames, char* outnames, char* erro
 
   const Model m = adapter_frame::model_from_name(selection.modelname);
   const int column = model_column(m);
-  const int translated = (m == Model::Cubix || m == Model::freeCubix) ? std::min(count, 1) : count;
+  // A record's first name names the record; the others are labels.
+  const int translated = detail::roles(m).flags.record_fluid ? std::min(count, 1) : count;
   std::string missing;
   for (int i = 0; i < count; ++i) {
     const std::string_view name = in_name(i);

@@ -42,25 +42,18 @@ constexpr const char* kLibrary = "libChainPolar";
 }  // namespace chainpolar_api
 using chainpolar_api::pcps_fluidinfo;
 
-// The adapter of the model named by modelname for a fitting entry when it serves
-// the entry and has the role (`role` of AdapterOps). Otherwise null with the
-// message written: the refusal for a model that is not served (nothing else is
-// touched), "library ... not available." for a served model whose adapter or
-// library is absent (the caller then marks its outputs not available).
+// The adapter of the model named by modelname for a fitting entry when it has the
+// role (`role` of AdapterOps). Otherwise null with the refusal written (nothing
+// else is touched); a served model whose library is absent says so itself.
 template <class Role>
-const AdapterOps* fitting_adapter(bool served, Role role, char* errormsg, std::size_t errormsg_len,
-                                  std::string_view refusal, bool& missing) {
-  missing = false;
-  if (!served) {
+const AdapterOps* fitting_adapter(Role role, char* errormsg, std::size_t errormsg_len, std::string_view refusal) {
+  const AdapterOps& a = detail::roles(selection.name_model);
+  if (a.*role == nullptr) {
     common::fassign(errormsg, errormsg_len, refusal);
     return nullptr;
   }
-  const AdapterOps* a = detail::adapter_with(selection.name_model, role, errormsg, errormsg_len);
-  missing = a == nullptr;
-  return a;
+  return &a;
 }
-
-bool is_pcp(Model m) { return m == Model::PCP_SAFT || m == Model::sPCP_SAFT; }
 
 }  // namespace
 
@@ -76,7 +69,9 @@ double ex_tmax(char* errormsg, std::size_t errormsg_len) { return info("T_max", 
 double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
   if (!detail::selection_usable(errormsg, errormsg_len)) return NA;
-  if (!is_pcp(m)) {
+  // The PCP-SAFT library answers the molar mass of any composition; every other model
+  // that of its own fluid.
+  if (m != Model::PCP_SAFT && m != Model::sPCP_SAFT) {
     if (m == Model::None) {
       common::fassign(errormsg, errormsg_len, detail::model_unknown);
       return NA;
@@ -109,10 +104,8 @@ void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const Re
     *npnt = 0;
     return;
   }
-  if (m == Model::Cubix || is_pcp(m)) {
-    const AdapterOps* a = detail::adapter_with(m, &AdapterOps::phaseenvelope, errormsg, errormsg_len);
-    if (a == nullptr) return;
-    a->phaseenvelope(npnt, T, P, X, Y);
+  if (const AdapterOps& a = detail::roles(m); a.phaseenvelope != nullptr) {
+    a.phaseenvelope(npnt, T, P, X, Y);
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
@@ -129,12 +122,8 @@ bool isinit(const double* value) { return std::fabs(*value - NA) < 0.1; }
 bool isnotinit(const double* value) { return !isinit(value); }
 
 void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {
-  const Model m = selection.name_model;
-  bool missing = false;
-  const AdapterOps* a = fitting_adapter(m == Model::freeCubix || m == Model::Cubix, &AdapterOps::psat_k1, errormsg,
-                                        errormsg_len, "Error in Enthalpix: Psat_k1 not available for specified model",
-                                        missing);
-  if (missing) *psat = NA;
+  const AdapterOps* a = fitting_adapter(&AdapterOps::psat_k1, errormsg, errormsg_len,
+                                        "Error in Enthalpix: Psat_k1 not available for specified model");
   if (a == nullptr) return;
   if (!detail::request_allowed({*k1, *T}, errormsg, errormsg_len)) {
     *psat = NA;
@@ -145,11 +134,8 @@ void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, st
 
 void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T, double* x,
                double* y, char* errormsg, std::size_t errormsg_len) {
-  const Model m = selection.name_model;
-  bool missing = false;
-  const AdapterOps* a = fitting_adapter(m == Model::Cubix, &AdapterOps::xy_a_alfa, errormsg, errormsg_len,
-                                        "Error in Enthalpix: xy_A_alfa not available for specified model", missing);
-  if (missing) x[0] = x[1] = y[0] = y[1] = NA;
+  const AdapterOps* a = fitting_adapter(&AdapterOps::xy_a_alfa, errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_A_alfa not available for specified model");
   if (a == nullptr) return;
   if (!detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
@@ -160,11 +146,8 @@ void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const d
 
 void xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* errormsg,
             std::size_t errormsg_len) {
-  const Model m = selection.name_model;
-  bool missing = false;
-  const AdapterOps* a = fitting_adapter(is_pcp(m), &AdapterOps::xy_kij, errormsg, errormsg_len,
-                                        "Error in Enthalpix: xy_kij not available for specified model", missing);
-  if (missing) x[0] = x[1] = y[0] = y[1] = NA;
+  const AdapterOps* a = fitting_adapter(&AdapterOps::xy_kij, errormsg, errormsg_len,
+                                        "Error in Enthalpix: xy_kij not available for specified model");
   if (a == nullptr) return;
   if (!detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
@@ -175,16 +158,8 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
 
 void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, double* S, double* x, double* y,
              char* errormsg, std::size_t errormsg_len) {
-  const Model m = selection.name_model;
-  bool missing = false;
-  const AdapterOps* a = fitting_adapter(is_pcp(m), &AdapterOps::hsxy_mp, errormsg, errormsg_len,
-                                        "Error in Enthalpix: hsxy_mp not available for specified model", missing);
-  if (missing) {
-    // H and S cannot be brought to kJ/kg: not available, like the compositions.
-    *H = *S = NA;
-    std::fill_n(x, max_components, NA);
-    std::fill_n(y, max_components, NA);
-  }
+  const AdapterOps* a = fitting_adapter(&AdapterOps::hsxy_mp, errormsg, errormsg_len,
+                                        "Error in Enthalpix: hsxy_mp not available for specified model");
   if (a == nullptr) return;
   if (!detail::request_allowed({*a1, *a2, *a3}, errormsg, errormsg_len)) {
     *H = *S = NA;

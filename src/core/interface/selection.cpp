@@ -64,16 +64,15 @@ void update_dropped() {
 template <class Names>
 bool resolve_record(const char* msg, std::size_t msg_len, Names& names, std::array<double, max_components>& cnc,
                     int& count) {
-  const Model alias = selection.alias_model;
-  if (alias != Model::Cubix && alias != Model::freeCubix) return false;
+  const AdapterOps& a = detail::roles(selection.alias_model);
+  if (!a.flags.record_fluid) return false;
   const std::string_view m = common::ftrim(msg, msg_len);
   if (m != adapter_frame::no_errors && m != adapter_frame::same_fluid) return false;
-  const AdapterOps* a = adapter_frame::adapter_ops(alias);
-  if (a == nullptr || a->getfluid == nullptr) return false;
+  if (a.getfluid == nullptr) return false;
   common::fblank(names.data(), names.size());
   cnc.fill(0.0);
   count = -1;
-  a->getfluid(&count, names.data(), cnc.data(), component_name_length);
+  a.getfluid(&count, names.data(), cnc.data(), component_name_length);
   if (count < 2 || count > max_components) return false;
   for (int i = 0; i < count; ++i) {
     const std::string_view name = common::ftrim(names.data() + i * component_name_length, component_name_length);
@@ -106,11 +105,11 @@ std::string composition_refusal(Model alias, int n, const double* cnc, int nwork
     sum += cnc[i];
   }
   if (n > 1 && !(sum > 0.0)) return "Error in Enthalpix: every mole fraction of the mixture is 0";
-  if ((alias == Model::Kova || alias == Model::Critix || alias == Model::Polygas) && nwork > 1)
+  const AdapterOps& a = detail::roles(alias);
+  if (a.flags.single_substance && nwork > 1)
     return "Error in Enthalpix: " + std::string(adapter_frame::model_name(alias)) +
            " computes pure fluids only; " + std::to_string(nwork) + " components were given";
-  if ((alias == Model::PCP_SAFT || alias == Model::sPCP_SAFT || alias == Model::Aerogen) && n > 1 &&
-      std::fabs(sum - 1.0) > 1e-6)
+  if (a.flags.fractions_sum_to_one && n > 1 && std::fabs(sum - 1.0) > 1e-6)
     return "Error in " + std::string(adapter_frame::model_name(alias)) + ". Sum of mole fractions does not equal 1";
   return {};
 }
@@ -281,9 +280,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     update_dropped();
   }
   record_outcome(msg, msg_len);
-  if (!selection.refused)
-    detail::set_model_range(selection.alias_model == Model::Kova &&
-                            common::ftrim(lib_names.data(), component_name_length) == "Moist. Air");
+  if (!selection.refused) detail::set_model_range();
   common::fassign(errormsg, errormsg_len, common::ftrim(msg, msg_len));
 }
 
@@ -352,18 +349,9 @@ void exgetindex(const char* name, int* index, const int* length, std::size_t nam
 
 void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t modelname_len, std::size_t cmp_len) {
   common::fassign(modelname, modelname_len, selection.modelname);
-  switch (selection.alias_model) {
-    case Model::Tabulon:
-    case Model::Sorbixa:
-    case Model::NH3_H2O:
-    case Model::None: break;
-    default:
-      if (const AdapterOps* a = adapter_frame::adapter_ops(selection.alias_model); a != nullptr && a->getfluid)
-        a->getfluid(ncmp, cmp, cnc, cmp_len);
-      break;
-  }
-  const Model m = selection.name_model;
-  if (m == Model::PCP_SAFT || m == Model::sPCP_SAFT || m == Model::Aerogen) {
+  if (const AdapterOps& a = detail::roles(selection.alias_model); a.getfluid != nullptr)
+    a.getfluid(ncmp, cmp, cnc, cmp_len);
+  if (detail::roles(selection.name_model).flags.caller_composition) {
     *ncmp = selection.usr_ncmp;
     for (int i = 0; i < max_components; ++i) {
       common::fassign(cmp + i * cmp_len, cmp_len, selection.usr_cmp[i]);

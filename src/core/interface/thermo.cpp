@@ -36,6 +36,7 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
                     std::size_t spec_len, std::size_t msg_len) {
   auto& work = which == Vector::Liquid ? work_liq : which == Vector::Vapour ? work_vap : work_phi;
   const Model m = selection.alias_model;
+  const AdapterOps& a = enthalpix_base::detail::roles(m);
   int n = 0;
   bool count_given = false;
 
@@ -50,10 +51,10 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
     common::fassign(msg, msg_len, std::string("Error in Enthalpix: ") + routine + " not available for specified model");
   };
   auto call_adapter = [&](auto role) {
-    if (const AdapterOps* a = enthalpix_base::detail::adapter_with(m, role, msg, msg_len)) {
+    if (const AdapterOps* ad = enthalpix_base::detail::adapter_with(m, role, msg, msg_len)) {
       double a1 = *in1, a2 = *in2;
       enthalpix_base::detail::at_reported_limits(spec, spec_len, a1, a2);
-      (a->*role)(spec, &a1, &a2, work.data(), &n, msg, spec_len, msg_len);
+      (ad->*role)(spec, &a1, &a2, work.data(), &n, msg, spec_len, msg_len);
     }
   };
 
@@ -62,17 +63,14 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
     work.fill(NA);
     n = selection.usr_ncmp;
     count_given = true;
+  } else if (a.flags.tables) {
+    not_in_tables();
   } else if (which == Vector::LnPhi) {
-    switch (m) {
-      case Model::Cubix:
-        call_adapter(&AdapterOps::fugacoef);
-        count_given = true;
-        break;
-      case Model::RefProp:
-      case Model::PCP_SAFT:
-      case Model::sPCP_SAFT: call_adapter(&AdapterOps::fugacoef); break;
-      case Model::Tabulon: not_in_tables(); break;
-      default: fill_from(calc(spec, in1, in2, "lnphi", msg, spec_len, msg_len)); break;
+    if (a.fugacoef != nullptr) {
+      call_adapter(&AdapterOps::fugacoef);
+      count_given = a.flags.record_fluid;
+    } else {
+      fill_from(calc(spec, in1, in2, "lnphi", msg, spec_len, msg_len));
     }
   } else {
     const bool liquid = which == Vector::Liquid;
@@ -84,41 +82,27 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       else
         work[0] = (q > 0.0) ? 1.0 : 0.0;
     };
-    switch (m) {
-      case Model::Kova:
-      case Model::IF97:
-      case Model::Polygas:
-      case Model::Critix: one_component(); break;
-      case Model::NH3_H2O:
-      case Model::Sorbixa:
-        if (liquid)
-          one_component();
-        else
-          fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
-        break;
-      case Model::freeCubix:
-      case Model::Cubix:
-        call_adapter(role);
-        count_given = true;
-        break;
-      case Model::Aerogen:
-      case Model::RefProp:
-      case Model::PCP_SAFT:
-      case Model::sPCP_SAFT: call_adapter(role); break;
-      case Model::Tabulon: not_in_tables(); break;
-      default:
-        if (liquid)
-          fill_from(calc(spec, in1, in2, "x", msg, spec_len, msg_len));
-        else
-          fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
-        break;
+    if (a.flags.single_substance) {
+      one_component();
+    } else if (a.*role != nullptr) {
+      call_adapter(role);
+      count_given = a.flags.record_fluid;
+    } else if (m == Model::NH3_H2O || m == Model::Sorbixa) {
+      // Models without a state of their own: the liquid by the quality.
+      if (liquid)
+        one_component();
+      else
+        fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
+    } else if (liquid) {
+      fill_from(calc(spec, in1, in2, "x", msg, spec_len, msg_len));
+    } else {
+      fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
     }
   }
 
   // Copy back: the mixture data of Cubix and freeCubix fix their components;
   // every other model's values are spread over the caller's components.
-  const Model name_model = selection.name_model;
-  if (name_model == Model::Cubix || name_model == Model::freeCubix) {
+  if (enthalpix_base::detail::roles(selection.name_model).flags.record_fluid) {
     // freeCubix has no fugacity routine: its values stand for the caller's components.
     if (!count_given) n = selection.usr_ncmp;
     n = std::clamp(n, 0, enthalpix_base::max_components);
@@ -202,16 +186,21 @@ Generic generic(const char* spec, const double* in1, const double* in2, char* ms
 
 using enthalpix_thermo::calc;
 
-// RefProp answers missing values with numbers at or below -9.99999.
+// RefProp, the model that may answer its missing value, answers it with numbers at or
+// below -9.99999.
 bool refprop_missing(double value) { return value + 9.99999 < 1e-6; }
 
+using adapter_frame::Transport;
+
+const adapter_frame::AdapterOps& selected() { return enthalpix_base::detail::roles(selection.alias_model); }
+
 // One transport property: from the model itself where it has its own (`own`), from
-// RefProp unless it answers the missing value, else from the generic model.
+// a model that may answer its missing value unless it does, else from the generic model.
 template <std::size_t N>
 double one_property(bool own, const char (&name)[N], double Generic::*generic_value, const char* spec,
                     const double* in1, const double* in2, char* msg, std::size_t spec_len, std::size_t msg_len) {
   if (own) return calc(spec, in1, in2, name, msg, spec_len, msg_len);
-  if (selection.alias_model == Model::RefProp) {
+  if (selected().flags.transport == Transport::OwnUnlessMissing) {
     const double value = calc(spec, in1, in2, name, msg, spec_len, msg_len);
     if (!refprop_missing(value)) return value;
   }
@@ -223,8 +212,7 @@ double one_property(bool own, const char (&name)[N], double Generic::*generic_va
 void ex_alltransprops(const char* spec, const double* in1, const double* in2, double* eta, double* deta_dT,
                       double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
                       char* msg, std::size_t spec_len, std::size_t msg_len) {
-  const Model m = selection.alias_model;
-  if (m == Model::IF97 || m == Model::Aerogen || m == Model::Tabulon) {
+  if (selected().flags.transport == Transport::Own) {
     *eta = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
     *lambda = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
     *deta_dT = *deta_drho = *dlambda_dT = *dlambda_drho = *sigma = NA;
@@ -241,8 +229,8 @@ void ex_alltransprops(const char* spec, const double* in1, const double* in2, do
 }
 
 bool own_transport() {
-  const Model m = selection.alias_model;
-  return m == Model::IF97 || m == Model::Aerogen || m == Model::Polygas || m == Model::Tabulon;
+  const Transport t = selected().flags.transport;
+  return t == Transport::Own || t == Transport::OwnValues;
 }
 
 double ex_viscosity(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
@@ -257,9 +245,8 @@ double ex_thermcond(const char* spec, const double* in1, const double* in2, char
 
 double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  const Model m = selection.alias_model;
-  const bool own = m == Model::IF97 || m == Model::Sorbixa;
-  return one_property(own, "sigma", &Generic::sigma, spec, in1, in2, msg, spec_len, msg_len);
+  return one_property(selected().flags.own_surface_tension, "sigma", &Generic::sigma, spec, in1, in2, msg, spec_len,
+                      msg_len);
 }
 
 }  // namespace enthalpix_transport
