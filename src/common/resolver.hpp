@@ -23,6 +23,7 @@ std::string library_missing_message(std::string_view library);
 template <class F>
 class Proc {
  public:
+  using function_type = F;
   constexpr Proc(const char* name, const char* library) : name_(name), library_(library) {}
   F* get() const {
     if (!tried_) {

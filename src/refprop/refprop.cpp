@@ -9,7 +9,6 @@
 #include "common/textfield.hpp"
 #include "core/services/transport.hpp"
 #include "refprop/binding.hpp"
-#include "refprop/routines.hpp"
 
 namespace refprop {
 namespace {
@@ -177,22 +176,27 @@ void store(const Chung& c, double* eta, double* deta_dT, double* deta_drho, doub
 }
 
 }  // namespace
+}  // namespace refprop
 
-void refprop_sub() {
+// The exported procedures, at global scope as the list declares them, over the
+// module's helpers above.
+using namespace refprop;
+
+ENTHALPIX_EXPORT void refprop_sub() {
   std::fputs(" ****** Hello from the RefProp     ******\n", stdout);
   std::fflush(stdout);
 }
 
-void rp_getversion(int* version) {
+ENTHALPIX_EXPORT void rp_getversion(int* version) {
   version[0] = 10;
   version[1] = 0;
   version[2] = 1;
   version[3] = 28;
 }
 
-void sec_thermoprop(double* T, double* D, double* z, double* Cv, double* dPdT, double* dPdv, double* d2PdT2,
-                    double* d2Pdv2, double* d2PdTdv, double* dCvdT, double* dCvdD, int* ierr, char* herr,
-                    std::size_t herr_len) {
+ENTHALPIX_EXPORT void sec_thermoprop(double* T, double* D, double* z, double* Cv, double* dPdT, double* dPdv,
+                                     double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dCvdT, double* dCvdD,
+                                     int* ierr, char* herr, std::size_t herr_len) {
   *ierr = 0;
   if (herr_len > 0) herr[0] = '\0';
   if (refprop_binding::bind() == nullptr) {
@@ -210,16 +214,17 @@ void sec_thermoprop(double* T, double* D, double* z, double* Cv, double* dPdT, d
   *d2PdTdv = -d * d * d2PdTD;
 }
 
-void dcvdt(double* T, double* D, double* z, double* dCvdT) {
+ENTHALPIX_EXPORT void dcvdt(double* T, double* D, double* z, double* dCvdT) {
   *dCvdT = refprop_binding::bind() != nullptr ? dcvdt_of(*T, *D, z) : NA;
 }
 
-void dcvdrho(double* T, double* D, double* z, double* dCvdD) {
+ENTHALPIX_EXPORT void dcvdrho(double* T, double* D, double* z, double* dCvdD) {
   *dCvdD = refprop_binding::bind() != nullptr ? dcvdrho_of(*T, *D, z) : NA;
 }
 
-void sec_transprop(double* T, double* D, double* eta, double* deta_dT, double* deta_drho, double* lambda,
-                   double* dlambda_dT, double* dlambda_drho, int* ierr, char* herr, std::size_t herr_len) {
+ENTHALPIX_EXPORT void sec_transprop(double* T, double* D, double* eta, double* deta_dT, double* deta_drho,
+                                    double* lambda, double* dlambda_dT, double* dlambda_drho, int* ierr, char* herr,
+                                    std::size_t herr_len) {
   const refprop_binding::Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *eta = *deta_dT = *deta_drho = *lambda = *dlambda_dT = *dlambda_drho = NA;
@@ -237,8 +242,8 @@ void sec_transprop(double* T, double* D, double* eta, double* deta_dT, double* d
   store(chung(*r, *T, *D), eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho);
 }
 
-void tp_chung(double* D, double* T, double* eta, double* deta_drho, double* deta_dT, double* lambda,
-              double* dlambda_drho, double* dlambda_dT, int* ierr, char* herr, std::size_t herr_len) {
+ENTHALPIX_EXPORT void tp_chung(double* D, double* T, double* eta, double* deta_drho, double* deta_dT, double* lambda,
+                               double* dlambda_drho, double* dlambda_dT, int* ierr, char* herr, std::size_t herr_len) {
   const refprop_binding::Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *eta = *deta_dT = *deta_drho = *lambda = *dlambda_dT = *dlambda_drho = NA;
@@ -257,6 +262,4 @@ void tp_chung(double* D, double* T, double* eta, double* deta_drho, double* deta
   store(chung(*r, *T, *D), eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho);
 }
 
-void uninit_refprop() {}
-
-}  // namespace refprop
+ENTHALPIX_EXPORT void uninit_refprop() {}

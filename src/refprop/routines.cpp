@@ -1,5 +1,5 @@
 // Forwarders from the suite's REFPROP calls to the user's library.
-#include "refprop/routines.hpp"
+#include "refprop/refprop.hpp"
 
 #include <array>
 #include <string>
@@ -67,8 +67,8 @@ void flashk(refprop_binding::FlashK* Routines::*fn, int xpos, double* a, double*
 
 }  // namespace
 
-void SETUP(int* nc, const char* hfiles, const char* hfmix, const char* hrf, int* ierr, char* herr,
-           std::size_t hfiles_len, std::size_t hfmix_len, std::size_t hrf_len, std::size_t herr_len) {
+ENTHALPIX_EXPORT void SETUP(int* nc, const char* hfiles, const char* hfmix, const char* hrf, int* ierr, char* herr,
+                            std::size_t hfiles_len, std::size_t hfmix_len, std::size_t hrf_len, std::size_t herr_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return report_unavailable(ierr, herr, herr_len);
   if (*nc < 1 || *nc > ncmax) {
@@ -96,7 +96,7 @@ void SETUP(int* nc, const char* hfiles, const char* hfmix, const char* hrf, int*
   if (*ierr <= 0) refprop_binding::set_component_count(*nc);
 }
 
-double WMOL(double* z) {
+ENTHALPIX_EXPORT double WMOL(double* z) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return NA;
   double wmm = NA;
@@ -104,7 +104,8 @@ double WMOL(double* z) {
   return wmm;
 }
 
-void CRITP(double* z, double* Tc, double* Pc, double* Dc, int* ierr, char* herr, std::size_t herr_len) {
+ENTHALPIX_EXPORT void CRITP(double* z, double* Tc, double* Pc, double* Dc, int* ierr, char* herr,
+                            std::size_t herr_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *Tc = *Pc = *Dc = NA;
@@ -115,8 +116,8 @@ void CRITP(double* z, double* Tc, double* Pc, double* Dc, int* ierr, char* herr,
   h.copy_to(herr, herr_len);
 }
 
-void LIMITS(const char* htyp, double* z, double* Tmin, double* Tmax, double* Dmax, double* Pmax,
-            std::size_t htyp_len) {
+ENTHALPIX_EXPORT void LIMITS(const char* htyp, double* z, double* Tmin, double* Tmax, double* Dmax, double* Pmax,
+                             std::size_t htyp_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *Tmin = *Tmax = *Dmax = *Pmax = NA;
@@ -128,19 +129,19 @@ void LIMITS(const char* htyp, double* z, double* Tmin, double* Tmax, double* Dma
 }
 
 // x sits after the outputs among T, P, D and the two phase densities.
-#define FLASH(name, xpos)                                                                                        \
-  void name(double* a, double* b, double* z, double* o1, double* o2, double* o3, double* o4, double* o5,       \
-            double* o6, double* o7, double* o8, double* o9, double* o10, double* o11, double* o12, int* ierr,    \
-            char* herr, std::size_t herr_len) {                                                                  \
-    flash(&Routines::name##dll, xpos, a, b, z, {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12}, ierr, herr, \
-          herr_len);                                                                                             \
+#define FLASH(name, xpos)                                                                                             \
+  ENTHALPIX_EXPORT void name(double* a, double* b, double* z, double* o1, double* o2, double* o3, double* o4,         \
+                             double* o5, double* o6, double* o7, double* o8, double* o9, double* o10, double* o11,    \
+                             double* o12, int* ierr, char* herr, std::size_t herr_len) {                              \
+    flash(&Routines::name##dll, xpos, a, b, z, {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12}, ierr, herr,       \
+          herr_len);                                                                                                  \
   }
-#define FLASHK(name, xpos)                                                                                        \
-  void name(double* a, double* b, double* z, int* k, double* o1, double* o2, double* o3, double* o4, double* o5, \
-            double* o6, double* o7, double* o8, double* o9, double* o10, double* o11, double* o12, int* ierr,     \
-            char* herr, std::size_t herr_len) {                                                                   \
-    flashk(&Routines::name##dll, xpos, a, b, z, k, {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12}, ierr,    \
-           herr, herr_len);                                                                                       \
+#define FLASHK(name, xpos)                                                                                            \
+  ENTHALPIX_EXPORT void name(double* a, double* b, double* z, int* k, double* o1, double* o2, double* o3,             \
+                             double* o4, double* o5, double* o6, double* o7, double* o8, double* o9, double* o10,     \
+                             double* o11, double* o12, int* ierr, char* herr, std::size_t herr_len) {                 \
+    flashk(&Routines::name##dll, xpos, a, b, z, k, {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12}, ierr,         \
+           herr, herr_len);                                                                                           \
   }
 FLASH(TPFLSH, 3)
 FLASH(PDFLSH, 3)
@@ -160,8 +161,9 @@ FLASHK(TQFLSH, 4)
 #undef FLASH
 #undef FLASHK
 
-void ABFL1(const char* ab, double* a, double* b, double* z, int* kph, int* kguess, double* Dmin, double* Dmax,
-           double* T, double* P, double* D, int* ierr, char* herr, std::size_t ab_len, std::size_t herr_len) {
+ENTHALPIX_EXPORT void ABFL1(const char* ab, double* a, double* b, double* z, int* kph, int* kguess, double* Dmin,
+                            double* Dmax, double* T, double* P, double* D, int* ierr, char* herr, std::size_t ab_len,
+                            std::size_t herr_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *T = *P = *D = NA;
@@ -175,8 +177,8 @@ void ABFL1(const char* ab, double* a, double* b, double* z, int* kph, int* kgues
   h.copy_to(herr, herr_len);
 }
 
-void THERM(double* T, double* D, double* z, double* P, double* e, double* h, double* s, double* Cv, double* Cp,
-           double* w, double* hjt) {
+ENTHALPIX_EXPORT void THERM(double* T, double* D, double* z, double* P, double* e, double* h, double* s, double* Cv,
+                            double* Cp, double* w, double* hjt) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *P = *e = *h = *s = *Cv = *Cp = *w = *hjt = NA;
@@ -185,10 +187,10 @@ void THERM(double* T, double* D, double* z, double* P, double* e, double* h, dou
   r->THERMdll(T, D, z, P, e, h, s, Cv, Cp, w, hjt);
 }
 
-void THERM2(double* T, double* D, double* z, double* o1, double* o2, double* o3, double* o4, double* o5,
-            double* o6, double* o7, double* o8, double* o9, double* o10, double* o11, double* o12, double* o13,
-            double* o14, double* o15, double* o16, double* o17, double* o18, double* o19, double* o20,
-            double* o21, double* o22) {
+ENTHALPIX_EXPORT void THERM2(double* T, double* D, double* z, double* o1, double* o2, double* o3, double* o4,
+                             double* o5, double* o6, double* o7, double* o8, double* o9, double* o10, double* o11,
+                             double* o12, double* o13, double* o14, double* o15, double* o16, double* o17, double* o18,
+                             double* o19, double* o20, double* o21, double* o22) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     for (double* p : {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16, o17, o18, o19, o20,
@@ -200,8 +202,8 @@ void THERM2(double* T, double* D, double* z, double* o1, double* o2, double* o3,
                o20, o21, o22);
 }
 
-void TRNPRP(double* T, double* D, double* z, double* eta, double* tcx, int* ierr, char* herr,
-            std::size_t herr_len) {
+ENTHALPIX_EXPORT void TRNPRP(double* T, double* D, double* z, double* eta, double* tcx, int* ierr, char* herr,
+                             std::size_t herr_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *eta = *tcx = NA;
@@ -212,7 +214,8 @@ void TRNPRP(double* T, double* D, double* z, double* eta, double* tcx, int* ierr
   h.copy_to(herr, herr_len);
 }
 
-void SURFT(double* T, double* Dl, double* z, double* sigma, int* ierr, char* herr, std::size_t herr_len) {
+ENTHALPIX_EXPORT void SURFT(double* T, double* Dl, double* z, double* sigma, int* ierr, char* herr,
+                            std::size_t herr_len) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *sigma = NA;
@@ -223,13 +226,13 @@ void SURFT(double* T, double* Dl, double* z, double* sigma, int* ierr, char* her
   h.copy_to(herr, herr_len);
 }
 
-void FGCTY(double* T, double* D, double* z, double* f) {
+ENTHALPIX_EXPORT void FGCTY(double* T, double* D, double* z, double* f) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return na_array(f);
   r->FGCTYdll(T, D, z, f);
 }
 
-double PHI0(int* itau, int* idel, double* T, double* D, double* z) {
+ENTHALPIX_EXPORT double PHI0(int* itau, int* idel, double* T, double* D, double* z) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return NA;
   double phi = NA;
@@ -237,7 +240,7 @@ double PHI0(int* itau, int* idel, double* T, double* D, double* z) {
   return phi;
 }
 
-double PHIK(int* icomp, int* itau, int* idel, double* tau, double* delta) {
+ENTHALPIX_EXPORT double PHIK(int* icomp, int* itau, int* idel, double* tau, double* delta) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return NA;
   double phi = NA;
@@ -245,7 +248,7 @@ double PHIK(int* icomp, int* itau, int* idel, double* tau, double* delta) {
   return phi;
 }
 
-double PHIX(int* itau, int* idel, double* tau, double* delta, double* z) {
+ENTHALPIX_EXPORT double PHIX(int* itau, int* idel, double* tau, double* delta, double* z) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) return NA;
   double phi = NA;
@@ -253,7 +256,7 @@ double PHIX(int* itau, int* idel, double* tau, double* delta, double* z) {
   return phi;
 }
 
-void REDX(double* z, double* Tred, double* Dred) {
+ENTHALPIX_EXPORT void REDX(double* z, double* Tred, double* Dred) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     *Tred = *Dred = NA;
@@ -262,7 +265,7 @@ void REDX(double* z, double* Tred, double* Dred) {
   r->REDXdll(z, Tred, Dred);
 }
 
-void RMIX(double* z) {
+ENTHALPIX_EXPORT void RMIX(double* z) {
   const Routines* r = refprop_binding::bind();
   if (r == nullptr) {
     refprop_binding::set_gas_constant(NA);
@@ -273,7 +276,7 @@ void RMIX(double* z) {
   refprop_binding::set_gas_constant(R);
 }
 
-void refprop_available(int* available, char* reason, std::size_t reason_len) {
+ENTHALPIX_EXPORT void refprop_available(int* available, char* reason, std::size_t reason_len) {
   if (refprop_binding::bind() != nullptr) {
     *available = 1;
     common::fblank(reason, reason_len);

@@ -24,7 +24,6 @@
 #endif
 #ifdef SCRIPTBIND_HAS_REFPROP_OBJ
 #include "refprop/refprop.hpp"
-#include "refprop/routines.hpp"
 #endif
 #ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
 #include "aerogen/aerogen.hpp"
@@ -97,38 +96,11 @@ const Entry table[] = {
 #undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_REFPROP_OBJ
-    // The REFPROP routines, forwarded to the user's library bound at run time.
-    {"SETUP", address_of(&SETUP)},
-    {"WMOL", address_of(&WMOL)},
-    {"CRITP", address_of(&CRITP)},
-    {"LIMITS", address_of(&LIMITS)},
-    {"TPFLSH", address_of(&TPFLSH)},
-    {"PDFLSH", address_of(&PDFLSH)},
-    {"PHFLSH", address_of(&PHFLSH)},
-    {"PSFLSH", address_of(&PSFLSH)},
-    {"PQFLSH", address_of(&PQFLSH)},
-    {"PEFLSH", address_of(&PEFLSH)},
-    {"TDFLSH", address_of(&TDFLSH)},
-    {"THFLSH", address_of(&THFLSH)},
-    {"TSFLSH", address_of(&TSFLSH)},
-    {"TQFLSH", address_of(&TQFLSH)},
-    {"TEFLSH", address_of(&TEFLSH)},
-    {"DHFLSH", address_of(&DHFLSH)},
-    {"DSFLSH", address_of(&DSFLSH)},
-    {"DEFLSH", address_of(&DEFLSH)},
-    {"HSFLSH", address_of(&HSFLSH)},
-    {"ABFL1", address_of(&ABFL1)},
-    {"THERM", address_of(&THERM)},
-    {"TRNPRP", address_of(&TRNPRP)},
-    {"SURFT", address_of(&SURFT)},
-    {"FGCTY", address_of(&FGCTY)},
-    {"refprop_available", address_of(&refprop_available)},
-    // The REFPROP bridge.
-    {"refprop_sub", address_of(&refprop::refprop_sub)},
-    {"rp_getversion", address_of(&refprop::rp_getversion)},
-    {"sec_thermoprop", address_of(&refprop::sec_thermoprop)},
-    {"sec_transprop", address_of(&refprop::sec_transprop)},
-    {"uninit_refprop", address_of(&refprop::uninit_refprop)},
+    // The REFPROP model: its routines, forwarded to the user's library bound at run
+    // time, and its bridge.
+#define ENTHALPIX_API LINKED_ROW
+#include "refprop/api.def"
+#undef ENTHALPIX_API
 #endif
 #ifdef SCRIPTBIND_HAS_AEROGEN_OBJ
     // The Aerogen model (only in this image).

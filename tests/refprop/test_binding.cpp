@@ -9,7 +9,7 @@
 
 #include "common/fresh_process.hpp"
 #include "refprop/binding.hpp"
-#include "refprop/routines.hpp"
+#include "refprop/refprop.hpp"
 #include "support.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "common/fresh_process.hpp"
 #include "refprop/binding.hpp"
 #include "refprop/refprop.hpp"
-#include "refprop/routines.hpp"
 #include "support.hpp"
 
 namespace {
@@ -53,7 +52,7 @@ Sec sec(double T, double D, Z& z) {
   Sec s{};
   s.ierr = -1;
   std::fill(std::begin(s.herr), std::end(s.herr), 'x');
-  refprop::sec_thermoprop(&T, &D, z.data(), &s.cv, &s.dPdT, &s.dPdv, &s.d2PdT2, &s.d2Pdv2, &s.d2PdTdv, &s.dCvdT,
+  sec_thermoprop(&T, &D, z.data(), &s.cv, &s.dPdT, &s.dPdv, &s.d2PdT2, &s.d2Pdv2, &s.d2PdTdv, &s.dCvdT,
                           &s.dCvdD, &s.ierr, s.herr, sizeof s.herr);
   return s;
 }
@@ -140,7 +139,7 @@ TEST_F(Bridge, LowDensityLimits) {
   EXPECT_EQ(zero.dCvdD, NA);
   EXPECT_NEAR(zero.dCvdT, ideal, 1e-8 * std::fabs(ideal));
   double dz = 0.0, out = 0;
-  refprop::dcvdrho(&t, &dz, z.data(), &out);
+  dcvdrho(&t, &dz, z.data(), &out);
   EXPECT_EQ(out, NA);
 }
 
@@ -153,7 +152,7 @@ Transport sec_trans(double T, double D) {
   Transport t;
   char herr[255];
   std::fill(std::begin(herr), std::end(herr), ' ');
-  refprop::sec_transprop(&T, &D, &t.eta, &t.deta_dT, &t.deta_drho, &t.lambda, &t.dlambda_dT, &t.dlambda_drho,
+  sec_transprop(&T, &D, &t.eta, &t.deta_dT, &t.deta_drho, &t.lambda, &t.dlambda_dT, &t.dlambda_drho,
                          &t.ierr, herr, sizeof herr);
   t.msg = rptest::trimmed(herr, sizeof herr);
   return t;
@@ -162,7 +161,7 @@ Transport chung(double T, double D) {
   Transport t;
   char herr[255];
   std::fill(std::begin(herr), std::end(herr), ' ');
-  refprop::tp_chung(&D, &T, &t.eta, &t.deta_drho, &t.deta_dT, &t.lambda, &t.dlambda_drho, &t.dlambda_dT, &t.ierr,
+  tp_chung(&D, &T, &t.eta, &t.deta_drho, &t.deta_dT, &t.lambda, &t.dlambda_drho, &t.dlambda_dT, &t.ierr,
                     herr, sizeof herr);
   t.msg = rptest::trimmed(herr, sizeof herr);
   return t;
@@ -249,13 +248,13 @@ TEST_F(Bridge, TransportChecksComeInEachRoutinesOrder) {
 
 TEST(BridgeBanner, VersionAndBanner) {
   int v[4] = {};
-  refprop::rp_getversion(v);
+  rp_getversion(v);
   EXPECT_EQ(v[0], 10);
   EXPECT_EQ(v[1], 0);
   EXPECT_EQ(v[2], 1);
   EXPECT_EQ(v[3], 28);
   testing::internal::CaptureStdout();
-  refprop::refprop_sub();
+  refprop_sub();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " ****** Hello from the RefProp     ******\n");
 }
 
@@ -272,7 +271,7 @@ void every_output_not_available() {
   const Transport c = chung(300.0, 1.0);
   EXPECT_EQ(c.ierr, 1);
   double T = 300, D = 1, out = 0;
-  refprop::dcvdt(&T, &D, z.data(), &out);
+  dcvdt(&T, &D, z.data(), &out);
   EXPECT_EQ(out, NA);
 }
 

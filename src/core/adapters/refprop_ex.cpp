@@ -8,6 +8,7 @@
 
 #include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "core/fluiddb/fluiddb.hpp"
@@ -33,62 +34,28 @@ constexpr std::size_t kHmxLen = 256;    // the path of the mixing-rule file
 
 // ---- the routines, reached by name -------------------------------------------------
 
-using SetupFn = void(int* nc, const char* hfiles, const char* hfmix, const char* hrf, int* ierr, char* herr,
-                     std::size_t, std::size_t, std::size_t, std::size_t);
-using WmolFn = double(double* z);
-using CritpFn = void(double* z, double* Tc, double* Pc, double* Dc, int* ierr, char* herr, std::size_t);
-using LimitsFn = void(const char* htyp, double* z, double* Tmin, double* Tmax, double* Dmax, double* Pmax,
-                      std::size_t);
-using FlashFn = void(double*, double*, double*, double*, double*, double*, double*, double*, double*, double*,
-                     double*, double*, double*, double*, double*, int*, char*, std::size_t);
-using FlashKFn = void(double*, double*, double*, int*, double*, double*, double*, double*, double*, double*,
-                      double*, double*, double*, double*, double*, double*, int*, char*, std::size_t);
-using Abfl1Fn = void(const char* ab, double* a, double* b, double* z, int* kph, int* kguess, double* Dmin,
-                     double* Dmax, double* T, double* P, double* D, int* ierr, char* herr, std::size_t, std::size_t);
-using ThermFn = void(double* T, double* D, double* z, double* P, double* e, double* h, double* s, double* Cv,
-                     double* Cp, double* w, double* hjt);
-using TrnprpFn = void(double* T, double* D, double* z, double* eta, double* tcx, int* ierr, char* herr, std::size_t);
-using SurftFn = void(double* T, double* Dl, double* z, double* sigma, int* ierr, char* herr, std::size_t);
-using FgctyFn = void(double* T, double* D, double* z, double* f);
-using SubFn = void();
-using VersionFn = void(int* version);
-using SecThermFn = void(double* T, double* D, double* z, double* Cv, double* dPdT, double* dPdv, double* d2PdT2,
-                        double* d2Pdv2, double* d2PdTdv, double* dCvdT, double* dCvdD, int* ierr, char* herr,
-                        std::size_t);
-using SecTransFn = void(double* T, double* D, double* eta, double* deta_dT, double* deta_drho, double* lambda,
-                        double* dlambda_dT, double* dlambda_drho, int* ierr, char* herr, std::size_t);
-using AvailableFn = void(int* available, char* reason, std::size_t);
-
+// The REFPROP model's procedures, bound by name (refprop/api.def), and the types
+// of those the adapter holds.
 constexpr const char* kLibrary = "RefProp";
-const common::Proc<SetupFn> p_setup("SETUP", kLibrary);
-const common::Proc<WmolFn> p_wmol("WMOL", kLibrary);
-const common::Proc<CritpFn> p_critp("CRITP", kLibrary);
-const common::Proc<LimitsFn> p_limits("LIMITS", kLibrary);
-const common::Proc<FlashFn> p_tpflsh("TPFLSH", kLibrary);
-const common::Proc<FlashFn> p_pdflsh("PDFLSH", kLibrary);
-const common::Proc<FlashFn> p_phflsh("PHFLSH", kLibrary);
-const common::Proc<FlashFn> p_psflsh("PSFLSH", kLibrary);
-const common::Proc<FlashKFn> p_pqflsh("PQFLSH", kLibrary);
-const common::Proc<FlashFn> p_peflsh("PEFLSH", kLibrary);
-const common::Proc<FlashFn> p_tdflsh("TDFLSH", kLibrary);
-const common::Proc<FlashKFn> p_thflsh("THFLSH", kLibrary);
-const common::Proc<FlashKFn> p_tsflsh("TSFLSH", kLibrary);
-const common::Proc<FlashKFn> p_tqflsh("TQFLSH", kLibrary);
-const common::Proc<FlashKFn> p_teflsh("TEFLSH", kLibrary);
-const common::Proc<FlashFn> p_dhflsh("DHFLSH", kLibrary);
-const common::Proc<FlashFn> p_dsflsh("DSFLSH", kLibrary);
-const common::Proc<FlashFn> p_deflsh("DEFLSH", kLibrary);
-const common::Proc<FlashFn> p_hsflsh("HSFLSH", kLibrary);
-const common::Proc<Abfl1Fn> p_abfl1("ABFL1", kLibrary);
-const common::Proc<ThermFn> p_therm("THERM", kLibrary);
-const common::Proc<TrnprpFn> p_trnprp("TRNPRP", kLibrary);
-const common::Proc<SurftFn> p_surft("SURFT", kLibrary);
-const common::Proc<FgctyFn> p_fgcty("FGCTY", kLibrary);
-const common::Proc<SubFn> p_sub("refprop_sub", kLibrary);
-const common::Proc<VersionFn> p_version("rp_getversion", kLibrary);
-const common::Proc<SecThermFn> p_sec_therm("sec_thermoprop", kLibrary);
-const common::Proc<SecTransFn> p_sec_trans("sec_transprop", kLibrary);
-const common::Proc<AvailableFn> p_available("refprop_available", kLibrary);
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "refprop/api.def"
+#undef ENTHALPIX_API
+using SetupFn = decltype(SETUP)::function_type;
+using WmolFn = decltype(WMOL)::function_type;
+using CritpFn = decltype(CRITP)::function_type;
+using LimitsFn = decltype(LIMITS)::function_type;
+using FlashFn = decltype(TPFLSH)::function_type;
+using FlashKFn = decltype(PQFLSH)::function_type;
+using Abfl1Fn = decltype(ABFL1)::function_type;
+using ThermFn = decltype(THERM)::function_type;
+using TrnprpFn = decltype(TRNPRP)::function_type;
+using SurftFn = decltype(SURFT)::function_type;
+using FgctyFn = decltype(FGCTY)::function_type;
+using SubFn = decltype(refprop_sub)::function_type;
+using VersionFn = decltype(rp_getversion)::function_type;
+using SecThermFn = decltype(sec_thermoprop)::function_type;
+using SecTransFn = decltype(sec_transprop)::function_type;
+using AvailableFn = decltype(refprop_available)::function_type;
 
 // Every routine at once: they live in one image, so either all are there or none.
 struct Api {
@@ -109,16 +76,16 @@ struct Api {
 };
 
 const Api* api() {
-  static const Api a = {p_setup.get(),  p_wmol.get(),   p_critp.get(),  p_limits.get(), p_tpflsh.get(),
-                        p_pdflsh.get(), p_phflsh.get(), p_psflsh.get(), p_peflsh.get(), p_tdflsh.get(),
-                        p_dhflsh.get(), p_dsflsh.get(), p_deflsh.get(), p_hsflsh.get(), p_pqflsh.get(),
-                        p_thflsh.get(), p_tsflsh.get(), p_tqflsh.get(), p_teflsh.get(), p_abfl1.get(),
-                        p_therm.get(),  p_trnprp.get(), p_surft.get(),  p_fgcty.get(),  p_sec_therm.get(),
-                        p_sec_trans.get(), p_available.get()};
+  static const Api a = {SETUP.get(),  WMOL.get(),   CRITP.get(),  LIMITS.get(), TPFLSH.get(),
+                        PDFLSH.get(), PHFLSH.get(), PSFLSH.get(), PEFLSH.get(), TDFLSH.get(),
+                        DHFLSH.get(), DSFLSH.get(), DEFLSH.get(), HSFLSH.get(), PQFLSH.get(),
+                        THFLSH.get(), TSFLSH.get(), TQFLSH.get(), TEFLSH.get(), ABFL1.get(),
+                        THERM.get(),  TRNPRP.get(), SURFT.get(),  FGCTY.get(),  sec_thermoprop.get(),
+                        sec_transprop.get(), refprop_available.get()};
   static const bool complete =
-      p_setup && p_wmol && p_critp && p_limits && p_tpflsh && p_pdflsh && p_phflsh && p_psflsh && p_peflsh &&
-      p_tdflsh && p_dhflsh && p_dsflsh && p_deflsh && p_hsflsh && p_pqflsh && p_thflsh && p_tsflsh && p_tqflsh &&
-      p_teflsh && p_abfl1 && p_therm && p_trnprp && p_surft && p_fgcty && p_sec_therm && p_sec_trans && p_available;
+      SETUP && WMOL && CRITP && LIMITS && TPFLSH && PDFLSH && PHFLSH && PSFLSH && PEFLSH &&
+      TDFLSH && DHFLSH && DSFLSH && DEFLSH && HSFLSH && PQFLSH && THFLSH && TSFLSH && TQFLSH &&
+      TEFLSH && ABFL1 && THERM && TRNPRP && SURFT && FGCTY && sec_thermoprop && sec_transprop && refprop_available;
   return complete ? &a : nullptr;
 }
 
@@ -474,11 +441,11 @@ void fill_na(std::initializer_list<double*> values) {
 // ---- banner, version, set-up ------------------------------------------------------------
 
 void refprop_ex_sub() {
-  if (SubFn* fn = p_sub.get()) fn();
+  if (SubFn* fn = refprop_sub.get()) fn();
 }
 
 void refprop_getversion(int* version) {
-  if (VersionFn* fn = p_version.get()) fn(version);
+  if (VersionFn* fn = rp_getversion.get()) fn(version);
 }
 
 bool refprop_issamefluid(const int* ncmp, const char* cmp, const double* cnc, std::size_t cmp_len) {
