@@ -10,7 +10,7 @@
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/eos_base_simp.hpp"
-#include "chainpolar/jet.hpp"
+#include "common/jet.hpp"
 
 namespace calc_a_module {
 
@@ -22,7 +22,7 @@ const char* StorageError::what() const noexcept {
 
 namespace {
 
-using eos_jet::Jet;
+using Jet = common::Jet3;
 using std::size_t;
 
 constexpr double kPi = 3.14159265359;
@@ -138,7 +138,7 @@ struct MomentDerivs {
 // (Z) as functions of the moments, along direction v from z.
 Jet ahs_jet(const double* z, const double* v) {
   const Jet z0(z[0], v[0]), z1(z[1], v[1]), z2(z[2], v[2]), e(z[3], v[3]);
-  const Jet w = 1.0 + (-1.0) * e, u = recip(w), re = recip(e), L = eos_jet::log_jet(w);
+  const Jet w = 1.0 + (-1.0) * e, u = recip(w), re = recip(e), L = common::log_recip(w);
   const Jet z23 = z2 * z2 * z2;
   return recip(z0) * (3.0 * (z1 * z2 * u) + z23 * u * u * re + z23 * re * re * L) - L;
 }

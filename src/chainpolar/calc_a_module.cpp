@@ -12,7 +12,7 @@
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/eos_base_simp.hpp"
-#include "chainpolar/jet.hpp"
+#include "common/jet.hpp"
 
 namespace calc_a_module {
 
@@ -972,9 +972,8 @@ namespace calc_a_module {
 
 namespace {
 
-using eos_jet::Jet;
-
-using eos_jet::log_jet;
+using Jet = common::Jet3;
+using common::log_recip;
 // A block and its temperature derivatives of orders 1..K as a jet (higher orders 0).
 Jet jet_of(const double* const* p, int K, int e = 0) {
   Jet j(p[0][e]);
@@ -1138,12 +1137,12 @@ Jet a_t_jet(int n, const double* x, double rho, int K, const TIn& o, double hs_s
     const double z0 = *o.zeta0;
     const Jet z1 = zj(1), z2 = zj(2), e = zj(3);
     const Jet one_m = 1.0 + (-1.0) * e;
-    const Jet u = recip(one_m), re = recip(e), L = log_jet(one_m);
+    const Jet u = recip(one_m), re = recip(e), L = log_recip(one_m);
     const Jet z23 = z2 * z2 * z2;
     hs = (1 / z0) * (3.0 * (z1 * z2 * u) + z23 * u * u * re + (z23 * re * re + Jet(-z0)) * L);
   }
   Jet chain;
-  auto lng = [&](int e) { return log_jet(jet_of(o.g, K, e)); };
+  auto lng = [&](int e) { return log_recip(jet_of(o.g, K, e)); };
   if (n == 1) {
     chain = (store.mseg[0] - 1) * lng(0);
   } else if (store.is_simp) {
@@ -1161,7 +1160,7 @@ Jet a_t_jet(int n, const double* x, double rho, int K, const TIn& o, double hs_s
       Jet si;
       for (int s = 0; s < store.nhb_typ[i]; ++s) {
         const Jet X = jet_of(o.X, K, i + n * s);
-        si = si + store.nhb_no(i, s) * (log_jet(X) + 0.5 * (1.0 + (-1.0) * X));
+        si = si + store.nhb_no(i, s) * (log_recip(X) + 0.5 * (1.0 + (-1.0) * X));
       }
       assoc = assoc + x[i] * si;
     }

@@ -8,11 +8,11 @@
 #include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/eos_base.hpp"
-#include "chainpolar/jet.hpp"
+#include "common/jet.hpp"
 
 namespace calc_vrho_module {
 
-using eos_jet::Jet;
+using Jet = common::Jet3;
 using fluid_module::store;
 
 namespace {
@@ -366,7 +366,7 @@ void calc_z_pol_eta12(int n, const double* x, double T, double rho, double eta, 
     const Jet A2(w.A2[m], w.A2r[m], w.A2rr[m], w.A2rrr[m]);
     const Jet A3(w.A3[m], w.A3r[m], w.A3rr[m], w.A3rrr[m]);
     // a = A2 / (1 - A3/A2) = A2^2 / (A2 - A3); where A2 = 0 its limit A2 + A3.
-    const Jet a = w.A2[m] != 0 ? (A2 * A2) * eos_jet::recip(A2 - A3) : A2 + A3;
+    const Jet a = w.A2[m] != 0 ? (A2 * A2) * common::recip(A2 - A3) : A2 + A3;
     zr += rho * a.v[1];
     dzr += a.v[1] + rho * a.v[2];
     d2zr += 2 * a.v[2] + rho * a.v[3];

@@ -4,6 +4,7 @@
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "common/jet.hpp"
 
 namespace eos_base {
 
@@ -61,65 +62,10 @@ void contact_rho(int n, int icomp, const double* d, double zeta2, double eta, in
   for (int e = 0; e < n * n; ++e) out[e] = w[e] * ek;
 }
 
-// A value with its first K temperature derivatives: the jets of jet.hpp cut after
-// order K. Each kept component is formed exactly as the full jet forms it, so a
-// routine that needs order K alone gets the same bits for less work.
+// The temperature jets are common::Jet<K>, cut after the order K a routine
+// returns.
 template <int K>
-struct TJet {
-  double v[K + 1];
-};
-template <int K>
-TJet<K> cut(double a, double b = 0, double c = 0, double d = 0) {
-  const double all[4] = {a, b, c, d};
-  TJet<K> r;
-  for (int k = 0; k <= K; ++k) r.v[k] = all[k];
-  return r;
-}
-template <int K>
-TJet<K> operator+(const TJet<K>& a, const TJet<K>& b) {
-  TJet<K> r;
-  for (int k = 0; k <= K; ++k) r.v[k] = a.v[k] + b.v[k];
-  return r;
-}
-template <int K>
-TJet<K> operator*(double s, const TJet<K>& a) {
-  TJet<K> r;
-  for (int k = 0; k <= K; ++k) r.v[k] = s * a.v[k];
-  return r;
-}
-template <int K>
-TJet<K> operator+(double s, const TJet<K>& a) {
-  TJet<K> r = a;
-  r.v[0] = s + a.v[0];
-  return r;
-}
-// A jet plus a constant, as the full jet adds the constant's jet (s, 0, 0, 0).
-template <int K>
-TJet<K> operator+(const TJet<K>& a, double s) {
-  TJet<K> r;
-  r.v[0] = a.v[0] + s;
-  for (int k = 1; k <= K; ++k) r.v[k] = a.v[k] + 0.0;
-  return r;
-}
-template <int K>
-TJet<K> operator*(const TJet<K>& a, const TJet<K>& b) {
-  TJet<K> r;
-  r.v[0] = a.v[0] * b.v[0];
-  if constexpr (K >= 1) r.v[1] = a.v[1] * b.v[0] + a.v[0] * b.v[1];
-  if constexpr (K >= 2) r.v[2] = a.v[2] * b.v[0] + 2 * a.v[1] * b.v[1] + a.v[0] * b.v[2];
-  if constexpr (K >= 3) r.v[3] = a.v[3] * b.v[0] + 3 * a.v[2] * b.v[1] + 3 * a.v[1] * b.v[2] + a.v[0] * b.v[3];
-  return r;
-}
-template <int K>
-TJet<K> recip(const TJet<K>& a) {
-  TJet<K> r;
-  const double r0 = 1 / a.v[0];
-  r.v[0] = r0;
-  if constexpr (K >= 1) r.v[1] = -(a.v[1] * r0) * r0;
-  if constexpr (K >= 2) r.v[2] = -(a.v[2] * r0 + 2 * a.v[1] * r.v[1]) * r0;
-  if constexpr (K >= 3) r.v[3] = -(a.v[3] * r0 + 3 * a.v[2] * r.v[1] + 3 * a.v[1] * r.v[2]) * r0;
-  return r;
-}
+using TJet = common::Jet<K>;
 
 // Temperature jets of the inputs of one pair.
 template <int K>
@@ -130,7 +76,7 @@ struct PairJets {
 template <int K>
 PairJets<K> pair_jets(const double* d, const double* dd, const double* d2d, const double* d3d, int i, int j,
                       const TJet<K>& z2, const TJet<K>& eta) {
-  auto dj = [&](int k) { return cut<K>(d[k], dd[k], d2d ? d2d[k] : 0, d3d ? d3d[k] : 0); };
+  auto dj = [&](int k) { return TJet<K>(d[k], dd[k], d2d ? d2d[k] : 0, d3d ? d3d[k] : 0); };
   const TJet<K> di = dj(i), djj = dj(j);
   return {recip(1.0 + (-1.0) * eta), z2, eta, di * djj * recip(di + djj)};
 }
@@ -198,13 +144,13 @@ void calc_d4gij_drho4(int n, int icomp, const double* d, double z2, double z3, d
 
 void calc_dgij_dt(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                   double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+  fill_pairs_t(n, d, dd, nullptr, nullptr, TJet<1>(zeta2, zeta2_t), TJet<1>(zeta3, eta_t), out,
                [](const PairJets<1>& p, int, int) { return g_jet(p).v[1]; });
 }
 
 void calc_d2gij_dt2(int n, const double* d, const double* dd, const double* d2d, double zeta2, double zeta3,
                     double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double* out) {
-  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+  fill_pairs_t(n, d, dd, d2d, nullptr, TJet<2>(zeta2, zeta2_t, zeta2_tt), TJet<2>(zeta3, eta_t, eta_tt), out,
                [](const PairJets<2>& p, int, int) { return g_jet(p).v[2]; });
 }
 
@@ -212,7 +158,7 @@ void calc_d3gij_dt3(int n, const double* d, const double* dd, const double* d2d,
                     double zeta3, double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double zeta2_ttt,
                     double eta_ttt, const double* g_tt, double* out) {
   // 2 s eta' g'' (g'' as passed) plus the remaining terms of the third derivative.
-  fill_pairs_t(n, d, dd, d2d, d3d, cut<3>(zeta2, zeta2_t, zeta2_tt, zeta2_ttt), cut<3>(zeta3, eta_t, eta_tt, eta_ttt),
+  fill_pairs_t(n, d, dd, d2d, d3d, TJet<3>(zeta2, zeta2_t, zeta2_tt, zeta2_ttt), TJet<3>(zeta3, eta_t, eta_tt, eta_ttt),
                out, [&](const PairJets<3>& p, int i, int j) {
                  const TJet<3> g = g_jet(p);
                  const double f = 2 * p.s.v[0] * eta_t;
@@ -331,27 +277,27 @@ void calc_d3gij_drhodxdx(int n, const double* d, double zeta2, double zeta3, con
 
 void calc_d2gij_dtdeta(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                        double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+  fill_pairs_t(n, d, dd, nullptr, nullptr, TJet<1>(zeta2, zeta2_t), TJet<1>(zeta3, eta_t), out,
                [](const PairJets<1>& p, int, int) { return g_eta_jet(p).v[1]; });
 }
 
 void calc_d2gij_dtdrho(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                        double eta_t, const double* P, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+  fill_pairs_t(n, d, dd, nullptr, nullptr, TJet<1>(zeta2, zeta2_t), TJet<1>(zeta3, eta_t), out,
                [&](const PairJets<1>& p, int i, int j) { return eta * g_eta_jet(p).v[1] + (eta_t / eta) * P[i + n * j]; });
 }
 
 void calc_d3gij_dtdeta2(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                         double eta_t, double* out) {
-  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+  fill_pairs_t(n, d, dd, nullptr, nullptr, TJet<1>(zeta2, zeta2_t), TJet<1>(zeta3, eta_t), out,
                [](const PairJets<1>& p, int, int) { return g_etaeta_jet(p).v[1]; });
 }
 
 void calc_d3gij_dtdrho2(int n, const double* d, const double* dd, double zeta2, double zeta3, double zeta2_t,
                         double eta_t, const double* Q, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, nullptr, nullptr, cut<1>(zeta2, zeta2_t), cut<1>(zeta3, eta_t), out,
+  fill_pairs_t(n, d, dd, nullptr, nullptr, TJet<1>(zeta2, zeta2_t), TJet<1>(zeta3, eta_t), out,
                [&](const PairJets<1>& p, int i, int j) {
                  return eta * eta * g_etaeta_jet(p).v[1] + (2 * eta_t / eta) * Q[i + n * j];
                });
@@ -359,7 +305,7 @@ void calc_d3gij_dtdrho2(int n, const double* d, const double* dd, double zeta2, 
 
 void calc_d3gij_dt2deta(int n, const double* d, const double* dd, const double* d2d, double zeta2, double zeta3,
                         double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, double* out) {
-  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+  fill_pairs_t(n, d, dd, d2d, nullptr, TJet<2>(zeta2, zeta2_t, zeta2_tt), TJet<2>(zeta3, eta_t, eta_tt), out,
                [](const PairJets<2>& p, int, int) { return g_eta_jet(p).v[2]; });
 }
 
@@ -367,7 +313,7 @@ void calc_d3gij_dt2drho(int n, const double* d, const double* dd, const double* 
                         double zeta2_t, double eta_t, double zeta2_tt, double eta_tt, const double* P,
                         const double* P_t, double* out) {
   const double eta = zeta3;
-  fill_pairs_t(n, d, dd, d2d, nullptr, cut<2>(zeta2, zeta2_t, zeta2_tt), cut<2>(zeta3, eta_t, eta_tt), out,
+  fill_pairs_t(n, d, dd, d2d, nullptr, TJet<2>(zeta2, zeta2_t, zeta2_tt), TJet<2>(zeta3, eta_t, eta_tt), out,
                [&](const PairJets<2>& p, int i, int j) {
                  const int e = i + n * j;
                  return eta * g_eta_jet(p).v[2] + (2 * eta_t * P_t[e] + (eta_tt - 2 * eta_t * eta_t / eta) * P[e]) / eta;

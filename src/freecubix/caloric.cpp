@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "freecubix/freecubix.hpp"
-#include "freecubix/jet.hpp"
 
 namespace freecubix {
 
@@ -31,28 +30,27 @@ struct Resid {
   J3 F, P, dpdv;
 };
 Resid residual(double T, double v, const J3& a, const J3& b) {
-  using namespace jet;
-  const J3 t = var(T);
-  const J3 e = cst(v * v) + 2 * v * b - b * b;
-  const J3 vmb = cst(v) - b;
-  const J3 L = log((cst(v) + kSqrt2p1 * b) / (cst(v) - kSqrt2m1 * b));
+  const J3 t(T, 1);
+  const J3 e = J3(v * v) + 2 * v * b - b * b;
+  const J3 vmb = J3(v) - b;
+  const J3 L = log((J3(v) + kSqrt2p1 * b) / (J3(v) - kSqrt2m1 * b));
   Resid r;
-  r.F = -log(cst(1) - (1 / v) * b) - a * L / ((k2Sqrt2 * R) * b * t);
+  r.F = -log(J3(1) - (1 / v) * b) - a * L / ((k2Sqrt2 * R) * b * t);
   r.P = R * t / vmb - a / e;
-  r.dpdv = -(R * t) / (vmb * vmb) + 2.0 * a * (cst(v) + b) / (e * e);
+  r.dpdv = -(R * t) / (vmb * vmb) + 2.0 * a * (J3(v) + b) / (e * e);
   return r;
 }
 
 const TJets& pure_jets(int i, double T, double a) {
-  if (!(g.hsu.T == T && g.hsu.a.v == a)) {
+  if (!(g.hsu.T == T && g.hsu.a.v[0] == a)) {
     g.hsu.T = T;
     g.hsu.a = a_jet(i, T);
-    g.hsu.b = jet::cst(kB * g.fluid.tc[i] / g.fluid.pc[i]);
+    g.hsu.b = J3(kB * g.fluid.tc[i] / g.fluid.pc[i]);
   }
   return g.hsu;
 }
 const TJets& mix_jets(double T, double a, double b, const double* x) {
-  if (!(g.hsumix.T == T && g.hsumix.a.v == a && g.hsumix.b.v == b)) {
+  if (!(g.hsumix.T == T && g.hsumix.a.v[0] == a && g.hsumix.b.v[0] == b)) {
     g.hsumix.T = T;
     abmix_jet(T, x, g.hsumix.a, g.hsumix.b);
   }
@@ -123,8 +121,8 @@ void calc_hsu(int i, double T, double P, double v, double a, double b, double& h
     return;
   }
   const double L = std::log(ratio);
-  h = hig + f.h0 + rt * (Z - 1) + (T * j.a.d1 - a) * L / (k2Sqrt2 * b);
-  s = sig + f.s0 + j.a.d1 * L / (k2Sqrt2 * b) + R * (std::log(Z - B) - std::log(P / f.p0));
+  h = hig + f.h0 + rt * (Z - 1) + (T * j.a.v[1] - a) * L / (k2Sqrt2 * b);
+  s = sig + f.s0 + j.a.v[1] * L / (k2Sqrt2 * b) + R * (std::log(Z - B) - std::log(P / f.p0));
   u = h - P * v;
 }
 
@@ -152,17 +150,17 @@ void calc_hsumix(double T, double P, double v, double a, double b, const double*
   g.hsumix.T = T;
   abmix_jet(T, x, g.hsumix.a, g.hsumix.b);
   const Resid r = residual(T, v, g.hsumix.a, g.hsumix.b);
-  h = hig + f.h0 + rt * ((Z - 1) - T * r.F.d1);
-  s = sig + f.s0 - R * (T * r.F.d1 + r.F.v) + R * (std::log(Z) - std::log(P / f.p0)) + smix;
+  h = hig + f.h0 + rt * ((Z - 1) - T * r.F.v[1]);
+  s = sig + f.s0 - R * (T * r.F.v[1] + r.F.v[0]) + R * (std::log(Z) - std::log(P / f.p0)) + smix;
   u = h - P * v;
 }
 
 double fcxx_calc_cv(int i, double P, double T, double v, double b, int& err) {
   (void)P;
-  const TJets& j = pure_jets(i, T, g.hsu.T == T ? g.hsu.a.v : a_jet(i, T).v);
+  const TJets& j = pure_jets(i, T, g.hsu.T == T ? g.hsu.a.v[0] : a_jet(i, T).v[0]);
   const double L = std::log((v + kSqrt2p1 * b) / (v - kSqrt2m1 * b));
   err = 0;
-  return cp0(i, T) - R + T * j.a.d2 * L / (k2Sqrt2 * b);
+  return cp0(i, T) - R + T * j.a.v[2] * L / (k2Sqrt2 * b);
 }
 
 double fcxx_calc_cvmix(double T, double P, double v, double a, double b, const double* x, int& err) {
@@ -172,16 +170,16 @@ double fcxx_calc_cvmix(double T, double P, double v, double a, double b, const d
   double cv0 = -R;
   for (int i = 0; i < g.fluid.ncomp; ++i) cv0 += x[i] * cp0(i, T);
   err = 0;
-  return cv0 - R * (2 * T * r.F.d1 + T * T * r.F.d2);
+  return cv0 - R * (2 * T * r.F.v[1] + T * T * r.F.v[2]);
 }
 
 double calc_cp(double T, double cv, double dpdt, double dpdv) { return cv - T * dpdt * dpdt / dpdv; }
 
 double fcxx_calc_dcv_dt(int i, double T, double v, double b, int& err) {
-  const TJets& j = pure_jets(i, T, g.hsu.T == T ? g.hsu.a.v : a_jet(i, T).v);
+  const TJets& j = pure_jets(i, T, g.hsu.T == T ? g.hsu.a.v[0] : a_jet(i, T).v[0]);
   const double L = std::log((v + kSqrt2p1 * b) / (v - kSqrt2m1 * b));
   err = 0;
-  return dcp0_dt(i, T) + (j.a.d2 + T * j.a.d3) * L / (k2Sqrt2 * b);
+  return dcp0_dt(i, T) + (j.a.v[2] + T * j.a.v[3]) * L / (k2Sqrt2 * b);
 }
 
 double fcxx_calc_dcvmix_dt(double T, double v, double a, double b, const double* x, int& err) {
@@ -190,26 +188,26 @@ double fcxx_calc_dcvmix_dt(double T, double v, double a, double b, const double*
   double d0 = 0;
   for (int i = 0; i < g.fluid.ncomp; ++i) d0 += x[i] * dcp0_dt(i, T);
   err = 0;
-  return d0 - R * (2 * r.F.d1 + 4 * T * r.F.d2 + T * T * r.F.d3);
+  return d0 - R * (2 * r.F.v[1] + 4 * T * r.F.v[2] + T * T * r.F.v[3]);
 }
 
 double calc_dp_dt(double b, double v) {
   const double e = v * v + 2 * b * v - b * b;
-  return R / (v - b) - g.hsu.a.d1 / e;
+  return R / (v - b) - g.hsu.a.v[1] / e;
 }
 
-double calc_d2p_dt2(double b, double v) { return -g.hsu.a.d2 / (v * v + 2 * b * v - b * b); }
+double calc_d2p_dt2(double b, double v) { return -g.hsu.a.v[2] / (v * v + 2 * b * v - b * b); }
 
 double calc_dp_dtmix(double a, double b, double T, double v) {
   (void)a;
   (void)b;
-  return residual(T, v, g.hsumix.a, g.hsumix.b).P.d1;
+  return residual(T, v, g.hsumix.a, g.hsumix.b).P.v[1];
 }
 
 double calc_d2p_dt2mix(double a, double b, double T, double v) {
   (void)a;
   (void)b;
-  return residual(T, v, g.hsumix.a, g.hsumix.b).P.d2;
+  return residual(T, v, g.hsumix.a, g.hsumix.b).P.v[2];
 }
 
 double calc_dp_dv(double a, double b, double T, double v) {
@@ -224,13 +222,13 @@ double calc_d2p_dv2(double a, double b, double T, double v) {
 
 double calc_d2p_dvdt(double b, double v) {
   const double e = v * v + 2 * b * v - b * b;
-  return -R / ((v - b) * (v - b)) + 2 * g.hsu.a.d1 * (v + b) / (e * e);
+  return -R / ((v - b) * (v - b)) + 2 * g.hsu.a.v[1] * (v + b) / (e * e);
 }
 
 double calc_d2p_dvdtmix(double a, double b, double T, double v) {
   (void)a;
   (void)b;
-  return residual(T, v, g.hsumix.a, g.hsumix.b).dpdv.d1;
+  return residual(T, v, g.hsumix.a, g.hsumix.b).dpdv.v[1];
 }
 
 }  // namespace freecubix

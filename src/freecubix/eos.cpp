@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "freecubix/freecubix.hpp"
-#include "freecubix/jet.hpp"
 
 namespace freecubix {
 
@@ -187,19 +186,18 @@ void calc_abmix(double T, const double* x, double& a, double& b) {
 }
 
 void abmix_jet(double T, const double* x, J3& am, J3& bm) {
-  using namespace jet;
   const Fluid& f = g.fluid;
   const int n = f.ncomp;
   if (n == 1) {
     am = a_jet(0, T);
-    bm = cst(g.abmix.bi[0] = kB * f.tc[0] / f.pc[0]);
-    g.abmix.ai[0] = am.v;
+    bm = J3(g.abmix.bi[0] = kB * f.tc[0] / f.pc[0]);
+    g.abmix.ai[0] = am.v[0];
     return;
   }
   J3 ai[kMaxComp];
   for (int i = 0; i < n; ++i) {
     ai[i] = a_jet(i, T);
-    g.abmix.ai[i] = ai[i].v;
+    g.abmix.ai[i] = ai[i].v[0];
     g.abmix.bi[i] = kB * f.tc[i] / f.pc[i];
   }
   const double* bi = g.abmix.bi.data();
@@ -210,16 +208,16 @@ void abmix_jet(double T, const double* x, J3& am, J3& bm) {
     for (int j = 0; j < n; ++j) {
       const double kij = i == j ? 0 : f.k_ij[i][j];
       const double w = x[i] * x[j] * (1 - kij) / 2;
-      q = q + w * (cst(bi[i] + bi[j]) - (ai[i] + ai[j]) * u);
+      q = q + w * (J3(bi[i] + bi[j]) - (ai[i] + ai[j]) * u);
     }
     d = d + (x[i] / bi[i]) * (ai[i] * u);
   }
-  d = d + cst(g.abmix.gert / kCstar);
-  g.abmix.q = q.v;
-  g.abmix.d = d.v;
-  const J3 inv = recip(1.0 + (-d));
+  d = d + J3(g.abmix.gert / kCstar);
+  g.abmix.q = q.v[0];
+  g.abmix.d = d.v[0];
+  const J3 inv = recip_powers(1.0 + (-d));
   bm = q * inv;
-  am = (R * var(T)) * q * d * inv;
+  am = (R * J3(T, 1)) * q * d * inv;
 }
 
 void calc_da_dt(int i, double T, double& dadt) {
@@ -230,31 +228,31 @@ void calc_da_dt(int i, double T, double& dadt) {
 void calc_dabmix_dt(double T, const double* x, double& dadt, double& dbdt) {
   J3 am, bm;
   abmix_jet(T, x, am, bm);
-  dadt = am.d1;
-  dbdt = bm.d1;
+  dadt = am.v[1];
+  dbdt = bm.v[1];
 }
 
 // The higher orders of a pure component read T back from block `a` (Tr_i of the
 // preceding calc_ab at the same temperature).
-void calc_d2a_dt2(int i, double& d2adt2) { d2adt2 = a_jet(i, g.a.tr[i] * g.fluid.tc[i]).d2; }
+void calc_d2a_dt2(int i, double& d2adt2) { d2adt2 = a_jet(i, g.a.tr[i] * g.fluid.tc[i]).v[2]; }
 
 void calc_d2abmix_dt2(double T, const double* x, double& d2adt2, double& d2bdt2) {
   J3 am, bm;
   abmix_jet(T, x, am, bm);
-  d2adt2 = am.d2;
-  d2bdt2 = bm.d2;
+  d2adt2 = am.v[2];
+  d2bdt2 = bm.v[2];
 }
 
 void calc_d3a_dt3(int i, double& d3adt3) {
   const double T = g.a.tr[i] * g.fluid.tc[i];
-  d3adt3 = a_jet(i, T).d3;
+  d3adt3 = a_jet(i, T).v[3];
 }
 
 void calc_d3abmix_dt3(double T, const double* x, double& d3adt3, double& d3bdt3) {
   J3 am, bm;
   abmix_jet(T, x, am, bm);
-  d3adt3 = am.d3;
-  d3bdt3 = bm.d3;
+  d3adt3 = am.v[3];
+  d3bdt3 = bm.v[3];
 }
 
 double calc_p(double T, double v, double a, double b) { return R * T / (v - b) - a / (v * v + 2 * b * v - b * b); }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/jet.hpp"
+
 namespace freecubix {
 
 inline constexpr int kMaxComp = 10;
@@ -40,9 +42,7 @@ enum Slot : int {
 };
 
 // Value and first three derivatives with respect to one variable (temperature).
-struct J3 {
-  double v = 0, d1 = 0, d2 = 0, d3 = 0;
-};
+using J3 = common::Jet3;
 
 // ---------------------------------------------------------------- shared state
 struct Fluid {
