@@ -1,8 +1,8 @@
 // libSorbixa: the lithium bromide/water model library. It holds no model in this
 // build; its one procedure is the banner.
-#include <cstdio>
+#include "sorbixa/sorbixa.hpp"
 
-#include "common/export.hpp"
+#include <cstdio>
 
 // Writes the banner line: a blank and the 40-character text.
 ENTHALPIX_EXPORT void sorbixa_sub() {

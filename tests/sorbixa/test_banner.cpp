@@ -2,7 +2,7 @@
 
 #include <string>
 
-extern "C" void sorbixa_sub();
+#include "sorbixa/sorbixa.hpp"
 
 namespace {
 
