@@ -9,6 +9,7 @@
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 #include "core/interface/derivative_formulas.hpp"
 #include "core/interface/state.hpp"
 #include "core/interface/thermo.hpp"
@@ -27,7 +28,8 @@ bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_errors(m
 
 std::string_view text(const char* p, std::size_t n) { return (p == nullptr) ? std::string_view() : std::string_view(p, n); }
 
-bool served_by_tabulon() { return selection.alias_model == Model::Tabulon; }
+// A model of look-up tables answers the derived quantities from its table.
+bool served_by_tables() { return enthalpix_base::detail::roles(selection.alias_model).flags.tables; }
 bool selected_if97() { return selection.modelname == "IF97"; }
 
 double ask(const char* spec, const double* in1, const double* in2, std::string_view name, char* msg,
@@ -201,7 +203,7 @@ void allderivative(const char* spec, const double* in1, const double* in2, const
                    std::size_t spec_len, std::size_t msg_len) {
   if (!ok(msg, msg_len)) return;
 
-  if (served_by_tabulon()) {
+  if (served_by_tables()) {
     *cp = ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
     *c = ask(spec, in1, in2, "c", msg, spec_len, msg_len);
     *alpha = ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
@@ -335,7 +337,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
 
 double ex_heatcapp(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  if (served_by_tabulon() || selected_if97()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
+  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (!is_one_phase(text(spec, spec_len), st.q)) return NA;
@@ -344,7 +346,7 @@ double ex_heatcapp(const char* spec, const double* in1, const double* in2, char*
 
 double ex_heatcapv(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  if (served_by_tabulon() || selected_if97()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
+  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), st.q)) return st.cv;
@@ -355,7 +357,7 @@ double ex_heatcapv(const char* spec, const double* in1, const double* in2, char*
 
 double ex_soundspeed(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                      std::size_t msg_len) {
-  if (served_by_tabulon() || selected_if97()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
+  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), st.q)) {
@@ -371,7 +373,7 @@ double ex_soundspeed(const char* spec, const double* in1, const double* in2, cha
 double ex_alpha(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
@@ -391,7 +393,7 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
 double ex_beta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), q)) {
@@ -410,7 +412,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
 double ex_chi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "chi", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "chi", msg, spec_len, msg_len);
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (unstable_request(spec, in1, in2, spec_len)) return NA;
@@ -421,7 +423,7 @@ double ex_chi(const char* spec, const double* in1, const double* in2, char* msg,
 
 double ex_fi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
              std::size_t msg_len) {
-  if (served_by_tabulon()) return ask(spec, in1, in2, "phi", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "phi", msg, spec_len, msg_len);
   const double T = enthalpix_thermo::ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (unstable_request(spec, in1, in2, spec_len)) return NA;
@@ -450,7 +452,7 @@ double ksi_value(const char* spec, const double* in1, const double* in2, char* m
 
 double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
-  if (served_by_tabulon()) return ask(spec, in1, in2, "ksi", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "ksi", msg, spec_len, msg_len);
   if (selected_if97()) {
     not_available_for_model(msg, msg_len, "Ksi");
     return NA;
@@ -461,7 +463,7 @@ double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg,
 double ex_psi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "psi", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "psi", msg, spec_len, msg_len);
   if (selected_if97()) {
     not_available_for_model(msg, msg_len, "Psi");
     return NA;
@@ -478,7 +480,7 @@ double ex_psi(const char* spec, const double* in1, const double* in2, char* msg,
 double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
@@ -498,7 +500,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
 double ex_theta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "theta", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "theta", msg, spec_len, msg_len);
   if (selected_if97()) {
     not_available_for_model(msg, msg_len, "Theta");
     return NA;
@@ -516,7 +518,7 @@ double ex_theta(const char* spec, const double* in1, const double* in2, char* ms
 double ex_kappa(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "kappa", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "kappa", msg, spec_len, msg_len);
   if (selected_if97()) {
     not_available_for_model(msg, msg_len, "Kappa");
     return NA;
@@ -533,7 +535,7 @@ double ex_kappa(const char* spec, const double* in1, const double* in2, char* ms
 double ex_gamma(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
-  if (served_by_tabulon()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
+  if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);

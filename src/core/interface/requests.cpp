@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 #include "core/interface/derivative.hpp"
 #include "core/interface/request_common.hpp"
 #include "core/interface/thermo.hpp"
@@ -344,7 +345,7 @@ void allpropssu2(const char* inputspec, const double* input1, const double* inpu
                                    errormsg_len);
   if (exact_model_answer(errormsg, errormsg_len)) {
     *c2 = *alpha = *beta = NA;
-  } else if (enthalpix_base::selection.alias_model == adapter_frame::Model::Tabulon) {
+  } else if (enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.tables) {
     // This dispatcher variant delivers Tabulon's alpha, beta and c^2 in these places.
     *alpha = D[2];
     *beta = D[3];

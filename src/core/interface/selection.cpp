@@ -310,23 +310,14 @@ void releaseobjects() {
 void exgetversion(const char* modelname, int* version, std::size_t modelname_len) {
   std::fill_n(version, 4, -9);
   const Model m = adapter_frame::model_from_name(common::ftrim(modelname, modelname_len));
-  switch (m) {
-    case Model::freeCubix:
-    case Model::Aerogen:
-    case Model::IF97:
-    case Model::Tabulon:
-    case Model::PCP_SAFT:
-    case Model::RefProp:
-    case Model::Critix:
-    case Model::Cubix:
-    case Model::Kova:
-    case Model::Polygas:
-      if (const AdapterOps* a = adapter_frame::adapter_ops(m); a != nullptr && a->getversion != nullptr)
-        a->getversion(version);
-      return;
-    case Model::Sorbixa: return;
-    default: std::fill_n(version, 4, -8); return;
+  // A model without an adapter, and the simplified PCP-SAFT variant (no version record
+  // of its own), answer -8; an adapter without a version keeps -9.
+  const AdapterOps* a = adapter_frame::adapter_ops(m);
+  if (a == nullptr || m == Model::sPCP_SAFT) {
+    std::fill_n(version, 4, -8);
+    return;
   }
+  if (a->getversion != nullptr) a->getversion(version);
 }
 
 void exgetindex(const char* name, int* index, const int* length, std::size_t name_len) {
