@@ -98,6 +98,12 @@ TEST(AdapterKit, NotAvailablePassesEveryHelperUnchanged) {
     SCOPED_TRACE(i);
     EXPECT_EQ(helpers[i](NA), NA);
   }
+  {
+    double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, cv = NA, D[6] = {NA, NA, NA, NA, NA, NA};
+    to_molar_si(T, P, v, u, h, s, 0.018);
+    from_molar_si(T, P, v, u, h, s, cv, D, 0.018);
+    for (double x : {T, P, v, u, h, s, cv, D[0], D[1], D[2], D[3], D[4], D[5]}) EXPECT_EQ(x, NA);
+  }
   // The values themselves.
   EXPECT_EQ(to_si('P', 2.0), 200000.0);
   EXPECT_EQ(to_si('T', 0.0), 273.15);
@@ -110,6 +116,29 @@ TEST(AdapterKit, NotAvailablePassesEveryHelperUnchanged) {
   EXPECT_EQ(reciprocal_nonzero(0.0), NA);
   EXPECT_TRUE(std::isinf(reciprocal(0.0)));
   EXPECT_EQ(reciprocal(4.0), 0.25);
+  // The molar state: water at 25 degrees C, 1 bar, 0.001 m3/kg, 100 kJ/kg, 0.5 kJ/(kg K).
+  double T = 25.0, P = 1.0, v = 0.001, u = 100.0, h = 100.1, s = 0.5, cv = 75.0;
+  to_molar_si(T, P, v, u, h, s, 0.018);
+  EXPECT_DOUBLE_EQ(T, 298.15);
+  EXPECT_DOUBLE_EQ(P, 1e5);
+  EXPECT_DOUBLE_EQ(v, 1.8e-5);
+  EXPECT_DOUBLE_EQ(u, 1800.0);
+  EXPECT_DOUBLE_EQ(h, 1801.8);
+  EXPECT_DOUBLE_EQ(s, 9.0);
+  // Back, with cv in J/(mol K) and dP/dv in Pa mol/m3, d2P/dv2 in Pa (mol/m3)^2, dcv/dT per mol.
+  double D[6] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  from_molar_si(T, P, v, u, h, s, cv, D, 0.018);
+  EXPECT_DOUBLE_EQ(T, 25.0);
+  EXPECT_DOUBLE_EQ(P, 1.0);
+  EXPECT_DOUBLE_EQ(v, 0.001);
+  EXPECT_DOUBLE_EQ(h, 100.1);
+  EXPECT_DOUBLE_EQ(cv, 75.0 / 18.0);
+  EXPECT_EQ(D[0], 1.0);
+  EXPECT_DOUBLE_EQ(D[1], 2.0 * 0.018);
+  EXPECT_EQ(D[2], 3.0);
+  EXPECT_DOUBLE_EQ(D[3], 4.0 * 0.018 * 0.018);
+  EXPECT_DOUBLE_EQ(D[4], 5.0 * 0.018);
+  EXPECT_DOUBLE_EQ(D[5], 6.0 / 0.018);
   const InfoSI si = {0.018, 647.096, 22.064e6, 273.16, 1273.15};
   EXPECT_EQ(info_from_si(static_cast<int>(InfoKey::M_mol), si), 0.018);
   EXPECT_DOUBLE_EQ(info_from_si(static_cast<int>(InfoKey::T_crit), si), 373.946);

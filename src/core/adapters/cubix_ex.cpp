@@ -274,12 +274,7 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
     return;
   }
   const double M = molar_mass();
-  if (e.T != NA) e.T += 273.15;
-  e.P = scaled(e.P, 1e5);
-  e.v = scaled(e.v, M);
-  e.u = scaled(e.u, M * 1000.0);
-  e.h = scaled(e.h, M * 1000.0);
-  e.s = scaled(e.s, M * 1000.0);
+  adapter_frame::to_molar_si(e.T, e.P, e.v, e.u, e.h, e.s, M);
 
   int err = 0;
   if (one_phase) {
@@ -296,17 +291,7 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
     fail(e, library_error(err));
     return;
   }
-  if (e.T != NA) e.T -= 273.15;
-  e.P = scaled(e.P, 1e-5);
-  e.v = scaled(e.v, 1.0 / M);
-  e.u = scaled(e.u, 1.0 / (1000.0 * M));
-  e.h = scaled(e.h, 1.0 / (1000.0 * M));
-  e.s = scaled(e.s, 1.0 / (1000.0 * M));
-  e.cv = scaled(e.cv, 1.0 / (1000.0 * M));
-  e.D[1] = scaled(e.D[1], M);
-  e.D[3] = scaled(e.D[3], M * M);
-  e.D[4] = scaled(e.D[4], M);
-  e.D[5] = scaled(e.D[5], 1.0 / M);
+  adapter_frame::from_molar_si(e.T, e.P, e.v, e.u, e.h, e.s, e.cv, e.D, M);
 }
 
 double density(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
@@ -504,29 +489,14 @@ double cubix_getinfo(const char* key, char* msg, std::size_t key_len, std::size_
 // ---- property requests ---------------------------------------------------------------------
 
 void cubix_inputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s) {
-  const double M = molar_mass();
-  if (*T != NA) *T += 273.15;
-  *P = scaled(*P, 1e5);
-  *v = scaled(*v, M);
-  *u = scaled(*u, M * 1000.0);
-  *h = scaled(*h, M * 1000.0);
-  *s = scaled(*s, M * 1000.0);
+  adapter_frame::to_molar_si(*T, *P, *v, *u, *h, *s, molar_mass());
 }
 
 void cubix_outputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s, double* cv,
                            double* dPdv, double* d2Pdv2, double* d2PdTdv, double* dcvdT) {
-  const double M = molar_mass();
-  if (*T != NA) *T -= 273.15;
-  *P = scaled(*P, 1e-5);
-  *v = scaled(*v, 1.0 / M);
-  *u = scaled(*u, 1.0 / (1000.0 * M));
-  *h = scaled(*h, 1.0 / (1000.0 * M));
-  *s = scaled(*s, 1.0 / (1000.0 * M));
-  *cv = scaled(*cv, 1.0 / (1000.0 * M));
-  *dPdv = scaled(*dPdv, M);
-  *d2Pdv2 = scaled(*d2Pdv2, M * M);
-  *d2PdTdv = scaled(*d2PdTdv, M);
-  *dcvdT = scaled(*dcvdT, 1.0 / M);
+  double D[6] = {NA, *dPdv, NA, *d2Pdv2, *d2PdTdv, *dcvdT};
+  adapter_frame::from_molar_si(*T, *P, *v, *u, *h, *s, *cv, D, molar_mass());
+  *dPdv = D[1], *d2Pdv2 = D[3], *d2PdTdv = D[4], *dcvdT = D[5];
 }
 
 void cubix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,

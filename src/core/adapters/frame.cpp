@@ -146,6 +146,29 @@ double to_si(char letter, double x) {
   }
 }
 
+void to_molar_si(double& T, double& P, double& v, double& u, double& h, double& s, double M) {
+  T = shifted(T, 273.15);
+  P = scaled(P, 1e5);
+  v = scaled(v, M);
+  u = scaled(u, M * 1000.0);
+  h = scaled(h, M * 1000.0);
+  s = scaled(s, M * 1000.0);
+}
+
+void from_molar_si(double& T, double& P, double& v, double& u, double& h, double& s, double& cv, double* D, double M) {
+  T = shifted(T, -273.15);
+  P = scaled(P, 1e-5);
+  v = scaled(v, 1.0 / M);
+  u = scaled(u, 1.0 / (1000.0 * M));
+  h = scaled(h, 1.0 / (1000.0 * M));
+  s = scaled(s, 1.0 / (1000.0 * M));
+  cv = scaled(cv, 1.0 / (1000.0 * M));
+  D[1] = scaled(D[1], M);
+  D[3] = scaled(D[3], M * M);
+  D[4] = scaled(D[4], M);
+  D[5] = scaled(D[5], 1.0 / M);
+}
+
 double from_si(std::string_view name, double x) {
   if (x == NA) return x;
   if (name == "P") return x / 100000.0;

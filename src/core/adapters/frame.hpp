@@ -254,6 +254,13 @@ double to_si(char letter, double x);
 // An output in SI by its name back to the core's units: P, T, and u, h, s, cv.
 double from_si(std::string_view name, double x);
 
+// A state between the core's units and a library's molar SI units with the molar mass M
+// (kg/mol): T degrees Celsius and K, P bar and Pa, v m3/kg and m3/mol, u, h, s kJ/kg and
+// J/mol; back also cv and the pressure derivatives D (dP/dT, dP/dv, d2P/dT2, d2P/dv2,
+// d2P/dTdv, dcv/dT). -8888.8 stays.
+void to_molar_si(double& T, double& P, double& v, double& u, double& h, double& s, double M);
+void from_molar_si(double& T, double& P, double& v, double& u, double& h, double& s, double& cv, double* D, double M);
+
 // ---- information --------------------------------------------------------------------
 
 // The keys every model's information answers, in this order.

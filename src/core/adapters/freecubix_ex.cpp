@@ -198,29 +198,11 @@ double wmol() {
 }
 
 using adapter_frame::scaled;
-using adapter_frame::shifted;
 
-void to_library(StateVals& st, double M) {
-  st.T = shifted(st.T, 273.15);
-  st.P = scaled(st.P, 1e5);
-  st.v = scaled(st.v, M);
-  st.u = scaled(st.u, M * 1000);
-  st.h = scaled(st.h, M * 1000);
-  st.s = scaled(st.s, M * 1000);
-}
+void to_library(StateVals& st, double M) { adapter_frame::to_molar_si(st.T, st.P, st.v, st.u, st.h, st.s, M); }
 
 void to_internal(StateVals& st, double M) {
-  st.T = shifted(st.T, -273.15);
-  st.P = scaled(st.P, 1e-5);
-  st.v = scaled(st.v, 1 / M);
-  st.u = scaled(st.u, 1 / (1000 * M));
-  st.h = scaled(st.h, 1 / (1000 * M));
-  st.s = scaled(st.s, 1 / (1000 * M));
-  st.cv = scaled(st.cv, 1 / (1000 * M));
-  st.D[1] = scaled(st.D[1], M);
-  st.D[3] = scaled(st.D[3], M * M);
-  st.D[4] = scaled(st.D[4], M);
-  st.D[5] = scaled(st.D[5], 1 / M);
+  adapter_frame::from_molar_si(st.T, st.P, st.v, st.u, st.h, st.s, st.cv, st.D, M);
 }
 
 // The library's evaluation of a pair: "No errors" (also for a two-phase state)

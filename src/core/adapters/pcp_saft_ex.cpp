@@ -133,13 +133,7 @@ bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, 
 }
 
 void to_library_units(double& T, double& P, double& v, double& u, double& h, double& s) {
-  const double M = molar_mass();
-  T = shifted(T, 273.15);
-  P = scaled(P, 1e5);
-  v = scaled(v, M);
-  u = scaled(u, M * 1000.0);
-  h = scaled(h, M * 1000.0);
-  s = scaled(s, M * 1000.0);
+  adapter_frame::to_molar_si(T, P, v, u, h, s, molar_mass());
 }
 
 void fill(double* a, int n, double value = NA) { std::fill_n(a, std::max(n, 0), value); }
