@@ -8,6 +8,7 @@
 #include "chainpolar/pt_flash.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_detail.hpp"
+#include "common/brent.hpp"
 #include "common/notavail.hpp"
 
 namespace tmdstate {
@@ -176,69 +177,10 @@ void brent_extreme(int kind, int sense, double fixed, double x1, double x2, doub
     }
     return sense == 1 ? -val : val;
   };
-  double a = std::min(0.9999 * x1, 1.0001 * x2), b = std::max(0.9999 * x1, 1.0001 * x2);
-  double x = 0.5 * (x1 + x2), w = x, v = x;
-  double fx = f(x), fw = fx, fv = fx;
-  double e = 0, d = 0;
-  for (int it = 0; it < 100; ++it) {
-    const double xm = 0.5 * (a + b);
-    const double tol1 = 1e-6 * std::fabs(x) + 1e-10, tol2 = 2 * tol1;
-    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) {
-      xext = x;
-      return;
-    }
-    bool golden = true;
-    if (std::fabs(e) > tol1) {
-      double r = (x - w) * (fx - fv);
-      double g = (x - v) * (fx - fw);
-      double p = (x - v) * g - (x - w) * r;
-      g = 2 * (g - r);
-      if (g > 0) p = -p;
-      g = std::fabs(g);
-      const double e_old = e;
-      e = d;
-      if (!(std::fabs(p) >= std::fabs(0.5 * g * e_old) || p <= g * (a - x) || p >= g * (b - x))) {
-        d = p / g;
-        const double t = x + d;
-        if (t - a < tol2 || b - t < tol2) d = std::copysign(tol1, xm - x);
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = x >= xm ? a - x : b - x;
-      d = 0.381966 * e;
-    }
-    const double t = std::fabs(d) >= tol1 ? x + d : x + std::copysign(tol1, d);
-    const double ft = f(t);
-    if (ft <= fx) {
-      if (t >= x)
-        a = x;
-      else
-        b = x;
-      v = w;
-      fv = fw;
-      w = x;
-      fw = fx;
-      x = t;
-      fx = ft;
-    } else {
-      if (t < x)
-        a = t;
-      else
-        b = t;
-      if (ft <= fw || w == x) {
-        v = w;
-        fv = fw;
-        w = t;
-        fw = ft;
-      } else if (ft <= fv || v == x || v == w) {
-        v = t;
-        fv = ft;
-      }
-    }
-  }
-  msg = kNoExtreme;
-  xext = x;
+  const double lo = std::min(0.9999 * x1, 1.0001 * x2), hi = std::max(0.9999 * x1, 1.0001 * x2);
+  const common::BrentMinResult r = common::brent_minimum(f, lo, hi, 0.5 * (x1 + x2));
+  if (!r.converged) msg = kNoExtreme;
+  xext = r.x;
 }
 
 void calc_tsat_v(double v, double& T, std::string& msg) {

@@ -1,7 +1,7 @@
 #pragma once
 // Brent's method on a bracketed root (inverse quadratic interpolation, secant or
 // bisection): the one iteration of the suite, used by every root search of the
-// model libraries and the core.
+// model libraries and the core; and Brent's minimiser (below).
 //
 // `eval(x, fx)` writes the residual at x and returns false to stop the search
 // (status `stopped`; the callable keeps its own reason). An `eval(x, fx, failed)`
@@ -154,6 +154,78 @@ double brent(Eval&& eval, double x1, double x2, double fa, double fb, double tol
   if (r.status == BrentStatus::stopped) return 0;
   if (r.status == BrentStatus::no_convergence) err = 108;
   return r.x;
+}
+
+// Brent's minimiser (parabolic interpolation with golden-section steps) of f on
+// [lo, hi] from the start x0: the smallest value's abscissa once the bracket
+// around it is within 2 tol of it, tol = rel_tol |x| + abs_tol; after max_iter
+// evaluations without that, the best point so far with converged false.
+struct BrentMinOptions {
+  double rel_tol = 1e-6;
+  double abs_tol = 1e-10;
+  int max_iter = 100;
+};
+
+struct BrentMinResult {
+  double x;
+  bool converged;
+};
+
+template <class F>
+BrentMinResult brent_minimum(F&& f, double lo, double hi, double x0, const BrentMinOptions& o = {}) {
+  constexpr double cgold = 0.381966;
+  double x = x0, w = x, v = x;
+  double fx = f(x), fw = fx, fv = fx;
+  double d = 0, e = 0;
+  for (int iter = 0; iter < o.max_iter; ++iter) {
+    const double m = 0.5 * (lo + hi);
+    const double tol = o.rel_tol * std::fabs(x) + o.abs_tol, t2 = 2 * tol;
+    if (std::fabs(x - m) <= t2 - 0.5 * (hi - lo)) return {x, true};
+    bool golden = true;
+    if (std::fabs(e) > tol) {
+      double r = (x - w) * (fx - fv);
+      double qq = (x - v) * (fx - fw);
+      double p = (x - v) * qq - (x - w) * r;
+      qq = 2 * (qq - r);
+      if (qq > 0) p = -p;
+      qq = std::fabs(qq);
+      const double etemp = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * qq * etemp) || p <= qq * (lo - x) || p >= qq * (hi - x))) {
+        d = p / qq;
+        const double u = x + d;
+        if (u - lo < t2 || hi - u < t2) d = std::copysign(tol, m - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x >= m ? lo - x : hi - x;
+      d = cgold * e;
+    }
+    const double u = std::fabs(d) >= tol ? x + d : x + std::copysign(tol, d);
+    const double fu = f(u);
+    if (fu <= fx) {
+      (u >= x ? lo : hi) = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      (u < x ? lo : hi) = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+  }
+  return {x, false};
 }
 
 }  // namespace common

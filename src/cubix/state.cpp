@@ -202,63 +202,10 @@ int brent_extreme(int mode, int sense, double X, double a, double b, double& xop
     }
     return sense == 1 ? -val : val;
   };
-  double lo = std::min(0.9999 * a, 1.0001 * b), hi = std::max(0.9999 * a, 1.0001 * b);
-  double x = (a + b) / 2, w = x, v = x;
-  double fx = fn(x), fw = fx, fv = fx;
-  double d = 0, e = 0;
-  constexpr double cgold = 0.381966;
-  for (int iter = 0; iter < 100; ++iter) {
-    const double m = 0.5 * (lo + hi);
-    const double tol = 1e-6 * std::fabs(x) + 1e-10, t2 = 2 * tol;
-    if (std::fabs(x - m) <= t2 - 0.5 * (hi - lo)) {
-      xopt = x;
-      return 0;
-    }
-    bool golden = true;
-    if (std::fabs(e) > tol) {
-      double r = (x - w) * (fx - fv);
-      double qq = (x - v) * (fx - fw);
-      double p = (x - v) * qq - (x - w) * r;
-      qq = 2 * (qq - r);
-      if (qq > 0) p = -p;
-      qq = std::fabs(qq);
-      const double etemp = e;
-      e = d;
-      if (!(std::fabs(p) >= std::fabs(0.5 * qq * etemp) || p <= qq * (lo - x) || p >= qq * (hi - x))) {
-        d = p / qq;
-        const double u = x + d;
-        if (u - lo < t2 || hi - u < t2) d = std::copysign(tol, m - x);
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = x >= m ? lo - x : hi - x;
-      d = cgold * e;
-    }
-    const double u = std::fabs(d) >= tol ? x + d : x + std::copysign(tol, d);
-    const double fu = fn(u);
-    if (fu <= fx) {
-      (u >= x ? lo : hi) = x;
-      v = w;
-      fv = fw;
-      w = x;
-      fw = fx;
-      x = u;
-      fx = fu;
-    } else {
-      (u < x ? lo : hi) = u;
-      if (fu <= fw || w == x) {
-        v = w;
-        fv = fw;
-        w = u;
-        fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
-  }
-  xopt = x;
+  const double lo = std::min(0.9999 * a, 1.0001 * b), hi = std::max(0.9999 * a, 1.0001 * b);
+  const common::BrentMinResult r = common::brent_minimum(fn, lo, hi, (a + b) / 2);
+  xopt = r.x;
+  if (r.converged) return 0;
   status = 3285;
   return 3285;
 }
