@@ -11,6 +11,7 @@
 #include "chainpolar/fluid_module.hpp"
 #include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 
@@ -47,11 +48,13 @@ constexpr std::string_view kOpenFluid = "Error opening fluid data file of ";
 constexpr std::string_view kOpenBips = "Error opening mixture parameter file BIPs.mix...";
 constexpr std::string_view kBadBips = "Unexpected data in mixture parameter file BIPs.mix...";
 
-using GetFluid = int(const char*, const char*, char*, const int*, std::size_t, std::size_t, std::size_t);
-using FolderProc = void(char*, std::size_t, const char*, std::size_t);
-const common::Proc<GetFluid> getfluid_proc("fluiddb_getfluid", "libEnthalpix");
-const common::Proc<FolderProc> fluidpath_proc("fluidpath", "libEnthalpix");
-const common::Proc<FolderProc> modulepath_proc("modulepath", "libEnthalpix");
+// libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
+namespace core_callbacks {
+constexpr const char* kLibrary = "libEnthalpix";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
+}  // namespace core_callbacks
 
 // A name that stays a plain file name inside its folder.
 bool plain_name(std::string_view name) {
@@ -177,9 +180,9 @@ std::vector<char> record_buffer;
 bool getfluid_lines(std::string_view folder, std::string_view name, std::vector<std::string>& lines,
                     std::string* missing) {
   lines.clear();
-  GetFluid* f = getfluid_proc.get();
+  auto* f = core_callbacks::fluiddb_getfluid.get();
   if (!f) {
-    if (missing) *missing = getfluid_proc.missing_message();
+    if (missing) *missing = core_callbacks::fluiddb_getfluid.missing_message();
     return false;
   }
   record_buffer.assign(static_cast<std::size_t>(kRecordLines) * kLineLength, ' ');
@@ -192,8 +195,8 @@ bool getfluid_lines(std::string_view folder, std::string_view name, std::vector<
 }
 
 namespace {
-std::string folder_of(const common::Proc<FolderProc>& proc, std::string_view name) {
-  FolderProc* f = proc.get();
+std::string folder_of(decltype(core_callbacks::fluidpath)& proc, std::string_view name) {
+  auto* f = proc.get();
   if (!f) return {};
   char buf[kPathLength];
   f(buf, sizeof buf, name.data(), name.size());
@@ -201,8 +204,8 @@ std::string folder_of(const common::Proc<FolderProc>& proc, std::string_view nam
 }
 }  // namespace
 
-std::string fluidpath(std::string_view name) { return folder_of(fluidpath_proc, name); }
-std::string modulepath(std::string_view name) { return folder_of(modulepath_proc, name); }
+std::string fluidpath(std::string_view name) { return folder_of(core_callbacks::fluidpath, name); }
+std::string modulepath(std::string_view name) { return folder_of(core_callbacks::modulepath, name); }
 
 std::string tolower_pcps(std::string_view text) {
   std::string out(common::rtrim(text));
@@ -307,8 +310,8 @@ void readfluidsfile(std::string_view filename, int i, std::string& msg) {
 
 void readfluids(const std::vector<std::string>& names, std::string& msg) {
   const std::string folder = fluidpath("PCP-SAFT");
-  if (folder.empty() && !fluidpath_proc.get()) {
-    msg = fluidpath_proc.missing_message();
+  if (folder.empty() && !core_callbacks::fluidpath.get()) {
+    msg = core_callbacks::fluidpath.missing_message();
     return;
   }
   for (int i = 0; i < store.n && i < kMaxComp && i < static_cast<int>(names.size()); ++i) {

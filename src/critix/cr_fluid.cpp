@@ -14,6 +14,7 @@
 
 #include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "critix/model.hpp"
@@ -24,9 +25,13 @@ Store store;
 
 namespace {
 
-// The core's data-folder procedure, reached by name.
-using ModulePathFn = void(char* result, std::size_t result_len, const char* name, std::size_t name_len);
-const common::Proc<ModulePathFn> modulepath_proc("modulepath", "libEnthalpix");
+// libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
+namespace core_callbacks {
+constexpr const char* kLibrary = "libEnthalpix";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
+}  // namespace core_callbacks
 
 // The folder answer is taken into a field wider than a path can usefully be, so that
 // a long data folder is never cut (a cut path could name another file).
@@ -82,7 +87,7 @@ Derived derive(const Parameters& p) {
 
 void loadfluid(std::string_view fluid, std::string& message) {
   std::string folder;
-  if (ModulePathFn* fn = modulepath_proc.get()) {
+  if (auto* fn = core_callbacks::modulepath.get()) {
     std::string field(kFolderField, ' ');
     static constexpr char kName[] = "Critix";
     fn(field.data(), field.size(), kName, sizeof kName - 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "cubix/cubix_state.hpp"
@@ -19,14 +20,13 @@ std::string mixture_folder;
 
 namespace {
 
-using ModulePathFn = void(char* result, std::size_t result_len, const char* name, std::size_t name_len);
-using SearchDirFn = void(const char* folder, const char* pattern, char* names, std::size_t folder_len,
-                         std::size_t pattern_len, std::size_t names_len);
-using FluidNamesFn = int(const char* folder, const char* library, char* names, const int* nnames,
-                         std::size_t folder_len, std::size_t library_len, std::size_t name_len);
-const common::Proc<ModulePathFn> modulepath_proc("modulepath", "libEnthalpix");
-const common::Proc<SearchDirFn> searchdirectory_proc("searchdirectory", "libEnthalpix");
-const common::Proc<FluidNamesFn> getfluidnames_proc("fluiddb_getfluidnames", "libEnthalpix");
+// libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
+namespace core_callbacks {
+constexpr const char* kLibrary = "libEnthalpix";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
+}  // namespace core_callbacks
 
 // The data folder is taken into a field wider than a path can usefully be, so that a
 // long folder is never cut (a cut path could name another folder).
@@ -111,7 +111,7 @@ void secondary(double T, double P, double v, double* out, int& err) {
 
 int fluidsset(FluidSource source, char* names, std::size_t names_len) {
   std::string folder;
-  if (ModulePathFn* fn = modulepath_proc.get()) {
+  if (auto* fn = core_callbacks::modulepath.get()) {
     std::string field(kFolderField, ' ');
     static constexpr char kName[] = "Cubix";
     fn(field.data(), field.size(), kName, sizeof kName - 1);
@@ -120,14 +120,14 @@ int fluidsset(FluidSource source, char* names, std::size_t names_len) {
   mixture_folder = folder;
   int count = 0;
   if (source == FluidSource::Folder) {
-    SearchDirFn* fn = searchdirectory_proc.get();
+    auto* fn = core_callbacks::searchdirectory.get();
     if (fn == nullptr) return 0;
     static constexpr char kPattern[] = "*.cbx";
     fn(folder.data(), kPattern, names, folder.size(), sizeof kPattern - 1, names_len);
     for (int k = 0; k < kListSize; ++k)
       if (!common::ftrim(names + k * names_len, names_len).empty()) ++count;
   } else {
-    FluidNamesFn* fn = getfluidnames_proc.get();
+    auto* fn = core_callbacks::fluiddb_getfluidnames.get();
     if (fn == nullptr) return 0;
     static constexpr char kLibrary[] = "Cubix";
     const int capacity = kListSize;

@@ -14,6 +14,7 @@
 #include "common/brent.hpp"
 #include "common/data_file.hpp"
 #include "common/notavail.hpp"
+#include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "polygas/thermo/gas_properties.hpp"
@@ -43,21 +44,17 @@ constexpr double kSaturatedVolumeTolerance = 1e-9;
 constexpr double kQualityTolerance = 1e-9;
 
 // ---- the core's services, by name -------------------------------------------------
-using FolderFn = void(char* result, std::size_t result_len, const char* name, std::size_t name_len);
-using GetFluidFn = int(const char* folder, const char* name, char* lines, const int* nlines, std::size_t folder_len,
-                       std::size_t name_len, std::size_t line_len);
-using GetNamesFn = int(const char* folder, const char* library, char* names, const int* nnames,
-                       std::size_t folder_len, std::size_t library_len, std::size_t name_len);
-using SearchFn = void(const char* folder, const char* pattern, char* names, std::size_t folder_len,
-                      std::size_t pattern_len, std::size_t names_len);
-const common::Proc<FolderFn> fluidpath_proc("fluidpath", "libEnthalpix");
-const common::Proc<GetFluidFn> getfluid_proc("fluiddb_getfluid", "libEnthalpix");
-const common::Proc<GetNamesFn> getnames_proc("fluiddb_getfluidnames", "libEnthalpix");
-const common::Proc<SearchFn> search_proc("searchdirectory", "libEnthalpix");
+// libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
+namespace core_callbacks {
+constexpr const char* kLibrary = "libEnthalpix";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
+}  // namespace core_callbacks
 
 // The fluid folder without trailing blanks ("/opt/Enthalpix/fluids/" without the core).
 std::string fluid_folder() {
-  FolderFn* f = fluidpath_proc.get();
+  auto* f = core_callbacks::fluidpath.get();
   if (f == nullptr) return "/opt/Enthalpix/fluids/";
   char buf[kPathLength];
   constexpr std::string_view name = "Polygas";
@@ -76,7 +73,7 @@ void iostat_failure(int status) { ish::state.errmsg = " IOSTAT returned " + std:
 // The record's lines (none when the database and the folder have nothing of that name).
 std::vector<std::string> record_lines(std::string_view folder, std::string_view filename) {
   std::vector<std::string> lines;
-  GetFluidFn* f = getfluid_proc.get();
+  auto* f = core_callbacks::fluiddb_getfluid.get();
   if (f == nullptr) return lines;
   static std::vector<char> buffer(kRecordLines * kLineLength);
   const int cap = kRecordLines;
@@ -884,7 +881,7 @@ bool get_tv(std::string_view inputspec, double in1, double in2, double& t, doubl
 std::vector<std::string> fluid_names() {
   std::vector<std::string> raw;
   const std::string folder = fluid_folder();
-  if (GetNamesFn* f = getnames_proc.get()) {
+  if (auto* f = core_callbacks::fluiddb_getfluidnames.get()) {
     static std::vector<char> names(max_fluids * kPathLength);
     const int cap = max_fluids;
     constexpr std::string_view library = "Polygas";
@@ -894,7 +891,7 @@ std::vector<std::string> fluid_names() {
     for (int i = 0; i < n; ++i) raw.emplace_back(common::ftrim_nul(names.data() + i * kPathLength, kPathLength));
   }
   const std::size_t from_database = raw.size();
-  if (SearchFn* f = search_proc.get()) {
+  if (auto* f = core_callbacks::searchdirectory.get()) {
     static std::vector<char> files(max_fluids * kPathLength);
     constexpr std::string_view pattern = "*.pgd";
     f(folder.data(), pattern.data(), files.data(), folder.size(), pattern.size(), kPathLength);

@@ -3,12 +3,12 @@
 // It lists every procedure that one part of the suite reaches in another by
 // name: the model libraries' procedures, one row per line of each library's list
 // (<library>/api.def), and the core's services for the model libraries that call
-// back into it. A name missing from the table reads as a library that is not
-// loaded. Each model library that joins the image adds its list here.
+// back into it (core/callbacks.def). A name missing from the table reads as a
+// library that is not loaded. Each model library that joins the image adds its
+// list here.
 #include <cstring>
 
-#include "core/fluiddb/fluiddb.hpp"
-#include "core/folders/folders.hpp"
+#include "core/callbacks.hpp"
 #include "portix/ifwin.hpp"
 #ifdef SCRIPTBIND_HAS_WATERSTEAM_OBJ
 #include "watersteam/if97_library.hpp"
@@ -58,11 +58,9 @@ void* address_of(F* f) {
 
 const Entry table[] = {
     // Core services that model libraries call back by name.
-    {"modulepath", address_of(&modulepath)},
-    {"fluidpath", address_of(&fluidpath)},
-    {"searchdirectory", address_of(&searchdirectory)},
-    {"fluiddb_getfluid", address_of(&fluiddb_getfluid)},
-    {"fluiddb_getfluidnames", address_of(&fluiddb_getfluidnames)},
+#define ENTHALPIX_API LINKED_ROW
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
     // Portability layer.
     {"getmodulehandle", address_of(&ifwin::getmodulehandle)},
     {"getmodulefilename", address_of(&ifwin::getmodulefilename)},

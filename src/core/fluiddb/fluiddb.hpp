@@ -14,8 +14,13 @@
 //
 // Line and name arrays are caller-supplied arrays of fixed-length, blank-padded
 // fields; nothing is ever written past the array's element count.
+//
+// The model libraries reach the reader by name through fluiddb_getfluid and
+// fluiddb_getfluidnames (declared from the core's list, core/callbacks.def).
 #include <cstddef>
 #include <string_view>
+
+#include "core/callbacks.hpp"
 
 namespace sqlite {
 
@@ -73,13 +78,3 @@ inline bool is_plain_name(std::string_view name) {
 }
 
 }  // namespace sqlite
-
-// The exported procedures through which the model libraries reach the reader by
-// name. Texts are (pointer, length) fields; the lengths follow the visible
-// arguments. `nlines` / `nnames` give the number of fields of the caller's array.
-extern "C" {
-int fluiddb_getfluid(const char* folder, const char* name, char* lines, const int* nlines,
-                     std::size_t folder_len, std::size_t name_len, std::size_t line_len);
-int fluiddb_getfluidnames(const char* folder, const char* library, char* names, const int* nnames,
-                          std::size_t folder_len, std::size_t library_len, std::size_t name_len);
-}

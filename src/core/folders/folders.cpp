@@ -84,16 +84,16 @@ std::vector<std::string> searchdirectory(std::string_view folder, std::string_vi
 
 }  // namespace folders
 
-void modulepath(char* result, std::size_t result_len, const char* name, std::size_t name_len) {
+ENTHALPIX_EXPORT void modulepath(char* result, std::size_t result_len, const char* name, std::size_t name_len) {
   common::fassign(result, result_len, folders::modulepath(name ? std::string_view(name, name_len) : std::string_view()));
 }
 
-void fluidpath(char* result, std::size_t result_len, const char* name, std::size_t name_len) {
+ENTHALPIX_EXPORT void fluidpath(char* result, std::size_t result_len, const char* name, std::size_t name_len) {
   common::fassign(result, result_len, folders::fluidpath(name ? std::string_view(name, name_len) : std::string_view()));
 }
 
-void searchdirectory(const char* folder, const char* pattern, char* names, std::size_t folder_len,
-                     std::size_t pattern_len, std::size_t names_len) {
+ENTHALPIX_EXPORT void searchdirectory(const char* folder, const char* pattern, char* names, std::size_t folder_len,
+                                      std::size_t pattern_len, std::size_t names_len) {
   if (names == nullptr || names_len == 0) return;
   std::memset(names, ' ', folders::kMaxFiles * names_len);
   std::vector<std::string> found =

@@ -9,13 +9,14 @@
 //
 // The C++ functions work on unbounded texts; the exported procedures cut only at
 // the caller's field. libEnthalpix exports `modulepath`, `fluidpath` and
-// `searchdirectory` for the model libraries, which reach them by name.
+// `searchdirectory` for the model libraries, which reach them by name (declared
+// from the core's list, core/callbacks.def).
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/export.hpp"
+#include "core/callbacks.hpp"
 
 namespace folders {
 
@@ -41,14 +42,3 @@ std::string data_folder_from(std::string_view module_file_name);
 std::string fluid_folder_from(std::string_view library_path);
 
 }  // namespace folders
-
-// result := the data folder, blank-padded or cut to the field (256 characters).
-ENTHALPIX_EXPORT void modulepath(char* result, std::size_t result_len, const char* name, std::size_t name_len);
-// result := the fluid folder, blank-padded or cut to the field (256 characters).
-ENTHALPIX_EXPORT void fluidpath(char* result, std::size_t result_len, const char* name, std::size_t name_len);
-// names: exactly 500 entries of names_len characters. All are blanked, then
-// entry k holds the k-th file found: its name followed by NUL bytes up to 256
-// characters (as the listing gives names). pattern is "*." and an extension,
-// normally passed with a terminating NUL inside its length.
-ENTHALPIX_EXPORT void searchdirectory(const char* folder, const char* pattern, char* names, std::size_t folder_len,
-                                      std::size_t pattern_len, std::size_t names_len);
