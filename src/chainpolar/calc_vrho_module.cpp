@@ -23,20 +23,38 @@ constexpr double kPi = 3.14159265359;  // pi as the dispersion term takes it
 constexpr double kBoltzmann = 13806622.169047227;  // k 1e30: P [Pa] = Z k' T rho
 
 // Contact value of one pair, g = e + 3 w e^2 + 2 w^2 e^3 with w = D zeta2, and its
-// first three eta-derivatives (zeta2 proportional to eta: w = q eta).
-inline void pair_g(double Dij, double zeta2, double eta, double e, double& g, double& g1, double& g2, double& g3) {
-  const double q = eta > 0 ? Dij * zeta2 / eta : 0.0;
+// first three eta-derivatives (zeta2 proportional to eta: w = q eta). The powers
+// of e = 1/(1 - eta) and the functions f = eta e^2 and h = eta^2 e^3 with their
+// derivatives are the same for every pair at one eta.
+struct EtaPowers {
+  double e, e2, e3, e4, f0, f1, f2, f3, h0, h1, h2, h3;
+};
+
+inline EtaPowers eta_powers(double eta, double e) {
+  EtaPowers t;
   const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
-  // f = eta e^2 and h = eta^2 e^3 with their derivatives.
-  const double f0 = eta * e2, f1 = e2 + 2 * eta * e3, f2 = 4 * e3 + 6 * eta * e4, f3 = 18 * e4 + 24 * eta * e5;
-  const double h0 = eta * eta * e3, h1 = 2 * eta * e3 + 3 * eta * eta * e4,
-               h2 = 2 * e3 + 12 * eta * e4 + 12 * eta * eta * e5,
-               h3 = 18 * e4 + 72 * eta * e5 + 60 * eta * eta * e6;
+  t.e = e;
+  t.e2 = e2;
+  t.e3 = e3;
+  t.e4 = e4;
+  t.f0 = eta * e2, t.f1 = e2 + 2 * eta * e3, t.f2 = 4 * e3 + 6 * eta * e4, t.f3 = 18 * e4 + 24 * eta * e5;
+  t.h0 = eta * eta * e3, t.h1 = 2 * eta * e3 + 3 * eta * eta * e4, t.h2 = 2 * e3 + 12 * eta * e4 + 12 * eta * eta * e5,
+  t.h3 = 18 * e4 + 72 * eta * e5 + 60 * eta * eta * e6;
+  return t;
+}
+
+inline void pair_g(double Dij, double zeta2, double eta, const EtaPowers& t, double& g, double& g1, double& g2,
+                   double& g3) {
+  const double q = eta > 0 ? Dij * zeta2 / eta : 0.0;
   const double a = 3 * q, b = 2 * q * q;
-  g = e + a * f0 + b * h0;
-  g1 = e2 + a * f1 + b * h1;
-  g2 = 2 * e3 + a * f2 + b * h2;
-  g3 = 6 * e4 + a * f3 + b * h3;
+  g = t.e + a * t.f0 + b * t.h0;
+  g1 = t.e2 + a * t.f1 + b * t.h1;
+  g2 = 2 * t.e3 + a * t.f2 + b * t.h2;
+  g3 = 6 * t.e4 + a * t.f3 + b * t.h3;
+}
+
+inline void pair_g(double Dij, double zeta2, double eta, double e, double& g, double& g1, double& g2, double& g3) {
+  pair_g(Dij, zeta2, eta, eta_powers(eta, e), g, g1, g2, g3);
 }
 
 // The pure-fluid (one-fluid) contact value and its eta-derivatives.
@@ -114,15 +132,18 @@ inline void gij_eta123(int n, const double* D, double zeta2, double eta, double 
     pure_g(eta, e, g[0], g1[0], g2[0], g3[0]);
     return;
   }
-  for (int i = 0; i < n; ++i) {
-    if (!store.is_assoc) {  // the hard-chain term needs the diagonal only
+  const EtaPowers t = eta_powers(eta, e);
+  if (!store.is_assoc) {  // the hard-chain term needs the diagonal only
+    for (int i = 0; i < n; ++i) {
       const int p = i + kN * i;
-      pair_g(D[i + n * i], zeta2, eta, e, g[p], g1[p], g2[p], g3[p]);
-      continue;
+      pair_g(D[i + n * i], zeta2, eta, t, g[p], g1[p], g2[p], g3[p]);
     }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
     for (int j = i; j < n; ++j) {
       const int p = i + kN * j, q = j + kN * i;
-      pair_g(D[i + n * j], zeta2, eta, e, g[p], g1[p], g2[p], g3[p]);
+      pair_g(D[i + n * j], zeta2, eta, t, g[p], g1[p], g2[p], g3[p]);
       g[q] = g[p];
       g1[q] = g1[p];
       g2[q] = g2[p];
@@ -268,6 +289,83 @@ void calc_intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, do
   intgpert_eta123(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
 }
 
+namespace {
+
+// What a pressure evaluation takes from its search rather than from eta, formed
+// once per search by the expressions that each evaluation formed before, so that
+// every evaluation gives the same bits: the hard-sphere factors of the mixture,
+// k' T c and pi c, the chain weights and the derivative weights of the
+// dispersion integrals times apar and bpar (k-th derivative: the falling
+// factorial of i + 1 times a_i or b_i).
+struct SearchConsts {
+  double A = 0, B = 0, ktc = 0, pc = 0;
+  double wchain[kN];
+  double ka1[7], kb1[7], ka2[7], kb2[7], ka3[7], kb3[7];
+};
+
+void search_consts(int n, const double* x, double T, double zeta0r, double zeta1r, double zeta2r, double c,
+                   SearchConsts& k) {
+  const fluid_module::Store& s = store;
+  if (!(s.is_simp || n == 1)) {
+    k.A = zeta1r * zeta2r * c / zeta0r;
+    k.B = zeta2r * zeta2r * zeta2r * c * c / zeta0r;
+  }
+  k.ktc = kBoltzmann * T * c;
+  k.pc = kPi * c;
+  for (int i = 0; i < n; ++i) k.wchain[i] = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
+  const double* a = s.apar.data();
+  const double* b = s.bpar.data();
+  for (int i = 0; i < 7; ++i) {
+    const double k1 = i + 1.0, k2 = (i + 1.0) * i, k3 = (i + 1.0) * i * (i - 1.0);
+    k.ka1[i] = k1 * a[i];
+    k.kb1[i] = k1 * b[i];
+    k.ka2[i] = k2 * a[i];
+    k.kb2[i] = k2 * b[i];
+    k.ka3[i] = k3 * a[i];
+    k.kb3[i] = k3 * b[i];
+  }
+}
+
+// intgpert_eta123 with the search's weights.
+template <bool Third>
+inline void intgpert_weighted(const SearchConsts& k, double eta, double& i2, double& ei1p, double& ei2p,
+                              double& ei1pp, double& ei2pp, double& ei1ppp, double& ei2ppp) {
+  const double* b = store.bpar.data();
+  double p[7];
+  p[0] = 1;
+  p[1] = eta;
+  p[2] = eta * eta;
+  p[3] = p[2] * eta;
+  p[4] = p[2] * p[2];
+  p[5] = p[4] * eta;
+  p[6] = p[3] * p[3];
+  double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
+  for (int i = 0; i < 7; ++i) {
+    s0 += b[i] * p[i];
+    a1 += k.ka1[i] * p[i];
+    b1 += k.kb1[i] * p[i];
+  }
+  for (int i = 1; i < 7; ++i) {
+    a2 += k.ka2[i] * p[i - 1];
+    b2 += k.kb2[i] * p[i - 1];
+  }
+  if constexpr (Third) {
+    for (int i = 2; i < 7; ++i) {
+      a3 += k.ka3[i] * p[i - 2];
+      b3 += k.kb3[i] * p[i - 2];
+    }
+    ei1ppp = a3;
+    ei2ppp = b3;
+  }
+  i2 = s0;
+  ei1p = a1;
+  ei2p = b1;
+  ei1pp = a2;
+  ei2pp = b2;
+}
+
+}  // namespace
+
 void calc_z_ass_eta12(int n, const double* x, double rho, double c, const double* pre, const double* g,
                       const double* g1, const double* g2, const double* g3, double& z, double& z1, double& z2) {
   fluid_module::Store& s = store;
@@ -383,8 +481,8 @@ namespace {
 // caches and the term evaluations are the same either way; P and dP are formed by
 // the same expressions, so both forms give them bit for bit alike.
 template <bool Second>
-inline void p_eta(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
-                  double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+inline void p_eta(int n, const double* x, double T, double eta, const double* D, double zeta2r, double c,
+                  const double* eps, double m2es3, double m2e2s3, const double* pre, const SearchConsts& k,
                   double& P, double& dP, double& d2P) {
   fluid_module::Store& s = store;
   const double rho = eta * c;
@@ -398,14 +496,14 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
   // Dispersion functions.
   double c1, c1p, c1pp, c1ppp = 0, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp = 0, ei2ppp = 0;
   c_eta123<Second>(e, iw, c1, c1p, c1pp, c1ppp);
-  intgpert_eta123<Second>(eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
+  intgpert_weighted<Second>(k, eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
   // Hard-sphere part.
   const double m = s.mmean;
   double zhs, zhs1, zhs2;
   const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
   if (!single) {
     // zeta_k = (zeta_k/rho) c eta
-    const double A = zeta1r * zeta2r * c / zeta0r, B = zeta2r * zeta2r * zeta2r * c * c / zeta0r;
+    const double A = k.A, B = k.B;
     // eta e + 3 A eta e^2 + B (3 eta^2 - eta^3) e^3
     const double f0 = eta * e2, f1 = e2 + 2 * eta * e3, f2 = 4 * e3 + 6 * eta * e4;
     const double p = 3 * eta * eta - eta * eta * eta, p1 = 6 * eta - 3 * eta * eta, p2 = 6 - 6 * eta;
@@ -427,7 +525,7 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
     const double h = eta * r;
     const double h1 = (g1 + eta * g2) * ig - eta * r * r;
     const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) * ig;
-    const double w = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
+    const double w = k.wchain[i];
     zc -= w * h;
     zc1 -= w * h1;
     zc2 -= w * h2;
@@ -439,7 +537,7 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
   const double K1 = 2 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2 * c1p * ei2p + c1 * ei2pp) * m2e2s3;
   const double K2 =
       2 * ei1ppp * m2es3 + m * (eta * c1ppp * i2 + 3 * c1pp * ei2p + 3 * c1p * ei2pp + c1 * ei2ppp) * m2e2s3;
-  const double pc = kPi * c;
+  const double pc = k.pc;
   const double zd = -pc * eta * K0;
   const double zd1 = -pc * (K0 + eta * K1);
   const double zd2 = -pc * (2 * K1 + eta * K2);
@@ -459,7 +557,7 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
     Z1 += zp1;
     Z2 += zp2;
   }
-  const double ktc = kBoltzmann * T * c;
+  const double ktc = k.ktc;
   P = eta * Z * ktc;
   dP = (Z + eta * Z1) * ktc;
   if constexpr (Second) d2P = (2 * Z1 + eta * Z2) * ktc;
@@ -470,20 +568,24 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
 void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
                   double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
                   double& P, double& dP, double& d2P) {
-  p_eta<true>(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, P, dP, d2P);
+  SearchConsts k;
+  search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, k);
+  p_eta<true>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, k, P, dP, d2P);
 }
 
 void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
               double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
               double& eta, std::string& msg) {
   const double start = eta;
+  SearchConsts consts;
+  search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, consts);
   for (int k = 1;; ++k) {
     double pc = 0, p1 = 0, p2 = 0;
     // P'' is needed on the unstable branch only: evaluated again there in full.
-    p_eta<false>(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
+    p_eta<false>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
     const double r = pc / P - 1;
     if (p1 < 0 && k < 100) {  // mechanically unstable branch: move without a Newton step
-      calc_p_eta12(n, x, T, eta, D, zeta0r, zeta1r, zeta2r, c, eps, m2es3, m2e2s3, pre, pc, p1, p2);
+      p_eta<true>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
       if (r > 0 && p2 > 0)
         eta = 0.001;
       else if (r < 0 && p2 < 0)
