@@ -23,6 +23,10 @@ struct PureSearches {
 };
 void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,
                          double& rho_vap, PureSearches& searches);
+// The same with one root given instead of searched for: known 0 the
+// liquid-like (rho_liq := rho_known), 1 the vapour-like.
+void calc_lnphi_rho_pure_known(double T, double P, int known, double rho_known, double& lnphi_liq,
+                               double& lnphi_vap, double& rho_liq, double& rho_vap);
 // The same with packing fractions: element 0 from 0.7, element 1 from 1e-5 (the
 // entry values of eta are ignored).
 void calc_lnphi_eta(double T, double P, double* lnphi, double* eta);

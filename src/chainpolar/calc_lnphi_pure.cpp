@@ -23,17 +23,20 @@ calc_vrho_module::DensityTerms pure_terms;
 std::string status;  // the density search's message
 
 // Both passes: packing fractions and ln phi of the roots from 0.7 and 1e-5;
-// `searches`, when given, receives how each search ended.
-void passes(double T, double P, double* lnphi, double* eta, PureSearches* searches = nullptr) {
+// `searches`, when given, receives how each search ended. known = 0 or 1 takes
+// the packing fraction of that pass from eta[known] instead of searching.
+void passes(double T, double P, double* lnphi, double* eta, PureSearches* searches = nullptr, int known = -1) {
   const double x[1] = {1.0};
   calc_vrho_module::DensityTerms& t = pure_terms;
   calc_vrho_module::prepare_terms(1, x, T, t);
   const double m = store.mseg[0], mm = store.mmean;
   if (searches) searches->c = t.c;
   for (int i = 0; i < 2; ++i) {
-    eta[i] = i == 0 ? 0.7 : 1e-5;
-    calc_vrho_module::densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre,
-                               eta[i], status);
+    if (i != known) {
+      eta[i] = i == 0 ? 0.7 : 1e-5;
+      calc_vrho_module::densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3,
+                                 t.pre, eta[i], status);
+    }
     if (searches) {
       searches->eta[i] = eta[i];
       searches->converged[i] = status == "No errors";
@@ -72,6 +75,19 @@ void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_va
                          double& rho_vap) {
   PureSearches unused;
   calc_lnphi_rho_pure(T, P, lnphi_liq, lnphi_vap, rho_liq, rho_vap, unused);
+}
+
+void calc_lnphi_rho_pure_known(double T, double P, int known, double rho_known, double& lnphi_liq,
+                               double& lnphi_vap, double& rho_liq, double& rho_vap) {
+  const double d = store.sigma[0] * (1 - store.parat[0] * std::exp(-3 * store.epsil[0] / T));
+  const double f = fluid_module::kPi6 * store.mseg[0] * d * d * d;
+  double lnphi[2], eta[2];
+  eta[known] = rho_known * f;
+  passes(T, P, lnphi, eta, nullptr, known);
+  lnphi_liq = lnphi[0];
+  lnphi_vap = lnphi[1];
+  rho_liq = eta[0] / f;
+  rho_vap = eta[1] / f;
 }
 
 void calc_lnphi_rho_pure(double T, double P, double& lnphi_liq, double& lnphi_vap, double& rho_liq,

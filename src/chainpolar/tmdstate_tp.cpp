@@ -91,6 +91,39 @@ int pure_phase_without_psat(double T, double P, double rho_h, double* v_root) {
   return phase;
 }
 
+// A given root rho_h at (T, P) is itself the state: only the other search runs.
+// Denser than the critical point rho_h is taken as the liquid-like root, else as
+// the vapour-like one. That side is the phase (1 or 2) where the other search
+// ends on rho_h as well (above the vapour spinodal pressure or below the liquid
+// one, away from the critical density, as in pure_phase_without_psat) or where
+// rho_h has the lower ln phi by kGibbsMargin: of the roots at one pressure the
+// mechanically unstable one has the highest Gibbs energy, so a root below the
+// vapour's is the stable liquid (and one below the liquid's the stable vapour).
+// Otherwise 0. A liquid-like root from a packing fraction of kDenseRetry on is
+// left to pure_phase_without_psat (its search from 0.7 must find it).
+int pure_phase_of_root(double T, double P, double rho_h) {
+  constexpr double kGibbsMargin = 1e-3;
+  if (!(T >= store.tlowest && T <= 0.95 * store.tc)) return 0;
+  const double rhoc = store.rhoc * 6.022045e-7;
+  if (!(rhoc > 0) || !(rho_h > 0)) return 0;
+  const int side = rho_h > rhoc ? 1 : 2;
+  if (side == 1) {
+    const double d = store.sigma[0] * (1 - store.parat[0] * std::exp(-3 * store.epsil[0] / T));
+    if (!(rho_h * fluid_module::kPi6 * store.mseg[0] * d * d * d < calc_vrho_module::kDenseRetry)) return 0;
+  }
+  double ll = 0, lv = 0, rl = 0, rv = 0;
+  calc_lnphi_module::calc_lnphi_rho_pure_known(T, P, side - 1, rho_h, ll, lv, rl, rv);
+  if (!std::isfinite(ll) || !std::isfinite(lv)) return 0;
+  if (std::fabs(rl - rv) <= 1e-8 * rl) {
+    if (side == 1 && rl > 2 * rhoc) return 1;
+    if (side == 2 && rl < 0.5 * rhoc) return 2;
+    return 0;
+  }
+  if (!(std::fabs(ll - lv) > kGibbsMargin)) return 0;
+  const int phase = ll < lv ? 1 : 2;
+  return phase == side ? phase : 0;
+}
+
 void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
   ZSwap swap;

@@ -40,7 +40,10 @@ void tv_pure(double T, double& P, double v, double& u, double& h, double& s, dou
   {
     double Ph = 0;
     calc_p_module::calc_p(T, v, Ph);
-    if (const int phase = pure_phase_without_psat(T, Ph, 6.022045e-7 / v)) {
+    const double rho_h = 6.022045e-7 / v;
+    int phase = pure_phase_of_root(T, Ph, rho_h);
+    if (phase == 0) phase = pure_phase_without_psat(T, Ph, rho_h);
+    if (phase != 0) {
       q = phase == 1 ? 0 : 1;
       P = Ph;  // eos_state's pressure: the same calc_p at the same (T, v)
       calc_hsu_module::calc_hsu(T, P, v, h, s, u, msg);
