@@ -7,9 +7,7 @@
 
 #include "core/interface/base.hpp"
 #include "core/interface/units.hpp"
-
-extern "C" void if97_main(const char*, const double*, const char*, const double*, const char*, double*, char*,
-                          std::size_t, std::size_t, std::size_t, std::size_t);
+#include "watersteam/if97_library.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/interface/base.hpp"
+#include "kova/exports.hpp"
 #include "core/interface/state.hpp"
 #include "core/interface/thermo.hpp"
 #include "support.hpp"
@@ -304,7 +305,7 @@ int released = 0;
 }  // namespace
 
 // A release hook that the resolver finds in this executable.
-extern "C" __attribute__((visibility("default"))) void uninit_kova() { ++released; }
+ENTHALPIX_EXPORT void uninit_kova() { ++released; }
 
 namespace {
 

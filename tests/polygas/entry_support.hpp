@@ -12,6 +12,7 @@
 
 #include "common/export.hpp"
 #include "common/textfield.hpp"
+#include "core/callbacks.hpp"
 #include "polygas/polygas.hpp"
 
 namespace polygas_test {

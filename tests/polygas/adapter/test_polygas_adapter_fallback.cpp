@@ -11,6 +11,7 @@
 #include "common/export.hpp"
 #include "common/textfield.hpp"
 #include "adapter_support.hpp"
+#include "polygas/polygas.hpp"
 
 namespace {
 
