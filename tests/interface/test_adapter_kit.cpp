@@ -82,6 +82,55 @@ TEST(AdapterKit, PairTablesAreIndexedInTheOrderOfPair) {
   EXPECT_EQ(adapter_frame::pair_index('d', 's'), static_cast<int>(Pair::ds));
 }
 
+TEST(AdapterKit, InputsGoToTheirPlacesADensityAsVolume) {
+  using adapter_frame::place_inputs;
+  double P = 0, T = 0, v = 0, h = 0, s = 0, u = 0, q = 0;
+  const adapter_frame::StatePlaces at{&P, &T, &v, &h, &s, &u, &q};
+  place_inputs(adapter_frame::parse_pair("Pd", 2), 3.0, 4.0, at);
+  EXPECT_EQ(P, 3.0);
+  EXPECT_EQ(v, 0.25);
+  place_inputs(adapter_frame::parse_pair("dq", 2), 0.0, 0.5, at, adapter_frame::reciprocal_nonzero);
+  EXPECT_EQ(v, NA);
+  EXPECT_EQ(q, 0.5);
+  place_inputs(adapter_frame::parse_pair("hs", 2), 7.0, 8.0, at);
+  place_inputs(adapter_frame::parse_pair("Tq", 2), 9.0, 1.0, at);
+  place_inputs(adapter_frame::parse_pair("vu", 2), 10.0, 11.0, at);
+  EXPECT_EQ(h, 7.0);
+  EXPECT_EQ(s, 8.0);
+  EXPECT_EQ(T, 9.0);
+  EXPECT_EQ(q, 1.0);
+  EXPECT_EQ(v, 10.0);
+  EXPECT_EQ(u, 11.0);
+  EXPECT_EQ(adapter_frame::state_output_index("P"), 0);
+  EXPECT_EQ(adapter_frame::state_output_index("dCv_dT"), 14);
+  EXPECT_EQ(adapter_frame::state_output_index("cp"), -1);
+}
+
+TEST(AdapterKit, EnvelopeCopiedWithinTheCallersExtents) {
+  // Three points of two components in a library's layout of four columns per point.
+  const double t[] = {1, 2, 3}, p[] = {10, 20, 30};
+  double x[12], y[12];
+  for (int k = 0; k < 12; ++k) x[k] = 100 + k, y[k] = 200 + k;
+  // The caller has room for two points and one component.
+  double T[2] = {}, P[2] = {}, X[2] = {}, Y[2] = {};
+  auto view = [](double* data, std::ptrdiff_t n0, std::ptrdiff_t n1) {
+    adapter_frame::RealView r;
+    r.data = data;
+    r.extent[0] = n0;
+    r.extent[1] = n1;
+    r.stride[1] = n0;
+    return r;
+  };
+  const int n = adapter_frame::copy_envelope(3, t, p, x, y, 4, 2, view(T, 2, 1), view(P, 2, 1), view(X, 1, 2),
+                                             view(Y, 1, 2));
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(T[1], 2.0);
+  EXPECT_EQ(P[1], 20.0);
+  EXPECT_EQ(X[0], 100.0);
+  EXPECT_EQ(X[1], 104.0);  // point 2, component 1
+  EXPECT_EQ(Y[1], 204.0);
+}
+
 TEST(AdapterKit, NotAvailablePassesEveryHelperUnchanged) {
   using namespace adapter_frame;
   const std::function<double(double)> helpers[] = {

@@ -146,17 +146,9 @@ double critix_prop(const char* spec, const double* in1, const double* in2, const
     return NA;
   }
   const std::string_view name = common::ftrim(outname, outname_len);
-  struct Out {
-    std::string_view name;
-    double value;
-  };
-  const Out outs[] = {
-      {"P", o.P},         {"T", o.T},          {"v", o.v},           {"d", 1.0 / o.v},     {"h", o.h},
-      {"s", o.s},         {"u", o.u},          {"q", o.q},           {"cv", o.cv},         {"dP_dT", o.D[0]},
-      {"dP_dv", o.D[1]},  {"d2P_dT2", o.D[2]}, {"d2P_dv2", o.D[3]},  {"d2P_dTdv", o.D[4]}, {"dCv_dT", o.D[5]},
-  };
-  for (const Out& out : outs)
-    if (out.name == name) return std::isfinite(out.value) ? out.value : NA;
+  const double values[] = {o.P,  o.T,    o.v,    1.0 / o.v, o.h,    o.s,    o.u,   o.q,
+                           o.cv, o.D[0], o.D[1], o.D[2],    o.D[3], o.D[4], o.D[5]};
+  if (const int i = adapter_frame::state_output_index(name); i >= 0) return std::isfinite(values[i]) ? values[i] : NA;
   common::fassign(msg, msg_len,
                   adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
                                                       std::string_view(spec, spec_len)));

@@ -233,22 +233,6 @@ void fail(Eval& e, std::string msg) {
   fill_na(e.lnphi);
 }
 
-// Places the two inputs, inverting a density (d = 0 gives an infinite volume, which the
-// library refuses by its range tests).
-void place(Eval& e, adapter_frame::Quantity q, bool density, double value) {
-  using adapter_frame::Quantity;
-  if (density) value = adapter_frame::reciprocal(value);
-  switch (q) {
-    case Quantity::P: e.P = value; break;
-    case Quantity::T: e.T = value; break;
-    case Quantity::v: e.v = value; break;
-    case Quantity::h: e.h = value; break;
-    case Quantity::s: e.s = value; break;
-    case Quantity::q: e.q = value; break;
-    case Quantity::u: e.u = value; break;
-  }
-}
-
 using adapter_frame::scaled;
 
 // Evaluates the state of a specifier: inputs to library units, the library's entry,
@@ -264,8 +248,8 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
     return;
   }
   e.one_phase = one_phase;
-  place(e, r.pair.in1, r.pair.density1, in1);
-  place(e, r.pair.in2, r.pair.density2, in2);
+  // A density d = 0 gives an infinite volume, which the library refuses by its range tests.
+  adapter_frame::place_inputs(r.pair, in1, in2, {&e.P, &e.T, &e.v, &e.h, &e.s, &e.u, &e.q});
 
   auto* full = one_phase ? nullptr : cx3_tmdprop.get();
   auto* single = one_phase ? cx3_tmdprop_1ph.get() : nullptr;
@@ -537,16 +521,9 @@ double cubix_prop(const char* spec, const double* in1, const double* in2, const 
   }
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view name = common::ftrim(outname, outname_len);
-  struct Out {
-    std::string_view name;
-    double value;
-  };
-  const Out outs[] = {{"P", e.P},         {"T", e.T},           {"v", e.v},           {"d", density(e.v)},
-                      {"h", e.h},         {"s", e.s},           {"u", e.u},           {"q", e.q},
-                      {"cv", e.cv},       {"dP_dT", e.D[0]},    {"dP_dv", e.D[1]},    {"d2P_dT2", e.D[2]},
-                      {"d2P_dv2", e.D[3]}, {"d2P_dTdv", e.D[4]}, {"dCv_dT", e.D[5]}};
-  for (const Out& o : outs)
-    if (o.name == name) return o.value;
+  const double values[] = {e.P,  e.T,    e.v,    density(e.v), e.h,    e.s,    e.u,   e.q,
+                           e.cv, e.D[0], e.D[1], e.D[2],       e.D[3], e.D[4], e.D[5]};
+  if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
                   adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
                                                       std::string_view(spec, spec_len)));
@@ -595,18 +572,7 @@ void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const a
       y(static_cast<std::size_t>(kMax) * kPoints);
   int n = 0;
   if (auto* fn = cx3_phaseenvelope.get()) fn(&n, t.data(), p.data(), x.data(), y.data());
-  const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
-  const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
-  const std::ptrdiff_t comps = std::clamp<std::ptrdiff_t>(std::min(X.extent[0], Y.extent[0]), 0, kMax);
-  for (std::ptrdiff_t k = 0; k < points; ++k) {
-    T.at(k) = t[k];
-    P.at(k) = p[k];
-    for (std::ptrdiff_t i = 0; i < comps; ++i) {
-      X.at(i, k) = x[i + kMax * k];
-      Y.at(i, k) = y[i + kMax * k];
-    }
-  }
-  *npoints = static_cast<int>(points);
+  *npoints = adapter_frame::copy_envelope(n, t.data(), p.data(), x.data(), y.data(), kMax, kMax, T, P, X, Y);
 }
 
 void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {

@@ -1,6 +1,8 @@
 #include "core/adapters/frame.hpp"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "common/textfield.hpp"
 
@@ -132,6 +134,60 @@ InputPair parse_pair(const char* spec, std::size_t spec_len) {
     p.phase = phase == "liq" ? 'l' : phase == "vap" ? 'v' : 0;
   }
   return p;
+}
+
+void place_inputs(const InputPair& p, double in1, double in2, const StatePlaces& at, double (*volume)(double)) {
+  if (volume == nullptr) volume = reciprocal;
+  for (auto [q, density, value] : {std::tuple{p.in1, p.density1, in1}, std::tuple{p.in2, p.density2, in2}}) {
+    if (density) value = volume(value);
+    switch (q) {
+      case Quantity::P:
+        *at.P = value;
+        break;
+      case Quantity::T:
+        *at.T = value;
+        break;
+      case Quantity::v:
+        *at.v = value;
+        break;
+      case Quantity::h:
+        *at.h = value;
+        break;
+      case Quantity::s:
+        *at.s = value;
+        break;
+      case Quantity::u:
+        *at.u = value;
+        break;
+      case Quantity::q:
+        *at.q = value;
+        break;
+    }
+  }
+}
+
+int state_output_index(std::string_view name) {
+  for (std::size_t i = 0; i < state_outputs.size(); ++i)
+    if (state_outputs[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int copy_envelope(int n, const double* t, const double* p, const double* x, const double* y, int columns,
+                  std::ptrdiff_t components, const RealView& T, const RealView& P, const RealView& X,
+                  const RealView& Y) {
+  const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
+  const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
+  const std::ptrdiff_t comps =
+      std::clamp<std::ptrdiff_t>(std::min<std::ptrdiff_t>({X.extent[0], Y.extent[0], components}), 0, columns);
+  for (std::ptrdiff_t k = 0; k < points; ++k) {
+    T.at(k) = t[k];
+    P.at(k) = p[k];
+    for (std::ptrdiff_t i = 0; i < comps; ++i) {
+      X.at(i, k) = x[i + columns * k];
+      Y.at(i, k) = y[i + columns * k];
+    }
+  }
+  return static_cast<int>(points);
 }
 
 double to_si(char letter, double x) {

@@ -238,6 +238,30 @@ struct InputPair {
 
 InputPair parse_pair(const char* spec, std::size_t spec_len);
 
+// The places of a state that inputs fill.
+struct StatePlaces {
+  double *P, *T, *v, *h, *s, *u, *q;
+};
+// Puts in1 and in2 of a known pair in their places, a density as the volume that
+// `volume` forms of it.
+void place_inputs(const InputPair& p, double in1, double in2, const StatePlaces& at,
+                  double (*volume)(double) = nullptr);
+
+// ---- a state's outputs -----------------------------------------------------------------
+
+// The named outputs of a state in the single-property role, in this order.
+inline constexpr std::array<std::string_view, 15> state_outputs = {
+    "P", "T", "v", "d", "h", "s", "u", "q", "cv", "dP_dT", "dP_dv", "d2P_dT2", "d2P_dv2", "d2P_dTdv", "dCv_dT"};
+// The index of an output name in state_outputs, -1 for another.
+int state_output_index(std::string_view name);
+
+// Copies the n points of an envelope that a library traced into arrays of its own (t, p
+// of n values; x, y of `columns` values per point) into the caller's views, within their
+// extents and at most `components` values per point. Gives the count copied.
+int copy_envelope(int n, const double* t, const double* p, const double* x, const double* y, int columns,
+                  std::ptrdiff_t components, const RealView& T, const RealView& P, const RealView& X,
+                  const RealView& Y);
+
 // ---- values that may be not available ------------------------------------------------
 // -8888.8 passes every one of these unchanged.
 

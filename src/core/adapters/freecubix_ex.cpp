@@ -178,20 +178,6 @@ struct StateVals {
   double D[6] = {NA, NA, NA, NA, NA, NA};
 };
 
-void place(StateVals& st, adapter_frame::Quantity q, bool density, double value) {
-  using adapter_frame::Quantity;
-  if (density) value = adapter_frame::reciprocal(value);
-  switch (q) {
-    case Quantity::P: st.P = value; break;
-    case Quantity::T: st.T = value; break;
-    case Quantity::v: st.v = value; break;
-    case Quantity::h: st.h = value; break;
-    case Quantity::s: st.s = value; break;
-    case Quantity::q: st.q = value; break;
-    case Quantity::u: st.u = value; break;
-  }
-}
-
 double wmol() {
   auto* fn = fcx_wmol.get();
   return fn ? fn() : NA;
@@ -210,8 +196,7 @@ void to_internal(StateVals& st, double M) {
 // error every value is -8888.8: what the library left carries no meaning.
 std::string evaluate(const adapter_frame::InputPair& p, double in1, double in2, StateVals& st, double* x,
                      double* y) {
-  place(st, p.in1, p.density1, in1);
-  place(st, p.in2, p.density2, in2);
+  adapter_frame::place_inputs(p, in1, in2, {&st.P, &st.T, &st.v, &st.h, &st.s, &st.u, &st.q});
   const int code = p.code(kCodes);
   auto* fn = freecubixprops.get();
   if (fn == nullptr || !fcx_wmol) return freecubixprops.missing_message();
@@ -466,17 +451,11 @@ double freecubix_prop(const char* spec, const double* in1, const double* in2, co
   common::fassign(msg, msg_len, m);
   if (m != adapter_frame::no_errors) return NA;
   const std::string_view name = common::ftrim(outname, outname_len);
-  const struct {
-    std::string_view name;
-    double value;
-  } outs[] = {
-      {"P", st.P},       {"T", st.T},         {"v", st.v},         {"d", st.v == NA ? NA : 1.0 / st.v},
-      {"h", st.h},       {"s", st.s},         {"u", st.u},         {"q", st.q},
-      {"cv", st.cv},     {"dP_dT", st.D[0]},  {"dP_dv", st.D[1]},  {"d2P_dT2", st.D[2]},
-      {"d2P_dv2", st.D[3]}, {"d2P_dTdv", st.D[4]}, {"dCv_dT", st.D[5]},
-  };
-  for (const auto& o : outs)
-    if (o.name == name) return o.value;
+  const double values[] = {st.P,    st.T,    st.v,    adapter_frame::reciprocal(st.v),
+                           st.h,    st.s,    st.u,    st.q,
+                           st.cv,   st.D[0], st.D[1], st.D[2],
+                           st.D[3], st.D[4], st.D[5]};
+  if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
                   adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
                                                       std::string_view(spec, spec_len)));

@@ -94,19 +94,6 @@ constexpr std::array<const char*, adapter_frame::pair_count> kLibraryPairs = {
 // The seven state slots in the library's order T, P, v, u, h, s, q.
 struct Slots {
   double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA;
-  double& at(adapter_frame::Quantity k) {
-    using adapter_frame::Quantity;
-    switch (k) {
-      case Quantity::P: return P;
-      case Quantity::T: return T;
-      case Quantity::v: return v;
-      case Quantity::h: return h;
-      case Quantity::s: return s;
-      case Quantity::u: return u;
-      case Quantity::q: return q;
-    }
-    return q;
-  }
 };
 
 // Characters 1-2 the library pair, 3-6 the core's characters 3-6 (or `suffix`).
@@ -127,8 +114,7 @@ bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, 
   lib.text[1] = kLibraryPairs[p.index][1];
   for (std::size_t k = 2; k < kSpecLen; ++k)
     lib.text[k] = suffix != nullptr ? suffix[k - 2] : (k < spec_len ? spec[k] : ' ');
-  io.at(p.in1) = p.density1 ? inverse(in1) : in1;
-  io.at(p.in2) = p.density2 ? inverse(in2) : in2;
+  adapter_frame::place_inputs(p, in1, in2, {&io.P, &io.T, &io.v, &io.h, &io.s, &io.u, &io.q}, inverse);
   return true;
 }
 
@@ -290,16 +276,9 @@ double pcp_saft_prop(const char* spec, const double* in1, const double* in2, con
               msg_len, lib) != Outcome::Called)
     return NA;
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
-  struct Out {
-    std::string_view name;
-    double value;
-  };
-  const Out outs[] = {{"P", io.P},           {"T", io.T},           {"v", io.v},           {"d", inverse(io.v)},
-                      {"h", io.h},           {"s", io.s},           {"u", io.u},           {"q", io.q},
-                      {"cv", sec.cv},        {"dP_dT", sec.dPdT},   {"dP_dv", sec.dPdv},   {"d2P_dT2", sec.d2PdT2},
-                      {"d2P_dv2", sec.d2Pdv2}, {"d2P_dTdv", sec.d2PdTdv}, {"dCv_dT", sec.dcvdT}};
-  for (const Out& o : outs)
-    if (o.name == name) return o.value;
+  const double values[] = {io.P,   io.T,     io.v,     inverse(io.v), io.h,       io.s,        io.u,     io.q,
+                           sec.cv, sec.dPdT, sec.dPdv, sec.d2PdT2,    sec.d2Pdv2, sec.d2PdTdv, sec.dcvdT};
+  if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
                   adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
                                                       std::string_view(spec, spec_len)));
@@ -423,19 +402,7 @@ void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, d
 void pcp_saft_phaseenvelope(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y) {
   auto& [t, p, xs, ys] = envelope_copy;
   const int n = library_envelope();
-  const std::ptrdiff_t room = std::min({T.extent[0], P.extent[0], X.extent[1], Y.extent[1]});
-  const std::ptrdiff_t points = std::clamp<std::ptrdiff_t>(n, 0, std::max<std::ptrdiff_t>(room, 0));
-  const std::ptrdiff_t comps =
-      std::clamp<std::ptrdiff_t>(std::min<std::ptrdiff_t>({X.extent[0], Y.extent[0], stored_count()}), 0, kMax);
-  for (std::ptrdiff_t k = 0; k < points; ++k) {
-    T.at(k) = t[k];
-    P.at(k) = p[k];
-    for (std::ptrdiff_t i = 0; i < comps; ++i) {
-      X.at(i, k) = xs[i + kMax * k];
-      Y.at(i, k) = ys[i + kMax * k];
-    }
-  }
-  *npnt = static_cast<int>(points);
+  *npnt = adapter_frame::copy_envelope(n, t.data(), p.data(), xs.data(), ys.data(), kMax, stored_count(), T, P, X, Y);
 }
 
 // ---- CAPE-OPEN derivatives ----------------------------------------------------------------
