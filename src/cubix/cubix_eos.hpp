@@ -59,10 +59,13 @@ struct Cache {
   double dq_dt = 0, dd_dt = 0, d2q_dt2 = 0, d2d_dt2 = 0;
   double num1 = 0, num2 = 0, num3 = 0, num4 = 0, num5 = 0;
   double dq_dn[cx_fluid_module::nc] = {}, dd_dn[cx_fluid_module::nc] = {};
-  // NRTL G_ki = exp(g_arg_ki) of the first g_n components; g_arg = -alpha_ki tau_ki
-  // as they were when G was computed (the parameters do not depend on the state).
+  // NRTL G_ki = exp(-alpha_ki tau_ki) of the first g_n components, with the tau and
+  // alpha it was computed from (the parameters do not depend on the state) and whether
+  // every one of those tau is zero.
   int g_n = 0;
-  double g_arg[cx_fluid_module::nc][cx_fluid_module::nc] = {}, g[cx_fluid_module::nc][cx_fluid_module::nc] = {};
+  bool g_tau_zero = false;
+  double g_tau[cx_fluid_module::nc][cx_fluid_module::nc] = {}, g_alfa[cx_fluid_module::nc][cx_fluid_module::nc] = {};
+  double g[cx_fluid_module::nc][cx_fluid_module::nc] = {};
   // What calc_abmix(x, T) built that the derivatives after it at the same (x, T) need
   // again: the cross terms c_ij, their T-derivative once calc_dabmix_dt has run there,
   // and the NRTL sums S_i, eps_i. A fugacity request with its derivatives would

@@ -88,14 +88,24 @@ void dn_from(const double* x, double a, double b, double T, double P, double v, 
   const double L = std::log((v + c1 * b) / (v - c2 * b));
   const double prod = (v + c1 * b) * (v - c2 * b);
   const double g = a / (b * rt);
+  // The factors of one index, evaluated once per index instead of once per pair.
+  double e[nc], ge[nc], tj[nc], pj[nc], wj[nc];
+  for (int i = 0; i < n; ++i) {
+    e[i] = abar[i] / a - bbar[i] / b;
+    ge[i] = g * e[i];
+    tj[i] = 1 + (bbar[i] - vbar[i]) / (v - b);
+    pj[i] = P * vbar[i] / rt - 1;
+    wj[i] = bbar[i] * v - vbar[i] * b;
+  }
+  const double Lg = L / k2s2 * g, zm1 = Z - 1;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const double Aij = A2[i + j * n], Bij = B2[i + j * n];
-      const double ei = abar[i] / a - bbar[i] / b, ej = abar[j] / a - bbar[j] / b;
-      double d = 1 + (bbar[j] - vbar[j]) / (v - b);
-      d += ((Z - 1) * (Bij - bbar[i] * bbar[j] / b) + bbar[i] * (P * vbar[j] / rt - 1)) / b;
-      d -= g * ei * (bbar[j] * v - vbar[j] * b) / prod;
-      d -= L / k2s2 * g * ((Aij - abar[i] * abar[j] / a) / a - (Bij - bbar[i] * bbar[j] / b) / b + ei * ej);
+      const double bb = Bij - bbar[i] * bbar[j] / b;
+      double d = tj[j];
+      d += (zm1 * bb + bbar[i] * pj[j]) / b;
+      d -= ge[i] * wj[j] / prod;
+      d -= Lg * ((Aij - abar[i] * abar[j] / a) / a - bb / b + e[i] * e[j]);
       dlnphi[i + j * n] = d;
     }
 }

@@ -1,6 +1,8 @@
 // Wong-Sandler mixing: cross term, excess-Gibbs models, the Q and D sums and the
 // mixture a and b with their temperature and mole-number derivatives.
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "common/notavail.hpp"
 #include "cubix/cubix_eos.hpp"
@@ -60,25 +62,30 @@ namespace cx_ge_lngamma_module {
 namespace {
 
 // NRTL: G_ki = exp(-alpha_ki tau_ki), S_i = sum_k x_k G_ki, eps_i = sum_k x_k G_ki tau_ki / S_i.
-// G is computed again only when a parameter has changed since the last call: every
-// mixing call of every iteration needs it, and its n^2 exponentials are most of their cost.
-const double (*nrtl_g(int n))[nc] {
+// G is computed again only when a parameter has changed since the last call (compared
+// bit for bit: G is a function of the bits of tau and alpha): every mixing call of every
+// iteration needs it, and its n^2 exponentials are most of their cost.
+// tau_zero tells whether every tau_ki of the n components is zero.
+const double (*nrtl_g(int n, bool& tau_zero))[nc] {
   const auto& f = cx.fluid;
   auto& c = cx.ab;
-  bool same = c.g_n == n;
-  for (int k = 0; k < n; ++k)
-    for (int i = 0; i < n; ++i) {
-      const double arg = -f.alfa[k][i] * f.tau[k][i];
-      if (arg != c.g_arg[k][i]) {
-        same = false;
-        c.g_arg[k][i] = arg;
-      }
-    }
+  // The first n rows whole (one block each; a change beyond column n only costs a
+  // needless evaluation).
+  const std::size_t rows = sizeof(f.tau[0]) * static_cast<std::size_t>(n);
+  const bool same = c.g_n == n && std::memcmp(f.tau, c.g_tau, rows) == 0 && std::memcmp(f.alfa, c.g_alfa, rows) == 0;
   if (!same) {
+    std::memcpy(c.g_tau, f.tau, rows);
+    std::memcpy(c.g_alfa, f.alfa, rows);
+    bool zero = true;
     for (int k = 0; k < n; ++k)
-      for (int i = 0; i < n; ++i) c.g[k][i] = std::exp(c.g_arg[k][i]);
+      for (int i = 0; i < n; ++i) {
+        c.g[k][i] = std::exp(-f.alfa[k][i] * f.tau[k][i]);
+        zero = zero && f.tau[k][i] == 0;
+      }
+    c.g_tau_zero = zero;
     c.g_n = n;
   }
+  tau_zero = c.g_tau_zero;
   return c.g;
 }
 
@@ -90,18 +97,31 @@ struct Nrtl {
   // composition with positive sums: every term of ln gamma and its derivatives is a
   // finite factor times a zero bracket (tau - eps), so they are zero without the sums.
   bool ideal = true;
-  explicit Nrtl(const double* x) : n(cx.fluid.n), G(nrtl_g(n)) {
+  explicit Nrtl(const double* x) : n(cx.fluid.n) {
     const auto& f = cx.fluid;
-    for (int i = 0; i < n; ++i) {
-      double s = 0, c = 0;
+    bool tau_zero = false;
+    G = nrtl_g(n, tau_zero);
+    // The sums over k for every i at once (each still summed in the order of k).
+    double s[nc] = {}, c[nc] = {};
+    for (int k = 0; k < n; ++k) {
+      const double xk = x[k];
+      for (int i = 0; i < n; ++i) s[i] += xk * G[k][i];
+    }
+    if (!tau_zero)
       for (int k = 0; k < n; ++k) {
-        s += x[k] * G[k][i];
-        c += x[k] * G[k][i] * f.tau[k][i];
-        ideal = ideal && f.tau[k][i] == 0;
+        const double xk = x[k];
+        for (int i = 0; i < n; ++i) c[i] += xk * G[k][i] * f.tau[k][i];
       }
-      S[i] = s;
-      eps[i] = c / s;
-      ideal = ideal && std::isfinite(x[i]) && s > 0 && std::isfinite(s) && eps[i] == 0;
+    ideal = tau_zero;
+    for (int i = 0; i < n; ++i) {
+      // With every tau zero and every term x_k G_ki finite (as a finite S_i shows, a
+      // sum that an infinite or undefined term would leave infinite or undefined),
+      // the sum of x_k G_ki tau_ki is +0 term by term; otherwise it is summed.
+      if (tau_zero && !std::isfinite(s[i]))
+        for (int k = 0; k < n; ++k) c[i] += x[k] * G[k][i] * f.tau[k][i];
+      S[i] = s[i];
+      eps[i] = c[i] / s[i];
+      ideal = ideal && std::isfinite(x[i]) && s[i] > 0 && std::isfinite(s[i]) && eps[i] == 0;
     }
   }
   // The sums that calc_abmix kept (see kept_nrtl).
@@ -357,6 +377,10 @@ void calc_dlngamma_kept(const double* x, double* dlngamma) {
   else
     calc_dlngamma(x, dlngamma);
 }
+
+// Whether the kept sums of x are those of an ideal solution (every ln gamma
+// derivative zero).
+bool ideal_kept_at(const double* x) { return nrtl_kept_at(x) && cx.ab.nrtl_ideal; }
 
 void calc_d2lngamma_kept(const double* x, double* d2lngamma) {
   if (nrtl_kept_at(x))
@@ -631,20 +655,31 @@ void calc_dabmix_dn(const double* x, double T, double bm, double* abar, double* 
 void calc_d2abmix_dn2(int n, const double* x, double T, double bm, const double* bbar, double* d2a,
                       double* d2b) {
   const auto& c = cx.ab;
-  double dlng[nc * nc], cbuf[nc * nc];
-  cx_ge_lngamma_module::calc_dlngamma_kept(x, dlng);
-  // Q_ij = 2 c_ij and D_ij = d ln gamma_i/d n_j / C (as calc_d2qd_dz2 has them).
+  // Q_ij = 2 c_ij and D_ij = d ln gamma_i/d n_j / C (as calc_d2qd_dz2 has them); the
+  // zeros of an ideal solution need no division: 0/C is -0 (C < 0).
+  double D[nc * nc], cbuf[nc * nc];
+  if (cx_ge_lngamma_module::ideal_kept_at(x)) {
+    for (int k = 0; k < n * n; ++k) D[k] = 0.0 / cx_qd_ws_module::C;
+  } else {
+    cx_ge_lngamma_module::calc_dlngamma_kept(x, D);
+    for (int k = 0; k < n * n; ++k) D[k] /= cx_qd_ws_module::C;
+  }
   const double* cij = cross_terms(T, cbuf);
-  double om[nc];
-  for (int i = 0; i < n; ++i) om[i] = 1 - c.dd_dn[i];
-  const double rt = R * T;
+  // Local copies: the stores below could alias the cache for all the compiler knows.
+  double om[nc], dn[nc], bb[nc];
+  for (int i = 0; i < n; ++i) {
+    om[i] = 1 - c.dd_dn[i];
+    dn[i] = c.dd_dn[i];
+    bb[i] = bbar[i];
+  }
+  const double rt = R * T, one_d = c.one_d, d = c.d;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = i + j * n;
-      const double qij = cij[k] * 2, dij = dlng[k] / cx_qd_ws_module::C;
-      const double d2bk = c.one_d * (qij + bm * dij - bbar[i] * om[j] - bbar[j] * om[i]);
+      const double qij = cij[k] * 2, dij = D[k];
+      const double d2bk = one_d * (qij + bm * dij - bb[i] * om[j] - bb[j] * om[i]);
       d2b[k] = d2bk;
-      d2a[k] = rt * (bm * dij + bbar[i] * c.dd_dn[j] + bbar[j] * c.dd_dn[i] + c.d * d2bk);
+      d2a[k] = rt * (bm * dij + bb[i] * dn[j] + bb[j] * dn[i] + d * d2bk);
     }
 }
 
