@@ -380,6 +380,35 @@ TEST(StateSolvers, PureFluidPhaseAsTheSaturationPressureDecidesIt) {
   }
 }
 
+// At (T, v) a volume between the saturated ones is two phases at Psat, also
+// where it is a root at its own pressure on the metastable liquid or vapour
+// branch (just past a saturated volume) or on the unstable one: a root there is
+// never taken for the state, whichever root the phase test is given.
+TEST(StateSolvers, PureFluidVolumeBetweenTheSaturatedOnesIsTwoPhase) {
+  for (Real r : {Real::Propane, Real::Water, Real::Acetone}) {
+    SCOPED_TRACE(real_name(r));
+    setup_fluid(r);
+    for (double t : {0.5, 0.8, 0.94}) {
+      const double T = t * store.tc;
+      double psat = 0, vl = 0, vv = 0;
+      std::string msg;
+      calc_psat_tsat::calc_psat(T, psat, msg);
+      ASSERT_EQ(msg, "No errors");
+      calc_vrho_module::calc_v(T, psat, 1, vl, msg);
+      calc_vrho_module::calc_v(T, psat, 2, vv, msg);
+      // v = vl (vv/vl)^f: f near 0 metastable liquid, near 1 metastable vapour.
+      for (double f : {1e-4, 1e-2, 0.1, 0.5, 0.9, 0.99, 0.9999}) {
+        SCOPED_TRACE(testing::Message() << "T " << T << " f " << f);
+        double Tv = T, Pv = 0, v = vl * std::pow(vv / vl, f), u = 0, h = 0, s = 0, q = -1, x[1] = {}, y[1] = {};
+        tmdstate::tv(Tv, Pv, v, u, h, s, q, x, y, msg);
+        ASSERT_EQ(msg, "No errors");
+        EXPECT_EQ(Pv, psat);
+        EXPECT_EQ(q, (v - vl) / (vv - vl));
+      }
+    }
+  }
+}
+
 // (T, P) outside [tlowest, thighest] is refused with the range texts, for a
 // pure fluid and a mixture, by both TP solvers, and nothing is written. (Below
 // its lowest temperature propane's liquid search ended on a root beyond close
