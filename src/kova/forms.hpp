@@ -9,6 +9,8 @@
 // residual Helmholtz energy and every derivative follow from that record by the same sums.
 #include <cmath>
 
+#include "common/jet.hpp"
+
 namespace kova {
 
 // The vapour-volume start function: vg = exp(-sum z_i tau^i) / rho_v, tau = (1 - T/Tc)^beta.
@@ -126,17 +128,16 @@ inline double vapour_volume(const VapourFn& f, double T, double Tc, double rhov)
   return std::exp(-sum) / rhov;
 }
 
-// A temperature function c T^p and its first three derivatives, from Tp = T^p.
-struct TJet {
-  double v = 0, d1 = 0, d2 = 0, d3 = 0;
-  void add_pow(double c, double p, double T, double Tp) {
-    const double a = c * Tp;
-    v += a;
-    d1 += a * p / T;
-    d2 += a * p * (p - 1.0) / (T * T);
-    d3 += a * p * (p - 1.0) * (p - 2.0) / (T * T * T);
-  }
-};
+// A temperature function with its first three derivatives.
+using TJet = common::Jet3;
+// Adds c T^p and its derivatives to j, from Tp = T^p.
+inline void add_pow(TJet& j, double c, double p, double T, double Tp) {
+  const double a = c * Tp;
+  j.v[0] += a;
+  j.v[1] += a * p / T;
+  j.v[2] += a * p * (p - 1.0) / (T * T);
+  j.v[3] += a * p * (p - 1.0) * (p - 2.0) / (T * T * T);
+}
 
 // ---- The seven routines of a form ---------------------------------------------------------------
 //

@@ -184,39 +184,39 @@ struct Methane {
     // T^p for the exponents that occur: 1, 1/2, 0, -1, -2, -3, -4.
     TJet M[8];
     TJet& M2 = M[0];
-    M2.add_pow(m[1], 1, T, T);
-    M2.add_pow(m[2], 0.5, T, sq);
-    M2.add_pow(m[3], 0, T, 1.0);
-    M2.add_pow(m[4], -1, T, i1);
-    M2.add_pow(m[5], -2, T, i2);
-    M[1].add_pow(m[6], 1, T, T);
-    M[1].add_pow(m[7], 0, T, 1.0);
-    M[1].add_pow(m[8], -1, T, i1);
-    M[1].add_pow(m[9], -2, T, i2);
-    M[2].add_pow(m[10], 1, T, T);
-    M[2].add_pow(m[11], 0, T, 1.0);
-    M[2].add_pow(m[12], -1, T, i1);
-    M[3].add_pow(m[13], 0, T, 1.0);
-    M[4].add_pow(m[14], -1, T, i1);
-    M[4].add_pow(m[15], -2, T, i2);
-    M[5].add_pow(m[16], -1, T, i1);
-    M[6].add_pow(m[17], -1, T, i1);
-    M[6].add_pow(m[18], -2, T, i2);
-    M[7].add_pow(m[19], -2, T, i2);
+    add_pow(M2, m[1], 1, T, T);
+    add_pow(M2, m[2], 0.5, T, sq);
+    add_pow(M2, m[3], 0, T, 1.0);
+    add_pow(M2, m[4], -1, T, i1);
+    add_pow(M2, m[5], -2, T, i2);
+    add_pow(M[1], m[6], 1, T, T);
+    add_pow(M[1], m[7], 0, T, 1.0);
+    add_pow(M[1], m[8], -1, T, i1);
+    add_pow(M[1], m[9], -2, T, i2);
+    add_pow(M[2], m[10], 1, T, T);
+    add_pow(M[2], m[11], 0, T, 1.0);
+    add_pow(M[2], m[12], -1, T, i1);
+    add_pow(M[3], m[13], 0, T, 1.0);
+    add_pow(M[4], m[14], -1, T, i1);
+    add_pow(M[4], m[15], -2, T, i2);
+    add_pow(M[5], m[16], -1, T, i1);
+    add_pow(M[6], m[17], -1, T, i1);
+    add_pow(M[6], m[18], -2, T, i2);
+    add_pow(M[7], m[19], -2, T, i2);
     TJet Nk[6];
-    Nk[0].add_pow(m[20], -2, T, i2);
-    Nk[0].add_pow(m[21], -3, T, i3);
-    Nk[1].add_pow(m[22], -2, T, i2);
-    Nk[1].add_pow(m[23], -4, T, i4);
-    Nk[2].add_pow(m[24], -2, T, i2);
-    Nk[2].add_pow(m[25], -3, T, i3);
-    Nk[3].add_pow(m[26], -2, T, i2);
-    Nk[3].add_pow(m[27], -4, T, i4);
-    Nk[4].add_pow(m[28], -2, T, i2);
-    Nk[4].add_pow(m[29], -3, T, i3);
-    Nk[5].add_pow(m[30], -2, T, i2);
-    Nk[5].add_pow(m[31], -3, T, i3);
-    Nk[5].add_pow(m[32], -4, T, i4);
+    add_pow(Nk[0], m[20], -2, T, i2);
+    add_pow(Nk[0], m[21], -3, T, i3);
+    add_pow(Nk[1], m[22], -2, T, i2);
+    add_pow(Nk[1], m[23], -4, T, i4);
+    add_pow(Nk[2], m[24], -2, T, i2);
+    add_pow(Nk[2], m[25], -3, T, i3);
+    add_pow(Nk[3], m[26], -2, T, i2);
+    add_pow(Nk[3], m[27], -4, T, i4);
+    add_pow(Nk[4], m[28], -2, T, i2);
+    add_pow(Nk[4], m[29], -3, T, i3);
+    add_pow(Nk[5], m[30], -2, T, i2);
+    add_pow(Nk[5], m[31], -3, T, i3);
+    add_pow(Nk[5], m[32], -4, T, i4);
 
     const double rho = 1.0 / v, r2 = rho * rho;
     constexpr double g = kMethaneGamma;
@@ -226,19 +226,19 @@ struct Methane {
     for (int n = 1; n < 16; ++n) rn[n] = rn[n - 1] * rho;
     for (int j = 0; j < 8; ++j) {
       const int n = j + 2;
-      t.f[j] = M[j].v;
+      t.f[j] = M[j].v[0];
       t.phi[j] = rn[n];
     }
     for (int j = 0; j < 6; ++j) {
-      t.f[8 + j] = Nk[j].v;
+      t.f[8 + j] = Nk[j].v[0];
       t.phi[8 + j] = rn[2 * j + 3] * E;
     }
     if constexpr (Full) {
       for (int j = 0; j < 8; ++j) {
         const int n = j + 2;
-        t.f1[j] = M[j].d1;
-        t.f2[j] = M[j].d2;
-        t.f3[j] = M[j].d3;
+        t.f1[j] = M[j].v[1];
+        t.f2[j] = M[j].v[2];
+        t.f3[j] = M[j].v[3];
         to_volume(rho, n * rn[n - 1], n * (n - 1) * rn[n - 2], t.phiv[j], t.phivv[j]);
         t.psi[j] = rn[n - 1] / (n - 1);
       }
@@ -247,9 +247,9 @@ struct Methane {
       for (int j = 0; j < 6; ++j) {
         if (j > 0) I = (j * I - 0.5 * rn[2 * j] * E) / g;
         const int n = 2 * j + 3;  // power of rho in the term
-        t.f1[8 + j] = Nk[j].d1;
-        t.f2[8 + j] = Nk[j].d2;
-        t.f3[8 + j] = Nk[j].d3;
+        t.f1[8 + j] = Nk[j].v[1];
+        t.f2[8 + j] = Nk[j].v[2];
+        t.f3[8 + j] = Nk[j].v[3];
         const double dr = E * (n * rn[n - 1] - 2.0 * g * rn[n + 1]);
         const double drr =
             E * (n * (n - 1) * rn[n - 2] - 2.0 * g * (2 * n + 1) * rn[n] + 4.0 * g * g * rn[n + 2]);

@@ -33,32 +33,17 @@ TJet exp_jet(double sign, double m, double A, double B, double C, double T, doub
   const double L1 = m * i1 - A * i2 - 2.0 * C * i3;
   const double L2 = -m * i2 + 2.0 * A * i3 + 6.0 * C * i4;
   const double L3 = 2.0 * m * i3 - 6.0 * A * i4 - 24.0 * C * i5;
-  TJet j;
-  j.v = v;
-  j.d1 = v * L1;
-  j.d2 = v * (L2 + L1 * L1);
-  j.d3 = v * (L3 + 3.0 * L1 * L2 + L1 * L1 * L1);
-  return j;
-}
-
-// a(T) b(T) from the jets of both factors.
-TJet product(const TJet& a, const TJet& b) {
-  TJet j;
-  j.v = a.v * b.v;
-  j.d1 = a.d1 * b.v + a.v * b.d1;
-  j.d2 = a.d2 * b.v + 2.0 * a.d1 * b.d1 + a.v * b.d2;
-  j.d3 = a.d3 * b.v + 3.0 * a.d2 * b.d1 + 3.0 * a.d1 * b.d2 + a.v * b.d3;
-  return j;
+  return {v, v * L1, v * (L2 + L1 * L1), v * (L3 + 3.0 * L1 * L2 + L1 * L1 * L1)};
 }
 
 // A polynomial c0 + c1 T + ... in T and its derivatives.
 TJet poly_jet(const double* c, int n, double T) {
   TJet j;
   for (int i = n - 1; i >= 0; --i) {
-    j.d3 = j.d3 * T + 3.0 * j.d2;
-    j.d2 = j.d2 * T + 2.0 * j.d1;
-    j.d1 = j.d1 * T + j.v;
-    j.v = j.v * T + c[i];
+    j.v[3] = j.v[3] * T + 3.0 * j.v[2];
+    j.v[2] = j.v[2] * T + 2.0 * j.v[1];
+    j.v[1] = j.v[1] * T + j.v[0];
+    j.v[0] = j.v[0] * T + c[i];
   }
   return j;
 }
@@ -75,14 +60,12 @@ struct Metal {
       V[0] = exp_jet(-1.0, 2.0, p[0], p[1], 0.0, T, T * T);
       V[1] = exp_jet(1.0, 1.0, p[2], p[3], p[4], T, T);
       V[2] = exp_jet(-1.0, 1.0, p[5], p[6], p[7], T, T);
-      V[3] = TJet{};
-      V[3].v = p[8] * T;
-      V[3].d1 = p[8];
+      V[3] = TJet(p[8] * T, p[8]);
     } else if constexpr (S.form == Virial::Lithium) {
       const TJet m = exp_jet(1.0, 1.0, p[0], 0.0, 0.0, T, T);  // T exp(theta/T)
-      V[0] = product(m, poly_jet(p + 1, 4, T));
-      V[1] = product(m, poly_jet(p + 5, 3, T));
-      V[2] = product(m, poly_jet(p + 8, 2, T));
+      V[0] = m * poly_jet(p + 1, 4, T);
+      V[1] = m * poly_jet(p + 5, 3, T);
+      V[2] = m * poly_jet(p + 8, 2, T);
       V[3] = TJet{};
     } else {
       // -T^(1 + y2) exp(y0 + y1/T), the only term.
@@ -102,12 +85,12 @@ struct Metal {
     for (int n = 1; n < 6; ++n) rn[n] = rn[n - 1] * rho;
     for (int j = 0; j < N; ++j) {
       const int n = j + 2;
-      t.f[j] = V[j].v;
+      t.f[j] = V[j].v[0];
       t.phi[j] = rn[n];
       if constexpr (Full) {
-        t.f1[j] = V[j].d1;
-        t.f2[j] = V[j].d2;
-        t.f3[j] = V[j].d3;
+        t.f1[j] = V[j].v[1];
+        t.f2[j] = V[j].v[2];
+        t.f3[j] = V[j].v[3];
         to_volume(rho, n * rn[n - 1], n * (n - 1) * rn[n - 2], t.phiv[j], t.phivv[j]);
         t.psi[j] = rn[n - 1] / (n - 1);
       }
