@@ -229,34 +229,42 @@ class CoreRoad : public Road {
   capi::CalcpropFn* calcprop_;
 };
 
-// The model libraries of the separate build, with every procedure the core's
-// adapter looks up in each, its banner and its release hook.
+// The model libraries of the separate build, each with every procedure of its list
+// (<library>/api.def): those the core's adapter looks up in it, its banner and its
+// release hook among them.
 struct Library {
   const char* file;
   std::vector<const char*> procedures;
 };
 
+#define ENTHALPIX_API(name, ret, params) #name,
 const std::vector<Library>& libraries() {
   static const std::vector<Library> libs = {
-      {"libWaterSteam.so", {"if97_main", "if97_sub", "libwatersteam_getversion", "uninit_if97"}},
-      {"libKova.so",
-       {"propzz", "progzz", "maprzz", "kova_info", "kova_sub", "libkova_getversion", "uninit_kova"}},
-      {"libCubix.so",
-       {"cubix_sub", "cx3_getversion", "cx3_setfluid", "cx3_fluidinfo", "cx3_fluidsset", "cx3_tmdprop",
-        "cx3_tmdprop_1ph", "cx3_phaseenvelope", "cx3_psat_k1", "cx3_xy_a_alfa", "uninit_cubix"}},
-      {"libChainPolar.so",
-       {"pcp_saft_sub", "pcps_getversion", "pcps_setfluid", "setassocpar", "pcps_fluidinfo",
-        "pcps_fluidparameter", "pcps_tmdprop", "pcps_tmdprop_allphase", "pcps_tmdpropsat",
-        "pcps_capeopenderiv", "pcps_phaseenvelope", "pcps_xy_kij", "pcps_p_kij", "pcps_t_kij",
-        "pcps_prho_mset", "pcps_prho_mseekt", "pcps_prho_msemut", "uninit_pcp_saft"}},
-      {"libPolygas.so",
-       {"polygas_sub", "libpolygas_getversion", "polygas_prop", "polygas_info", "polygas_fluids",
-        "uninit_polygas"}},
-      {"libCritix.so", {"critix_sub", "cr_setfluid", "cr_fluidinfo", "cr_tmdprop", "cr_getversion", "uninit_critix"}},
-      {"libSorbixa.so", {"sorbixa_sub"}},
+      {"libWaterSteam.so", {
+#include "watersteam/api.def"
+                           }},
+      {"libKova.so", {
+#include "kova/api.def"
+                     }},
+      {"libCubix.so", {
+#include "cubix/api.def"
+                      }},
+      {"libChainPolar.so", {
+#include "chainpolar/api.def"
+                           }},
+      {"libPolygas.so", {
+#include "polygas/api.def"
+                        }},
+      {"libCritix.so", {
+#include "critix/api.def"
+                       }},
+      {"libSorbixa.so", {
+#include "sorbixa/api.def"
+                        }},
   };
   return libs;
 }
+#undef ENTHALPIX_API
 
 // Both roads, opened in the order that keeps them apart.
 struct Suite {
