@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "common/brent.hpp"
@@ -145,5 +146,26 @@ TEST(Brent, ArithmeticVariantsAgreeOnOrdinaryResiduals) {
     const BrentResult r = brent_root(eval, 0, 4, o);
     EXPECT_EQ(r.status, BrentStatus::converged) << bits;
     EXPECT_NEAR(r.x, std::log(10.0), 1e-12) << bits;
+  }
+}
+
+TEST(BrentMinimum, FindsTheMinimumOrSaysItDidNot) {
+  struct Case { double (*f)(double); double lo, hi, x0, at; };
+  const Case cases[] = {
+      {[](double x) { return (x - 3.1) * (x - 3.1); }, 1, 5, 3, 3.1},
+      {[](double x) { return -x * std::exp(-x); }, 0.1, 6, 3, 1.0},
+      {[](double x) { return std::cos(x); }, 2, 5, 2.5, std::numbers::pi},  // the start on one side
+      {[](double x) { return std::fabs(x - 250); }, 200, 600, 400, 250},  // a kink, no parabola fits
+  };
+  for (const auto& c : cases) {
+    const BrentMinResult r = brent_minimum(c.f, c.lo, c.hi, c.x0);
+    EXPECT_TRUE(r.converged) << c.at;
+    EXPECT_NEAR(r.x, c.at, 3e-6 * std::fabs(c.at) + 1e-9) << c.at;
+    // Two evaluations are not enough: the best point so far, reported as such.
+    BrentMinOptions few;
+    few.max_iter = 2;
+    const BrentMinResult s = brent_minimum(c.f, c.lo, c.hi, c.x0, few);
+    EXPECT_FALSE(s.converged) << c.at;
+    EXPECT_LE(c.f(s.x), c.f(c.x0)) << c.at;
   }
 }
