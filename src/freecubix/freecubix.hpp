@@ -129,6 +129,19 @@ struct State {
     double psat = 0;
   };
   std::array<PsatMemo, kMaxComp> psat_memo{};
+  // The last spinodal pressures that calc_prange found by its 200-point scan (near
+  // the critical temperature) with the inputs they depend on: a pure fluid's (T, P)
+  // state needs them at every call, and the bubble and dew routines at the same
+  // temperatures again and again. Filled in turn.
+  struct PrangeMemo {
+    bool valid = false;
+    double Pc = 0, Tc = 0, a = 0, b = 0, mlb = 0, mub = 0, T = 0;
+    int status = 0;
+    double pup = 0, plow = 0;
+    std::array<double, 4> intervals{};
+  };
+  std::array<PrangeMemo, kMaxComp> prange_memo{};
+  int prange_next = 0;
   // residual blocks of the saturation searches
   struct { double T = 0, a = 0, b = 0; } detjvars;
   struct { double c1 = 0, c2 = 0, c3 = 0, c4 = 0; } p_coeff;

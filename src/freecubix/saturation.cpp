@@ -1,6 +1,8 @@
 // Vapour pressure and saturation temperature of one component of the fluid, by
 // equal fugacities of the liquid and vapour roots between the spinodal bounds.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "freecubix/freecubix.hpp"
 
@@ -73,15 +75,35 @@ void calc_prange(double Pc, double Tc, double Ptmin, double Tmin, double a, doub
                  double& pup, double& plow, int& status) {
   const double tr = T / Tc;
   if (tr > (mlb - 1) / mlb) {
-    const double p1 = Pc * (1 - mlb * (1 - tr)), p2 = Pc * (1 - mub * (1 - tr));
     g.detjvars = {T, a, b};
+    // The scan and its two searches are a function of these inputs alone (bit for bit).
+    auto same = [](double u, double v) { return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v); };
+    for (const auto& m : g.prange_memo)
+      if (m.valid && same(m.T, T) && same(m.a, a) && same(m.b, b) && same(m.Pc, Pc) && same(m.Tc, Tc) &&
+          same(m.mlb, mlb) && same(m.mub, mub)) {
+        status = m.status;
+        if (status == 164) return;
+        g.intervals = m.intervals;
+        plow = m.plow;
+        pup = m.pup;
+        return;
+      }
+    auto& m = g.prange_memo[g.prange_next];
+    g.prange_next = (g.prange_next + 1) % kMaxComp;
+    m = {true, Pc, Tc, a, b, mlb, mub, T};
+    const double p1 = Pc * (1 - mlb * (1 - tr)), p2 = Pc * (1 - mub * (1 - tr));
     double lo[2], hi[2];
     status = 0;
     findintervals(detj, p1, p2, 200, lo, hi, 2, status);
+    m.status = status;
     if (status == 164) return;
     g.intervals = {lo[0], hi[0], lo[1], hi[1]};
+    m.intervals = g.intervals;
     plow = bracket2(detj, lo[0], hi[0], 1e-6, status);
     pup = bracket2(detj, lo[1], hi[1], 1e-6, status);
+    m.status = status;
+    m.plow = plow;
+    m.pup = pup;
     return;
   }
   calc_q(a, b, T);

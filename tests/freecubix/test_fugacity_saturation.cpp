@@ -330,6 +330,32 @@ TEST(FreecubixSaturation, KeptValuesFollowTheirData) {
   calc_psat(0, 300, p1, st);
   calc_psat_noavg(0, 300, fresh, st);
   EXPECT_EQ(p1, fresh);
+  // Near the critical temperature the search's bounds (the spinodal pressures of a
+  // scan) are kept as well: with another kappa1 at the same temperature, and in the
+  // (T, P) state of the pure fluid, the answers are those of a store with nothing kept.
+  for (double T : {355.0, 365.0}) {
+    ASSERT_EQ(setup({{"propane", 1}}), 0);
+    calc_psat(0, T, p1, st);
+    ASSERT_EQ(st, 0) << T;
+    calc_psat2(g.fluid.k1[0] + 0.05, T, p2, st);
+    ASSERT_EQ(st, 0) << T;
+    EXPECT_NE(p2, p1) << T;
+    Sv kept{};
+    kept[kT] = T;
+    kept[kP] = 0.999 * p2;
+    const int kept_st = tp(kept);
+    g.prange_memo = {};
+    g.psat_memo = {};
+    calc_psat(0, T, fresh, st);
+    EXPECT_EQ(p2, fresh) << T;
+    g.prange_memo = {};
+    g.psat_memo = {};
+    Sv want{};
+    want[kT] = T;
+    want[kP] = 0.999 * p2;
+    EXPECT_EQ(tp(want), kept_st) << T;
+    EXPECT_EQ(want, kept) << T;
+  }
 
   ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
   const double x[10] = {0.3, 0.7};
