@@ -446,14 +446,10 @@ void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* i
 
   // Molar mass of the phase the specifier names.
   double Mp = M;
-  const std::string_view trimmed = common::ftrim(spec, spec_len);
-  if (trimmed.size() > 2 && spec_len >= 6) {
-    const std::string_view phase(spec + 3, 3);
-    const double* c = phase == "vap" ? work_y.data() : phase == "liq" ? work_x.data() : nullptr;
-    if (c != nullptr) {
-      Mp = 0;
-      for (int i = 0; i < n; ++i) Mp += c[i] * Mi[i];
-    }
+  const char phase = adapter_frame::parse_pair(spec, spec_len).phase;
+  if (const double* c = phase == 'v' ? work_y.data() : phase == 'l' ? work_x.data() : nullptr) {
+    Mp = 0;
+    for (int i = 0; i < n; ++i) Mp += c[i] * Mi[i];
   }
   const double g = h - T * s;
   const double molar[4] = {v, h, s, g};

@@ -104,11 +104,7 @@ inline constexpr std::string_view no_satext_message =
 
 // 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair, else 0.
 inline char phase_suffix(const char* spec, std::size_t spec_len) {
-  if (spec == nullptr || spec_len < 6) return 0;
-  const std::string_view s(spec + 3, 3);
-  if (s == "liq") return 'l';
-  if (s == "vap") return 'v';
-  return 0;
+  return adapter_frame::parse_pair(spec, spec_len).phase;
 }
 
 // Is the remembered basis of the unit set "PerMole"? The molar mass of a phase
