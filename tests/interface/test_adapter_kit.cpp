@@ -106,6 +106,36 @@ TEST(AdapterKit, InputsGoToTheirPlacesADensityAsVolume) {
   EXPECT_EQ(adapter_frame::state_output_index("cp"), -1);
 }
 
+TEST(AdapterKit, PhaseCompositionsByTheQuality) {
+  const double x[] = {0.9, 0.1}, y[] = {0.2, 0.8}, z[] = {0.6, 0.4};
+  const double nan = std::nan("");
+  struct Case {
+    double q;
+    double liquid1, vapour1;  // one component
+    double liquid[2], vapour[2];
+  };
+  const Case cases[] = {
+      {-0.5, 1, 0, {0.6, 0.4}, {0, 0}},       {0.0, 1, 0, {0.9, 0.1}, {0.2, 0.8}},
+      {0.3, 1, 1, {0.9, 0.1}, {0.2, 0.8}},    {1.0, 0, 1, {0.9, 0.1}, {0.2, 0.8}},
+      {1.5, 0, 1, {0, 0}, {0.6, 0.4}},        {nan, 1, 1, {7, 7}, {7, 7}},  // a mixture's NaN writes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.q);
+    double one = 7, two[2] = {7, 7};
+    adapter_frame::phase_composition(true, c.q, 1, x, z, &one);
+    EXPECT_EQ(one, c.liquid1);
+    adapter_frame::phase_composition(false, c.q, 1, y, z, &one);
+    EXPECT_EQ(one, c.vapour1);
+    adapter_frame::phase_composition(true, c.q, 2, x, z, two);
+    EXPECT_EQ(two[0], c.liquid[0]);
+    EXPECT_EQ(two[1], c.liquid[1]);
+    two[0] = two[1] = 7;
+    adapter_frame::phase_composition(false, c.q, 2, y, z, two);
+    EXPECT_EQ(two[0], c.vapour[0]);
+    EXPECT_EQ(two[1], c.vapour[1]);
+  }
+}
+
 TEST(AdapterKit, EnvelopeCopiedWithinTheCallersExtents) {
   // Three points of two components in a library's layout of four columns per point.
   const double t[] = {1, 2, 3}, p[] = {10, 20, 30};

@@ -304,27 +304,15 @@ void vector_request(Which which, const char* spec, const double* in1, const doub
     return;
   }
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const double q = e.q;
-  switch (which) {
-    case Which::LnPhi:
-      // The single-phase entry computes no fugacity coefficients.
-      for (int i = 0; i < n; ++i) result[i] = e.one_phase ? NA : e.lnphi[i];
-      return;
-    case Which::Liquid:
-      if (n == 1) {
-        result[0] = q >= 1.0 ? 0.0 : 1.0;
-      } else if (!std::isnan(q)) {
-        for (int i = 0; i < n; ++i) result[i] = q < 0.0 ? stored_fraction(i) : q > 1.0 ? 0.0 : e.x[i];
-      }
-      return;
-    case Which::Vapour:
-      if (n == 1) {
-        result[0] = q <= 0.0 ? 0.0 : 1.0;
-      } else if (!std::isnan(q)) {
-        for (int i = 0; i < n; ++i) result[i] = q < 0.0 ? 0.0 : q > 1.0 ? stored_fraction(i) : e.y[i];
-      }
-      return;
+  if (which == Which::LnPhi) {
+    // The single-phase entry computes no fugacity coefficients.
+    for (int i = 0; i < n; ++i) result[i] = e.one_phase ? NA : e.lnphi[i];
+    return;
   }
+  double z[kMax];
+  for (int i = 0; i < n; ++i) z[i] = stored_fraction(i);
+  const bool liquid = which == Which::Liquid;
+  adapter_frame::phase_composition(liquid, e.q, n, liquid ? e.x : e.y, z, result);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <tuple>
 
 #include "common/textfield.hpp"
@@ -170,6 +171,15 @@ int state_output_index(std::string_view name) {
   for (std::size_t i = 0; i < state_outputs.size(); ++i)
     if (state_outputs[i] == name) return static_cast<int>(i);
   return -1;
+}
+
+void phase_composition(bool liquid, double q, int n, const double* phase, const double* z, double* out) {
+  if (n <= 1) {
+    out[0] = liquid ? (q >= 1.0 ? 0.0 : 1.0) : (q <= 0.0 ? 0.0 : 1.0);
+    return;
+  }
+  if (std::isnan(q)) return;
+  for (int i = 0; i < n; ++i) out[i] = q < 0.0 ? (liquid ? z[i] : 0.0) : q > 1.0 ? (liquid ? 0.0 : z[i]) : phase[i];
 }
 
 int copy_envelope(int n, const double* t, const double* p, const double* x, const double* y, int columns,

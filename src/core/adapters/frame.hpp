@@ -255,6 +255,13 @@ inline constexpr std::array<std::string_view, 15> state_outputs = {
 // The index of an output name in state_outputs, -1 for another.
 int state_output_index(std::string_view name);
 
+// The liquid (liquid = true) or vapour composition of n components at quality q: with one
+// component 1 or 0 by q alone (the liquid is there below q = 1, the vapour above q = 0); for
+// a mixture the phase's fractions between q = 0 and 1, outside the whole fluid's fractions z
+// for the phase that is there and 0 for the other. Nothing is written for a mixture's q that
+// is not a number.
+void phase_composition(bool liquid, double q, int n, const double* phase, const double* z, double* out);
+
 // Copies the n points of an envelope that a library traced into arrays of its own (t, p
 // of n values; x, y of `columns` values per point) into the caller's views, within their
 // extents and at most `components` values per point. Gives the count copied.

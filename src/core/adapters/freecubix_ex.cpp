@@ -241,20 +241,7 @@ void composition(bool liquid, const char* spec, const double* in1, const double*
     std::copy_n(state.cnc, n, fractions);
   }
   *nc = n;
-  if (n == 1) {
-    result[0] = liquid ? (q >= 1 ? 0.0 : 1.0) : (q <= 0 ? 0.0 : 1.0);
-    return;
-  }
-  if (std::isnan(q)) return;
-  const double* phase = liquid ? x : y;
-  for (int i = 0; i < n; ++i) {
-    if (q < 0)
-      result[i] = liquid ? fractions[i] : 0.0;
-    else if (q > 1)
-      result[i] = liquid ? 0.0 : fractions[i];
-    else
-      result[i] = phase[i];
-  }
+  adapter_frame::phase_composition(liquid, q, n, liquid ? x : y, fractions, result);
 }
 
 }  // namespace

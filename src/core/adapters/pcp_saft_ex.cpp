@@ -358,19 +358,11 @@ void composition(Which which, const char* spec, const double* in1, const double*
     fill(out, std::max(n, 1));
     return;
   }
-  const double q = io.q;
-  if (n <= 1) {
-    out[0] = which == Which::Liquid ? (q >= 1.0 ? 0.0 : 1.0) : (q <= 0.0 ? 0.0 : 1.0);
-    return;
-  }
-  if (std::isnan(q)) return;
-  for (int i = 0; i < n; ++i) {
-    const double zi = (i == 0 && state.cnc[0] > 100.0) ? state.cnc[0] - 111.0 : state.cnc[i];
-    if (which == Which::Liquid)
-      out[i] = q < 0.0 ? zi : q > 1.0 ? 0.0 : work_x[i];
-    else
-      out[i] = q < 0.0 ? 0.0 : q > 1.0 ? zi : work_y[i];
-  }
+  // The whole fluid's fractions, the first without the simplified variant's marker.
+  std::array<double, kMax> z = state.cnc;
+  if (z[0] > 100.0) z[0] -= 111.0;
+  const bool liquid = which == Which::Liquid;
+  adapter_frame::phase_composition(liquid, io.q, n, liquid ? work_x.data() : work_y.data(), z.data(), out);
 }
 
 }  // namespace
