@@ -131,6 +131,9 @@ struct DaDtBlocks {
 void calc_da_dt(int n, const double* x, double T, double rho, double& dadt);
 void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag);
 void calc_da_dt_base(int n, const double* x, double rho, const DaDtBlocks& b, double& dadt);
+// a and da/dT from one preparation: the blocks of a are among those of da/dT (the
+// same procedures on the same inputs), so a is the value that calc_a returns.
+void calc_a_da_dt(int n, const double* x, double T, double rho, double& a, double& dadt);
 
 
 // Building blocks of d2a/dT2 (plain temperature derivatives at constant rho and x).

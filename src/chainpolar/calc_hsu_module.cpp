@@ -30,8 +30,7 @@ void calc_hsu(double T, double P, double v, double& h, double& s, double& u, std
     if (z[i] != 0) mixing += z[i] * std::log(z[i]);
   const double rho = 6.022045e-7 / v;
   double a = 0, a_t = 0;
-  calc_a_module::calc_a(n, z, T, rho, a);
-  calc_a_module::calc_da_dt(n, z, T, rho, a_t);
+  calc_a_module::calc_a_da_dt(n, z, T, rho, a, a_t);
   const double Z = P * v / (R * T);
   h = ih + hf + R * T * (Z - 1 - T * a_t);
   s = is - R * (lp + mixing) + R * std::log(std::fabs(Z)) - R * (a + T * a_t);

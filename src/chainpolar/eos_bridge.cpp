@@ -28,8 +28,7 @@ double fill_aux(int n, const double* z, double T, double& P, double vstar, doubl
   using namespace calc_a_module;
   const double rho = 6.022045e-7 / vstar / R * 1e5;
   double a = 0, at = 0, att = 0, zt = 0, zr = 0;
-  calc_a(n, z, T, rho, a);
-  calc_da_dt(n, z, T, rho, at);
+  calc_a_da_dt(n, z, T, rho, a, at);
   calc_d2a_dt2(n, z, T, rho, att);
   calc_dz_dt(n, z, T, rho, zt);
   calc_dz_drho(n, z, 0, T, rho, zr);

@@ -249,6 +249,11 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
     calc_da_dt_base(n, x.data(), rho, tb, t2);
     EXPECT_EQ(t1, t2);
     EXPECT_TRUE(std::isfinite(t1));
+    // a and da/dT from the one preparation of da/dT are those of the two mains.
+    double a3 = 0, t3 = 0;
+    calc_a_da_dt(n, x.data(), T, rho, a3, t3);
+    EXPECT_EQ(a3, a1);
+    EXPECT_EQ(t3, t1);
     double tt1 = 0, tt2 = 0;
     calc_d2a_dt2(n, x.data(), T, rho, tt1);
     D2aDt2Blocks ttb;
