@@ -141,6 +141,9 @@ struct AdapterOps {
                    char* msg, std::size_t sublibrary_len, std::size_t names_len, std::size_t msg_len) = nullptr;
   void (*getfluid)(int* n, char* names, double* fractions, std::size_t names_len) = nullptr;
   double (*getinfo)(const char* key, char* msg, std::size_t key_len, std::size_t msg_len) = nullptr;
+  // Molar mass (kg/mol) of any composition z (20 fractions) of the selected components,
+  // for a model that answers it; msg is written only when the library is absent.
+  double (*molar_mass_of)(const double* z, char* msg, std::size_t msg_len) = nullptr;
 
   // mask: 25 flags (Tabulon), ignored by the others.
   void (*allprops)(const char* spec, const double* in1, const double* in2, const int* mask,

@@ -229,6 +229,18 @@ double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::si
   return 0.0;
 }
 
+double pcp_saft_molar_mass_of(const double* z, char* msg, std::size_t msg_len) {
+  auto* fn = pcps_fluidinfo.get();
+  if (fn == nullptr) {
+    common::fassign(msg, msg_len, pcps_fluidinfo.missing_message());
+    return NA;
+  }
+  std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
+  double M = NA, Tc = NA, Pc = NA, Tmin = NA, Tmax = NA;
+  fn(z, &M, &Tc, &Pc, &Tmin, &Tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
+  return M;
+}
+
 double pcp_saft_getparameter(const char* name, char* msg, std::size_t name_len, std::size_t msg_len) {
   auto* fn = pcps_fluidparameter.get();
   if (fn == nullptr) {
@@ -618,6 +630,7 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = pcp_saft_getfluid,
     .getinfo = pcp_saft_getinfo,
+    .molar_mass_of = pcp_saft_molar_mass_of,
     .allprops = allprops_thunk,
     .prop = pcp_saft_prop,
     .liquidcmp = liquidcmp_thunk,

@@ -25,6 +25,9 @@ bool pcp_saft_issamefluid(const int* ncmp, const char* cmp, const double* cnc, s
 // A mixture's "T_crit" and "P_crit" are its envelope's critical point (traced first
 // when the library holds no envelope for the current set-up).
 double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t msg_len);
+// Molar mass (kg/mol) of the composition z (20 fractions, the first with the variant's
+// marker) of the stored components; msg written only when the library is absent.
+double pcp_saft_molar_mass_of(const double* z, char* msg, std::size_t msg_len);
 double pcp_saft_getparameter(const char* name, char* msg, std::size_t name_len, std::size_t msg_len);
 // Internal units to the library's, in place (-8888.8 stays).
 void pcp_saft_inputunitsconv(double* T, double* P, double* v, double* u, double* h, double* s);

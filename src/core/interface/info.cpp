@@ -31,17 +31,6 @@ double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
   return a->getinfo(key.data(), errormsg, key.size(), errormsg_len);
 }
 
-// libChainPolar's procedures, bound by name (chainpolar/api.def). Its fluid
-// information, pcps_fluidinfo: molar mass of a composition (kg/mol), critical data,
-// temperature range and per-component arrays of 20.
-namespace chainpolar_api {
-constexpr const char* kLibrary = "libChainPolar";
-#define ENTHALPIX_API ENTHALPIX_API_BIND
-#include "chainpolar/api.def"
-#undef ENTHALPIX_API
-}  // namespace chainpolar_api
-using chainpolar_api::pcps_fluidinfo;
-
 // The adapter of the model named by modelname for a fitting entry when it has the
 // role (`role` of AdapterOps). Otherwise null with the refusal written (nothing
 // else is touched); a served model whose library is absent says so itself.
@@ -69,27 +58,20 @@ double ex_tmax(char* errormsg, std::size_t errormsg_len) { return info("T_max", 
 double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) {
   const Model m = selection.alias_model;
   if (!detail::selection_usable(errormsg, errormsg_len)) return NA;
-  // The PCP-SAFT library answers the molar mass of any composition; every other model
-  // that of its own fluid.
-  if (m != Model::PCP_SAFT && m != Model::sPCP_SAFT) {
+  // A model that answers the molar mass of any composition is asked for this one; every
+  // other model answers that of its own fluid.
+  const AdapterOps& a = detail::roles(m);
+  if (a.molar_mass_of == nullptr) {
     if (m == Model::None) {
       common::fassign(errormsg, errormsg_len, detail::model_unknown);
       return NA;
     }
     return info("M_mol", errormsg, errormsg_len);
   }
-  auto* fn = pcps_fluidinfo.get();
-  if (fn == nullptr) {
-    common::fassign(errormsg, errormsg_len, pcps_fluidinfo.missing_message());
-    return NA;
-  }
   std::array<double, max_components> z{};
   std::copy_n(cnc, std::clamp(selection.ncmps, 0, max_components), z.begin());
   if (m == Model::sPCP_SAFT) z[0] += 111.0;  // the simplified variant's marker
-  std::array<double, max_components> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
-  double M = NA, Tc = NA, Pc = NA, Tmin = NA, Tmax = NA;
-  fn(z.data(), &M, &Tc, &Pc, &Tmin, &Tmax, mi.data(), tci.data(), pci.data(), tmini.data(), tmaxi.data());
-  return M;
+  return a.molar_mass_of(z.data(), errormsg, errormsg_len);
 }
 
 void ex_mmolcomp(double* mcomp, char* errormsg, std::size_t errormsg_len) {
