@@ -78,6 +78,16 @@ struct Cache {
   double dcij[cx_fluid_module::nc * cx_fluid_module::nc] = {};
   bool nrtl_kept = false, nrtl_ideal = false;
   double nrtl_s[cx_fluid_module::nc] = {}, nrtl_eps[cx_fluid_module::nc] = {};
+  // What cij and dcij were built from (compared bit for bit), so that the next request
+  // at the same temperature (the other phase, the next iteration of a search at a given
+  // T) takes them as they are: the count, T, a_i and b_i (da_i/dT) and the k_ij rows,
+  // which calc_abmix compares and dcij refers to by the count of their changes (cij_k_gen).
+  int cij_n = 0, dcij_n = 0;
+  long cij_k_gen = 0, dcij_k_gen = -1;
+  double cij_T = 0, dcij_T = 0;
+  double cij_a[cx_fluid_module::nc] = {}, cij_b[cx_fluid_module::nc] = {};
+  double dcij_a[cx_fluid_module::nc] = {}, dcij_da[cx_fluid_module::nc] = {};
+  double cij_k[cx_fluid_module::nc][cx_fluid_module::nc] = {};
 };
 }  // namespace cx_ab_module
 

@@ -422,20 +422,27 @@ void dqd_dt_with(int n, const double* x, const double* a, const double* b, const
   dd = ds / (R * T);
 }
 
+// dq_j = sum_i 2 x_i c_ji, summed in the order of i (in local storage, which the
+// compiler knows no other pointer reaches).
+void two_x_c(int n, const double* x, const double* c, double* dq) {
+  double s[nc] = {};
+  for (int i = 0; i < n; ++i) {
+    const double xi = 2 * x[i];
+    for (int j = 0; j < n; ++j) s[j] += xi * c[j + i * n];
+  }
+  for (int j = 0; j < n; ++j) dq[j] = s[j];
+}
+
 void dqd_dz_with(const double* x, const double* a, const double* b, const double* lngamma, double T,
                  const double* c, double* dq, double* dd) {
   const int n = cx.fluid.n;
-  for (int j = 0; j < n; ++j) dq[j] = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  two_x_c(n, x, c, dq);
   for (int i = 0; i < n; ++i) dd[i] = a[i] / (b[i] * R * T) + lngamma[i] / C;
 }
 
 void d2qd_dzdt_with(int n, const double* x, const double* a, const double* b, const double* da, double T,
                     const double* c, double* dq, double* dd) {
-  for (int j = 0; j < n; ++j) dq[j] = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) dq[j] += 2 * x[i] * c[j + i * n];
+  two_x_c(n, x, c, dq);
   for (int i = 0; i < n; ++i) dd[i] = (da[i] - a[i] / T) / (R * T * b[i]);
 }
 
@@ -520,6 +527,8 @@ namespace {
 constexpr double kA = 31.60527018206;
 constexpr double kB = 0.6467959440000001;
 
+bool same_bits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
+
 // Whether the cross terms calc_abmix kept are those of a_i, b_i at T.
 bool cross_terms_kept(double T) { return cx.ab.kept_n == cx.fluid.n && cx.ab.kept_T == T; }
 
@@ -573,7 +582,20 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
   for (int i = 0; i < f.n; ++i) c.kept_x[i] = x[i];
   c.nrtl_kept = c.dcij_kept = false;
   cx_ge_lngamma_module::calc_gert_keeping(x, c.ge_rt);
-  cx_crossover_module::calc_cij(c.aa, c.bb, T, c.cij);
+  const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n), rows = sizeof(f.k_ij[0]) * f.n;
+  const bool same_k = c.cij_n == f.n && std::memcmp(c.cij_k, f.k_ij, rows) == 0;
+  if (!same_k) {
+    std::memcpy(c.cij_k, f.k_ij, rows);
+    ++c.cij_k_gen;
+  }
+  if (!(same_k && same_bits(c.cij_T, T) && std::memcmp(c.cij_a, c.aa, vec) == 0 &&
+        std::memcmp(c.cij_b, c.bb, vec) == 0)) {
+    cx_crossover_module::calc_cij(c.aa, c.bb, T, c.cij);
+    c.cij_n = f.n;
+    c.cij_T = T;
+    std::memcpy(c.cij_a, c.aa, vec);
+    std::memcpy(c.cij_b, c.bb, vec);
+  }
   cx_qd_ws_module::qd_with(x, c.aa, c.bb, c.ge_rt, T, c.cij, c.q, c.d);
   c.one_d = 1 / (1 - c.d);
   bm = c.q * c.one_d;
@@ -588,11 +610,28 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
     c.daa_dt[i] = c.ac[i] * d;
   }
   // The cross terms' derivative is kept for calc_d2abmix_dndt at the temperature of
-  // calc_abmix; elsewhere it is built here for this call only.
+  // calc_abmix (and for the next call with the same inputs); elsewhere it is built
+  // here for this call only.
+  const auto& f = cx.fluid;
   double dc[nc * nc];
   c.dcij_kept = cross_terms_kept(T);
-  double* dcij = c.dcij_kept ? c.dcij : dc;
-  cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
+  double* dcij = dc;
+  if (c.dcij_kept) {
+    dcij = c.dcij;
+    // The k_ij are those calc_abmix has just compared (cij_k_gen counts their changes).
+    const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n);
+    if (!(c.dcij_n == f.n && c.dcij_k_gen == c.cij_k_gen && same_bits(c.dcij_T, T) &&
+          std::memcmp(c.dcij_a, c.aa, vec) == 0 && std::memcmp(c.dcij_da, c.daa_dt, vec) == 0)) {
+      cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
+      c.dcij_n = f.n;
+      c.dcij_k_gen = c.cij_k_gen;
+      c.dcij_T = T;
+      std::memcpy(c.dcij_a, c.aa, vec);
+      std::memcpy(c.dcij_da, c.daa_dt, vec);
+    }
+  } else {
+    cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
+  }
   cx_qd_ws_module::dqd_dt_with(n, x, c.aa, c.bb, c.daa_dt, T, dcij, c.dq_dt, c.dd_dt);
   const double u = c.one_d, bm = c.q * u;
   dbm = u * (c.dq_dt + bm * c.dd_dt);
@@ -655,15 +694,7 @@ void calc_dabmix_dn(const double* x, double T, double bm, double* abar, double* 
 void calc_d2abmix_dn2(int n, const double* x, double T, double bm, const double* bbar, double* d2a,
                       double* d2b) {
   const auto& c = cx.ab;
-  // Q_ij = 2 c_ij and D_ij = d ln gamma_i/d n_j / C (as calc_d2qd_dz2 has them); the
-  // zeros of an ideal solution need no division: 0/C is -0 (C < 0).
-  double D[nc * nc], cbuf[nc * nc];
-  if (cx_ge_lngamma_module::ideal_kept_at(x)) {
-    for (int k = 0; k < n * n; ++k) D[k] = 0.0 / cx_qd_ws_module::C;
-  } else {
-    cx_ge_lngamma_module::calc_dlngamma_kept(x, D);
-    for (int k = 0; k < n * n; ++k) D[k] /= cx_qd_ws_module::C;
-  }
+  double cbuf[nc * nc];
   const double* cij = cross_terms(T, cbuf);
   // Local copies: the stores below could alias the cache for all the compiler knows.
   double om[nc], dn[nc], bb[nc];
@@ -673,6 +704,22 @@ void calc_d2abmix_dn2(int n, const double* x, double T, double bm, const double*
     bb[i] = bbar[i];
   }
   const double rt = R * T, one_d = c.one_d, d = c.d;
+  // Q_ij = 2 c_ij and D_ij = d ln gamma_i/d n_j / C (as calc_d2qd_dz2 has them). An
+  // ideal solution's D_ij are all 0/C = -0 (C < 0); with b_m positive and finite the
+  // terms b_m D_ij are -0, and adding -0 changes no value: they are left out.
+  if (cx_ge_lngamma_module::ideal_kept_at(x) && bm > 0 && std::isfinite(bm)) {
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int k = i + j * n;
+        const double d2bk = one_d * (cij[k] * 2 - bb[i] * om[j] - bb[j] * om[i]);
+        d2b[k] = d2bk;
+        d2a[k] = rt * (bb[i] * dn[j] + bb[j] * dn[i] + d * d2bk);
+      }
+    return;
+  }
+  double D[nc * nc];
+  cx_ge_lngamma_module::calc_dlngamma_kept(x, D);
+  for (int k = 0; k < n * n; ++k) D[k] /= cx_qd_ws_module::C;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = i + j * n;
