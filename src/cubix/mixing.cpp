@@ -570,19 +570,42 @@ void calc_d3a_dt3(int i, double T, double& d3a) {
 void calc_abmix(const double* x, double T, double& am, double& bm) {
   const auto& f = cx.fluid;
   auto& c = cx.ab;
-  for (int i = 0; i < f.n; ++i) {
-    c.bb[i] = kB * f.tc[i] / f.pc[i];
-    double alpha = 0;
-    cx_alpha_module::calc_alpha(i, T, alpha);
-    c.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
-    c.aa[i] = c.ac[i] * alpha;
+  auto& al = cx.alpha;
+  const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n);
+  if (c.al_n == f.n && same_bits(c.al_T, T) && std::memcmp(c.al_tc, f.tc, vec) == 0 &&
+      std::memcmp(c.al_pc, f.pc, vec) == 0 && std::memcmp(c.al_om, f.omega, vec) == 0 &&
+      std::memcmp(c.al_k1, f.k1, vec) == 0) {
+    std::memcpy(c.bb, c.al_bb, vec);
+    std::memcpy(c.ac, c.al_ac, vec);
+    std::memcpy(c.aa, c.al_aa, vec);
+    std::memcpy(al.tr, c.al_tr, vec);
+    std::memcpy(al.kk, c.al_kk, vec);
+  } else {
+    for (int i = 0; i < f.n; ++i) {
+      c.bb[i] = kB * f.tc[i] / f.pc[i];
+      double alpha = 0;
+      cx_alpha_module::calc_alpha(i, T, alpha);
+      c.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
+      c.aa[i] = c.ac[i] * alpha;
+    }
+    c.al_n = f.n;
+    c.al_T = T;
+    std::memcpy(c.al_tc, f.tc, vec);
+    std::memcpy(c.al_pc, f.pc, vec);
+    std::memcpy(c.al_om, f.omega, vec);
+    std::memcpy(c.al_k1, f.k1, vec);
+    std::memcpy(c.al_bb, c.bb, vec);
+    std::memcpy(c.al_ac, c.ac, vec);
+    std::memcpy(c.al_aa, c.aa, vec);
+    std::memcpy(c.al_tr, al.tr, vec);
+    std::memcpy(c.al_kk, al.kk, vec);
   }
   c.kept_n = f.n;
   c.kept_T = T;
   for (int i = 0; i < f.n; ++i) c.kept_x[i] = x[i];
   c.nrtl_kept = c.dcij_kept = false;
   cx_ge_lngamma_module::calc_gert_keeping(x, c.ge_rt);
-  const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n), rows = sizeof(f.k_ij[0]) * f.n;
+  const std::size_t rows = sizeof(f.k_ij[0]) * f.n;
   const bool same_k = c.cij_n == f.n && std::memcmp(c.cij_k, f.k_ij, rows) == 0;
   if (!same_k) {
     std::memcpy(c.cij_k, f.k_ij, rows);
@@ -604,10 +627,35 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
 
 void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) {
   auto& c = cx.ab;
-  for (int i = 0; i < n; ++i) {
-    double d = 0;
-    cx_alpha_module::calc_dalpha_dt(i, T, d);
-    c.daa_dt[i] = c.ac[i] * d;
+  {
+    const auto& f = cx.fluid;
+    auto& al = cx.alpha;
+    const std::size_t vec = sizeof(double) * static_cast<std::size_t>(n);
+    if (c.dal_n == n && same_bits(c.dal_T, T) && std::memcmp(c.dal_tr, al.tr, vec) == 0 &&
+        std::memcmp(c.dal_kk, al.kk, vec) == 0 && std::memcmp(c.dal_tc, f.tc, vec) == 0 &&
+        std::memcmp(c.dal_k1, f.k1, vec) == 0 && std::memcmp(c.dal_ac, c.ac, vec) == 0) {
+      std::memcpy(c.daa_dt, c.dal_daa, vec);
+      std::memcpy(al.dkk_dt, c.dal_dkk, vec);
+      std::memcpy(al.tr1, c.dal_tr1, vec);
+      std::memcpy(al.ttc, c.dal_ttc, vec);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        double d = 0;
+        cx_alpha_module::calc_dalpha_dt(i, T, d);
+        c.daa_dt[i] = c.ac[i] * d;
+      }
+      c.dal_n = n;
+      c.dal_T = T;
+      std::memcpy(c.dal_tr, al.tr, vec);
+      std::memcpy(c.dal_kk, al.kk, vec);
+      std::memcpy(c.dal_tc, f.tc, vec);
+      std::memcpy(c.dal_k1, f.k1, vec);
+      std::memcpy(c.dal_ac, c.ac, vec);
+      std::memcpy(c.dal_daa, c.daa_dt, vec);
+      std::memcpy(c.dal_dkk, al.dkk_dt, vec);
+      std::memcpy(c.dal_tr1, al.tr1, vec);
+      std::memcpy(c.dal_ttc, al.ttc, vec);
+    }
   }
   // The cross terms' derivative is kept for calc_d2abmix_dndt at the temperature of
   // calc_abmix (and for the next call with the same inputs); elsewhere it is built

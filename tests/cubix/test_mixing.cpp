@@ -475,18 +475,23 @@ TEST(CubixAbMix, MoleNumberDerivativesAgreeWithCentralDifferences) {
   }
 }
 
-// The mixing call keeps its cross terms and NRTL sums for the derivatives that follow
-// it. A request after another one at a different composition or temperature, or after
-// the pair parameters changed in place, must give what a fresh store gives.
+// The mixing calls keep what they build (the component terms and cross terms of a
+// temperature, the NRTL sums of a composition) for the calls after them. A request
+// after another one at a different composition or temperature, after parameters
+// changed in place, or after a pure-component call in between, must give what a
+// fresh store gives.
 TEST(CubixAbMix, DerivativesAfterEarlierRequestsAreTheFreshOnes) {
   struct Request {
     double x0, x1, T;  // x2 = 1 - x0 - x1
     double a12, a21, k12;
+    double dk1 = 0;  // change of component 1's kappa1
+    bool pure_before = false;  // a pure-component a and b at another temperature first
   };
   auto setup = [](const Request& r) {
     set_nrtl(0, 1, r.a12, r.a21, 0.2999, 350, 5, r.k12);
     set_nrtl(0, 2, 296.244, 118.081, 0.3003, 328.15, 1.01325, 0.11);
     set_nrtl(1, 2, 1324.981, 814.146, 0.5663, 340, 5, 0.31);
+    cx.fluid.k1[0] = component("methanol").kappa1 + r.dk1;
   };
   auto fresh_store = [] { load({"methanol", "water", "acetone"}, {0.3, 0.5, 0.2}); };
   // Every output of the mixing derivatives at the request's state, in the order the
@@ -496,6 +501,10 @@ TEST(CubixAbMix, DerivativesAfterEarlierRequestsAreTheFreshOnes) {
     const double x[3] = {r.x0, r.x1, 1 - r.x0 - r.x1}, T = r.T;
     std::vector<double> o(4 + 2 * 3 + 2 * 9 + 2 * 3 + 2 * 27);
     double* p = o.data();
+    if (r.pure_before) {
+      double a = 0, b = 0;
+      ab::calc_ab(0, T + 40, a, b);
+    }
     ab::calc_abmix(x, T, p[0], p[1]);
     ab::calc_dabmix_dt(n, x, T, p[2], p[3]);
     double* abar = p + 4;
@@ -518,6 +527,9 @@ TEST(CubixAbMix, DerivativesAfterEarlierRequestsAreTheFreshOnes) {
       {base, {0.3, 0.5, 350, -189.047, 792.804, 0.2}},   // k_ij changed in place
       {ideal, base},                                     // from all tau of one pair zero
       {base, ideal},
+      {base, {0.3, 0.5, 350, -189.047, 792.804, 0.09, 0.05}},         // kappa1 changed in place
+      {base, {0.3, 0.5, 350, -189.047, 792.804, 0.09, 0.0, true}},    // pure component between
+      {base, {0.2, 0.3, 350, -189.047, 792.804, 0.09, 0.0, true}},
   };
   for (const auto& [first, second] : cases) {
     fresh_store();
