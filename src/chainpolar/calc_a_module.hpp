@@ -49,6 +49,25 @@ struct ABlocks {
   Types A2, A3;
 };
 
+// The blocks of a that another preparation (of Z, da/dT, da/dx) already holds:
+// the zetas, the pair correlations, C1, the two mean-segment sums and, for
+// associating fluids, the fractions of free sites. I1, I2 and the polar terms
+// differ by preparation and stay with the caller.
+template <class Blocks>
+inline void take_shared_blocks(int n, const Blocks& b, bool simp, bool assoc, ABlocks& ab) {
+  ab.zeta0 = b.zeta0;
+  ab.zeta1 = b.zeta1;
+  ab.zeta2 = b.zeta2;
+  ab.zeta3 = b.zeta3;
+  const int ng = simp ? 1 : n * n;
+  for (int e = 0; e < ng; ++e) ab.g[e] = b.g[e];
+  ab.C1 = b.C1;
+  ab.m2es3 = b.m2es3;
+  ab.m2e2s3 = b.m2e2s3;
+  if (assoc)
+    for (int e = 0; e < n * fluid_module::kMaxSite; ++e) ab.X[e] = b.X[e];
+}
+
 void calc_a(int n, const double* x, double T, double rho, double& a);
 void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag);
 void calc_a_base(int n, const double* x, double rho, const ABlocks& b, double& a);

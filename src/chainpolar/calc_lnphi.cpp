@@ -49,19 +49,9 @@ void a_and_ak(int n, const double* x, double T, double rho, double& a, double* a
   int flag = 0;
   calc_da_dx_prep(n, x, T, rho, b, flag);
   calc_da_dx_base(n, x, rho, b, ak);
-  ab.zeta0 = b.zeta0;
-  ab.zeta1 = b.zeta1;
-  ab.zeta2 = b.zeta2;
-  ab.zeta3 = b.zeta3;
-  const int ng = fluid_module::store.is_simp ? 1 : n * n;
-  for (int e = 0; e < ng; ++e) ab.g[e] = b.g[e];
-  ab.C1 = b.C1;
-  ab.m2es3 = b.m2es3;
-  ab.m2e2s3 = b.m2e2s3;
+  take_shared_blocks(n, b, fluid_module::store.is_simp, fluid_module::store.is_assoc, ab);
   ab.I1 = b.I1;
   ab.I2 = b.I2;
-  if (fluid_module::store.is_assoc)
-    for (int e = 0; e < n * fluid_module::kMaxSite; ++e) ab.X[e] = b.X[e];
   ab.A2 = b.A2;
   ab.A3 = b.A3;
   calc_a_base(n, x, rho, ab, a);

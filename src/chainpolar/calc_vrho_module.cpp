@@ -239,11 +239,36 @@ void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1
 
 namespace {
 
+// The derivative weights of the dispersion integrals times apar and bpar (k-th
+// derivative: the falling factorial of i + 1 times a_i or b_i), formed as each
+// term is summed ...
+struct WeightsOnTheFly {
+  const double* a;
+  const double* b;
+  double ka1(int i) const { return (i + 1.0) * a[i]; }
+  double kb1(int i) const { return (i + 1.0) * b[i]; }
+  double ka2(int i) const { return (i + 1.0) * i * a[i]; }
+  double kb2(int i) const { return (i + 1.0) * i * b[i]; }
+  double ka3(int i) const { return (i + 1.0) * i * (i - 1.0) * a[i]; }
+  double kb3(int i) const { return (i + 1.0) * i * (i - 1.0) * b[i]; }
+};
+
+// ... or formed once for a density search (the same products, so the same bits).
+struct WeightsOfSearch {
+  double w1a[7], w1b[7], w2a[7], w2b[7], w3a[7], w3b[7];
+  double ka1(int i) const { return w1a[i]; }
+  double kb1(int i) const { return w1b[i]; }
+  double ka2(int i) const { return w2a[i]; }
+  double kb2(int i) const { return w2b[i]; }
+  double ka3(int i) const { return w3a[i]; }
+  double kb3(int i) const { return w3b[i]; }
+};
+
+// The dispersion integral I2 and the eta-derivatives of eta I1 and eta I2.
 // Third = false leaves the third derivatives untouched.
-template <bool Third = true>
-inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
-                            double& ei1ppp, double& ei2ppp) {
-  const double* a = store.apar.data();
+template <bool Third, class Weights>
+inline void intgpert_sums(const Weights& w, double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp,
+                          double& ei2pp, double& ei1ppp, double& ei2ppp) {
   const double* b = store.bpar.data();
   // Powers of eta once, then independent sums (short dependency chains).
   double p[7];
@@ -256,21 +281,18 @@ inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, 
   p[6] = p[3] * p[3];
   double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
   for (int i = 0; i < 7; ++i) {
-    const double k1 = i + 1.0;
     s0 += b[i] * p[i];
-    a1 += k1 * a[i] * p[i];
-    b1 += k1 * b[i] * p[i];
+    a1 += w.ka1(i) * p[i];
+    b1 += w.kb1(i) * p[i];
   }
   for (int i = 1; i < 7; ++i) {
-    const double k2 = (i + 1.0) * i;
-    a2 += k2 * a[i] * p[i - 1];
-    b2 += k2 * b[i] * p[i - 1];
+    a2 += w.ka2(i) * p[i - 1];
+    b2 += w.kb2(i) * p[i - 1];
   }
   if constexpr (Third) {
     for (int i = 2; i < 7; ++i) {
-      const double k3 = (i + 1.0) * i * (i - 1.0);
-      a3 += k3 * a[i] * p[i - 2];
-      b3 += k3 * b[i] * p[i - 2];
+      a3 += w.ka3(i) * p[i - 2];
+      b3 += w.kb3(i) * p[i - 2];
     }
     ei1ppp = a3;
     ei2ppp = b3;
@@ -280,6 +302,13 @@ inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, 
   ei2p = b1;
   ei1pp = a2;
   ei2pp = b2;
+}
+
+template <bool Third = true>
+inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
+                            double& ei1ppp, double& ei2ppp) {
+  intgpert_sums<Third>(WeightsOnTheFly{store.apar.data(), store.bpar.data()}, eta, i2, ei1p, ei2p, ei1pp, ei2pp,
+                       ei1ppp, ei2ppp);
 }
 
 }  // namespace
@@ -294,13 +323,11 @@ namespace {
 // What a pressure evaluation takes from its search rather than from eta, formed
 // once per search by the expressions that each evaluation formed before, so that
 // every evaluation gives the same bits: the hard-sphere factors of the mixture,
-// k' T c and pi c, the chain weights and the derivative weights of the
-// dispersion integrals times apar and bpar (k-th derivative: the falling
-// factorial of i + 1 times a_i or b_i).
+// k' T c and pi c, the chain weights and the weights of the dispersion integrals.
 struct SearchConsts {
   double A = 0, B = 0, ktc = 0, pc = 0;
   double wchain[kN];
-  double ka1[7], kb1[7], ka2[7], kb2[7], ka3[7], kb3[7];
+  WeightsOfSearch w;
 };
 
 void search_consts(int n, const double* x, double T, double zeta0r, double zeta1r, double zeta2r, double c,
@@ -313,55 +340,15 @@ void search_consts(int n, const double* x, double T, double zeta0r, double zeta1
   k.ktc = kBoltzmann * T * c;
   k.pc = kPi * c;
   for (int i = 0; i < n; ++i) k.wchain[i] = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
-  const double* a = s.apar.data();
-  const double* b = s.bpar.data();
+  const WeightsOnTheFly f{s.apar.data(), s.bpar.data()};
   for (int i = 0; i < 7; ++i) {
-    const double k1 = i + 1.0, k2 = (i + 1.0) * i, k3 = (i + 1.0) * i * (i - 1.0);
-    k.ka1[i] = k1 * a[i];
-    k.kb1[i] = k1 * b[i];
-    k.ka2[i] = k2 * a[i];
-    k.kb2[i] = k2 * b[i];
-    k.ka3[i] = k3 * a[i];
-    k.kb3[i] = k3 * b[i];
+    k.w.w1a[i] = f.ka1(i);
+    k.w.w1b[i] = f.kb1(i);
+    k.w.w2a[i] = f.ka2(i);
+    k.w.w2b[i] = f.kb2(i);
+    k.w.w3a[i] = f.ka3(i);
+    k.w.w3b[i] = f.kb3(i);
   }
-}
-
-// intgpert_eta123 with the search's weights.
-template <bool Third>
-inline void intgpert_weighted(const SearchConsts& k, double eta, double& i2, double& ei1p, double& ei2p,
-                              double& ei1pp, double& ei2pp, double& ei1ppp, double& ei2ppp) {
-  const double* b = store.bpar.data();
-  double p[7];
-  p[0] = 1;
-  p[1] = eta;
-  p[2] = eta * eta;
-  p[3] = p[2] * eta;
-  p[4] = p[2] * p[2];
-  p[5] = p[4] * eta;
-  p[6] = p[3] * p[3];
-  double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
-  for (int i = 0; i < 7; ++i) {
-    s0 += b[i] * p[i];
-    a1 += k.ka1[i] * p[i];
-    b1 += k.kb1[i] * p[i];
-  }
-  for (int i = 1; i < 7; ++i) {
-    a2 += k.ka2[i] * p[i - 1];
-    b2 += k.kb2[i] * p[i - 1];
-  }
-  if constexpr (Third) {
-    for (int i = 2; i < 7; ++i) {
-      a3 += k.ka3[i] * p[i - 2];
-      b3 += k.kb3[i] * p[i - 2];
-    }
-    ei1ppp = a3;
-    ei2ppp = b3;
-  }
-  i2 = s0;
-  ei1p = a1;
-  ei2p = b1;
-  ei1pp = a2;
-  ei2pp = b2;
 }
 
 }  // namespace
@@ -496,7 +483,7 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
   // Dispersion functions.
   double c1, c1p, c1pp, c1ppp = 0, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp = 0, ei2ppp = 0;
   c_eta123<Second>(e, iw, c1, c1p, c1pp, c1ppp);
-  intgpert_weighted<Second>(k, eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
+  intgpert_sums<Second>(k.w, eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
   // Hard-sphere part.
   const double m = s.mmean;
   double zhs, zhs1, zhs2;
@@ -688,19 +675,9 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
       double a = 0, Z = 0, I2 = 0;
       calc_z_prep(n, x, 0, T, r, zb, flag);
       calc_z_base(n, x, 0, r, zb, Z);
-      ab.zeta0 = zb.zeta0;
-      ab.zeta1 = zb.zeta1;
-      ab.zeta2 = zb.zeta2;
-      ab.zeta3 = zb.zeta3;
-      const int ng = store.is_simp ? 1 : n * n;
-      for (int e = 0; e < ng; ++e) ab.g[e] = zb.g[e];
-      ab.C1 = zb.C1;
-      ab.m2es3 = zb.m2es3;
-      ab.m2e2s3 = zb.m2e2s3;
+      take_shared_blocks(n, zb, store.is_simp, store.is_assoc, ab);
       eos_base::calc_intgpert(zb.zeta3, ab.I1, I2);
       ab.I2 = zb.I2;
-      if (store.is_assoc)
-        for (int e = 0; e < n * fluid_module::kMaxSite; ++e) ab.X[e] = zb.X[e];
       ab.A2 = zb.A2;
       ab.A3 = zb.A3;
       calc_a_base(n, x, r, ab, a);
