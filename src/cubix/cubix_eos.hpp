@@ -85,23 +85,25 @@ struct Cache {
   int cij_n = 0, dcij_n = 0;
   long cij_k_gen = 0, dcij_k_gen = -1;
   double cij_T = 0, dcij_T = 0;
-  double cij_a[cx_fluid_module::nc] = {}, cij_b[cx_fluid_module::nc] = {};
-  double dcij_a[cx_fluid_module::nc] = {}, dcij_da[cx_fluid_module::nc] = {};
+  struct { double a, b; } cij_in[cx_fluid_module::nc] = {};
+  struct { double a, da; } dcij_in[cx_fluid_module::nc] = {};
   double cij_k[cx_fluid_module::nc][cx_fluid_module::nc] = {};
-  // a_i, b_i, a_c,i and the alpha cache's Tr and kappa of the last calc_abmix (al_*),
-  // and da_i/dT with the alpha cache's terms of the last calc_dabmix_dt (dal_*), each
-  // with the inputs they come from (compared bit for bit): at a given temperature
+  // Each component's a_i, b_i, a_c,i with the alpha cache's Tr and kappa of the last
+  // calc_abmix (al), and da_i/dT with the alpha cache's terms of the last calc_dabmix_dt
+  // (dal), with the inputs they come from (compared bit for bit): at a given temperature
   // every request after the first takes them as they are.
+  struct KeptComponent {
+    double tc, pc, omega, k1;   // in
+    double bb, ac, aa, tr, kk;  // out
+  };
+  struct KeptDerivative {
+    double tr, kk, tc, k1, ac;    // in
+    double daa, dkk, tr1, ttc;    // out
+  };
   int al_n = 0, dal_n = 0;
   double al_T = 0, dal_T = 0;
-  double al_tc[cx_fluid_module::nc] = {}, al_pc[cx_fluid_module::nc] = {}, al_om[cx_fluid_module::nc] = {},
-         al_k1[cx_fluid_module::nc] = {};
-  double al_aa[cx_fluid_module::nc] = {}, al_ac[cx_fluid_module::nc] = {}, al_bb[cx_fluid_module::nc] = {},
-         al_tr[cx_fluid_module::nc] = {}, al_kk[cx_fluid_module::nc] = {};
-  double dal_tr[cx_fluid_module::nc] = {}, dal_kk[cx_fluid_module::nc] = {}, dal_tc[cx_fluid_module::nc] = {},
-         dal_k1[cx_fluid_module::nc] = {}, dal_ac[cx_fluid_module::nc] = {};
-  double dal_daa[cx_fluid_module::nc] = {}, dal_dkk[cx_fluid_module::nc] = {}, dal_tr1[cx_fluid_module::nc] = {},
-         dal_ttc[cx_fluid_module::nc] = {};
+  KeptComponent al[cx_fluid_module::nc] = {};
+  KeptDerivative dal[cx_fluid_module::nc] = {};
 };
 }  // namespace cx_ab_module
 

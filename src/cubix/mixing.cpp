@@ -1,7 +1,9 @@
 // Wong-Sandler mixing: cross term, excess-Gibbs models, the Q and D sums and the
 // mixture a and b with their temperature and mole-number derivatives.
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/notavail.hpp"
@@ -10,6 +12,33 @@
 using cubix::cx;
 using cubix::R;
 using cx_fluid_module::nc;
+
+// Kept values are compared with the inputs they came from bit for bit.
+namespace {
+
+bool same_bits(double u, double v) { return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v); }
+
+// Whether the first n values of u and v are the same.
+bool same_bits(const double* u, const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!same_bits(u[i], v[i])) return false;
+  return true;
+}
+
+// Whether the n x n blocks of two pair arrays are the same: element by element for a
+// few components, else as whole rows of the store (where a difference beyond column n
+// only costs a needless evaluation); a copy of the first n rows.
+bool same_block(const double (*u)[nc], const double (*v)[nc], int n) {
+  if (n > 4) return std::memcmp(u, v, sizeof(u[0]) * static_cast<std::size_t>(n)) == 0;
+  for (int k = 0; k < n; ++k)
+    if (!same_bits(u[k], v[k], n)) return false;
+  return true;
+}
+void copy_block(double (*to)[nc], const double (*from)[nc], int n) {
+  std::memcpy(to, from, sizeof(to[0]) * static_cast<std::size_t>(n));
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------
 namespace cx_crossover_module {
@@ -69,13 +98,10 @@ namespace {
 const double (*nrtl_g(int n, bool& tau_zero))[nc] {
   const auto& f = cx.fluid;
   auto& c = cx.ab;
-  // The first n rows whole (one block each; a change beyond column n only costs a
-  // needless evaluation).
-  const std::size_t rows = sizeof(f.tau[0]) * static_cast<std::size_t>(n);
-  const bool same = c.g_n == n && std::memcmp(f.tau, c.g_tau, rows) == 0 && std::memcmp(f.alfa, c.g_alfa, rows) == 0;
+  const bool same = c.g_n == n && same_block(f.tau, c.g_tau, n) && same_block(f.alfa, c.g_alfa, n);
   if (!same) {
-    std::memcpy(c.g_tau, f.tau, rows);
-    std::memcpy(c.g_alfa, f.alfa, rows);
+    copy_block(c.g_tau, f.tau, n);
+    copy_block(c.g_alfa, f.alfa, n);
     bool zero = true;
     for (int k = 0; k < n; ++k)
       for (int i = 0; i < n; ++i) {
@@ -101,26 +127,33 @@ struct Nrtl {
     const auto& f = cx.fluid;
     bool tau_zero = false;
     G = nrtl_g(n, tau_zero);
-    // The sums over k for every i at once (each still summed in the order of k).
-    double s[nc] = {}, c[nc] = {};
-    for (int k = 0; k < n; ++k) {
-      const double xk = x[k];
-      for (int i = 0; i < n; ++i) s[i] += xk * G[k][i];
-    }
-    if (!tau_zero)
-      for (int k = 0; k < n; ++k) {
+    // The sums over k for every i at once, each still summed from 0 in the order of k
+    // (the first term added to 0 as the running sum would).
+    double s[nc], c[nc];
+    if (n > 0) {
+      for (int i = 0; i < n; ++i) s[i] = 0.0 + x[0] * G[0][i];
+      for (int k = 1; k < n; ++k) {
         const double xk = x[k];
-        for (int i = 0; i < n; ++i) c[i] += xk * G[k][i] * f.tau[k][i];
+        for (int i = 0; i < n; ++i) s[i] += xk * G[k][i];
       }
+      if (!tau_zero) {
+        for (int i = 0; i < n; ++i) c[i] = 0.0 + x[0] * G[0][i] * f.tau[0][i];
+        for (int k = 1; k < n; ++k) {
+          const double xk = x[k];
+          for (int i = 0; i < n; ++i) c[i] += xk * G[k][i] * f.tau[k][i];
+        }
+      }
+    }
     ideal = tau_zero;
     for (int i = 0; i < n; ++i) {
       // With every tau zero and every term x_k G_ki finite (as a finite S_i shows, a
       // sum that an infinite or undefined term would leave infinite or undefined),
       // the sum of x_k G_ki tau_ki is +0 term by term; otherwise it is summed.
+      double ci = tau_zero ? 0.0 : c[i];
       if (tau_zero && !std::isfinite(s[i]))
-        for (int k = 0; k < n; ++k) c[i] += x[k] * G[k][i] * f.tau[k][i];
+        for (int k = 0; k < n; ++k) ci += x[k] * G[k][i] * f.tau[k][i];
       S[i] = s[i];
-      eps[i] = c[i] / s[i];
+      eps[i] = ci / s[i];
       ideal = ideal && std::isfinite(x[i]) && s[i] > 0 && std::isfinite(s[i]) && eps[i] == 0;
     }
   }
@@ -425,8 +458,11 @@ void dqd_dt_with(int n, const double* x, const double* a, const double* b, const
 // dq_j = sum_i 2 x_i c_ji, summed in the order of i (in local storage, which the
 // compiler knows no other pointer reaches).
 void two_x_c(int n, const double* x, const double* c, double* dq) {
-  double s[nc] = {};
-  for (int i = 0; i < n; ++i) {
+  if (n <= 0) return;
+  double s[nc];
+  const double x0 = 2 * x[0];
+  for (int j = 0; j < n; ++j) s[j] = 0.0 + x0 * c[j];  // the first term added to 0
+  for (int i = 1; i < n; ++i) {
     const double xi = 2 * x[i];
     for (int j = 0; j < n; ++j) s[j] += xi * c[j + i * n];
   }
@@ -527,8 +563,6 @@ namespace {
 constexpr double kA = 31.60527018206;
 constexpr double kB = 0.6467959440000001;
 
-bool same_bits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
-
 // Whether the cross terms calc_abmix kept are those of a_i, b_i at T.
 bool cross_terms_kept(double T) { return cx.ab.kept_n == cx.fluid.n && cx.ab.kept_T == T; }
 
@@ -571,15 +605,21 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
   const auto& f = cx.fluid;
   auto& c = cx.ab;
   auto& al = cx.alpha;
-  const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n);
-  if (c.al_n == f.n && same_bits(c.al_T, T) && std::memcmp(c.al_tc, f.tc, vec) == 0 &&
-      std::memcmp(c.al_pc, f.pc, vec) == 0 && std::memcmp(c.al_om, f.omega, vec) == 0 &&
-      std::memcmp(c.al_k1, f.k1, vec) == 0) {
-    std::memcpy(c.bb, c.al_bb, vec);
-    std::memcpy(c.ac, c.al_ac, vec);
-    std::memcpy(c.aa, c.al_aa, vec);
-    std::memcpy(al.tr, c.al_tr, vec);
-    std::memcpy(al.kk, c.al_kk, vec);
+  bool kept = c.al_n == f.n && same_bits(c.al_T, T);
+  for (int i = 0; kept && i < f.n; ++i) {
+    const auto& k = c.al[i];
+    kept = same_bits(k.tc, f.tc[i]) && same_bits(k.pc, f.pc[i]) && same_bits(k.omega, f.omega[i]) &&
+           same_bits(k.k1, f.k1[i]);
+  }
+  if (kept) {
+    for (int i = 0; i < f.n; ++i) {
+      const auto& k = c.al[i];
+      c.bb[i] = k.bb;
+      c.ac[i] = k.ac;
+      c.aa[i] = k.aa;
+      al.tr[i] = k.tr;
+      al.kk[i] = k.kk;
+    }
   } else {
     for (int i = 0; i < f.n; ++i) {
       c.bb[i] = kB * f.tc[i] / f.pc[i];
@@ -587,37 +627,28 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
       cx_alpha_module::calc_alpha(i, T, alpha);
       c.ac[i] = kA * f.tc[i] * f.tc[i] / f.pc[i];
       c.aa[i] = c.ac[i] * alpha;
+      c.al[i] = {f.tc[i], f.pc[i], f.omega[i], f.k1[i], c.bb[i], c.ac[i], c.aa[i], al.tr[i], al.kk[i]};
     }
     c.al_n = f.n;
     c.al_T = T;
-    std::memcpy(c.al_tc, f.tc, vec);
-    std::memcpy(c.al_pc, f.pc, vec);
-    std::memcpy(c.al_om, f.omega, vec);
-    std::memcpy(c.al_k1, f.k1, vec);
-    std::memcpy(c.al_bb, c.bb, vec);
-    std::memcpy(c.al_ac, c.ac, vec);
-    std::memcpy(c.al_aa, c.aa, vec);
-    std::memcpy(c.al_tr, al.tr, vec);
-    std::memcpy(c.al_kk, al.kk, vec);
   }
   c.kept_n = f.n;
   c.kept_T = T;
   for (int i = 0; i < f.n; ++i) c.kept_x[i] = x[i];
   c.nrtl_kept = c.dcij_kept = false;
   cx_ge_lngamma_module::calc_gert_keeping(x, c.ge_rt);
-  const std::size_t rows = sizeof(f.k_ij[0]) * f.n;
-  const bool same_k = c.cij_n == f.n && std::memcmp(c.cij_k, f.k_ij, rows) == 0;
+  const bool same_k = c.cij_n == f.n && same_block(c.cij_k, f.k_ij, f.n);
   if (!same_k) {
-    std::memcpy(c.cij_k, f.k_ij, rows);
+    copy_block(c.cij_k, f.k_ij, f.n);
     ++c.cij_k_gen;
   }
-  if (!(same_k && same_bits(c.cij_T, T) && std::memcmp(c.cij_a, c.aa, vec) == 0 &&
-        std::memcmp(c.cij_b, c.bb, vec) == 0)) {
+  bool same_c = same_k && same_bits(c.cij_T, T);
+  for (int i = 0; same_c && i < f.n; ++i) same_c = same_bits(c.cij_in[i].a, c.aa[i]) && same_bits(c.cij_in[i].b, c.bb[i]);
+  if (!same_c) {
     cx_crossover_module::calc_cij(c.aa, c.bb, T, c.cij);
     c.cij_n = f.n;
     c.cij_T = T;
-    std::memcpy(c.cij_a, c.aa, vec);
-    std::memcpy(c.cij_b, c.bb, vec);
+    for (int i = 0; i < f.n; ++i) c.cij_in[i] = {c.aa[i], c.bb[i]};
   }
   cx_qd_ws_module::qd_with(x, c.aa, c.bb, c.ge_rt, T, c.cij, c.q, c.d);
   c.one_d = 1 / (1 - c.d);
@@ -630,31 +661,29 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
   {
     const auto& f = cx.fluid;
     auto& al = cx.alpha;
-    const std::size_t vec = sizeof(double) * static_cast<std::size_t>(n);
-    if (c.dal_n == n && same_bits(c.dal_T, T) && std::memcmp(c.dal_tr, al.tr, vec) == 0 &&
-        std::memcmp(c.dal_kk, al.kk, vec) == 0 && std::memcmp(c.dal_tc, f.tc, vec) == 0 &&
-        std::memcmp(c.dal_k1, f.k1, vec) == 0 && std::memcmp(c.dal_ac, c.ac, vec) == 0) {
-      std::memcpy(c.daa_dt, c.dal_daa, vec);
-      std::memcpy(al.dkk_dt, c.dal_dkk, vec);
-      std::memcpy(al.tr1, c.dal_tr1, vec);
-      std::memcpy(al.ttc, c.dal_ttc, vec);
+    bool kept = c.dal_n == n && same_bits(c.dal_T, T);
+    for (int i = 0; kept && i < n; ++i) {
+      const auto& k = c.dal[i];
+      kept = same_bits(k.tr, al.tr[i]) && same_bits(k.kk, al.kk[i]) && same_bits(k.tc, f.tc[i]) &&
+             same_bits(k.k1, f.k1[i]) && same_bits(k.ac, c.ac[i]);
+    }
+    if (kept) {
+      for (int i = 0; i < n; ++i) {
+        const auto& k = c.dal[i];
+        c.daa_dt[i] = k.daa;
+        al.dkk_dt[i] = k.dkk;
+        al.tr1[i] = k.tr1;
+        al.ttc[i] = k.ttc;
+      }
     } else {
       for (int i = 0; i < n; ++i) {
         double d = 0;
         cx_alpha_module::calc_dalpha_dt(i, T, d);
         c.daa_dt[i] = c.ac[i] * d;
+        c.dal[i] = {al.tr[i], al.kk[i], f.tc[i], f.k1[i], c.ac[i], c.daa_dt[i], al.dkk_dt[i], al.tr1[i], al.ttc[i]};
       }
       c.dal_n = n;
       c.dal_T = T;
-      std::memcpy(c.dal_tr, al.tr, vec);
-      std::memcpy(c.dal_kk, al.kk, vec);
-      std::memcpy(c.dal_tc, f.tc, vec);
-      std::memcpy(c.dal_k1, f.k1, vec);
-      std::memcpy(c.dal_ac, c.ac, vec);
-      std::memcpy(c.dal_daa, c.daa_dt, vec);
-      std::memcpy(c.dal_dkk, al.dkk_dt, vec);
-      std::memcpy(c.dal_tr1, al.tr1, vec);
-      std::memcpy(c.dal_ttc, al.ttc, vec);
     }
   }
   // The cross terms' derivative is kept for calc_d2abmix_dndt at the temperature of
@@ -667,15 +696,15 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
   if (c.dcij_kept) {
     dcij = c.dcij;
     // The k_ij are those calc_abmix has just compared (cij_k_gen counts their changes).
-    const std::size_t vec = sizeof(double) * static_cast<std::size_t>(f.n);
-    if (!(c.dcij_n == f.n && c.dcij_k_gen == c.cij_k_gen && same_bits(c.dcij_T, T) &&
-          std::memcmp(c.dcij_a, c.aa, vec) == 0 && std::memcmp(c.dcij_da, c.daa_dt, vec) == 0)) {
+    bool same_d = c.dcij_n == f.n && c.dcij_k_gen == c.cij_k_gen && same_bits(c.dcij_T, T);
+    for (int i = 0; same_d && i < f.n; ++i)
+      same_d = same_bits(c.dcij_in[i].a, c.aa[i]) && same_bits(c.dcij_in[i].da, c.daa_dt[i]);
+    if (!same_d) {
       cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
       c.dcij_n = f.n;
       c.dcij_k_gen = c.cij_k_gen;
       c.dcij_T = T;
-      std::memcpy(c.dcij_a, c.aa, vec);
-      std::memcpy(c.dcij_da, c.daa_dt, vec);
+      for (int i = 0; i < f.n; ++i) c.dcij_in[i] = {c.aa[i], c.daa_dt[i]};
     }
   } else {
     cx_crossover_module::calc_dcij_dt(c.aa, c.daa_dt, T, dcij);
