@@ -79,25 +79,33 @@ void lu(int m, double* a, int* ipiv) {
       for (int j = 0; j < m; ++j) std::swap(a[k + j * m], a[p + j * m]);
     const double r = 1.0 / a[k + k * m];
     a[k + k * m] = r;
-    for (int i = k + 1; i < m; ++i) a[i + k * m] *= r;
+    // The multipliers also in local storage, which no column of a can overlap.
+    double l[nr];
+    for (int i = k + 1; i < m; ++i) l[i] = a[i + k * m] *= r;
     for (int j = k + 1; j < m; ++j) {
       const double akj = a[k + j * m];
       if (akj != 0)
-        for (int i = k + 1; i < m; ++i) a[i + j * m] -= a[i + k * m] * akj;
+        for (int i = k + 1; i < m; ++i) a[i + j * m] -= l[i] * akj;
     }
   }
 }
 
 void back(int m, const double* a, const int* ipiv, double* b) {
+  // Solved in local storage, which a cannot overlap.
+  double x[nr];
+  for (int k = 0; k < m; ++k) x[k] = b[k];
   for (int k = 0; k < m - 1; ++k)
-    if (ipiv[k] != k) std::swap(b[k], b[ipiv[k]]);
-  for (int k = 0; k < m; ++k)
-    for (int i = k + 1; i < m; ++i) b[i] -= a[i + k * m] * b[k];
-  for (int k = m - 1; k >= 0; --k) {
-    double s = b[k];
-    for (int j = k + 1; j < m; ++j) s -= a[k + j * m] * b[j];
-    b[k] = s * a[k + k * m];
+    if (ipiv[k] != k) std::swap(x[k], x[ipiv[k]]);
+  for (int k = 0; k < m; ++k) {
+    const double xk = x[k];
+    for (int i = k + 1; i < m; ++i) x[i] -= a[i + k * m] * xk;
   }
+  for (int k = m - 1; k >= 0; --k) {
+    double s = x[k];
+    for (int j = k + 1; j < m; ++j) s -= a[k + j * m] * x[j];
+    x[k] = s * a[k + k * m];
+  }
+  for (int k = 0; k < m; ++k) b[k] = x[k];
 }
 
 // ---------------------------------------------------------------- equations
