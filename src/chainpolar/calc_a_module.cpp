@@ -53,11 +53,15 @@ Scratch scratch;
 // asked for. The a and Z routines of one state ask for the same level in turn, so
 // it is kept for the last (n, icomp, T, x) and component parameters, compared bit
 // for bit: every value is the one the term procedures give for that input.
+// Diameters, energies and pair parameters (and their temperature derivatives) do
+// not depend on x: a new composition at the same (n, icomp, T) and parameters
+// forms only the mixing sums and moments again (orders up to Kt of the
+// temperature part are kept), as a flash asks for many compositions at one T.
 struct TLevel {
   static constexpr int kN = fluid_module::kMaxComp;
   bool set = false;
   unsigned gen = 0;  // changes with every new key
-  int n = 0, icomp = 0, K = -1;
+  int n = 0, icomp = 0, K = -1, Kt = -1;
   double T = 0;
   std::array<double, kN> x{}, mseg{}, sigma{}, epsil{}, parat{}, saftpar{};
   std::array<double, kN * kN> kij{};
@@ -94,12 +98,13 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
   using namespace eos_base;
   TLevel& t = tlevel;
   bool same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1);
+  bool same_x = same;
   if (same) {
     // One pass over the key without early exits: the key nearly always matches.
-    std::uint64_t diff = 0;
+    std::uint64_t diff = 0, diff_x = 0;
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (int i = 0; i < n; ++i) {
-      diff |= bits(t.x[i]) ^ bits(x[i]);
+      diff_x |= bits(t.x[i]) ^ bits(x[i]);
       diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
       diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
       diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
@@ -108,27 +113,34 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
       for (int k = 0; k < n; ++k) diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
     }
     same = diff == 0;
+    same_x = same && diff_x == 0;
   }
   if (!same) {
     t.set = true;
-    ++t.gen;
     t.n = n;
     t.icomp = icomp;
     t.T = T;
-    put(x, n, t.x.data());
     put(store.mseg.data(), n, t.mseg.data());
     put(store.sigma.data(), n, t.sigma.data());
     put(store.epsil.data(), n, t.epsil.data());
     put(store.parat.data(), n, t.parat.data());
     put(store.saftpar.data(), n, t.saftpar.data());
     for (int j = 0; j < n; ++j) put(&store.k_ij_[fluid_module::kMaxComp * j], n, &t.kij[n * j]);
+    t.Kt = -1;
+  }
+  if (!same_x) {
+    ++t.gen;
+    put(x, n, t.x.data());
     t.K = -1;
   }
-  if (t.K < 0) {
+  if (t.Kt < 0) {
     for (auto& row : t.d) std::fill(row, row + n, 0.0);
     std::fill(t.eps, t.eps + n, 0.0);
     calc_d(n, icomp, T, t.d[0]);
     calc_sigeps(n, icomp, T, t.eps, t.sig.data(), t.epsij[0].data());
+    t.Kt = 0;
+  }
+  if (t.K < 0) {
     calc_pertterm(n, x, icomp, T, t.sig.data(), t.epsij[0].data(), t.m2es3[0], t.m2e2s3[0]);
     const int c = n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
     for (int k = 0; k < 4; ++k) {
@@ -144,9 +156,12 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
   }
   const double* sig = t.sig.data();
   double* const e[4] = {t.epsij[0].data(), t.epsij[1].data(), t.epsij[2].data(), t.epsij[3].data()};
-  if (K >= 1 && t.K < 1) {
+  if (K >= 1 && t.Kt < 1) {
     calc_dd_dt(n, T, t.d[0], t.d[1]);
     calc_dsigeps_dt(n, T, t.eps, e[0], e[1]);
+    t.Kt = 1;
+  }
+  if (K >= 1 && t.K < 1) {
     calc_dpertterm_dt(n, x, T, sig, e[0], e[1], t.m2es3[1], t.m2e2s3[1]);
     t.msum_t[0] = 0;
     for (int k = 1; k < 4; ++k) {
@@ -156,15 +171,21 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     }
     t.K = 1;
   }
-  if (K >= 2 && t.K < 2) {
+  if (K >= 2 && t.Kt < 2) {
     calc_d2d_dt2(n, T, t.d[1], t.d[2]);
     calc_d2sigeps_dt2(n, T, t.eps, e[0], e[1], e[2]);
+    t.Kt = 2;
+  }
+  if (K >= 2 && t.K < 2) {
     calc_d2pertterm_dt2(n, x, T, sig, e[0], e[1], e[2], t.m2es3[2], t.m2e2s3[2]);
     t.K = 2;
   }
-  if (K >= 3 && t.K < 3) {
+  if (K >= 3 && t.Kt < 3) {
     calc_d3d_dt3(n, T, t.d[1], t.d[2], t.d[3]);
     calc_d3sigeps_dt3(n, T, t.eps, e[0], e[1], e[2], e[3]);
+    t.Kt = 3;
+  }
+  if (K >= 3 && t.K < 3) {
     calc_d3pertterm_dt3(n, x, T, sig, e[0], e[1], e[2], e[3], t.m2es3[3], t.m2e2s3[3]);
     t.K = 3;
   }
@@ -307,6 +328,15 @@ int single(int n, int icomp) { return n == 1 ? 0 : (icomp > 0 ? icomp - 1 : -1);
 int gdiag(int n, int i) { return store.is_simp ? 0 : i + n * i; }
 
 }  // namespace
+
+void temperature_terms(int n, const double* x, double T, double* d, double* eps, double* sig, double* epsij,
+                       double& m2es3, double& m2e2s3) {
+  double* const dd[1] = {d};
+  double* const ee[1] = {epsij};
+  double* const m1[1] = {&m2es3};
+  double* const m2[1] = {&m2e2s3};
+  take_level(n, x, 0, T, 0, dd, eps, sig, ee, m1, m2);
+}
 
 // ------------------------------------------------------------------ a
 

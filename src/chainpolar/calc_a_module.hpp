@@ -40,6 +40,14 @@ using Pairs = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxComp
 using Sites = std::array<double, fluid_module::kMaxComp * fluid_module::kMaxSite>;
 using Types = std::array<double, 3>;
 
+// The temperature terms of the mixture (icomp 0) for composition x at T: the
+// segment diameters d and energies eps (n values), the pair sigma and eps (extent
+// n) and the mixing sums m2es3, m2e2s3, as calc_d, calc_sigeps and calc_pertterm
+// give them, taken from the temperature level that the a and Z routines keep
+// (so a following a or Z routine at the same x and T finds it formed).
+void temperature_terms(int n, const double* x, double T, double* d, double* eps, double* sig, double* epsij,
+                       double& m2es3, double& m2e2s3);
+
 // Building blocks of a.
 struct ABlocks {
   double zeta0, zeta1, zeta2, zeta3;

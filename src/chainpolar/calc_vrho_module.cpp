@@ -89,8 +89,11 @@ DensityTerms terms;
 void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
   using namespace eos_base;
   set_mmean(n, x, 0);
-  double d[kN];
-  calc_d(n, 0, T, d);
+  // Diameters, energies, pair parameters and mixing sums from the temperature
+  // level (the values of calc_d, calc_sigeps and calc_pertterm), which the a and
+  // Z routines at the roots of this search then find formed.
+  double d[kN], sig[kN * kN], epsij[kN * kN];
+  calc_a_module::temperature_terms(n, x, T, d, t.eps, sig, epsij, t.m2es3, t.m2e2s3);
   double s1 = 0, s2 = 0, s3 = 0;
   for (int i = 0; i < n; ++i) {
     const double w = (n == 1 ? 1.0 : x[i]) * store.mseg[i];
@@ -110,9 +113,6 @@ void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
     t.zeta2r = fluid_module::kPi6 * s2;
   }
   t.c = 1 / (fluid_module::kPi6 * s3);
-  double sig[kN * kN], epsij[kN * kN];
-  calc_sigeps(n, 0, T, t.eps, sig, epsij);
-  calc_pertterm(n, x, 0, T, sig, epsij, t.m2es3, t.m2e2s3);
   if (store.is_assoc)
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {

@@ -328,6 +328,53 @@ TEST(AZ, MainEqualsPreparationAndAssembly) {
   }
 }
 
+// The diameters, energies and pair parameters kept with a temperature serve every
+// composition at that temperature, and a component parameter written in place is
+// followed: each case's values equal those formed after another temperature in
+// between (nothing kept), bit for bit, for a, Z and their temperature derivatives.
+TEST(AZ, TemperatureTermsKeptAcrossCompositionsFollowParameters) {
+  const double T = 330, T2 = 290, rho = 0.006;
+  auto values = [&](int n, const V& x, double t) {
+    V v(6, 0.0);
+    calc_a(n, x.data(), t, rho, v[0]);
+    calc_da_dt(n, x.data(), t, rho, v[1]);
+    calc_d2a_dt2(n, x.data(), t, rho, v[2]);
+    calc_d3a_dt3(n, x.data(), t, rho, v[3]);
+    calc_z(n, x.data(), 0, t, rho, v[4]);
+    calc_dz_dt(n, x.data(), t, rho, v[5]);
+    return v;
+  };
+  struct Change {
+    const char* what;
+    double* place;
+    double by;
+  };
+  for (Fix f : {Fix::NonPolar, Fix::Codes, Fix::Assoc, Fix::Dipolar}) {
+    SCOPED_TRACE(static_cast<int>(f));
+    const int n = load(f);
+    const V x1 = {0.2, 0.3, 0.5}, x2 = {0.6, 0.1, 0.3};
+    values(n, x1, T2);
+    const V fresh = values(n, x1, T);
+    values(n, x2, T2);
+    values(n, x2, T);
+    EXPECT_EQ(values(n, x1, T), fresh) << "a new composition at a kept temperature";
+    const Change changes[] = {{"sigma", &store.sigma[1], 0.05},  {"epsil", &store.epsil[2], 7.0},
+                              {"mseg", &store.mseg[0], 0.1},     {"parat", &store.parat[1], -0.02},
+                              {"saftpar", &store.saftpar[0], 5}, {"k_ij", &store.k_ij(1, 2), 0.03}};
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.what);
+      const V before = values(n, x2, T);
+      const double old = *c.place;
+      *c.place = old + c.by;
+      const V changed = values(n, x2, T);
+      values(n, x2, T2);
+      EXPECT_EQ(changed, values(n, x2, T));
+      EXPECT_NE(changed, before);
+      *c.place = old;
+    }
+  }
+}
+
 TEST(AZ, LowDensityLimit) {
   const V x3 = {0.2, 0.3, 0.5};
   for (Fix f : kAll) {
