@@ -161,10 +161,16 @@ TEST(BubbleDewPoints, FirstRequestAndRepeatAnswerTheSameEquilibrium) {
     }
     EXPECT_NEAR(sum, 1.0, 1e-6);
     EXPECT_TRUE(one_phase_at(r, first, true));
-    if (r.split_inside) EXPECT_FALSE(one_phase_at(r, first, false));
+    if (r.split_inside) {
+      EXPECT_FALSE(one_phase_at(r, first, false));
+    }
     const double answer = r.given == 'T' ? first.P : first.T;
-    if (r.ref != kNone) EXPECT_NEAR(answer, r.ref, r.tol);
-    if (r.inc1 != kNone) EXPECT_NEAR(inc[0], r.inc1, 5e-4);
+    if (r.ref != kNone) {
+      EXPECT_NEAR(answer, r.ref, r.tol);
+    }
+    if (r.inc1 != kNone) {
+      EXPECT_NEAR(inc[0], r.inc1, 5e-4);
+    }
   }
 }
 

@@ -260,7 +260,7 @@ TEST(FreecubixState, AccessorsBeforeAndAfterSetUp) {
     EXPECT_EQ(p2, 0);
     EXPECT_EQ(err, 0);
   });
-  double t1 = -1, t2 = -1, p1 = -1, p2 = -1, vc = -1;
+  double t1 = -1, p1 = -1, vc = -1;
   int err = -1;
 
   Data d = make({{"carbon dioxide", 1}});
