@@ -1778,30 +1778,38 @@ void calc_da_dx_prep(int n, const double* x, double T, double rho, DaDxBlocks& b
   double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
   Pairs sig, epsij;
   set_mmean(n, x, 0);
-  calc_d(n, 0, T, d);
+  // Diameters, energies, pair parameters, mixing sums, moments and contact values
+  // from the temperature level (the values of calc_d, calc_sigeps, calc_pertterm,
+  // calc_zeta and calc_gij), which the density search and the Gibbs energy of its
+  // root at this composition have formed already.
+  {
+    double* const dd[1] = {d};
+    double* const ee[1] = {epsij.data()};
+    double* const m1[1] = {&b.m2es3};
+    double* const m2[1] = {&b.m2e2s3};
+    take_level(n, x, 0, T, 0, dd, eps, sig.data(), ee, m1, m2);
+  }
   if (!store.is_simp) {
-    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
-    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
-    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
+    b.zeta0 = level_zeta(n, 0, rho, 0);
+    b.zeta1 = level_zeta(n, 0, rho, 1);
+    b.zeta2 = level_zeta(n, 0, rho, 2);
     calc_dzeta_dx(n, rho, d, 0, b.zeta0_x.data());
     calc_dzeta_dx(n, rho, d, 1, b.zeta1_x.data());
     calc_dzeta_dx(n, rho, d, 2, b.zeta2_x.data());
   }
-  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
+  b.zeta3 = level_zeta(n, 0, rho, 3);
   calc_dzeta_dx(n, rho, d, 3, b.zeta3_x.data());
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
     eos_base_simp::calc_dg_dx_simp(n, b.zeta3, b.zeta3_x.data(), b.g_x.data());
   } else {
-    calc_gij(n, 0, d, b.zeta2, b.zeta3, b.g.data());
+    level_gij(n, 0, d, b.zeta2, b.zeta3, rho, b.g.data());
     calc_dgij_dx(n, d, b.zeta2, b.zeta3, b.zeta2_x.data(), b.zeta3_x.data(), b.g_x.data());
   }
   double dC1;
   calc_c1(b.zeta3, b.C1);
   calc_dc1_deta(b.zeta3, b.C1, dC1);
   calc_dc1_dx(n, b.zeta3, b.zeta3_x.data(), b.C1, dC1, b.C1_x.data());
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
   calc_dpertterm_dx(n, x, T, sig.data(), epsij.data(), b.m2es3_x.data(), b.m2e2s3_x.data());
   calc_intgpert(b.zeta3, b.I1, b.I2);
   calc_dintgpert_dx(n, b.zeta3, b.zeta3_x.data(), b.I1_x.data(), b.I2_x.data());
