@@ -2,7 +2,9 @@
 // temperature and pressure.
 #include "chainpolar/calc_vrho_module.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "chainpolar/calc_a_module.hpp"
@@ -660,6 +662,12 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   const double r1 = eta * c;
   physical_search(n, x, T, P, 1e-5, eta, msg);
   const double r2 = eta * c;
+  // Both searches ended on the same root (the same bits): it is the answer
+  // whichever way the comparison below goes, so its Gibbs energy is not needed.
+  if (std::bit_cast<std::uint64_t>(r1) == std::bit_cast<std::uint64_t>(r2)) {
+    rho = r2;
+    return;
+  }
   // sum x_i ln phi_i at each root; for fractions that sum to 1 it is a + Z - 1 - ln Z
   // (the composition derivatives of a cancel), which needs no composition derivatives.
   double sx = 0;
