@@ -480,8 +480,32 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
   const double u = 1 - eta, w = 2 - eta, iuw = 1 / (u * w);
   const double e = w * iuw, iw = u * iuw;
   const double zeta2 = single ? 0.0 : zeta2r * rho;
-  // Contact values.
-  gij_eta123(n, D, zeta2, eta, e, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
+  // Contact values: with association every pair into the store caches (the
+  // association term reads them there); without, the hard-chain term needs the
+  // diagonal only, held here, and g''' only with Second.
+  double gd[kN], gd1[kN], gd2[kN], gd3[kN];
+  const double *g0p, *g1p, *g2p, *g3p;
+  int gstride;
+  if (s.is_assoc) {
+    gij_eta123(n, D, zeta2, eta, e, s.gij.data(), s.gij_eta.data(), s.gij_etaeta.data(), s.gij_etaetaeta.data());
+    g0p = s.gij.data(), g1p = s.gij_eta.data(), g2p = s.gij_etaeta.data(), g3p = s.gij_etaetaeta.data();
+    gstride = kN + 1;
+  } else {
+    if (single) {
+      double g3 = 0;
+      pure_g(eta, e, gd[0], gd1[0], gd2[0], g3);
+      if constexpr (Second) gd3[0] = g3;
+    } else {
+      const EtaPowers t = eta_powers(eta, e);
+      for (int i = 0; i < n; ++i) {
+        double g3 = 0;
+        pair_g(D[i + n * i], zeta2, eta, t, gd[i], gd1[i], gd2[i], g3);
+        if constexpr (Second) gd3[i] = g3;
+      }
+    }
+    g0p = gd, g1p = gd1, g2p = gd2, g3p = gd3;
+    gstride = 1;
+  }
   // Dispersion functions.
   double c1, c1p, c1pp, c1ppp = 0, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp = 0, ei2ppp = 0;
   c_eta123<Second>(e, iw, c1, c1p, c1pp, c1ppp);
@@ -508,16 +532,19 @@ inline void p_eta(int n, const double* x, double T, double eta, const double* D,
   }
   double zc = m * zhs, zc1 = m * zhs1, zc2 = m * zhs2;
   for (int i = 0; i < n; ++i) {
-    const int p = single ? 0 : i + kN * i;
-    const double g = s.gij[p], g1 = s.gij_eta[p], g2 = s.gij_etaeta[p], g3 = s.gij_etaetaeta[p];
+    const int p = single ? 0 : gstride * i;
+    const double g = g0p[p], g1 = g1p[p], g2 = g2p[p];
     const double ig = 1 / g, r = g1 * ig;
     const double h = eta * r;
     const double h1 = (g1 + eta * g2) * ig - eta * r * r;
-    const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) * ig;
     const double w = k.wchain[i];
     zc -= w * h;
     zc1 -= w * h1;
-    zc2 -= w * h2;
+    if constexpr (Second) {
+      const double g3 = g3p[p];
+      const double h2 = (eta * g3 + 2 * g2 + r * (2 * g1 * (eta * r - 1) - 3 * eta * g2)) * ig;
+      zc2 -= w * h2;
+    }
   }
   // Dispersion part: Z_disp = -pi rho K0 with rho = c eta, so Z_disp/eta = -pi c K0
   // and the eta-derivatives need no division by eta:

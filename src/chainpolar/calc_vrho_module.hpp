@@ -13,9 +13,11 @@
 // zeta_k/rho (k = 0, 1, 2), c, the temperature-dependent dispersion energies
 // eps_i, the dispersion sums m2es3, m2e2s3 and the association prefactors
 // pre(i,j,A,B) = kap_hb sigma_ij^3 (exp(eps_hb/T) - 1), packed with extent n
-// (i + n (j + n (A + 5 B))). calc_p_eta12 and the term evaluations write the
-// store's contact-value, association-strength and site-fraction caches in their
-// declared (20, ...) shapes; nothing reads them afterwards.
+// (i + n (j + n (A + 5 B))). With association, calc_p_eta12 and the term
+// evaluations write the store's contact-value, association-strength and
+// site-fraction caches in their declared (20, ...) shapes; without it the
+// pressure keeps the contact values of the diagonal to itself. Nothing reads the
+// caches afterwards.
 #include <string>
 #include <string_view>
 
