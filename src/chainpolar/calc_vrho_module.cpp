@@ -91,11 +91,18 @@ DensityTerms terms;
 void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
   using namespace eos_base;
   set_mmean(n, x, 0);
-  // Diameters, energies, pair parameters and mixing sums from the temperature
-  // level (the values of calc_d, calc_sigeps and calc_pertterm), which the a and
-  // Z routines at the roots of this search then find formed.
+  // A mixture's diameters, energies, pair parameters and mixing sums from the
+  // temperature level (the values of calc_d, calc_sigeps and calc_pertterm),
+  // which the a and Z routines at the roots of this search then find formed; a
+  // pure fluid's few values directly.
   double d[kN], sig[kN * kN], epsij[kN * kN];
-  calc_a_module::temperature_terms(n, x, T, d, t.eps, sig, epsij, t.m2es3, t.m2e2s3);
+  if (n > 1) {
+    calc_a_module::temperature_terms(n, x, T, d, t.eps, sig, epsij, t.m2es3, t.m2e2s3);
+  } else {
+    calc_d(n, 0, T, d);
+    calc_sigeps(n, 0, T, t.eps, sig, epsij);
+    calc_pertterm(n, x, 0, T, sig, epsij, t.m2es3, t.m2e2s3);
+  }
   double s1 = 0, s2 = 0, s3 = 0;
   for (int i = 0; i < n; ++i) {
     const double w = (n == 1 ? 1.0 : x[i]) * store.mseg[i];
