@@ -53,6 +53,15 @@ void setup_fluid(Real r) {
   }
 }
 
+// The saturation pressure at T and the volumes of the saturated liquid and vapour.
+void saturated_volumes(double T, double& psat, double& vl, double& vv) {
+  std::string msg;
+  calc_psat_tsat::calc_psat(T, psat, msg);
+  ASSERT_EQ(msg, "No errors");
+  calc_vrho_module::calc_v(T, psat, 1, vl, msg);
+  calc_vrho_module::calc_v(T, psat, 2, vv, msg);
+}
+
 struct State {
   double T = 0, P = 0, v = 0, u = 0, h = 0, s = 0, q = 0;
   std::vector<double> x, y;
@@ -342,11 +351,8 @@ TEST(StateSolvers, PureFluidPhaseAsTheSaturationPressureDecidesIt) {
     for (double t : {0.0, 0.5, 0.8, 0.94, 0.96, 0.99}) {
       const double T = t == 0 ? store.tlowest + 1 : t * store.tc;
       double psat = 0, vl = 0, vv = 0;
+      ASSERT_NO_FATAL_FAILURE(saturated_volumes(T, psat, vl, vv));
       std::string msg;
-      calc_psat_tsat::calc_psat(T, psat, msg);
-      ASSERT_EQ(msg, "No errors");
-      calc_vrho_module::calc_v(T, psat, 1, vl, msg);
-      calc_vrho_module::calc_v(T, psat, 2, vv, msg);
       for (double f : {1e-3, 0.5, 0.999, 0.99999, 1.00001, 1.001, 2.0, 50.0}) {
         SCOPED_TRACE(testing::Message() << "T " << T << " P/Psat " << f);
         const double P0 = f * psat;
@@ -391,11 +397,8 @@ TEST(StateSolvers, PureFluidVolumeBetweenTheSaturatedOnesIsTwoPhase) {
     for (double t : {0.5, 0.8, 0.94}) {
       const double T = t * store.tc;
       double psat = 0, vl = 0, vv = 0;
+      ASSERT_NO_FATAL_FAILURE(saturated_volumes(T, psat, vl, vv));
       std::string msg;
-      calc_psat_tsat::calc_psat(T, psat, msg);
-      ASSERT_EQ(msg, "No errors");
-      calc_vrho_module::calc_v(T, psat, 1, vl, msg);
-      calc_vrho_module::calc_v(T, psat, 2, vv, msg);
       // v = vl (vv/vl)^f: f near 0 metastable liquid, near 1 metastable vapour.
       for (double f : {1e-4, 1e-2, 0.1, 0.5, 0.9, 0.99, 0.9999}) {
         SCOPED_TRACE(testing::Message() << "T " << T << " f " << f);
