@@ -1075,7 +1075,7 @@ void calc_ab_flash(int ispec, double in1, double in2, double& T, double& P, doub
   if (ispec < 1 || ispec > 5) {
     T = P = v = u = h = s = q = -8888.8;
     for (int i = 0; i < n; ++i) x[i] = y[i] = -8888.8;
-    msg = "Error in PCP-SAFT: general flash specification " + std::to_string(ispec) + " not available";
+    msg = "Error in PCP-SAFT: general flash input code " + std::to_string(ispec) + " not available";
     return;
   }
   double spec1 = 0, spec2 = 0;

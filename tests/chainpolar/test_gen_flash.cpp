@@ -502,7 +502,7 @@ TEST(GenFlash, ErrorCodesAndMessages) {
   // ispec outside 1..5.
   for (int ispec : {0, 6}) {
     const State r = ab_flash(ispec, 5e5, 300);
-    EXPECT_EQ(r.msg, "Error in PCP-SAFT: general flash specification " + std::to_string(ispec) + " not available");
+    EXPECT_EQ(r.msg, "Error in PCP-SAFT: general flash input code " + std::to_string(ispec) + " not available");
     EXPECT_EQ(r.T, -8888.8);
     EXPECT_EQ(r.P, -8888.8);
     EXPECT_EQ(r.q, -8888.8);
