@@ -26,8 +26,7 @@ std::string text(const char *msg, std::size_t len) {
 }
 
 // Selects the fluid; false (and the message in msg) when the selection fails.
-bool select(const std::vector<std::string> &names,
-            const std::vector<double> &fractions, char *msg,
+bool select(const std::vector<std::string> &names, const std::vector<double> &fractions, char *msg,
             std::size_t msg_len) {
   std::string cmp;
   for (const std::string &n : names) {
@@ -36,43 +35,35 @@ bool select(const std::vector<std::string> &names,
     cmp += f;
   }
   const int n = static_cast<int>(names.size());
-  enthalpix_base::setfluid("PCP-SAFT", &n, cmp.data(), fractions.data(), msg, 8,
-                           kField, msg_len);
+  enthalpix_base::setfluid("PCP-SAFT", &n, cmp.data(), fractions.data(), msg, 8, kField, msg_len);
   return ok(msg) || std::string_view(msg, 10) == "Same fluid";
 }
 
-const double kT[2] = {26.85, 36.85}; // degrees Celsius
+const double kT[2] = {26.85, 36.85};  // degrees Celsius
 
 // Pure propane: pressure at (T, d) with d the density at P [bar] and each T.
 void pressure_Td(benchmark::State &state, double P) {
   char msg[80];
-  if (!select({"propane"}, {1.0}, msg, sizeof msg))
-    return state.SkipWithError(text(msg, sizeof msg).c_str());
+  if (!select({"propane"}, {1.0}, msg, sizeof msg)) return state.SkipWithError(text(msg, sizeof msg).c_str());
   double d[2];
-  for (int k = 0; k < 2; ++k)
-    d[k] = enthalpix_main::density("PT", &P, &kT[k], msg, 2, sizeof msg);
+  for (int k = 0; k < 2; ++k) d[k] = enthalpix_main::density("PT", &P, &kT[k], msg, 2, sizeof msg);
   int i = 0;
   for (auto _ : state) {
     const int k = i++ & 1;
-    benchmark::DoNotOptimize(
-        enthalpix_main::pressure("Td", &kT[k], &d[k], msg, 2, sizeof msg));
+    benchmark::DoNotOptimize(enthalpix_main::pressure("Td", &kT[k], &d[k], msg, 2, sizeof msg));
   }
-  if (!ok(msg))
-    state.SkipWithError(text(msg, sizeof msg).c_str());
+  if (!ok(msg)) state.SkipWithError(text(msg, sizeof msg).c_str());
 }
 BENCHMARK_CAPTURE(pressure_Td, propane_liquid_20bar, 20.0);
 BENCHMARK_CAPTURE(pressure_Td, propane_vapour_5bar, 5.0);
 
 void density_PT(benchmark::State &state, double P) {
   char msg[80];
-  if (!select({"propane"}, {1.0}, msg, sizeof msg))
-    return state.SkipWithError(text(msg, sizeof msg).c_str());
+  if (!select({"propane"}, {1.0}, msg, sizeof msg)) return state.SkipWithError(text(msg, sizeof msg).c_str());
   int i = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        enthalpix_main::density("PT", &P, &kT[i++ & 1], msg, 2, sizeof msg));
-  if (!ok(msg))
-    state.SkipWithError(text(msg, sizeof msg).c_str());
+    benchmark::DoNotOptimize(enthalpix_main::density("PT", &P, &kT[i++ & 1], msg, 2, sizeof msg));
+  if (!ok(msg)) state.SkipWithError(text(msg, sizeof msg).c_str());
 }
 BENCHMARK_CAPTURE(density_PT, propane_liquid_20bar, 20.0);
 BENCHMARK_CAPTURE(density_PT, propane_vapour_5bar, 5.0);
@@ -89,14 +80,10 @@ void fugacoef_PT(benchmark::State &state, double P, double t0, double t1) {
     enthalpix_main::fugacoef("PT", &P, &t[i++ & 1], lnphi, msg, 2, sizeof msg);
     benchmark::DoNotOptimize(lnphi[0]);
   }
-  if (!ok(msg))
-    state.SkipWithError(text(msg, sizeof msg).c_str());
+  if (!ok(msg)) state.SkipWithError(text(msg, sizeof msg).c_str());
 }
-BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_vapour_10bar, 10.0, 26.85,
-                  36.85);
-BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_liquid_100bar, 100.0, -50.0,
-                  -40.0);
-BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_dense_100bar, 100.0, 76.85,
-                  86.85);
+BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_vapour_10bar, 10.0, 26.85, 36.85);
+BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_liquid_100bar, 100.0, -50.0, -40.0);
+BENCHMARK_CAPTURE(fugacoef_PT, methane_propane_dense_100bar, 100.0, 76.85, 86.85);
 
-} // namespace
+}  // namespace
