@@ -43,7 +43,30 @@ int hs(Sv& s) {
   if (h > e[kH]) return 175;
   st = at(tp, kT, f.tminmix, kP, f.pmaxmix, e);
   if (!ok(st)) return st;
-  if (h < e[kH]) return 176;
+  // The highest pressure of the searches: pmaxmix, unless the isenthalp meets
+  // tminmix below it. A cold liquid's h at tminmix rises with P, so its h may lie
+  // below h(tminmix, pmaxmix) and still be in the range: the lowest h there is the
+  // liquid's at its lowest pressure on tminmix (the bubble point, or pminmix where
+  // that lies below pminmix). The searches then end just below the pressure at
+  // which the liquid at tminmix has the given h, so that ph never meets an isobar
+  // whose states all lie above h.
+  double p_max = f.pmaxmix;
+  if (h < e[kH]) {
+    double p_low = f.pminmix;
+    Sv b{};
+    b[kT] = f.tminmix;
+    b[kQ] = 0;
+    if (ok(tvfrac(b)) && b[kP] > f.pminmix) p_low = b[kP];
+    if (p_low == f.pminmix) {
+      st = at(tp, kT, f.tminmix, kP, f.pminmix, b);
+      if (!ok(st)) return st;
+    }
+    if (!(h >= b[kH])) return 176;
+    set_level2(f.tminmix, h, kP, kT, kH);
+    const double p_h = bracket1(delta2, tp, p_low, f.pmaxmix, 0, st);
+    if (!ok(st)) return st;
+    p_max = p_h * (1 - 1e-6);
+  }
   // s against its values where the isenthalp meets pminmix and pmaxmix. These
   // are early answers only: where such an evaluation fails (the isenthalp leaves
   // the temperature range before it meets that isobar, 179/180, or a saturation
@@ -52,7 +75,7 @@ int hs(Sv& s) {
   // the given h and s, decides.
   st = at(ph, kP, f.pminmix, kH, h, e);
   if (ok(st) && sg > e[kS]) return 177;
-  st = at(ph, kP, f.pmaxmix, kH, h, e);
+  st = at(ph, kP, p_max, kH, h, e);
   if (ok(st) && sg < e[kS]) return 178;
 
   // The critical state, vapour root; its volume becomes the stored vcr.
@@ -84,7 +107,7 @@ int hs(Sv& s) {
     st = at(pvfrac, kP, f.pminmix, kQ, 1, e);
     if (!ok(st)) return st;
     if (h <= e[kH]) {
-      first = f.pmaxmix - 1;
+      first = p_max - 1;
       second = f.pminmix + 10;
     } else {
       // The dew state of enthalpy h, then (if s lies below its entropy) the
@@ -107,7 +130,7 @@ int hs(Sv& s) {
         if (!ok(st)) return st;
         const double p_b = s[kP], s_b = g.deltavars2.st[kS];
         if (s_b > sg) {
-          first = f.pmaxmix;
+          first = p_max;
           second = p_b;
         } else {
           first = p_b;

@@ -242,9 +242,13 @@ TEST(FreecubixStateSolvers, IsochoricRangeCodes) {
 TEST(FreecubixStateSolvers, HsRangeAndEnds) {
   ASSERT_EQ(setup({{"benzene", 1}}), 0);
   const Fluid& f = g.fluid;
-  Sv hot = state(f.tmaxmix, f.pminmix), cold = state(f.tminmix, f.pmaxmix);
+  // The lowest h of the range: the saturated liquid at tminmix (a cold liquid's h
+  // rises with P).
+  Sv hot = state(f.tmaxmix, f.pminmix), cold{};
+  cold[kT] = f.tminmix;
+  cold[kQ] = 0;
   ASSERT_TRUE(ok(tp(hot)));
-  ASSERT_TRUE(ok(tp(cold)));
+  ASSERT_TRUE(ok(tvfrac(cold)));
   Sv mid = state(500, 5e5);
   ASSERT_EQ(tp(mid), 0);
   Sv lo{}, hi{};
@@ -376,4 +380,71 @@ TEST(FreecubixStateSolvers, TwoPhaseIsobarEndsLastOneSearch) {
   const Sv after = two_phase(0.5);
   EXPECT_EQ(after[kT], fresh[kT]);
   EXPECT_EQ(after[kH], fresh[kH]);
+}
+
+// (h, s) of cold liquids: near tminmix a liquid's h rises with P, so a liquid at
+// a moderate pressure lies below h(tminmix, pmaxmix) and is still in the range.
+// Each state comes back; an h below the liquid's lowest h on tminmix is refused.
+TEST(FreecubixStateSolvers, HsColdLiquidsComeBack) {
+  struct Case {
+    const char* what;
+    bool mixture;
+    double dT;      // above tminmix
+    double P;       // Pa; 0: the bubble point at T
+    double factor;  // P = factor * bubble pressure when P is 0 and factor > 0
+  } cases[] = {
+      {"compressed", false, 1, 10e5, 0},    {"compressed", false, 1, 100e5, 0},
+      {"compressed", false, 20, 50e5, 0},   {"just above the bubble point", false, 5, 0, 1.1},
+      {"saturated", false, 1, 0, 0},        {"saturated", false, 20, 0, 0},
+      {"compressed", true, 1, 10e5, 0},     {"compressed", true, 3, 100e5, 0},
+      {"just above the bubble point", true, 5, 0, 1.1},
+  };
+  for (const auto& c : cases) {
+    if (c.mixture)
+      ASSERT_EQ(setup({{"benzene", 0.4}, {"toluene", 0.6}}), 0);
+    else
+      ASSERT_EQ(setup({{"benzene", 1}}), 0);
+    const Fluid& f = g.fluid;
+    const double T = f.tminmix + c.dT;
+    SCOPED_TRACE(std::string(c.what) + (c.mixture ? " mixture" : " pure") + " T " + std::to_string(T) + " P " +
+                 std::to_string(c.P));
+    Sv ref{};
+    ref[kT] = T;
+    if (c.P > 0 || c.factor > 0) {
+      double P = c.P;
+      if (P == 0) {
+        Sv b{};
+        b[kT] = T;
+        b[kQ] = 0;
+        ASSERT_TRUE(ok(tvfrac(b)));
+        P = c.factor * b[kP];
+      }
+      ref[kP] = P;
+      ASSERT_EQ(tp(ref), 0);
+    } else {
+      ref[kQ] = 0;
+      ASSERT_TRUE(ok(tvfrac(ref)));
+    }
+    Sv cold = state(f.tminmix, f.pmaxmix);
+    ASSERT_TRUE(ok(tp(cold)));
+    ASSERT_LT(ref[kH], cold[kH]);  // below h(tminmix, pmaxmix): the case this is about
+    Sv s{};
+    s[kH] = ref[kH];
+    s[kS] = ref[kS];
+    const int st = hs(s);
+    ASSERT_TRUE(ok(st)) << st;
+    EXPECT_NEAR(s[kT], T, 1e-7 * T);
+    EXPECT_NEAR(s[kP], ref[kP], 1e-6 * ref[kP]);
+    EXPECT_NEAR(s[kV], ref[kV], 1e-7 * ref[kV]);
+  }
+  // Below the saturated liquid at tminmix (its lowest h there): refused.
+  ASSERT_EQ(setup({{"benzene", 1}}), 0);
+  Sv low{};
+  low[kT] = g.fluid.tminmix;
+  low[kQ] = 0;
+  ASSERT_TRUE(ok(tvfrac(low)));
+  Sv s{};
+  s[kH] = low[kH] - 1;
+  s[kS] = low[kS];
+  EXPECT_EQ(hs(s), 176);
 }
