@@ -162,6 +162,11 @@ void estimatepoint(int n, int idx, int ispec, double value, double* pnt, int& ie
 void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
                  double& result, std::string& msg);
 
+// The bubble point at pressure P [bar] as the stored envelope gives it without a
+// solve (the interpolated start of calc_bubdew): T [K] and the incipient vapour
+// y. False where the envelope is not traced or has no bubble-side point at P.
+bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y);
+
 // A point of vapour fraction q (0..1) at given temperature ("T", value in K) or
 // pressure ("P", value in Pa) from the ideal-solution start: result T [K] or
 // P [Pa]; ierr 0, 455 (given neither "T" nor "P") or 470 (no convergence).

@@ -369,6 +369,18 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   result = g == 'P' ? T : P;
 }
 
+bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y) {
+  if (!env.hasphaseenv) return false;
+  std::array<double, kMaxVars> pnt{}, K{}, x{}, yy{};
+  double q = 0, Tp = 0, Pp = 0;
+  int idx = 0;
+  if (envelope_start(n, true, 'P', n + 1, P, pnt.data(), q, idx) != 0 || q != 0) return false;
+  unwrap(n, z, q, pnt.data(), K.data(), Tp, Pp, x.data(), yy.data());
+  T = Tp;
+  for (int i = 0; i < n; ++i) y[i] = yy[i];
+  return std::isfinite(T);
+}
+
 void calc_prop_q(int n, const double* z, std::string_view given, double q, double value, double& result, double* x,
                  double* y, int& ierr) {
   result = kNa;

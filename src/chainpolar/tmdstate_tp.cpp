@@ -155,15 +155,54 @@ int pure_root(double T, double P, double& v_root) {
 }
 
 // Phase of a mixture the flash found stable: q = 1 or 0.
-double stable_q(double T, double P) {
+// dew_liquid receives the dew point's incipient liquid at P where the answer
+// comes from the dew line (else it is left as it is).
+double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line) {
+  from_dew_line = false;
   if (T >= store.tc) return 1;
   if (P >= store.pc) return 0;
   double tdew = 0;
-  double xinc[fluid_module::kMaxComp];
   std::string msg;
-  calc_dew_t(P, xinc, tdew, msg);
+  calc_dew_t(P, dew_liquid, tdew, msg);
   if (!no_errors(msg)) return lower_gibbs_root(T, P) == 2 ? 1 : 0;
+  from_dew_line = true;
   return T >= tdew - 1e-4 ? 1 : 0;
+}
+
+// A liquid the flash found stable while the envelope puts (T, P) between the
+// bubble and the dew line: the stability test starts from Wilson's K values,
+// which for a strongly non-ideal mixture (methanol/cyclohexane) can lead both
+// trial phases back to the feed inside the envelope. Where the stored envelope's
+// bubble temperature at P (interpolated, no solve: kMargin covers its error)
+// lies below T, the flash is run again from the incipient phases of the dew and
+// bubble points at P; its split is taken when it finds one (the flash decides,
+// the envelope only offers the start). True with q, x, y of the split.
+bool split_inside_envelope(double T, double P, const double* dew_liquid, double* x, double* y, double& q) {
+  constexpr double kMargin = 0.5;  // K
+  const int n = store.n;
+  double tbub = 0;
+  double bubble_vapour[fluid_module::kMaxComp] = {};
+  std::string msg;
+  if (!phaseenv::bubble_estimate_p(n, store.z.data(), P / 1e5, tbub, bubble_vapour) || !(T > tbub - kMargin))
+    return false;
+  // Near the bubble line the feed and the bubble point's vapour start best, near
+  // the dew line the dew point's liquid and the feed, and between them the two
+  // incipient phases.
+  const double* z = store.z.data();
+  const double* starts[3][2] = {{z, bubble_vapour}, {dew_liquid, z}, {dew_liquid, bubble_vapour}};
+  for (const auto& start : starts) {
+    double xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;
+    std::copy(start[0], start[0] + n, xs);
+    std::copy(start[1], start[1] + n, ys);
+    xs[0] = -xs[0];  // given phases: the flash starts from their K values
+    pt_flash::calc_pt_flash(T, P, xs, ys, qs, msg);
+    if (!no_errors(msg) || !(qs > 0 && qs < 1)) continue;
+    q = qs;
+    std::copy(xs, xs + n, x);
+    std::copy(ys, ys + n, y);
+    return true;
+  }
+  return false;
 }
 
 // x = z, y = 0 for a liquid, x = 0, y = z for a vapour.
@@ -194,7 +233,10 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
   pt_flash::calc_pt_flash(T, P, x, y, q, msg);
   if (msg == pt_flash::kNoSplit) {
     msg = kOk;
-    q = stable_q(T, P);
+    double dew_liquid[fluid_module::kMaxComp];
+    bool from_dew_line = false;
+    q = stable_q(T, P, dew_liquid, from_dew_line);
+    if (q <= 0 && from_dew_line) split_inside_envelope(T, P, dew_liquid, x, y, q);
   } else if (!no_errors(msg)) {
     return;
   }

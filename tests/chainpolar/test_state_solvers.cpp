@@ -673,6 +673,46 @@ TEST(StateSolvers, MixtureRoundTripsThroughTheFlash) {
   }
 }
 
+// Methanol/cyclohexane (k_ij 0.051, as in the envelope tests) at 327.48 K: from
+// Wilson's K values both trial phases of the stability test lead back to the
+// feed at most pressures between the dew and the bubble line, so the flash finds
+// the feed stable there. Every such pressure is two-phase, and (T, q) gives it
+// back.
+TEST(StateSolvers, MixtureInsideItsEnvelopeSplitsWhereWilsonsStartFindsItStable) {
+  load_records({"methanol", "cyclohexane"});
+  store.is_simp = false;
+  store.z[0] = 0.3;
+  store.z[1] = 0.7;
+  store.k_ij(0, 1) = store.k_ij(1, 0) = 0.051;
+  setup();
+  std::string msg;
+  critical_point_module::critpoint(msg);
+  ASSERT_EQ(msg, "No errors");
+  range_module::calc_ptrange(msg);
+  phaseenv::env.hasphaseenv = false;
+  const double T = 327.48;
+  double pb = 0, pd = 0, inc[2];
+  phaseenv::calc_bubble_p(T, inc, pb, msg);
+  ASSERT_EQ(msg, "No errors");
+  phaseenv::calc_dew_p(T, inc, pd, msg);
+  ASSERT_EQ(msg, "No errors");
+  ASSERT_NEAR(pb, 96634, 0.005 * 96634);
+  for (double f : {0.05, 0.25, 0.5, 0.75, 0.95, 0.9999}) {
+    const double P = pd + f * (pb - pd);
+    SCOPED_TRACE("P " + std::to_string(P));
+    const State st = state_tp(T, P);
+    ASSERT_GT(st.q, 0);
+    ASSERT_LT(st.q, 1);
+    const State back = state_tq(T, st.q);
+    EXPECT_NEAR(back.P / P, 1.0, 1e-6);
+    EXPECT_NEAR(back.x[0], st.x[0], 1e-5);
+    EXPECT_NEAR(back.y[0], st.y[0], 1e-5);
+  }
+  // Beyond the bubble line the feed stays liquid, below the dew line vapour.
+  EXPECT_EQ(state_tp(T, 1.01 * pb).q, 0);
+  EXPECT_EQ(state_tp(T, 0.99 * pd).q, 1);
+}
+
 // ---------------------------------------------------------------- quality, volume, caloric
 
 TEST(StateSolvers, PureQualityAndLimits) {
