@@ -104,7 +104,44 @@ struct Cache {
   double al_T = 0, dal_T = 0;
   KeptComponent al[cx_fluid_module::nc] = {};
   KeptDerivative dal[cx_fluid_module::nc] = {};
+  // Counts every rebuild of the kept values above (al, dal, g, cij, dcij and a change of
+  // the k_ij rows): while it stands still, they hold what they held.
+  long kept_epoch = 0;
+  // The mixing terms of the last fugacity requests with every derivative (two slots, the
+  // one used least recently replaced), for the next request at the same composition and
+  // temperature: the feed phase of a bubble point is the same at every Newton step,
+  // where only the pressure changes. Valid while kept_epoch stands still and the kept
+  // component, NRTL and k_ij values are those of the fluid (NRTL only); with the terms,
+  // the values of this cache that the mixing calls would have left behind.
+  struct MixTerms {
+    double a, b, a1, b1;  // a_m, b_m and their T-derivatives
+    double abar[cx_fluid_module::nc], bbar[cx_fluid_module::nc];
+    double dabar[cx_fluid_module::nc], dbbar[cx_fluid_module::nc];
+    double A2[cx_fluid_module::nc * cx_fluid_module::nc], B2[cx_fluid_module::nc * cx_fluid_module::nc];
+  };
+  struct KeptMixing {
+    bool valid;
+    int n;
+    long epoch;
+    unsigned long used;
+    double T, x[cx_fluid_module::nc];
+    MixTerms m;
+    double ge_rt, q, d, one_d, dq_dt, dd_dt;
+    bool nrtl_ideal;
+    double nrtl_s[cx_fluid_module::nc], nrtl_eps[cx_fluid_module::nc];
+    double dq_dn[cx_fluid_module::nc], dd_dn[cx_fluid_module::nc];
+  };
+  unsigned long mix_uses = 0;
+  KeptMixing mix[2] = {};
 };
+
+// The fugacity request's kept mixing terms (see Cache::mix): the slot kept for (x, T),
+// or -1; restore_mixing puts back what calc_abmix (stage 0), calc_dabmix_dn (1) and
+// calc_dabmix_dt (2) leave in the caches; keep_mixing keeps the terms m of (x, T), just
+// built by those calls, calc_d2abmix_dndt and calc_d2abmix_dn2 in that order.
+int kept_mixing(const double* x, double T);
+void restore_mixing(int slot, int stage);
+void keep_mixing(const double* x, double T, const Cache::MixTerms& m);
 }  // namespace cx_ab_module
 
 // The stored phase envelope of the last mixture traced: point vectors ln K_1..ln K_n,

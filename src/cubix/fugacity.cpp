@@ -52,13 +52,20 @@ void dp_from(double a, double b, double T, double P, double v, const double* aba
                 a * vp / (rt * (v + c1 * b) * (v - c2 * b)) * (abar[i] / a - bbar[i] / b);
 }
 
-void dt_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
-             const double* bbar, double* dlnphi) {
+// The mixing part of the T-derivative: a_m, b_m (in cx_hsumix) and the partial a and b
+// differentiated in T.
+void dt_mixing(const double* x, double T, double b, const double* bbar, double& a1, double& b1, double* dabar,
+               double* dbbar) {
   const int n = cx.fluid.n;
   cx_ab_module::calc_dabmix_dt(n, x, T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
-  const double a1 = cx.cx_hsumix[0], b1 = cx.cx_hsumix[1];
-  double dabar[nc], dbbar[nc];
+  a1 = cx.cx_hsumix[0];
+  b1 = cx.cx_hsumix[1];
   cx_ab_module::calc_d2abmix_dndt(n, x, T, b, bbar, b1, dabar, dbbar);
+}
+
+void dt_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar, double a1,
+           double b1, const double* dabar, const double* dbbar, double* dlnphi) {
+  const int n = cx.fluid.n;
   const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
   const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
   const double L = std::log((v + c1 * b) / (v - c2 * b));
@@ -76,11 +83,19 @@ void dt_from(const double* x, double a, double b, double T, double P, double v, 
   }
 }
 
-void dn_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
+void dt_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
              const double* bbar, double* dlnphi) {
+  double a1, b1, dabar[nc], dbbar[nc];
+  dt_mixing(x, T, b, bbar, a1, b1, dabar, dbbar);
+  dt_at(a, b, T, P, v, abar, bbar, a1, b1, dabar, dbbar, dlnphi);
+}
+
+// The mole-number derivative from the second derivatives A2 = d2(n^2 a)/dn_i dn_j / n and
+// B2 = d2(n b)/dn_i dn_j of calc_d2abmix_dn2.
+void dn_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
+           const double* A2, const double* B2, double* dlnphi) {
   const int n = cx.fluid.n;
-  double A2[nc * nc], B2[nc * nc], dpdn[nc], vbar[nc];
-  cx_ab_module::calc_d2abmix_dn2(n, x, T, b, bbar, A2, B2);
+  double dpdn[nc], vbar[nc];
   cx_calc_p::calc_dp_dn_partial(a, b, T, v, abar, bbar, dpdn);
   const double dpdv = cx_calc_p::calc_dp_dv(a, b, T, v);
   for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
@@ -108,6 +123,13 @@ void dn_from(const double* x, double a, double b, double T, double P, double v, 
       d -= Lg * ((Aij - abar[i] * abar[j] / a) / a - bb / b + e[i] * e[j]);
       dlnphi[i + j * n] = d;
     }
+}
+
+void dn_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
+             const double* bbar, double* dlnphi) {
+  double A2[nc * nc], B2[nc * nc];
+  cx_ab_module::calc_d2abmix_dn2(cx.fluid.n, x, T, b, bbar, A2, B2);
+  dn_at(a, b, T, P, v, abar, bbar, A2, B2, dlnphi);
 }
 
 // The mixture's a and b, its volume root and its partial a and b; false (err 155)
@@ -191,14 +213,49 @@ void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dl
 
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
                          double* dlnphidp, double* dlnphidn, int& err) {
-  Root r;
-  if (!at_root(x, T, P, phase, r, err)) return;
-  lnfimix_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, lnphi, err);
+  if (dlnphidt == nullptr || dlnphidp == nullptr || dlnphidn == nullptr) {
+    Root r;
+    if (!at_root(x, T, P, phase, r, err)) return;
+    lnfimix_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, lnphi, err);
+    if (err != 0) return;
+    // One mixture, one root: what the single requests would each compute again.
+    if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidt);
+    if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidp);
+    if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidn);
+    return;
+  }
+  // Every derivative: the mixing terms, which do not depend on P, are those kept for
+  // (x, T) when there are (a search at given T whose phase keeps its composition), with
+  // the caches restored at each point the mixing calls would have left them; otherwise
+  // they are built by those calls and kept.
+  using Terms = cx_ab_module::Cache::MixTerms;
+  const int slot = cx_ab_module::kept_mixing(x, T);
+  Terms built;
+  const Terms& m = slot >= 0 ? cx.ab.mix[slot].m : built;
+  if (slot >= 0)
+    cx_ab_module::restore_mixing(slot, 0);
+  else
+    cx_ab_module::calc_abmix(x, T, built.a, built.b);
+  double v = 0;
+  cx_calc_v::calc_v(m.a, m.b, T, P, phase, v, err);
+  if (err == 155) return;
+  if (slot >= 0)
+    cx_ab_module::restore_mixing(slot, 1);
+  else
+    cx_ab_module::calc_dabmix_dn(x, T, built.b, built.abar, built.bbar);
+  lnfimix_from(m.a, m.b, T, P, v, m.abar, m.bbar, lnphi, err);
   if (err != 0) return;
-  // One mixture, one root: what the single requests would each compute again.
-  if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidt);
-  if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidp);
-  if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidn);
+  if (slot >= 0)
+    cx_ab_module::restore_mixing(slot, 2);
+  else
+    dt_mixing(x, T, built.b, built.bbar, built.a1, built.b1, built.dabar, built.dbbar);
+  dt_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.a1, m.b1, m.dabar, m.dbbar, dlnphidt);
+  dp_from(m.a, m.b, T, P, v, m.abar, m.bbar, dlnphidp);
+  if (slot < 0) {
+    cx_ab_module::calc_d2abmix_dn2(cx.fluid.n, x, T, built.b, built.bbar, built.A2, built.B2);
+    cx_ab_module::keep_mixing(x, T, built);
+  }
+  dn_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.A2, m.B2, dlnphidn);
 }
 
 }  // namespace cx_fugacity

@@ -110,6 +110,7 @@ const double (*nrtl_g(int n, bool& tau_zero))[nc] {
       }
     c.g_tau_zero = zero;
     c.g_n = n;
+    ++c.kept_epoch;
   }
   tau_zero = c.g_tau_zero;
   return c.g;
@@ -631,6 +632,7 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
     }
     c.al_n = f.n;
     c.al_T = T;
+    ++c.kept_epoch;
   }
   c.kept_n = f.n;
   c.kept_T = T;
@@ -641,6 +643,7 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
   if (!same_k) {
     copy_block(c.cij_k, f.k_ij, f.n);
     ++c.cij_k_gen;
+    ++c.kept_epoch;
   }
   bool same_c = same_k && same_bits(c.cij_T, T);
   for (int i = 0; same_c && i < f.n; ++i) same_c = same_bits(c.cij_in[i].a, c.aa[i]) && same_bits(c.cij_in[i].b, c.bb[i]);
@@ -648,6 +651,7 @@ void calc_abmix(const double* x, double T, double& am, double& bm) {
     cx_crossover_module::calc_cij(c.aa, c.bb, T, c.cij);
     c.cij_n = f.n;
     c.cij_T = T;
+    ++c.kept_epoch;
     for (int i = 0; i < f.n; ++i) c.cij_in[i] = {c.aa[i], c.bb[i]};
   }
   cx_qd_ws_module::qd_with(x, c.aa, c.bb, c.ge_rt, T, c.cij, c.q, c.d);
@@ -684,6 +688,7 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
       }
       c.dal_n = n;
       c.dal_T = T;
+      ++c.kept_epoch;
     }
   }
   // The cross terms' derivative is kept for calc_d2abmix_dndt at the temperature of
@@ -704,6 +709,7 @@ void calc_dabmix_dt(int n, const double* x, double T, double& dam, double& dbm) 
       c.dcij_n = f.n;
       c.dcij_k_gen = c.cij_k_gen;
       c.dcij_T = T;
+      ++c.kept_epoch;
       for (int i = 0; i < f.n; ++i) c.dcij_in[i] = {c.aa[i], c.daa_dt[i]};
     }
   } else {
@@ -850,6 +856,127 @@ void calc_d3abmix_dn3(int n, const double* x, double T, double bm, const double*
                  (bm * dijk[m] + bbar[k] * Dij + bbar[j] * Dik + bbar[i] * Djk + Dn[i] * Bjk + Dn[j] * Bik +
                   Dn[k] * Bij + c.d * d3b[m]);
       }
+}
+
+// ---------------------------------------------------------------- kept mixing terms
+
+int kept_mixing(const double* x, double T) {
+  const auto& f = cx.fluid;
+  const auto& c = cx.ab;
+  const int n = f.n;
+  if (f.modelcode != 4) return -1;
+  int s = -1;
+  for (int k = 0; k < 2 && s < 0; ++k) {
+    const auto& m = c.mix[k];
+    if (m.valid && m.n == n && m.epoch == c.kept_epoch && same_bits(m.T, T) && same_bits(m.x, x, n)) s = k;
+  }
+  if (s < 0) return -1;
+  // The kept values have not been rebuilt since the slot was kept, when they were those
+  // of its parameters; they must still be those of the fluid's.
+  if (!(c.al_n == n && same_bits(c.al_T, T) && c.g_n == n && c.cij_n == n)) return -1;
+  for (int i = 0; i < n; ++i) {
+    const auto& k = c.al[i];
+    if (!(same_bits(k.tc, f.tc[i]) && same_bits(k.pc, f.pc[i]) && same_bits(k.omega, f.omega[i]) &&
+          same_bits(k.k1, f.k1[i])))
+      return -1;
+  }
+  if (!same_block(f.tau, c.g_tau, n) || !same_block(f.alfa, c.g_alfa, n) || !same_block(c.cij_k, f.k_ij, n))
+    return -1;
+  return s;
+}
+
+void restore_mixing(int slot, int stage) {
+  auto& c = cx.ab;
+  auto& al = cx.alpha;
+  auto& m = c.mix[slot];
+  const int n = m.n;
+  switch (stage) {
+    case 0:
+      m.used = ++c.mix_uses;
+      for (int i = 0; i < n; ++i) {
+        const auto& k = c.al[i];
+        c.bb[i] = k.bb;
+        c.ac[i] = k.ac;
+        c.aa[i] = k.aa;
+        al.tr[i] = k.tr;
+        al.kk[i] = k.kk;
+      }
+      c.kept_n = n;
+      c.kept_T = m.T;
+      for (int i = 0; i < n; ++i) {
+        c.kept_x[i] = m.x[i];
+        c.nrtl_s[i] = m.nrtl_s[i];
+        c.nrtl_eps[i] = m.nrtl_eps[i];
+      }
+      c.nrtl_ideal = m.nrtl_ideal;
+      c.nrtl_kept = true;
+      c.dcij_kept = false;
+      c.ge_rt = m.ge_rt;
+      c.q = m.q;
+      c.d = m.d;
+      c.one_d = m.one_d;
+      return;
+    case 1:
+      for (int i = 0; i < n; ++i) {
+        c.dq_dn[i] = m.dq_dn[i];
+        c.dd_dn[i] = m.dd_dn[i];
+      }
+      return;
+    default:
+      for (int i = 0; i < n; ++i) {
+        const auto& k = c.dal[i];
+        c.daa_dt[i] = k.daa;
+        al.dkk_dt[i] = k.dkk;
+        al.tr1[i] = k.tr1;
+        al.ttc[i] = k.ttc;
+      }
+      c.dcij_kept = true;
+      c.dq_dt = m.dq_dt;
+      c.dd_dt = m.dd_dt;
+      cx.cx_hsumix[0] = m.m.a1;
+      cx.cx_hsumix[1] = m.m.b1;
+      return;
+  }
+}
+
+void keep_mixing(const double* x, double T, const Cache::MixTerms& t) {
+  auto& c = cx.ab;
+  const int n = cx.fluid.n;
+  // Only what a complete sequence at (x, T) leaves behind: every kept value built or
+  // confirmed for the fluid, the NRTL sums of x and the cross terms' derivative kept.
+  if (cx.fluid.modelcode != 4 || !c.nrtl_kept || !c.dcij_kept || c.kept_n != n || !same_bits(c.kept_T, T) ||
+      c.al_n != n || c.dal_n != n || c.cij_n != n || c.dcij_n != n || c.g_n != n)
+    return;
+  auto& m = c.mix[c.mix[0].used <= c.mix[1].used ? 0 : 1];
+  m.valid = true;
+  m.n = n;
+  m.epoch = c.kept_epoch;
+  m.used = ++c.mix_uses;
+  m.T = T;
+  m.m.a = t.a;
+  m.m.b = t.b;
+  m.m.a1 = t.a1;
+  m.m.b1 = t.b1;
+  for (int i = 0; i < n; ++i) {
+    m.x[i] = x[i];
+    m.m.abar[i] = t.abar[i];
+    m.m.bbar[i] = t.bbar[i];
+    m.m.dabar[i] = t.dabar[i];
+    m.m.dbbar[i] = t.dbbar[i];
+    m.nrtl_s[i] = c.nrtl_s[i];
+    m.nrtl_eps[i] = c.nrtl_eps[i];
+    m.dq_dn[i] = c.dq_dn[i];
+    m.dd_dn[i] = c.dd_dn[i];
+  }
+  std::memcpy(m.m.A2, t.A2, sizeof(double) * static_cast<std::size_t>(n * n));
+  std::memcpy(m.m.B2, t.B2, sizeof(double) * static_cast<std::size_t>(n * n));
+  m.ge_rt = c.ge_rt;
+  m.q = c.q;
+  m.d = c.d;
+  m.one_d = c.one_d;
+  m.dq_dt = c.dq_dt;
+  m.dd_dt = c.dd_dt;
+  m.nrtl_ideal = c.nrtl_ideal;
 }
 
 }  // namespace cx_ab_module

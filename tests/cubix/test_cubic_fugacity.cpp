@@ -307,3 +307,81 @@ TEST(CubixFugacity, DerivativesIdentitiesAndDifferences) {
     }
   }
 }
+
+// A fugacity request with every derivative keeps its mixing terms for the next one at
+// the same composition and temperature (the feed phase of a bubble point). A request
+// after earlier ones, with parameters changed in place, another composition or
+// temperature in between, must give what a fresh store gives, and so must the mixing
+// derivative that reads the caches the request leaves behind.
+TEST(CubixFugacity, KeptMixingTermsFollowTheirInputs) {
+  enum Change { kNone, kTau, kAlpha, kKij, kKappa1, kPc };
+  struct Step {
+    int comp;  // 0 or 1: one of two compositions
+    double T;
+    Change change;  // made in place before the request (and kept for the steps after it)
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> before;
+    Step last;
+  };
+  const int n = 3;
+  const double xs[2][3] = {{0.3, 0.5, 0.2}, {0.6, 0.1, 0.3}};
+  auto fresh_store = [] {
+    load({"methanol", "water", "acetone"}, {0.3, 0.5, 0.2});
+    set_nrtl(0, 1, -189.047, 792.804, 0.2999, 350, 5, 0.09);
+    set_nrtl(0, 2, 296.244, 118.081, 0.3003, 328.15, 1.01325, 0.11);
+    set_nrtl(1, 2, 1324.981, 814.146, 0.5663, 340, 5, 0.31);
+  };
+  auto apply = [](Change c) {
+    auto& f = cx.fluid;
+    switch (c) {
+      case kTau: f.tau[1][2] *= 1.5; break;
+      case kAlpha: f.alfa[0][2] = f.alfa[2][0] = 0.45; break;
+      case kKij: f.k_ij[0][1] = f.k_ij[1][0] = 0.2; break;
+      case kKappa1: f.k1[1] += 0.05; break;
+      case kPc: f.pc[2] *= 1.01; break;
+      case kNone: break;
+    }
+  };
+  // ln phi with every derivative (liquid root at 1 bar), then the second T-derivative of
+  // a_m and b_m, which reads what the request left in the caches.
+  auto request = [&](const Step& s) {
+    std::vector<double> o(3 * n + n * n + 2);
+    int type = 0, err = 0;
+    cx_eos_bridge::fugacoeff(6, 1, n, xs[s.comp], s.T, 1.0, o.data(), o.data() + n, o.data() + 2 * n,
+                             o.data() + 3 * n, type, err);
+    EXPECT_EQ(err, 0);
+    ab::calc_d2abmix_dt2(n, xs[s.comp], s.T, o[3 * n + n * n], o[3 * n + n * n + 1]);
+    return o;
+  };
+  const Step a{0, 330, kNone}, b{1, 330, kNone};
+  const Case cases[] = {
+      {"the same request again", {a}, a},
+      {"again after another composition", {a, b}, a},
+      {"NRTL tau changed", {a, b}, {0, 330, kTau}},
+      {"NRTL alpha changed", {a}, {0, 330, kAlpha}},
+      {"k_ij changed", {a}, {0, 330, kKij}},
+      {"kappa1 changed", {a, b}, {0, 330, kKappa1}},
+      {"Pc changed", {a}, {0, 330, kPc}},
+      // The kept values rebuilt for the new parameters by a request in between.
+      {"tau changed before another composition", {a, {1, 330, kTau}}, a},
+      {"k_ij changed before another composition", {a, {1, 330, kKij}}, a},
+      {"kappa1 changed before another composition", {a, {1, 330, kKappa1}}, a},
+      {"another temperature in between", {a, {0, 345, kNone}}, a},
+  };
+  for (const auto& c : cases) {
+    fresh_store();
+    for (const auto& s : c.before) {
+      apply(s.change);
+      request(s);
+    }
+    apply(c.last.change);
+    const auto kept = request(c.last);
+    fresh_store();
+    for (const auto& s : c.before) apply(s.change);
+    apply(c.last.change);
+    const auto want = request(c.last);
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(kept[k], want[k]) << c.what << ", output " << k;
+  }
+}
