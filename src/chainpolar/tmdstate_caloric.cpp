@@ -267,11 +267,38 @@ void ps_new(double& T, double& P, double& v, double& u, double& h, double& s, do
   after_flash(T, P, v, u, h, s, q, x, y, kS, msg);
 }
 
+namespace {
+
+// A cold liquid's h at tlowest rises with P: where the liquid at (tlowest,
+// p_high) lies above h, the isenthalp leaves the range at tlowest below p_high
+// and ph has no state on the isobars above. p_high then becomes a pressure just
+// below the one at which the liquid at tlowest has the given h. False (with
+// msg) when that pressure is not found between p_low and p_high.
+bool below_isenthalp_at_tlowest(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
+  double Tl = store.tlowest, Pl = p_high, vl = 0, ul = 0, hl = 0, sl = 0;
+  std::string m;
+  tmdstate_1ph::tp_lph(Tl, Pl, vl, ul, hl, sl, m);
+  if (!no_errors(m) || !(h < hl)) return true;
+  static Record rec;
+  rec.vars[kT] = store.tlowest;
+  rec.vars[kH] = h;
+  const double p_t = rec.search(tp_l, kP, kH, p_low, p_high, x, y, msg);
+  if (!no_errors(msg)) return false;
+  p_high = p_t * (1 - 1e-6);
+  return true;
+}
+
+}  // namespace
+
 void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
                std::string& msg) {
   static Record rec;
   msg = kOk;
   double p_high = store.phighest, p_low = store.plowest;
+  if (!below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg)) {
+    msg = kOk;
+    p_high = store.phighest;
+  }
   for (int attempt = 0; attempt <= 25; ++attempt) {
     if (attempt > 0) {
       msg = kOk;
@@ -379,6 +406,7 @@ void hs_bounded(double& T, double& P, double& v, double& u, double& h, double& s
       p_high = s > s_b ? p_b : store.phighest - 1;
     }
   }
+  if (!below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg)) return;
   rec.vars[kH] = h;
   rec.vars[kS] = s;
   P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);

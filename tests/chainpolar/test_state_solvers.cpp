@@ -160,6 +160,9 @@ TEST(StateSolvers, PurePropaneEveryPairComesBack) {
       {"cold liquid", 200, 1e5, -1},          {"hot gas", 700, 1e5, -1},
       {"two-phase", 300, 0, 0.3},             {"two-phase, cold", 230, 0, 0.8},
       {"saturated liquid", 320, 0, 0},        {"saturated vapour", 320, 0, 1},
+      // Within a few kelvin of tlowest the isenthalp meets tlowest far below
+      // phighest: (h, s) refused these ("Input Ph: h < h(Tmin,P)").
+      {"liquid near tlowest", 150, 10e5, -1}, {"liquid near tlowest, 1 bar", 152, 1e5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
