@@ -141,12 +141,15 @@ void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, do
     lnphi[0] = a - 1 + Z - std::log(Z);
     return;
   }
+  const bool keep = calc_vrho_module::feed_searches_open();
+  if (keep && calc_vrho_module::feed_lnphi(n, x, T, P, rho, lnphi)) return;
   Work& w = work;
   w.size(n);
   a_and_ak(n, x, T, rho, a, w.ak.data());
   double s = 0;
   for (int j = 0; j < n; ++j) s += x[j] * w.ak[j];
   for (int k = 0; k < n; ++k) lnphi[k] = w.ak[k] + (Z - 1 + a) - s - std::log(Z);
+  if (keep) calc_vrho_module::keep_feed_lnphi(n, x, T, P, rho, lnphi);
 }
 
 void calc_lnphi(int n, const double* x, double T, double P, int root, double* lnphi) {

@@ -2,6 +2,7 @@
 // temperature and pressure.
 #include "chainpolar/calc_vrho_module.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -662,7 +663,71 @@ bool physical_search(int n, const double* x, double T, double P, double start, d
   return false;
 }
 
+// How the two searches of the request's feed ended (see FeedSearches).
+struct Feed {
+  bool open = false, filled = false;
+  int n = 0;
+  double x[kN];
+  double T = 0, P = 0, c = 0;
+  double eta[2] = {0, 0};
+  std::string msg[2];
+  // ln phi of the same composition at (T, P) and the density rho.
+  bool has_lnphi = false;
+  double rho = 0;
+  double lnphi[kN];
+};
+Feed feed;
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_bits(int n, const double* a, const double* b) {
+  for (int i = 0; i < n; ++i)
+    if (!same_bits(a[i], b[i])) return false;
+  return true;
+}
+
+// The kept search of `phase` for the store's composition at (T, P), or null.
+const Feed* feed_of(double T, double P) {
+  const Feed& f = feed;
+  if (!f.filled || f.n != store.n || !same_bits(f.T, T) || !same_bits(f.P, P) ||
+      !same_bits(f.n, f.x, store.z.data()))
+    return nullptr;
+  return &f;
+}
+
 }  // namespace
+
+FeedSearches::FeedSearches() {
+  feed.open = true;
+  feed.filled = feed.has_lnphi = false;
+}
+
+FeedSearches::~FeedSearches() {
+  feed.open = false;
+  feed.filled = feed.has_lnphi = false;
+}
+
+void forget_feed_searches() { feed.filled = feed.has_lnphi = false; }
+
+void keep_feed_lnphi(int n, const double* x, double T, double P, double rho, const double* lnphi) {
+  Feed& f = feed;
+  if (!f.filled || f.has_lnphi || f.n != n || !same_bits(f.T, T) || !same_bits(f.P, P) || !same_bits(n, f.x, x))
+    return;
+  f.has_lnphi = true;
+  f.rho = rho;
+  std::copy(lnphi, lnphi + n, f.lnphi);
+}
+
+bool feed_lnphi(int n, const double* x, double T, double P, double rho, double* lnphi) {
+  const Feed& f = feed;
+  if (!f.has_lnphi || f.n != n || !same_bits(f.rho, rho) || !same_bits(f.T, T) || !same_bits(f.P, P) ||
+      !same_bits(n, f.x, x))
+    return false;
+  std::copy(f.lnphi, f.lnphi + n, lnphi);
+  return true;
+}
+
+bool feed_searches_open() { return feed.open; }
 
 void calc_v(double T, double P, int phase, double& v, std::string& msg) {
   if (phase != 1 && phase != 2) {
@@ -672,6 +737,11 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg) {
   }
   const int n = store.n;
   const double* z = store.z.data();
+  if (const Feed* f = feed.open ? feed_of(T, P) : nullptr) {
+    msg = f->msg[phase - 1];
+    v = 6.022045e-7 / (f->eta[phase - 1] * f->c);
+    return;
+  }
   prepare_terms(n, z, T, terms);
   double eta = 0;
   physical_search(n, z, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);
@@ -693,9 +763,23 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   }
   const double c = terms.c;
   physical_search(n, x, T, P, 0.7, eta, msg);
-  const double r1 = eta * c;
-  physical_search(n, x, T, P, 1e-5, eta, msg);
+  const double eta1 = eta, r1 = eta * c;
+  std::string msg2;
+  physical_search(n, x, T, P, 1e-5, eta, msg2);
   const double r2 = eta * c;
+  if (feed.open && !feed.filled && n == store.n && same_bits(n, x, store.z.data())) {
+    Feed& f = feed;
+    f.filled = true;
+    f.n = n;
+    std::copy(x, x + n, f.x);
+    f.T = T;
+    f.P = P;
+    f.c = c;
+    f.eta[0] = eta1;
+    f.eta[1] = eta;
+    f.msg[0] = msg;
+    f.msg[1] = msg2;
+  }
   // Both searches ended on the same root (the same bits): it is the answer
   // whichever way the comparison below goes, so its Gibbs energy is not needed.
   if (std::bit_cast<std::uint64_t>(r1) == std::bit_cast<std::uint64_t>(r2)) {

@@ -94,4 +94,29 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg);
 // root below close packing where one is reached).
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho);
 
+// The searches of one state request at (T, P). While a FeedSearches is alive, the
+// first calc_rho(-1) of the store's composition keeps how both of its searches
+// ended (packing fraction, message, c of the terms), and calc_v takes the search
+// of its phase from there when n, the store's z (bit for bit), T and P are those
+// of the kept searches: calc_v's search is the same search from the same start on
+// the same terms. It holds only while no store parameter is written, so it lives
+// for one request; forget_feed_searches drops what is kept (before anything that
+// may write the store).
+class FeedSearches {
+ public:
+  FeedSearches();
+  ~FeedSearches();
+  FeedSearches(const FeedSearches&) = delete;
+  FeedSearches& operator=(const FeedSearches&) = delete;
+};
+void forget_feed_searches();
+// True while a FeedSearches is alive (nothing need be kept otherwise).
+bool feed_searches_open();
+// ln phi of the kept searches' composition at (T, P) and density rho: kept once
+// (the first call for that composition, T and P after the searches were kept),
+// and given back for the same n, x, T, P and rho bit for bit (true; else false
+// and lnphi untouched).
+void keep_feed_lnphi(int n, const double* x, double T, double P, double rho, const double* lnphi);
+bool feed_lnphi(int n, const double* x, double T, double P, double rho, double* lnphi);
+
 }  // namespace calc_vrho_module

@@ -12,6 +12,7 @@
 
 #include "chainpolar/calc_a_module.hpp"
 #include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/entry_guard.hpp"
 #include "chainpolar/pcp_saft.hpp"
@@ -179,6 +180,10 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
   const int n = store.n;
   const Request r = parse(spec, Entry::Single);
   bool ran = true;
+  // The flash's searches and ln phi of the feed serve the state's root and ln phi
+  // where they are the same computation (nothing in this request writes the
+  // store's parameters).
+  calc_vrho_module::FeedSearches feed;
   if (r.pair == "TP" && !r.one_phase) {
     Saved& sv = saved_single;
     TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;

@@ -163,6 +163,9 @@ double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line) {
   if (P >= store.pc) return 0;
   double tdew = 0;
   std::string msg;
+  // The dew-point solve traces the envelope and sets the store's critical values:
+  // nothing kept from the flash's searches is taken after it.
+  calc_vrho_module::forget_feed_searches();
   calc_dew_t(P, dew_liquid, tdew, msg);
   if (!no_errors(msg)) return lower_gibbs_root(T, P) == 2 ? 1 : 0;
   from_dew_line = true;

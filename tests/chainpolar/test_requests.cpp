@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
@@ -308,6 +310,56 @@ TEST(Requests, PhasesOfATwoPhaseBinary) {
   pcp_saft::tmdpropsat("TP    ", T, P, vs, hs, ss, us, qs, x.data(), y.data(), vl, vv, hl, hv, sl, sv, ul, uv, msg);
   EXPECT_EQ(vl, NA);
   EXPECT_EQ(uv, NA);
+}
+
+// A one-phase state of a mixture at (T, P) with its ln phi, against calc_v and
+// ln phi at that root formed outside any request, bit for bit: so also after a
+// component or pair parameter is written in place between two requests (as the
+// fitting routines do), which the next request must follow.
+TEST(Requests, OnePhaseMixtureStateFollowsParametersWrittenInPlace) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  struct Case {
+    double T, P;
+  };
+  const Case cases[] = {{300, 10e5}, {223.15, 100e5}, {350, 100e5}};
+  struct Change {
+    const char* what;
+    double* place;
+    double by;
+  };
+  const Change changes[] = {{"none", nullptr, 0},
+                            {"sigma", &store.sigma[0], 0.05},
+                            {"epsil", &store.epsil[1], 7.0},
+                            {"mseg", &store.mseg[1], 0.1},
+                            {"k_ij", &store.k_ij(0, 1), 0.03}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.T);
+    std::array<double, 20> before{};
+    for (const Change& ch : changes) {
+      SCOPED_TRACE(ch.what);
+      const double old = ch.place ? *ch.place : 0;
+      if (ch.place) *ch.place = old + ch.by;
+      State in;
+      in.T = c.T, in.P = c.P;
+      const State r = request("TP    ", in, 2);
+      ASSERT_EQ(r.msg, "No errors");
+      ASSERT_TRUE(r.q == 0 || r.q == 1) << r.q;
+      double v = 0;
+      std::string msg;
+      calc_vrho_module::calc_v(c.T, c.P, r.q == 1 ? 2 : 1, v, msg);
+      ASSERT_EQ(msg, "No errors");
+      std::array<double, 20> lnphi{};
+      calc_lnphi_module::calc_lnphi_tprho(2, store.z.data(), c.T, c.P, 6.022045e-7 / v, lnphi.data());
+      EXPECT_EQ(r.v, v * per_kg(store.z.data()));
+      EXPECT_EQ(r.lnphi, lnphi);
+      if (ch.place) {
+        EXPECT_NE(r.lnphi, before);
+        *ch.place = old;
+      } else {
+        before = r.lnphi;
+      }
+    }
+  }
 }
 
 TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
