@@ -115,9 +115,9 @@ struct Cache {
   // the values of this cache that the mixing calls would have left behind.
   struct MixTerms {
     double a, b, a1, b1;  // a_m, b_m and their T-derivatives
-    double abar[cx_fluid_module::nc], bbar[cx_fluid_module::nc];
-    double dabar[cx_fluid_module::nc], dbbar[cx_fluid_module::nc];
-    double A2[cx_fluid_module::nc * cx_fluid_module::nc], B2[cx_fluid_module::nc * cx_fluid_module::nc];
+    double abar[cx_fluid_module::nc], bbar[cx_fluid_module::nc], e[cx_fluid_module::nc];
+    double wt[cx_fluid_module::nc], yt[cx_fluid_module::nc];  // of the T-derivative
+    double bb[cx_fluid_module::nc * cx_fluid_module::nc], xa[cx_fluid_module::nc * cx_fluid_module::nc];
   };
   struct KeptMixing {
     bool valid;
@@ -137,11 +137,14 @@ struct Cache {
 
 // The fugacity request's kept mixing terms (see Cache::mix): the slot kept for (x, T),
 // or -1; restore_mixing puts back what calc_abmix (stage 0), calc_dabmix_dn (1) and
-// calc_dabmix_dt (2) leave in the caches; keep_mixing keeps the terms m of (x, T), just
-// built by those calls, calc_d2abmix_dndt and calc_d2abmix_dn2 in that order.
+// calc_dabmix_dt (2) leave in the caches. mixing_slot_to_fill gives the slot used least
+// recently, no longer valid, for the terms of a request to be built in; keep_mixing
+// makes it valid for (x, T) once they are, by calc_abmix, calc_dabmix_dn,
+// calc_dabmix_dt, calc_d2abmix_dndt and calc_d2abmix_dn2 in that order.
 int kept_mixing(const double* x, double T);
 void restore_mixing(int slot, int stage);
-void keep_mixing(const double* x, double T, const Cache::MixTerms& m);
+int mixing_slot_to_fill();
+void keep_mixing(int slot, const double* x, double T);
 }  // namespace cx_ab_module
 
 // The stored phase envelope of the last mixture traced: point vectors ln K_1..ln K_n,

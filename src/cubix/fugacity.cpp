@@ -13,8 +13,15 @@ namespace cx_fugacity {
 namespace {
 constexpr double c1 = 2.4142135623731, c2 = 0.4142135623731, k2s2 = 2.8284271247462;
 
+// The parts of the terms below that depend on the mixture alone (not on its volume):
+// e_i = abar_i/a - bbar_i/b, shared by all of them.
+void e_terms(double a, double b, const double* abar, const double* bbar, double* e) {
+  const int n = cx.fluid.n;
+  for (int i = 0; i < n; ++i) e[i] = abar[i] / a - bbar[i] / b;
+}
+
 // ln phi_i of the mixture at a known root from its partial a and b.
-void lnfimix_from(double am, double bm, double T, double P, double v, const double* abar, const double* bbar,
+void lnfimix_from(double am, double bm, double T, double P, double v, const double* bbar, const double* e,
                   double* lnphi, int& err) {
   const int n = cx.fluid.n;
   const double h = P * (v - bm) / (R * T);
@@ -29,42 +36,50 @@ void lnfimix_from(double am, double bm, double T, double P, double v, const doub
   }
   const double Z = P * v / (R * T), L = std::log(m), lnh = std::log(h);
   const double f = am / (k2s2 * bm * R * T);
-  for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * (abar[i] / am - bbar[i] / bm) * L;
+  for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * e[i] * L;
 }
 
 // ln phi_i of the mixture at a known root; needs calc_abmix(x, T) just before.
 void lnfimix_at(const double* x, double am, double bm, double T, double P, double v, double* lnphi, int& err) {
-  double abar[nc], bbar[nc];
+  double abar[nc], bbar[nc], e[nc];
   cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
-  lnfimix_from(am, bm, T, P, v, abar, bbar, lnphi, err);
+  e_terms(am, bm, abar, bbar, e);
+  lnfimix_from(am, bm, T, P, v, bbar, e, lnphi, err);
 }
 
 // The derivatives below at a known root (a, b, v) with the partial a and b of
 // calc_dabmix_dn, which they all share; calc_abmix(x, T) and calc_dabmix_dn(x, T, b)
 // must be the last mixing calls before them.
-void dp_from(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
+void dp_from(double a, double b, double T, double P, double v, const double* bbar, const double* e,
              double* dlnphi) {
   const int n = cx.fluid.n;
   const double vp = 1 / cx_calc_p::calc_dp_dv(a, b, T, v);
   const double rt = R * T;
   for (int i = 0; i < n; ++i)
     dlnphi[i] = (P * vp + v) / (b * rt) * bbar[i] - 1 / P - vp / (v - b) +
-                a * vp / (rt * (v + c1 * b) * (v - c2 * b)) * (abar[i] / a - bbar[i] / b);
+                a * vp / (rt * (v + c1 * b) * (v - c2 * b)) * e[i];
 }
 
-// The mixing part of the T-derivative: a_m, b_m (in cx_hsumix) and the partial a and b
-// differentiated in T.
-void dt_mixing(const double* x, double T, double b, const double* bbar, double& a1, double& b1, double* dabar,
-               double* dbbar) {
+// The T-derivative's mixing part: a_m, b_m differentiated in T (a1, b1, also left in
+// cx_hsumix) and, from the partial a and b differentiated in T, the terms of each
+// component that do not depend on the volume.
+void dt_terms(const double* x, double a, double b, double T, const double* abar, const double* bbar,
+              const double* e, double& a1, double& b1, double* wt, double* yt) {
   const int n = cx.fluid.n;
   cx_ab_module::calc_dabmix_dt(n, x, T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
   a1 = cx.cx_hsumix[0];
   b1 = cx.cx_hsumix[1];
+  double dabar[nc], dbbar[nc];
   cx_ab_module::calc_d2abmix_dndt(n, x, T, b, bbar, b1, dabar, dbbar);
+  for (int i = 0; i < n; ++i) {
+    wt[i] = dbbar[i] - b1 * bbar[i] / b;
+    yt[i] = 2 * b1 * bbar[i] / (b * b) - e[i] / T - (bbar[i] * a1 + abar[i] * b1) / (a * b) + dabar[i] / a -
+            dbbar[i] / b;
+  }
 }
 
-void dt_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar, double a1,
-           double b1, const double* dabar, const double* dbbar, double* dlnphi) {
+void dt_at(double a, double b, double T, double P, double v, const double* bbar, const double* e, double b1,
+           const double* wt, const double* yt, double* dlnphi) {
   const int n = cx.fluid.n;
   const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
   const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
@@ -72,28 +87,52 @@ void dt_at(double a, double b, double T, double P, double v, const double* abar,
   const double prod = (v + c1 * b) * (v - c2 * b);
   const double g = a / (b * rt);
   for (int i = 0; i < n; ++i) {
-    const double e = abar[i] / a - bbar[i] / b;
     double d = 1 / T - (vt - b1) / (v - b);
-    d += (ZT * bbar[i] + (dbbar[i] - b1 * bbar[i] / b) * (Z - 1)) / b;
-    d -= g * e * (b1 * v - vt * b) / prod;
-    d -= L / k2s2 * g *
-         (2 * b1 * bbar[i] / (b * b) - e / T - (bbar[i] * a1 + abar[i] * b1) / (a * b) + dabar[i] / a -
-          dbbar[i] / b);
+    d += (ZT * bbar[i] + wt[i] * (Z - 1)) / b;
+    d -= g * e[i] * (b1 * v - vt * b) / prod;
+    d -= L / k2s2 * g * yt[i];
     dlnphi[i] = d;
   }
 }
 
 void dt_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
-             const double* bbar, double* dlnphi) {
-  double a1, b1, dabar[nc], dbbar[nc];
-  dt_mixing(x, T, b, bbar, a1, b1, dabar, dbbar);
-  dt_at(a, b, T, P, v, abar, bbar, a1, b1, dabar, dbbar, dlnphi);
+             const double* bbar, const double* e, double* dlnphi) {
+  double a1, b1, wt[nc], yt[nc];
+  dt_terms(x, a, b, T, abar, bbar, e, a1, b1, wt, yt);
+  dt_at(a, b, T, P, v, bbar, e, b1, wt, yt, dlnphi);
 }
 
-// The mole-number derivative from the second derivatives A2 = d2(n^2 a)/dn_i dn_j / n and
-// B2 = d2(n b)/dn_i dn_j of calc_d2abmix_dn2.
+// The mole-number derivative's terms of each pair that do not depend on the volume,
+// from the second derivatives of calc_d2abmix_dn2: bb_ij = B_ij - bbar_i bbar_j/b and
+// xa_ij = (A_ij - abar_i abar_j/a)/a - bb_ij/b + e_i e_j.
+void dn_terms(const double* x, double a, double b, double T, const double* abar, const double* bbar,
+              const double* e, double* bb, double* xa) {
+  const int n = cx.fluid.n;
+  double A2[nc * nc], B2[nc * nc];
+  cx_ab_module::calc_d2abmix_dn2(n, x, T, b, bbar, A2, B2);
+  // abar_i abar_j/a and bbar_i bbar_j/b are the same for (i, j) and (j, i) (a product
+  // does not depend on the order of its factors): each is divided once per pair.
+  double pa[nc * nc], pb[nc * nc];
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i <= j; ++i) {
+      pa[i + j * n] = abar[i] * abar[j] / a;
+      pb[i + j * n] = bbar[i] * bbar[j] / b;
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = j + 1; i < n; ++i) {
+      pa[i + j * n] = pa[j + i * n];
+      pb[i + j * n] = pb[j + i * n];
+    }
+  for (int k = 0; k < n * n; ++k) bb[k] = B2[k] - pb[k];
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = i + j * n;
+      xa[k] = (A2[k] - pa[k]) / a - bb[k] / b + e[i] * e[j];
+    }
+}
+
 void dn_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
-           const double* A2, const double* B2, double* dlnphi) {
+           const double* e, const double* bb, const double* xa, double* dlnphi) {
   const int n = cx.fluid.n;
   double dpdn[nc], vbar[nc];
   cx_calc_p::calc_dp_dn_partial(a, b, T, v, abar, bbar, dpdn);
@@ -104,9 +143,8 @@ void dn_at(double a, double b, double T, double P, double v, const double* abar,
   const double prod = (v + c1 * b) * (v - c2 * b);
   const double g = a / (b * rt);
   // The factors of one index, evaluated once per index instead of once per pair.
-  double e[nc], ge[nc], tj[nc], pj[nc], wj[nc];
+  double ge[nc], tj[nc], pj[nc], wj[nc];
   for (int i = 0; i < n; ++i) {
-    e[i] = abar[i] / a - bbar[i] / b;
     ge[i] = g * e[i];
     tj[i] = 1 + (bbar[i] - vbar[i]) / (v - b);
     pj[i] = P * vbar[i] / rt - 1;
@@ -115,28 +153,27 @@ void dn_at(double a, double b, double T, double P, double v, const double* abar,
   const double Lg = L / k2s2 * g, zm1 = Z - 1;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
-      const double Aij = A2[i + j * n], Bij = B2[i + j * n];
-      const double bb = Bij - bbar[i] * bbar[j] / b;
+      const int k = i + j * n;
       double d = tj[j];
-      d += (zm1 * bb + bbar[i] * pj[j]) / b;
+      d += (zm1 * bb[k] + bbar[i] * pj[j]) / b;
       d -= ge[i] * wj[j] / prod;
-      d -= Lg * ((Aij - abar[i] * abar[j] / a) / a - bb / b + e[i] * e[j]);
-      dlnphi[i + j * n] = d;
+      d -= Lg * xa[k];
+      dlnphi[k] = d;
     }
 }
 
 void dn_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
-             const double* bbar, double* dlnphi) {
-  double A2[nc * nc], B2[nc * nc];
-  cx_ab_module::calc_d2abmix_dn2(cx.fluid.n, x, T, b, bbar, A2, B2);
-  dn_at(a, b, T, P, v, abar, bbar, A2, B2, dlnphi);
+             const double* bbar, const double* e, double* dlnphi) {
+  double bb[nc * nc], xa[nc * nc];
+  dn_terms(x, a, b, T, abar, bbar, e, bb, xa);
+  dn_at(a, b, T, P, v, abar, bbar, e, bb, xa, dlnphi);
 }
 
 // The mixture's a and b, its volume root and its partial a and b; false (err 155)
 // without a root.
 struct Root {
   double a = 0, b = 0, v = 0;
-  double abar[nc], bbar[nc];
+  double abar[nc], bbar[nc], e[nc];
 };
 
 bool at_root(const double* x, double T, double P, int phase, Root& r, int& err) {
@@ -144,6 +181,7 @@ bool at_root(const double* x, double T, double P, int phase, Root& r, int& err) 
   cx_calc_v::calc_v(r.a, r.b, T, P, phase, r.v, err);
   if (err == 155) return false;
   cx_ab_module::calc_dabmix_dn(x, T, r.b, r.abar, r.bbar);
+  e_terms(r.a, r.b, r.abar, r.bbar, r.e);
   return true;
 }
 
@@ -198,17 +236,17 @@ void calc_fimix(const double* x, double P, double T, int phase, double* phi, int
 
 void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
+  if (at_root(x, T, P, phase, r, err)) dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphi);
 }
 
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
+  if (at_root(x, T, P, phase, r, err)) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
 }
 
 void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphi);
+  if (at_root(x, T, P, phase, r, err)) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
 }
 
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
@@ -216,46 +254,47 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
   if (dlnphidt == nullptr || dlnphidp == nullptr || dlnphidn == nullptr) {
     Root r;
     if (!at_root(x, T, P, phase, r, err)) return;
-    lnfimix_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, lnphi, err);
+    lnfimix_from(r.a, r.b, T, P, r.v, r.bbar, r.e, lnphi, err);
     if (err != 0) return;
     // One mixture, one root: what the single requests would each compute again.
-    if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidt);
-    if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidp);
-    if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, dlnphidn);
+    if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphidt);
+    if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphidp);
+    if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphidn);
     return;
   }
   // Every derivative: the mixing terms, which do not depend on P, are those kept for
   // (x, T) when there are (a search at given T whose phase keeps its composition), with
   // the caches restored at each point the mixing calls would have left them; otherwise
-  // they are built by those calls and kept.
-  using Terms = cx_ab_module::Cache::MixTerms;
-  const int slot = cx_ab_module::kept_mixing(x, T);
-  Terms built;
-  const Terms& m = slot >= 0 ? cx.ab.mix[slot].m : built;
-  if (slot >= 0)
+  // they are built by those calls into a slot of the cache and kept there.
+  const int kept = cx_ab_module::kept_mixing(x, T);
+  const int slot = kept >= 0 ? kept : cx_ab_module::mixing_slot_to_fill();
+  auto& m = cx.ab.mix[slot].m;
+  if (kept >= 0)
     cx_ab_module::restore_mixing(slot, 0);
   else
-    cx_ab_module::calc_abmix(x, T, built.a, built.b);
+    cx_ab_module::calc_abmix(x, T, m.a, m.b);
   double v = 0;
   cx_calc_v::calc_v(m.a, m.b, T, P, phase, v, err);
   if (err == 155) return;
-  if (slot >= 0)
+  if (kept >= 0) {
     cx_ab_module::restore_mixing(slot, 1);
-  else
-    cx_ab_module::calc_dabmix_dn(x, T, built.b, built.abar, built.bbar);
-  lnfimix_from(m.a, m.b, T, P, v, m.abar, m.bbar, lnphi, err);
+  } else {
+    cx_ab_module::calc_dabmix_dn(x, T, m.b, m.abar, m.bbar);
+    e_terms(m.a, m.b, m.abar, m.bbar, m.e);
+  }
+  lnfimix_from(m.a, m.b, T, P, v, m.bbar, m.e, lnphi, err);
   if (err != 0) return;
-  if (slot >= 0)
+  if (kept >= 0)
     cx_ab_module::restore_mixing(slot, 2);
   else
-    dt_mixing(x, T, built.b, built.bbar, built.a1, built.b1, built.dabar, built.dbbar);
-  dt_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.a1, m.b1, m.dabar, m.dbbar, dlnphidt);
-  dp_from(m.a, m.b, T, P, v, m.abar, m.bbar, dlnphidp);
-  if (slot < 0) {
-    cx_ab_module::calc_d2abmix_dn2(cx.fluid.n, x, T, built.b, built.bbar, built.A2, built.B2);
-    cx_ab_module::keep_mixing(x, T, built);
+    dt_terms(x, m.a, m.b, T, m.abar, m.bbar, m.e, m.a1, m.b1, m.wt, m.yt);
+  dt_at(m.a, m.b, T, P, v, m.bbar, m.e, m.b1, m.wt, m.yt, dlnphidt);
+  dp_from(m.a, m.b, T, P, v, m.bbar, m.e, dlnphidp);
+  if (kept < 0) {
+    dn_terms(x, m.a, m.b, T, m.abar, m.bbar, m.e, m.bb, m.xa);
+    cx_ab_module::keep_mixing(slot, x, T);
   }
-  dn_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.A2, m.B2, dlnphidn);
+  dn_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, m.bb, m.xa, dlnphidn);
 }
 
 }  // namespace cx_fugacity

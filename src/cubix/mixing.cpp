@@ -939,7 +939,14 @@ void restore_mixing(int slot, int stage) {
   }
 }
 
-void keep_mixing(const double* x, double T, const Cache::MixTerms& t) {
+int mixing_slot_to_fill() {
+  auto& c = cx.ab;
+  const int s = c.mix[0].used <= c.mix[1].used ? 0 : 1;
+  c.mix[s].valid = false;
+  return s;
+}
+
+void keep_mixing(int slot, const double* x, double T) {
   auto& c = cx.ab;
   const int n = cx.fluid.n;
   // Only what a complete sequence at (x, T) leaves behind: every kept value built or
@@ -947,29 +954,19 @@ void keep_mixing(const double* x, double T, const Cache::MixTerms& t) {
   if (cx.fluid.modelcode != 4 || !c.nrtl_kept || !c.dcij_kept || c.kept_n != n || !same_bits(c.kept_T, T) ||
       c.al_n != n || c.dal_n != n || c.cij_n != n || c.dcij_n != n || c.g_n != n)
     return;
-  auto& m = c.mix[c.mix[0].used <= c.mix[1].used ? 0 : 1];
+  auto& m = c.mix[slot];
   m.valid = true;
   m.n = n;
   m.epoch = c.kept_epoch;
   m.used = ++c.mix_uses;
   m.T = T;
-  m.m.a = t.a;
-  m.m.b = t.b;
-  m.m.a1 = t.a1;
-  m.m.b1 = t.b1;
   for (int i = 0; i < n; ++i) {
     m.x[i] = x[i];
-    m.m.abar[i] = t.abar[i];
-    m.m.bbar[i] = t.bbar[i];
-    m.m.dabar[i] = t.dabar[i];
-    m.m.dbbar[i] = t.dbbar[i];
     m.nrtl_s[i] = c.nrtl_s[i];
     m.nrtl_eps[i] = c.nrtl_eps[i];
     m.dq_dn[i] = c.dq_dn[i];
     m.dd_dn[i] = c.dd_dn[i];
   }
-  std::memcpy(m.m.A2, t.A2, sizeof(double) * static_cast<std::size_t>(n * n));
-  std::memcpy(m.m.B2, t.B2, sizeof(double) * static_cast<std::size_t>(n * n));
   m.ge_rt = c.ge_rt;
   m.q = c.q;
   m.d = c.d;
