@@ -99,6 +99,9 @@ namespace cx_pt_flash {
 // T in K, P in Pa; err 0, 445 (minimisation not converged), 446 (stability test not
 // converged), 447 (stable feed: x = y = z) or the bridge's code (beta = -8888.8).
 void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err);
+// The same, started from the K values of the caller's phases x and y (both
+// overwritten with the answer's).
+void calc_pt_flash_from(double T, double P, double* x, double* y, double& beta, int& err);
 // The flash on explicit arguments (P in bar): mode > 0 starts from the caller's x and
 // y, mode > 1 may go straight to the minimisation; ier gets 1, 2 or 3 (as 445, 446,
 // 447) and is otherwise left alone; split tells whether a two-phase start was taken.

@@ -649,11 +649,13 @@ bool identical_phases(int n, const double* x, const double* y) {
 
 }  // namespace
 
-void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err) {
+namespace {
+
+void pt_flash(int mode, double T, double P, double* x, double* y, double& beta, int& err) {
   const auto& f = cx.fluid;
   const int n = f.n;
   int split = 0, ier = 0;
-  err = flmain(0, n, T, P / 1e5, f.z, x, y, beta, split, ier);
+  err = flmain(mode, n, T, P / 1e5, f.z, x, y, beta, split, ier);
   if (err != 0) {  // the bridge left no fugacity coefficients: no phases to report
     beta = -8888.8;
     for (int i = 0; i < n; ++i) x[i] = y[i] = f.z[i];
@@ -666,6 +668,16 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& 
   // (the trial phases of the stability test are no phase of the state).
   if (beta <= 0 || beta >= 1 || err == 447)
     for (int i = 0; i < n; ++i) x[i] = y[i] = f.z[i];
+}
+
+}  // namespace
+
+void calc_pt_flash(double T, double P, double* x, double* y, double& beta, int& err) {
+  pt_flash(0, T, P, x, y, beta, err);
+}
+
+void calc_pt_flash_from(double T, double P, double* x, double* y, double& beta, int& err) {
+  pt_flash(1, T, P, x, y, beta, err);
 }
 
 void calc_flash_michelsen(double T, double P, double* x, double* y, double& beta, int& err) {

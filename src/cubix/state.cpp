@@ -135,34 +135,87 @@ int vapour_volume(double T, double P, double& v) {
   return st;
 }
 
+// Whether the stored critical point lies on the traced envelope, at most at its
+// cricondentherm and cricondenbar (1 % allowed for the two calculations). The
+// critical-point search may end far from the vapour-liquid envelope
+// (ethanol/n-heptane: 157 K, 3489 bar); such a point bounds no phase region:
+// taken as one, it placed every stable feed of that mixture, liquids below the
+// bubble line too, on the vapour root, and moved the quality searches.
+bool critical_point_on_envelope() {
+  const auto& f = cx.fluid;
+  return f.tcr > 0 && f.tcr <= 1.01 * f.tcritherm && f.pcr <= 1.01 * f.pcribar;
+}
+
+// A feed the flash found stable while the envelope may put (T, P) between the
+// bubble and the dew line: the stability test starts from Wilson's K values,
+// which for a strongly non-ideal mixture (methanol/benzene, ethanol/n-heptane)
+// can lead both trial phases back to the feed there. Where the bubble
+// temperature at P lies below T (and T below the dew temperature, when that is
+// known), the flash runs again from the incipient phases of the bubble and dew
+// points (feed and bubble vapour, dew liquid and feed, dew liquid and bubble
+// vapour); its split is taken when it finds one (the flash decides, the
+// envelope only offers the start): beta and cx_compositions.
+void split_inside_envelope(double T, double P, const double* dew_liquid, double& beta) {
+  const auto& f = cx.fluid;
+  const int n = f.n;
+  double bubble_vapour[nc], tbub = 0;
+  int e = 0;
+  cx_phaseenv::calc_bubble_t(n, f.z, P, bubble_vapour, tbub, e);
+  if (e != 0 || !(T > tbub)) return;
+  const double* starts[3][2] = {{f.z, bubble_vapour}, {dew_liquid, f.z}, {dew_liquid, bubble_vapour}};
+  for (const auto& start : starts) {
+    if (!start[0] || !start[1]) continue;
+    double x[nc], y[nc], b = 0;
+    std::copy(start[0], start[0] + n, x);
+    std::copy(start[1], start[1] + n, y);
+    int err = 0;
+    cx_pt_flash::calc_pt_flash_from(T, P, x, y, b, err);
+    if (err != 0 || !(b > 0 && b < 1)) continue;
+    auto& c = cx.cx_compositions;
+    std::copy(x, x + n, c.x);
+    std::copy(y, y + n, c.y);
+    beta = b;
+    return;
+  }
+}
+
 // TP of a mixture: the flash inside 1.01 times the cricondenbar and cricondentherm,
 // the side of the envelope outside it; request 1 or 2 evaluates only the liquid or
 // the vapour of a two-phase state.
 int tp_mix(double T, double P, int request, double& v, double& u, double& h, double& s, double& q) {
   const auto& f = cx.fluid;
   auto& c = cx.cx_compositions;
+  // Off the envelope the stored critical point places nothing: the dew line
+  // decides inside the envelope's box, the pseudo-critical temperature outside.
+  const bool crit_on_envelope = critical_point_on_envelope();
+  double t_split = f.tcr;
+  if (!crit_on_envelope) {
+    t_split = 0;
+    for (int i = 0; i < f.n; ++i) t_split += f.z[i] * f.tc[i];
+  }
   double beta = 0;
   if (P <= 1.01 * f.pcribar && T <= 1.01 * f.tcritherm) {
     int st = 0;
     cx_pt_flash::calc_pt_flash(T, P, c.x, c.y, beta, st);
     if (st == 447) {
-      if (T >= f.tcr) {
+      if (crit_on_envelope && T >= f.tcr) {
         beta = 1;
-      } else if (P >= f.pcr) {
+      } else if (crit_on_envelope && P >= f.pcr) {
         beta = 0;
       } else {
         // Below the critical point a stable feed is vapour from its dew temperature
         // on; the dew solver's own status plays no part (its fill value is vapour).
-        double scratch[nc], tdew = 0;
+        double dew_liquid[nc], tdew = 0;
         int e = 0;
-        cx_phaseenv::calc_dew_t(f.n, f.z, P, scratch, tdew, e);
+        cx_phaseenv::calc_dew_t(f.n, f.z, P, dew_liquid, tdew, e);
         beta = T >= tdew - 1e-4 ? 1 : 0;
+        if (beta == 0 || e != 0) split_inside_envelope(T, P, e == 0 ? dew_liquid : nullptr, beta);
       }
     } else if (st != 0) {
       return st;
     }
   } else {
-    beta = P <= f.pcribar || T >= f.tcr ? 1 : 0;
+    beta = P <= f.pcribar || T >= t_split ? 1 : 0;
   }
   if (beta >= 1 || beta <= 0) {
     q = beta >= 1 ? 1 : 0;
@@ -489,7 +542,8 @@ int pq_mix(double& T, double P, double& v, double& u, double& h, double& s, doub
   if (st != 0) return st;
   cx_phaseenv::calc_dew_t(n, f.z, P, c.x, td, st);
   if (st != 0) return st;
-  if (P > f.pcr) {  // between pcr and the cricondenbar: narrow to the extreme vapour fraction
+  // Between pcr and the cricondenbar: narrow to the extreme vapour fraction.
+  if (critical_point_on_envelope() && P > f.pcr) {
     if (f.tcr <= f.tcribar)
       brent_extreme(1, 0, P, td, tb, tb, st);
     else
@@ -528,7 +582,8 @@ int tq_mix(double T, double& P, double& v, double& u, double& h, double& s, doub
   if (st != 0) return st;
   cx_phaseenv::calc_dew_p(n, f.z, T, c.x, pd, st);
   if (st != 0) return st;
-  if (T >= f.tcr) {  // between tcr and the cricondentherm: the smallest vapour fraction
+  // Between tcr and the cricondentherm: the smallest vapour fraction.
+  if (critical_point_on_envelope() && T >= f.tcr) {
     brent_extreme(0, 0, T, pb, pd, pb, st);
     if (st != 0) return st;
   }

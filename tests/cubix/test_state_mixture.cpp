@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "cubix/cubix_state.hpp"
 #include "cubix/records.hpp"
@@ -206,5 +207,52 @@ TEST_F(CubixMixtureState, EnthalpyAndEntropyAgreeAlongTheIsobar) {
   }
 }
 
+
+}  // namespace
+
+namespace {
+
+// Strongly non-ideal equimolar pairs (published NRTL pairs): between the dew and
+// the bubble line the flash's stability test, started from Wilson's K values,
+// finds the feed stable near the dew line, and ethanol/n-heptane's critical-point
+// search ends far from its envelope (157 K, 3489 bar), which placed every stable
+// feed (liquids below the bubble line too) on the vapour root. Each state between
+// the lines is two-phase and (T, q) gives its pressure back; a liquid is liquid.
+TEST(CubixNonIdealMixtureState, BetweenTheLinesTwoPhaseAndLiquidsLiquid) {
+  const struct {
+    const char* a;
+    const char* b;
+    double T;
+  } pairs[] = {{"methanol", "benzene", 300}, {"benzene", "ethanol", 320}, {"ethanol", "n-heptane", 320}};
+  for (const auto& c : pairs) {
+    SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+    Records r;
+    r.add(c.a, 0.5).add(c.b, 0.5).published(c.a, c.b, pair(c.a, c.b).k12);
+    ASSERT_EQ(r.setup(), 0);
+    const auto& f = cx.fluid;
+    double y[2], x[2], pb = 0, pd = 0;
+    int err = -1;
+    cx_phaseenv::calc_bubble_p(2, f.z, c.T, y, pb, err);
+    ASSERT_EQ(err, 0);
+    cx_phaseenv::calc_dew_p(2, f.z, c.T, x, pd, err);
+    ASSERT_EQ(err, 0);
+    for (double frac : {0.02, 0.1, 0.3, 0.7}) {
+      const double P = pd + frac * (pb - pd);
+      SCOPED_TRACE(P);
+      double s[7] = {c.T, P};
+      ASSERT_EQ(tp_ph(s[0], s[1], 0, s[2], s[3], s[4], s[5], s[6]), 0);
+      ASSERT_GT(s[6], 0);
+      ASSERT_LT(s[6], 1);
+      double t[7] = {c.T, 0, 0, 0, 0, 0, s[6]};
+      ASSERT_EQ(tq(t[0], t[1], t[2], t[3], t[4], t[5], t[6]), 0);
+      EXPECT_NEAR(t[1] / P, 1, 1e-6);
+    }
+    // A liquid above its bubble pressure, on the liquid root.
+    double l[7] = {c.T, 2 * pb};
+    ASSERT_EQ(tp_ph(l[0], l[1], 0, l[2], l[3], l[4], l[5], l[6]), 0);
+    EXPECT_EQ(l[6], 0);
+    EXPECT_LT(l[2], 2e-4);  // m3/mol: a liquid's volume
+  }
+}
 
 }  // namespace
