@@ -161,7 +161,7 @@ void split_inside_envelope(double T, double P, const double* dew_liquid, double&
   double bubble_vapour[nc], tbub = 0;
   int e = 0;
   cx_phaseenv::calc_bubble_t(n, f.z, P, bubble_vapour, tbub, e);
-  if (e != 0 || !(T > tbub)) return;
+  if (e != 0 || !(T > tbub + 1e-4)) return;  // as the dew side: within 1e-4 K the feed side
   const double* starts[3][2] = {{f.z, bubble_vapour}, {dew_liquid, f.z}, {dew_liquid, bubble_vapour}};
   for (const auto& start : starts) {
     if (!start[0] || !start[1]) continue;
