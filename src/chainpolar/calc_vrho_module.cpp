@@ -263,15 +263,14 @@ struct WeightsOnTheFly {
   double kb3(int i) const { return (i + 1.0) * i * (i - 1.0) * b[i]; }
 };
 
-// ... or formed once for a density search (the same products, so the same bits).
+// ... or formed once for a density search (the same products, so the same bits),
+// the a and b weights of one order side by side: the two sums of an order are
+// formed together, each lane by the same products and additions in the same
+// order as the sums one at a time.
+using Pair = double __attribute__((vector_size(16)));
 struct WeightsOfSearch {
-  double w1a[7], w1b[7], w2a[7], w2b[7], w3a[7], w3b[7];
-  double ka1(int i) const { return w1a[i]; }
-  double kb1(int i) const { return w1b[i]; }
-  double ka2(int i) const { return w2a[i]; }
-  double kb2(int i) const { return w2b[i]; }
-  double ka3(int i) const { return w3a[i]; }
-  double kb3(int i) const { return w3b[i]; }
+  Pair w1[7], w2[7], w3[7];
+  double b[7];
 };
 
 // The dispersion integral I2 and the eta-derivatives of eta I1 and eta I2.
@@ -314,6 +313,36 @@ inline void intgpert_sums(const Weights& w, double eta, double& i2, double& ei1p
   ei2pp = b2;
 }
 
+template <bool Third>
+inline void intgpert_sums(const WeightsOfSearch& w, double eta, double& i2, double& ei1p, double& ei2p,
+                          double& ei1pp, double& ei2pp, double& ei1ppp, double& ei2ppp) {
+  double p[7];
+  p[0] = 1;
+  p[1] = eta;
+  p[2] = eta * eta;
+  p[3] = p[2] * eta;
+  p[4] = p[2] * p[2];
+  p[5] = p[4] * eta;
+  p[6] = p[3] * p[3];
+  double s0 = 0;
+  Pair s1 = {0, 0}, s2 = {0, 0}, s3 = {0, 0};
+  for (int i = 0; i < 7; ++i) {
+    s0 += w.b[i] * p[i];
+    s1 += w.w1[i] * Pair{p[i], p[i]};
+  }
+  for (int i = 1; i < 7; ++i) s2 += w.w2[i] * Pair{p[i - 1], p[i - 1]};
+  if constexpr (Third) {
+    for (int i = 2; i < 7; ++i) s3 += w.w3[i] * Pair{p[i - 2], p[i - 2]};
+    ei1ppp = s3[0];
+    ei2ppp = s3[1];
+  }
+  i2 = s0;
+  ei1p = s1[0];
+  ei2p = s1[1];
+  ei1pp = s2[0];
+  ei2pp = s2[1];
+}
+
 template <bool Third = true>
 inline void intgpert_eta123(double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp, double& ei2pp,
                             double& ei1ppp, double& ei2ppp) {
@@ -352,12 +381,10 @@ void search_consts(int n, const double* x, double T, double zeta0r, double zeta1
   for (int i = 0; i < n; ++i) k.wchain[i] = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
   const WeightsOnTheFly f{s.apar.data(), s.bpar.data()};
   for (int i = 0; i < 7; ++i) {
-    k.w.w1a[i] = f.ka1(i);
-    k.w.w1b[i] = f.kb1(i);
-    k.w.w2a[i] = f.ka2(i);
-    k.w.w2b[i] = f.kb2(i);
-    k.w.w3a[i] = f.ka3(i);
-    k.w.w3b[i] = f.kb3(i);
+    k.w.w1[i] = Pair{f.ka1(i), f.kb1(i)};
+    k.w.w2[i] = Pair{f.ka2(i), f.kb2(i)};
+    k.w.w3[i] = Pair{f.ka3(i), f.kb3(i)};
+    k.w.b[i] = s.bpar[i];
   }
 }
 

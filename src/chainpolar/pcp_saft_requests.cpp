@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -183,7 +184,14 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
   // The flash's searches and ln phi of the feed serve the state's root and ln phi
   // where they are the same computation (nothing in this request writes the
   // store's parameters).
-  calc_vrho_module::FeedSearches feed;
+  std::optional<calc_vrho_module::FeedSearches> feed;
+  if (r.pair == "TP" && n > 1) feed.emplace();
+  // ln phi only: a state at (T, P) without its caloric values.
+  std::optional<tmdstate_1ph::NoCaloric> no_caloric;
+  if (mode == kLnphiOnly) {
+    mode = 2;
+    if (r.pair == "TP") no_caloric.emplace();
+  }
   if (r.pair == "TP" && !r.one_phase) {
     Saved& sv = saved_single;
     TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;
