@@ -69,11 +69,25 @@ void value(int i, double t, const double A[4][nr], double& f, double& df) {
   df = (3 * A[3][i] * t + 2 * A[2][i]) * t + A[1][i];
 }
 
-void lu(int m, double* a, int* ipiv) {
+namespace {
+
+// The factorisation and the solve below for a size M known when compiling (M > 0) or
+// given at run time (M = 0, m): the same operations in the same order, which the
+// compiler lays out without loop counters for the few sizes of small mixtures.
+template <int M>
+void lu_sized(int m_run, double* a, int* ipiv) {
+  const int m = M > 0 ? M : m_run;
   for (int k = 0; k < m; ++k) {
+    // The first row of largest magnitude, chosen without a branch per row (the
+    // largest magnitude so far held as a value).
     int p = k;
-    for (int i = k + 1; i < m; ++i)
-      if (std::fabs(a[i + k * m]) > std::fabs(a[p + k * m])) p = i;
+    double big = std::fabs(a[k + k * m]);
+    for (int i = k + 1; i < m; ++i) {
+      const double v = std::fabs(a[i + k * m]);
+      const bool larger = v > big;
+      p = larger ? i : p;
+      big = larger ? v : big;
+    }
     ipiv[k] = p;
     if (p != k)
       for (int j = 0; j < m; ++j) std::swap(a[k + j * m], a[p + j * m]);
@@ -90,7 +104,9 @@ void lu(int m, double* a, int* ipiv) {
   }
 }
 
-void back(int m, const double* a, const int* ipiv, double* b) {
+template <int M>
+void back_sized(int m_run, const double* a, const int* ipiv, double* b) {
+  const int m = M > 0 ? M : m_run;
   // Solved in local storage, which a cannot overlap.
   double x[nr];
   for (int k = 0; k < m; ++k) x[k] = b[k];
@@ -106,6 +122,40 @@ void back(int m, const double* a, const int* ipiv, double* b) {
     x[k] = s * a[k + k * m];
   }
   for (int k = 0; k < m; ++k) b[k] = x[k];
+}
+
+}  // namespace
+
+void lu(int m, double* a, int* ipiv) {
+  switch (m) {
+    case 3: return lu_sized<3>(m, a, ipiv);
+    case 4: return lu_sized<4>(m, a, ipiv);
+    case 5: return lu_sized<5>(m, a, ipiv);
+    case 6: return lu_sized<6>(m, a, ipiv);
+    case 7: return lu_sized<7>(m, a, ipiv);
+    case 8: return lu_sized<8>(m, a, ipiv);
+    case 9: return lu_sized<9>(m, a, ipiv);
+    case 10: return lu_sized<10>(m, a, ipiv);
+    case 11: return lu_sized<11>(m, a, ipiv);
+    case 12: return lu_sized<12>(m, a, ipiv);
+    default: return lu_sized<0>(m, a, ipiv);
+  }
+}
+
+void back(int m, const double* a, const int* ipiv, double* b) {
+  switch (m) {
+    case 3: return back_sized<3>(m, a, ipiv, b);
+    case 4: return back_sized<4>(m, a, ipiv, b);
+    case 5: return back_sized<5>(m, a, ipiv, b);
+    case 6: return back_sized<6>(m, a, ipiv, b);
+    case 7: return back_sized<7>(m, a, ipiv, b);
+    case 8: return back_sized<8>(m, a, ipiv, b);
+    case 9: return back_sized<9>(m, a, ipiv, b);
+    case 10: return back_sized<10>(m, a, ipiv, b);
+    case 11: return back_sized<11>(m, a, ipiv, b);
+    case 12: return back_sized<12>(m, a, ipiv, b);
+    default: return back_sized<0>(m, a, ipiv, b);
+  }
 }
 
 // ---------------------------------------------------------------- equations
