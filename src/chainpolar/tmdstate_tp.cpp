@@ -124,6 +124,11 @@ int pure_phase_of_root(double T, double P, double rho_h) {
   return phase == side ? phase : 0;
 }
 
+// The flash finds its split with each phase on its root of lower Gibbs energy;
+// the second phase of a liquid-liquid split (methanol/cyclohexane below about
+// 320 K) has that root on the liquid side, and its vapour-like root gave the
+// state a gas's volume and energy. So the second phase takes the liquid-like
+// root where that is its root of lower Gibbs energy.
 void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
   ZSwap swap;
@@ -131,7 +136,7 @@ void split_phases(double T, double P, const double* x, const double* y, double& 
   swap.use(x);
   on_root(1, T, P, vl, ul, hl, sl, lmsg);
   swap.use(y);
-  on_root(2, T, P, vv, uv, hv, sv, msg);
+  on_root(lower_gibbs_root(T, P), T, P, vv, uv, hv, sv, msg);
   if (!no_errors(lmsg)) msg = lmsg;
 }
 

@@ -714,6 +714,19 @@ TEST(StateSolvers, MixtureInsideItsEnvelopeSplitsWhereWilsonsStartFindsItStable)
   // Beyond the bubble line the feed stays liquid, below the dew line vapour.
   EXPECT_EQ(state_tp(T, 1.01 * pb).q, 0);
   EXPECT_EQ(state_tp(T, 0.99 * pd).q, 1);
+  // Below about 320 K the feed splits into two liquids: the second phase is a
+  // liquid too, on its root of lower Gibbs energy; on its vapour-like root the
+  // state had a gas's volume (13 kg/m3 at 300 K and 1 bar, 5 kg/m3 at 260 K).
+  // The split's volume and enthalpy hardly depend on P, as a liquid's do.
+  for (double Tl : {260.0, 300.0}) {
+    SCOPED_TRACE(Tl);
+    const State lo = state_tp(Tl, 1e5), hi = state_tp(Tl, 5e5);
+    ASSERT_GT(lo.q, 0);
+    ASSERT_LT(lo.q, 1);
+    EXPECT_LT(lo.v, 2e-4);  // m3/mol: liquids
+    EXPECT_NEAR(lo.v / hi.v, 1.0, 1e-3);
+    EXPECT_NEAR(lo.h, hi.h, 1e-3 * std::fabs(hi.h));
+  }
 }
 
 // ---------------------------------------------------------------- quality, volume, caloric
