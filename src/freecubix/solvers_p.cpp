@@ -75,15 +75,23 @@ int isobaric(Sv& s, int slot, int below, int above) {
       bub[kP] = P;
       bub[kQ] = 0;
       st = pvfrac(bub);
-      if (!ok(st)) return st;
-      if (std::fabs(w - bub[slot]) < 1e-8) {
+      if (!ok(st)) {
+        // No bubble point at P: above a mixture's own critical pressure, which may
+        // lie well below the pseudo-critical pcr (methanol/water: a liquid at 350 K
+        // between about 130 and 151 bar was refused). The state lies below the dew
+        // point (or anywhere, without one), and (T, P) places every state of the
+        // isobar itself: the search runs with it from there down to tminmix.
+        first = ok(dew_st) ? dew[kT] : f.tmaxmix;
+        second = f.tminmix;
+        st = 0;
+      } else if (std::fabs(w - bub[slot]) < 1e-8) {
         const double keep = s[slot];
         s = bub;
         s[slot] = keep;
         return st;
-      }
-      if (!ok(dew_st) && !(bub[slot] > w)) return dew_st;
-      if (bub[slot] > w) {
+      } else if (!ok(dew_st) && !(bub[slot] > w)) {
+        return dew_st;
+      } else if (bub[slot] > w) {
         first = bub[kT];
         second = f.tminmix;
       } else {

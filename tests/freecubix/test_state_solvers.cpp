@@ -356,6 +356,33 @@ TEST(FreecubixStateSolvers, StatesWithoutADewPoint) {
   }
 }
 
+// Above a mixture's own critical pressure, which lies well below the pseudo-
+// critical pcr for methanol/water (151 bar), a pressure has no bubble point: the
+// isobaric solvers refused its liquids ("BubbleT: trivial solution") and now
+// search them with (T, P) alone.
+TEST(FreecubixStateSolvers, LiquidsWithoutABubblePoint) {
+  ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
+  const double P = 14.5e6;
+  ASSERT_LT(P, g.fluid.pcr);
+  Sv bub{};
+  bub[kP] = P;
+  bub[kQ] = 0;
+  ASSERT_FALSE(ok(pvfrac(bub)));
+  for (double T : {348.0, 420.0}) {
+    SCOPED_TRACE(T);
+    Sv ref = state(T, P);
+    ASSERT_EQ(tp(ref), 0);
+    for (auto [solver, slot] : {std::pair<Solver, int>{pu, kU}, {ph, kH}, {ps, kS}}) {
+      Sv e{};
+      e[kP] = P;
+      e[slot] = ref[slot];
+      ASSERT_EQ(solver(e), 0) << slot;
+      EXPECT_NEAR(e[kT], T, 1e-8 * T) << slot;
+      EXPECT_NEAR(e[kV], ref[kV], 1e-8 * ref[kV]) << slot;
+    }
+  }
+}
+
 // The isobaric solvers hold the saturation ends of their pressure while they
 // search the vapour fraction, and only then: after a two-phase (P, h) request
 // another fluid's two-phase state at the same pressure is its own.
