@@ -64,6 +64,49 @@ double polint(const double* xa, const double* ya, int m, double x, double& dy) {
   return y;
 }
 
+namespace {
+
+// polint with m = 4 for the nv variables of the rows tab[0..3] at once (out[v] is
+// polint(xa, column v, 4, x)): the steps that depend on the abscissae alone (the
+// nearest point, the differences, which of c and d is added) are the same for every
+// variable, and each variable's operations are polint's in polint's order.
+void polint4(const double* xa, const double (*tab)[nr], int nv, double x, double* out) {
+  constexpr int m = 4;
+  int ns = 0;
+  double dif = std::fabs(x - xa[0]);
+  for (int i = 0; i < m; ++i) {
+    const double dift = std::fabs(x - xa[i]);
+    if (dift < dif) {
+      ns = i;
+      dif = dift;
+    }
+  }
+  double c[m][nr], d[m][nr], y[nr];
+  for (int i = 0; i < m; ++i)
+    for (int v = 0; v < nv; ++v) c[i][v] = d[i][v] = tab[i][v];
+  for (int v = 0; v < nv; ++v) y[v] = tab[ns][v];
+  --ns;
+  for (int k = 1; k < m; ++k) {
+    for (int i = 0; i < m - k; ++i) {
+      const double ho = xa[i] - x, hp = xa[i + k] - x, w = ho - hp;
+      for (int v = 0; v < nv; ++v) {
+        const double den = (c[i + 1][v] - d[i][v]) / w;
+        d[i][v] = hp * den;
+        c[i][v] = ho * den;
+      }
+    }
+    if (2 * (ns + 1) < m - k) {
+      for (int v = 0; v < nv; ++v) y[v] += c[ns + 1][v];
+    } else {
+      for (int v = 0; v < nv; ++v) y[v] += d[ns][v];
+      --ns;
+    }
+  }
+  for (int v = 0; v < nv; ++v) out[v] = y[v];
+}
+
+}  // namespace
+
 void value(int i, double t, const double A[4][nr], double& f, double& df) {
   f = ((A[3][i] * t + A[2][i]) * t + A[1][i]) * t + A[0][i];
   df = (3 * A[3][i] * t + 2 * A[2][i]) * t + A[1][i];
@@ -937,11 +980,7 @@ int estimatepoint(int n, int idx, int spec, double S, double* X) {
     const bool up = xa[0] < xa[1] && xa[1] < xa[2] && xa[2] < xa[3];
     const bool down = xa[0] > xa[1] && xa[1] > xa[2] && xa[2] > xa[3];
     if (!up && !down) continue;
-    for (int i = 0; i < n + 2; ++i) {
-      double ya[4], dy = 0;
-      for (int k = 0; k < 4; ++k) ya[k] = tab[k][i];
-      X[i] = polint(xa, ya, 4, sv, dy);
-    }
+    polint4(xa, tab, n + 2, sv, X);
     return 0;
   }
   return 464;
