@@ -1804,7 +1804,9 @@ void calc_da_dx_prep(int n, const double* x, double T, double rho, DaDxBlocks& b
     eos_base_simp::calc_dg_dx_simp(n, b.zeta3, b.zeta3_x.data(), b.g_x.data());
   } else {
     level_gij(n, 0, d, b.zeta2, b.zeta3, rho, b.g.data());
-    calc_dgij_dx(n, d, b.zeta2, b.zeta3, b.zeta2_x.data(), b.zeta3_x.data(), b.g_x.data());
+    // Without association the assembly reads the diagonal only.
+    (store.is_assoc ? calc_dgij_dx : calc_dgii_dx)(n, d, b.zeta2, b.zeta3, b.zeta2_x.data(), b.zeta3_x.data(),
+                                                   b.g_x.data());
   }
   double dC1;
   calc_c1(b.zeta3, b.C1);

@@ -44,7 +44,8 @@ using Types = std::array<double, 3>;
 // segment diameters d and energies eps (n values), the pair sigma and eps (extent
 // n) and the mixing sums m2es3, m2e2s3, as calc_d, calc_sigeps and calc_pertterm
 // give them, taken from the temperature level that the a and Z routines keep
-// (so a following a or Z routine at the same x and T finds it formed).
+// (so a following a or Z routine at the same x and T finds it formed). sig and
+// epsij may be null (not wanted).
 void temperature_terms(int n, const double* x, double T, double* d, double* eps, double* sig, double* epsij,
                        double& m2es3, double& m2e2s3);
 

@@ -97,8 +97,8 @@ void prepare_terms(int n, const double* x, double T, DensityTerms& t) {
   // which the a and Z routines at the roots of this search then find formed; a
   // pure fluid's few values directly.
   double d[kN], sig[kN * kN], epsij[kN * kN];
-  if (n > 1) {
-    calc_a_module::temperature_terms(n, x, T, d, t.eps, sig, epsij, t.m2es3, t.m2e2s3);
+  if (n > 1) {  // sig for the association prefactors only
+    calc_a_module::temperature_terms(n, x, T, d, t.eps, store.is_assoc ? sig : nullptr, nullptr, t.m2es3, t.m2e2s3);
   } else {
     calc_d(n, 0, T, d);
     calc_sigeps(n, 0, T, t.eps, sig, epsij);
@@ -624,12 +624,15 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
   p_eta<true>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, k, P, dP, d2P);
 }
 
-void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
-              double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
-              double& eta, std::string& msg) {
+namespace {
+
+// The Newton search of densiter with its per-search factors formed by the caller
+// (taken into a local copy: the loop then reads them where no store write can reach).
+void newton(int n, const double* x, double T, double P, const double* D, double zeta2r, double c, const double* eps,
+            double m2es3, double m2e2s3, const double* pre, const SearchConsts& factors, double& eta,
+            std::string& msg) {
+  const SearchConsts consts = factors;
   const double start = eta;
-  SearchConsts consts;
-  search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, consts);
   for (int k = 1;; ++k) {
     double pc = 0, p1 = 0, p2 = 0;
     // P'' is needed on the unstable branch only: evaluated again there in full.
@@ -661,13 +664,32 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
   }
 }
 
+}  // namespace
+
+void densiter(int n, const double* x, double T, double P, const double* D, double zeta0r, double zeta1r,
+              double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
+              double& eta, std::string& msg) {
+  SearchConsts consts;
+  search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, consts);
+  newton(n, x, T, P, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, eta, msg);
+}
+
 namespace {
+
+// The per-search factors of `terms` (both searches of calc_rho use the same).
+SearchConsts terms_consts;
+
+// terms and terms_consts for composition x at T.
+void prepare_search(int n, const double* x, double T) {
+  prepare_terms(n, x, T, terms);
+  search_consts(n, x, T, terms.zeta0r, terms.zeta1r, terms.zeta2r, terms.c, terms_consts);
+}
 
 // One search from `start` with the prepared terms; the packing fraction reached.
 double search(int n, const double* x, double T, double P, double start, std::string& msg) {
   double eta = start;
-  densiter(n, x, T, P, terms.D, terms.zeta0r, terms.zeta1r, terms.zeta2r, terms.c, terms.eps, terms.m2es3,
-           terms.m2e2s3, terms.pre, eta, msg);
+  newton(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre, terms_consts,
+         eta, msg);
   return eta;
 }
 
@@ -769,7 +791,7 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg) {
     v = 6.022045e-7 / (f->eta[phase - 1] * f->c);
     return;
   }
-  prepare_terms(n, z, T, terms);
+  prepare_search(n, z, T);
   double eta = 0;
   physical_search(n, z, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);
   v = 6.022045e-7 / (eta * terms.c);
@@ -781,7 +803,7 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
     return;
   }
   std::string msg;
-  prepare_terms(n, x, T, terms);
+  prepare_search(n, x, T);
   double eta = 0;
   if (phase != -1) {
     physical_search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);

@@ -65,6 +65,9 @@ void calc_d3gij_dt3(int n, const double* d, const double* dd, const double* d2d,
 
 void calc_dgij_dx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,
                   double* out);
+// The same for the diagonal entries (i, i, k) only, the others left as they are.
+void calc_dgii_dx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,
+                  double* out);
 void calc_d2gij_dxdx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,
                      double* out);
 void calc_d3gij_dxdxdx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,

@@ -178,6 +178,17 @@ void calc_dgij_dx(int n, const double* d, double zeta2, double zeta3, const doub
       }
 }
 
+void calc_dgii_dx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,
+                  double* out) {
+  const double s = 1 / (1 - zeta3), Z = zeta2 * s;
+  for (int k = 0; k < n; ++k)
+    for (int i = 0; i < n; ++i) {
+      const double D = pair_d(d, i, i);
+      out[i + n * (i + n * k)] =
+          s * s * (eta_k[k] + D * (3 * z2_k[k] + 6 * Z * eta_k[k]) + D * D * Z * (4 * z2_k[k] + 6 * Z * eta_k[k]));
+    }
+}
+
 void calc_d2gij_dxdx(int n, const double* d, double zeta2, double zeta3, const double* z2_k, const double* eta_k,
                      double* out) {
   const double s = 1 / (1 - zeta3), Z = zeta2 * s, s3 = s * s * s;
