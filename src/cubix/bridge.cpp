@@ -8,7 +8,7 @@ using cx_fluid_module::nc;
 namespace cx_eos_bridge {
 
 void fugacoeff(int mt, int phase, int n, const double* z, double T, double P, double* lnphi, double* dlnphidt,
-               double* dlnphidp, double* dlnphidn, int& ftype, int& err) {
+               double* dlnphidp, double* dlnphidn, int& ftype, int& err, bool* dn_finite_only) {
   // Bridge code 1 liquid, -1 vapour, 0 lower Gibbs energy; volume-root codes 0, 1, -1.
   const int code = phase == 1 ? 0 : phase == -1 ? 1 : -1;
   double x[nc];
@@ -20,7 +20,8 @@ void fugacoeff(int mt, int phase, int n, const double* z, double T, double P, do
   for (int i = 0; i < n; ++i) lnphi[i] = 0;
   const bool wants_tp = mt == 2 || mt == 6, wants_n = mt == 3 || mt == 6;
   cx_fugacity::calc_lnfimix_derivs(x, T, p, code, lnphi, wants_tp ? dlnphidt : nullptr,
-                                   wants_tp ? dlnphidp : nullptr, wants_n ? dlnphidn : nullptr, err);
+                                   wants_tp ? dlnphidp : nullptr, wants_n ? dlnphidn : nullptr, err,
+                                   dn_finite_only);
   if (err != 0) return;
   if (wants_tp)
     for (int i = 0; i < n; ++i) dlnphidp[i] *= 1e5;

@@ -126,6 +126,9 @@ struct Cache {
     unsigned long used;
     double T, x[cx_fluid_module::nc];
     MixTerms m;
+    // Sums of the magnitudes of m.bb and m.xa, once asked for.
+    bool sums_formed;
+    double sum_bb, sum_xa;
     double ge_rt, q, d, one_d, dq_dt, dd_dt;
     bool nrtl_ideal;
     double nrtl_s[cx_fluid_module::nc], nrtl_eps[cx_fluid_module::nc];
@@ -367,8 +370,11 @@ void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dl
 // ln phi_i with the T, P and mole-number derivatives that are asked for (a null
 // pointer skips one), from one mixing and one volume root; the derivatives are
 // written only when ln phi was.
+// With dn_finite_only given and every derivative asked for, the mole-number derivatives
+// are not formed where they are shown to be finite without forming them (for a caller
+// that multiplies each by zero); *dn_finite_only tells whether that was so.
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
-                         double* dlnphidp, double* dlnphidn, int& err);
+                         double* dlnphidp, double* dlnphidn, int& err, bool* dn_finite_only = nullptr);
 }  // namespace cx_fugacity
 
 // Ideal-gas heat capacity: polynomial, or Planck-Einstein terms for fluid code 75.
@@ -428,8 +434,9 @@ void calc_critpoint_pseudo(double& tcr, double& pcr, double& vcr, int& err);
 
 // The door of the phase-equilibrium code to the equation of state (K and bar).
 namespace cx_eos_bridge {
+// dn_finite_only: see cx_fugacity::calc_lnfimix_derivs (mt 6).
 void fugacoeff(int mt, int phase, int n, const double* z, double T, double P, double* lnphi, double* dlnphidt,
-               double* dlnphidp, double* dlnphidn, int& ftype, int& err);
+               double* dlnphidp, double* dlnphidn, int& ftype, int& err, bool* dn_finite_only = nullptr);
 void fluiddata(int i, double& tc, double& pc, double& omega);
 }  // namespace cx_eos_bridge
 

@@ -208,6 +208,13 @@ void newton_prepare(int n, const double* z, double beta, const double* X, int ph
   const int m = n + 2;
   double K[nc], x[nc], y[nc], dx[nc], dy[nc];
   const double T = std::exp(X[n]), P = std::exp(X[n + 1]);
+  // Where every dx_j (dy_j) is zero (the feed phase of a bubble (dew) point, beta 0
+  // (1)), the terms nx_ij dx_j (ny_ij dy_j) of J are zeros of either sign as long as nx
+  // (ny) is finite, and adding or subtracting them changes no entry: 1 or 0 + ny_ij dy_j
+  // is never -0. The fugacity routine then need not form that phase's mole-number
+  // derivatives once it has shown them finite.
+  bool x_zero = true, y_zero = true;
+  x[0] = y[0] = 0;  // for the compiler, which cannot see that the loop writes every x_i, y_i
   for (int i = 0; i < n; ++i) {
     K[i] = std::exp(X[i]);
     const double D = 1 - beta + beta * K[i];
@@ -215,12 +222,15 @@ void newton_prepare(int n, const double* z, double beta, const double* X, int ph
     y[i] = K[i] * x[i];
     dx[i] = -beta * z[i] * K[i] / (D * D);
     dy[i] = (1 - beta) * z[i] * K[i] / (D * D);
+    x_zero = x_zero && dx[i] == 0;
+    y_zero = y_zero && dy[i] == 0;
   }
   double lx[nc], tx[nc], px[nc], nx[nc * nc], ly[nc], ty[nc], py[nc], ny[nc * nc];
+  bool x_unused = false, y_unused = false;
   err = 0;
-  cx_eos_bridge::fugacoeff(6, phase_x, n, x, T, P, lx, tx, px, nx, type_x, err);
+  cx_eos_bridge::fugacoeff(6, phase_x, n, x, T, P, lx, tx, px, nx, type_x, err, x_zero ? &x_unused : nullptr);
   if (err != 0) return;
-  cx_eos_bridge::fugacoeff(6, phase_y, n, y, T, P, ly, ty, py, ny, type_y, err);
+  cx_eos_bridge::fugacoeff(6, phase_y, n, y, T, P, ly, ty, py, ny, type_y, err, y_zero ? &y_unused : nullptr);
   if (err != 0) return;
   double sum = 0;
   for (int i = 0; i < n; ++i) {
@@ -230,7 +240,14 @@ void newton_prepare(int n, const double* z, double beta, const double* X, int ph
   F[n] = sum;
   F[n + 1] = 0;
   for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) J[i + j * m] = (i == j ? 1.0 : 0.0) + ny[i + j * n] * dy[j] - nx[i + j * n] * dx[j];
+    if (x_unused && y_unused)
+      for (int i = 0; i < n; ++i) J[i + j * m] = i == j ? 1.0 : 0.0;
+    else if (x_unused)
+      for (int i = 0; i < n; ++i) J[i + j * m] = (i == j ? 1.0 : 0.0) + ny[i + j * n] * dy[j];
+    else if (y_unused)
+      for (int i = 0; i < n; ++i) J[i + j * m] = (i == j ? 1.0 : 0.0) - nx[i + j * n] * dx[j];
+    else
+      for (int i = 0; i < n; ++i) J[i + j * m] = (i == j ? 1.0 : 0.0) + ny[i + j * n] * dy[j] - nx[i + j * n] * dx[j];
     J[n + j * m] = dy[j] - dx[j];
     J[n + 1 + j * m] = 0;
   }

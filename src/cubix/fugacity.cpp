@@ -1,5 +1,6 @@
 // Fugacity coefficients of a pure component and of the mixture, with the mixture's
 // pressure, temperature and mole-number derivatives.
+#include <cfloat>
 #include <cmath>
 
 #include "cubix/cubix_eos.hpp"
@@ -131,8 +132,15 @@ void dn_terms(const double* x, double a, double b, double T, const double* abar,
     }
 }
 
-void dn_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
-           const double* e, const double* bb, const double* xa, double* dlnphi) {
+// The factors of one index of the mole-number derivative at the root v, evaluated once
+// per index instead of once per pair.
+struct DnFactors {
+  double ge[nc], tj[nc], pj[nc], wj[nc];
+  double Lg, zm1, prod;
+};
+
+void dn_factors(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
+                const double* e, DnFactors& f) {
   const int n = cx.fluid.n;
   double dpdn[nc], vbar[nc];
   cx_calc_p::calc_dp_dn_partial(a, b, T, v, abar, bbar, dpdn);
@@ -140,26 +148,57 @@ void dn_at(double a, double b, double T, double P, double v, const double* abar,
   for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
   const double rt = R * T, Z = P * v / rt;
   const double L = std::log((v + c1 * b) / (v - c2 * b));
-  const double prod = (v + c1 * b) * (v - c2 * b);
+  f.prod = (v + c1 * b) * (v - c2 * b);
   const double g = a / (b * rt);
-  // The factors of one index, evaluated once per index instead of once per pair.
-  double ge[nc], tj[nc], pj[nc], wj[nc];
   for (int i = 0; i < n; ++i) {
-    ge[i] = g * e[i];
-    tj[i] = 1 + (bbar[i] - vbar[i]) / (v - b);
-    pj[i] = P * vbar[i] / rt - 1;
-    wj[i] = bbar[i] * v - vbar[i] * b;
+    f.ge[i] = g * e[i];
+    f.tj[i] = 1 + (bbar[i] - vbar[i]) / (v - b);
+    f.pj[i] = P * vbar[i] / rt - 1;
+    f.wj[i] = bbar[i] * v - vbar[i] * b;
   }
-  const double Lg = L / k2s2 * g, zm1 = Z - 1;
+  f.Lg = L / k2s2 * g;
+  f.zm1 = Z - 1;
+}
+
+void dn_pairs(double b, const double* bbar, const double* bb, const double* xa, const DnFactors& f,
+              double* dlnphi) {
+  const int n = cx.fluid.n;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = i + j * n;
-      double d = tj[j];
-      d += (zm1 * bb[k] + bbar[i] * pj[j]) / b;
-      d -= ge[i] * wj[j] / prod;
-      d -= Lg * xa[k];
+      double d = f.tj[j];
+      d += (f.zm1 * bb[k] + bbar[i] * f.pj[j]) / b;
+      d -= f.ge[i] * f.wj[j] / f.prod;
+      d -= f.Lg * xa[k];
       dlnphi[k] = d;
     }
+}
+
+// Whether every value dn_pairs would form is finite, shown without forming them: the
+// same expression over sums of magnitudes (sum_bb, sum_xa those of bb and xa) bounds
+// each term, and each partial result, of every pair (a rounded sum of non-negative
+// terms is not below any of them, and rounding keeps the order of magnitudes); a
+// finite bound leaves no room for an infinite or undefined value on the way.
+bool dn_finite(double b, const double* bbar, double sum_bb, double sum_xa, const DnFactors& f) {
+  const int n = cx.fluid.n;
+  double st = 0, sbbar = 0, spj = 0, sge = 0, swj = 0;
+  for (int i = 0; i < n; ++i) {
+    st += std::fabs(f.tj[i]);
+    sbbar += std::fabs(bbar[i]);
+    spj += std::fabs(f.pj[i]);
+    sge += std::fabs(f.ge[i]);
+    swj += std::fabs(f.wj[i]);
+  }
+  const double bound = st + (std::fabs(f.zm1) * sum_bb + sbbar * spj) / std::fabs(b) +
+                       sge * swj / std::fabs(f.prod) + std::fabs(f.Lg) * sum_xa;
+  return bound < DBL_MAX;  // false for an infinite or undefined bound
+}
+
+void dn_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
+           const double* e, const double* bb, const double* xa, double* dlnphi) {
+  DnFactors f;
+  dn_factors(a, b, T, P, v, abar, bbar, e, f);
+  dn_pairs(b, bbar, bb, xa, f, dlnphi);
 }
 
 void dn_from(const double* x, double a, double b, double T, double P, double v, const double* abar,
@@ -250,7 +289,8 @@ void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dl
 }
 
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
-                         double* dlnphidp, double* dlnphidn, int& err) {
+                         double* dlnphidp, double* dlnphidn, int& err, bool* dn_finite_only) {
+  if (dn_finite_only != nullptr) *dn_finite_only = false;
   if (dlnphidt == nullptr || dlnphidp == nullptr || dlnphidn == nullptr) {
     Root r;
     if (!at_root(x, T, P, phase, r, err)) return;
@@ -294,7 +334,27 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
     dn_terms(x, m.a, m.b, T, m.abar, m.bbar, m.e, m.bb, m.xa);
     cx_ab_module::keep_mixing(slot, x, T);
   }
-  dn_at(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, m.bb, m.xa, dlnphidn);
+  DnFactors f;
+  dn_factors(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, f);
+  if (dn_finite_only != nullptr) {
+    auto& k = cx.ab.mix[slot];
+    if (!k.sums_formed) {
+      const int n = cx.fluid.n;
+      double sb = 0, sx = 0;
+      for (int q = 0; q < n * n; ++q) {
+        sb += std::fabs(m.bb[q]);
+        sx += std::fabs(m.xa[q]);
+      }
+      k.sum_bb = sb;
+      k.sum_xa = sx;
+      k.sums_formed = true;
+    }
+    if (dn_finite(m.b, m.bbar, k.sum_bb, k.sum_xa, f)) {
+      *dn_finite_only = true;
+      return;
+    }
+  }
+  dn_pairs(m.b, m.bbar, m.bb, m.xa, f, dlnphidn);
 }
 
 }  // namespace cx_fugacity

@@ -943,6 +943,7 @@ int mixing_slot_to_fill() {
   auto& c = cx.ab;
   const int s = c.mix[0].used <= c.mix[1].used ? 0 : 1;
   c.mix[s].valid = false;
+  c.mix[s].sums_formed = false;
   return s;
 }
 

@@ -2,7 +2,9 @@
 // taken from it, and the parts of the tracer on crafted stored lists.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "cubix/cubix_state.hpp"
@@ -582,6 +584,58 @@ TEST(CubixEnvelopeParts, PolintAndDenseSolver) {
     double r = 0;
     for (int j = 0; j < 3; ++j) r += a0[i + 3 * j] * b[j];
     EXPECT_NEAR(r, 1.0 + i, 1e-14);
+  }
+}
+
+// A Newton step's matrix where one phase is the feed (every dx_j zero at beta 0, every
+// dy_j at beta 1), whose mole-number derivatives the step may leave unformed, is the
+// one assembled from both phases' full derivatives, to the last bit; so is that of a
+// point inside the dome (beta 0.5), where both are formed.
+TEST(CubixEnvelopeParts, NewtonMatrixAsFromTheFullDerivatives) {
+  auto setup_four = [] {
+    Records r;
+    r.add("propane", 0.3).add("n-butane", 0.2).add("methane", 0.4).add("ethane", 0.1);
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j) r.nrtl(i, j, 0, 0, 0, 0.3, 150, 20);
+    return r.setup();
+  };
+  auto setup_methanol_water = [] { return setup_pair("methanol", "water", 0.5); };
+  for (auto setup : {+setup_methanol_water, +setup_four}) {
+    ASSERT_EQ(setup(), 0);
+    const auto& e = cx.phaseenv;
+    const int n = cx.fluid.n, m = n + 2;
+    const double* z = cx.fluid.z;
+    ASSERT_GT(e.npnt, 6);
+    for (int j : {1, e.npnt / 3, 2 * e.npnt / 3, e.npnt})
+      for (double beta : {0.0, 1.0, 0.5})
+        for (int sel : {1, -1}) {
+          const double* X = e.pnt_arr[j - 1];
+          double J[nr * nr], F[nr];
+          int tx = 0, ty = 0, err = 0;
+          cx_phaseenv::newton_prepare(n, z, beta, X, sel, -sel, n, J, F, tx, ty, err);
+          if (err != 0) continue;
+          double x[20], y[20], dx[20], dy[20];
+          for (int i = 0; i < n; ++i) {
+            const double K = std::exp(X[i]), D = 1 - beta + beta * K;
+            x[i] = z[i] / D;
+            y[i] = K * x[i];
+            dx[i] = -beta * z[i] * K / (D * D);
+            dy[i] = (1 - beta) * z[i] * K / (D * D);
+          }
+          const double T = std::exp(X[n]), P = std::exp(X[n + 1]);
+          double l[20], t[20], p[20], nx[400], ny[400];
+          cx_eos_bridge::fugacoeff(6, sel, n, x, T, P, l, t, p, nx, tx, err);
+          ASSERT_EQ(err, 0);
+          cx_eos_bridge::fugacoeff(6, -sel, n, y, T, P, l, t, p, ny, ty, err);
+          ASSERT_EQ(err, 0);
+          for (int c = 0; c < n; ++c)
+            for (int i = 0; i < n; ++i) {
+              const double want = (i == c ? 1.0 : 0.0) + ny[i + c * n] * dy[c] - nx[i + c * n] * dx[c];
+              EXPECT_EQ(std::bit_cast<std::uint64_t>(J[i + c * m]), std::bit_cast<std::uint64_t>(want))
+                  << "n " << n << " point " << j << " beta " << beta << " sel " << sel << " (" << i << ", " << c
+                  << "): " << J[i + c * m] << " want " << want;
+            }
+        }
   }
 }
 
