@@ -277,6 +277,36 @@ TEST(Requests, RefusalsAndUnknownPairs) {
   EXPECT_EQ(msg, "PCP-SAFT error: calculation as function of Pm_all not available.");
 }
 
+// A state outside the fluid's temperature range is refused whatever pair names
+// it, as (T, P) refuses it: benzene's range starts at 224.9 K. A mixture's
+// quality and volume solvers and a pure fluid's (P, q) answered such states.
+TEST(Requests, StatesBelowTheLowestTemperatureAreRefused) {
+  const std::string low = "Temperature less than minimum temperature...";
+  {
+    Fluid f({"benzene", "cyclohexane"}, {0.5, 0.5});
+    ASSERT_NEAR(store.tlowest, 224.9, 1e-9);
+    struct Case {
+      const char* spec;
+      double T, P, v, q;
+    } cases[] = {{"TP", 200, 1e5, NA, NA}, {"Tq", 200, NA, NA, 0}, {"Tq", 200, NA, NA, 1},
+                 {"Tv", 200, NA, 1e-4, NA}, {"Pq", NA, 11, NA, 0}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.spec);
+      State in;
+      in.T = c.T, in.P = c.P, in.v = c.v, in.q = c.q;
+      EXPECT_EQ(request(c.spec, in).msg, low);
+    }
+    // The limit itself is in the range.
+    State in;
+    in.T = store.tlowest, in.q = 0;
+    EXPECT_EQ(request("Tq", in).msg, "No errors");
+  }
+  Fluid f({"benzene"}, {1.0});
+  State in;
+  in.P = 11, in.q = 0;  // saturated at about 201 K
+  EXPECT_EQ(request("Pq", in).msg, low);
+}
+
 TEST(Requests, PhasesOfATwoPhaseBinary) {
   Fluid f({"propane", "n-butane"}, {0.5, 0.5});
   std::array<double, 3> v{}, u{}, h{}, s{}, q{}, cv{}, d1{}, d2{}, d3{}, d4{}, d5{}, d6{};
