@@ -43,8 +43,10 @@ Work work;
 // a and da/dx at (T, rho) from one preparation: the blocks of a are among those
 // of da/dx (the same term procedures on the same inputs, so a is the value that
 // calc_a returns).
+DaDxBlocks dadx_blocks;  // the preparation's blocks (large: kept, not on the stack)
+
 void a_and_ak(int n, const double* x, double T, double rho, double& a, double* ak) {
-  static DaDxBlocks b;
+  DaDxBlocks& b = dadx_blocks;
   ABlocks ab;
   int flag = 0;
   calc_da_dx_prep(n, x, T, rho, b, flag);
@@ -55,6 +57,14 @@ void a_and_ak(int n, const double* x, double T, double rho, double& a, double* a
   ab.A2 = b.A2;
   ab.A3 = b.A3;
   calc_a_base(n, x, rho, ab, a);
+}
+
+// da/dx alone at (T, rho) (the a of the same preparation is not formed).
+void a_only_ak(int n, const double* x, double T, double rho, double* ak) {
+  DaDxBlocks& b = dadx_blocks;
+  int flag = 0;
+  calc_da_dx_prep(n, x, T, rho, b, flag);
+  calc_da_dx_base(n, x, rho, b, ak);
 }
 
 // What the closed forms of the fugacity-coefficient family need at (T, rho).
@@ -120,19 +130,30 @@ void family(int n, const double* x, double T, double P, double rho, bool want_t,
 
 }  // namespace
 
+void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi, double& a, double* ak) {
+  if (n < 1) return;
+  double Z = 0;
+  a_and_ak(n, x, T, rho, a, ak);
+  calc_z(n, x, 0, T, rho, Z);
+  double s = 0;
+  for (int j = 0; j < n; ++j) s += x[j] * ak[j];
+  for (int k = 0; k < n; ++k) lnphi[k] = ak[k] + a + (Z - 1) - s - std::log(Z);
+}
+
 void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi) {
   if (n < 1) return;
   Work& w = work;
   w.size(n);
-  double a = 0, Z = 0;
-  a_and_ak(n, x, T, rho, a, w.ak.data());
-  calc_z(n, x, 0, T, rho, Z);
-  double s = 0;
-  for (int j = 0; j < n; ++j) s += x[j] * w.ak[j];
-  for (int k = 0; k < n; ++k) lnphi[k] = w.ak[k] + a + (Z - 1) - s - std::log(Z);
+  double a = 0;
+  calc_lnphi_rho(n, x, T, rho, lnphi, a, w.ak.data());
 }
 
-void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, double* lnphi) {
+namespace {
+
+// ln phi at (T, P, rho), taking a and da/dx from `parts` where they are given there
+// (formed at this x, T and rho).
+void lnphi_tprho(int n, const double* x, double T, double P, double rho, const calc_vrho_module::RootParts* parts,
+                 double* lnphi) {
   if (n < 1) return;
   double a = 0;
   const double Z = P / (kBoltzmann * rho * T);
@@ -145,18 +166,33 @@ void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, do
   if (keep && calc_vrho_module::feed_lnphi(n, x, T, P, rho, lnphi)) return;
   Work& w = work;
   w.size(n);
-  a_and_ak(n, x, T, rho, a, w.ak.data());
+  if (parts && parts->has_ak) {
+    a = parts->a;
+    for (int k = 0; k < n; ++k) w.ak[k] = parts->ak[k];
+  } else if (parts && parts->has_a) {
+    a_only_ak(n, x, T, rho, w.ak.data());
+    a = parts->a;
+  } else {
+    a_and_ak(n, x, T, rho, a, w.ak.data());
+  }
   double s = 0;
   for (int j = 0; j < n; ++j) s += x[j] * w.ak[j];
   for (int k = 0; k < n; ++k) lnphi[k] = w.ak[k] + (Z - 1 + a) - s - std::log(Z);
   if (keep) calc_vrho_module::keep_feed_lnphi(n, x, T, P, rho, lnphi);
 }
 
+}  // namespace
+
+void calc_lnphi_tprho(int n, const double* x, double T, double P, double rho, double* lnphi) {
+  lnphi_tprho(n, x, T, P, rho, nullptr, lnphi);
+}
+
 void calc_lnphi(int n, const double* x, double T, double P, int root, double* lnphi) {
   if (n < 1) return;
   double rho = 0;
-  calc_vrho_module::calc_rho(n, x, T, P, root, rho);
-  calc_lnphi_tprho(n, x, T, P, rho, lnphi);
+  calc_vrho_module::RootParts parts;
+  calc_vrho_module::calc_rho(n, x, T, P, root, rho, parts);
+  lnphi_tprho(n, x, T, P, rho, &parts, lnphi);
 }
 
 void calc_lnphi_tp(int n, const double* x, double T, double P, int root, double* lnphi, double* dlnphi_dT,

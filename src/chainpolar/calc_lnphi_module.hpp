@@ -50,6 +50,8 @@ void calc_a_pol(double T, double rho, double eta, double eps, double& a_pol);
 // ln phi_k = a_k + a + (Z - 1) - sum_j x_j a_j - ln Z at (T, rho), Z of the model
 // (a_k = da/dx_k with every x independent).
 void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi);
+// The same, with the a and da/dx_k it is formed from.
+void calc_lnphi_rho(int n, const double* x, double T, double rho, double* lnphi, double& a, double* ak);
 // ln phi at the root of (T, P), and at a given density of that state, with Z =
 // P / (k' T rho) from the given P; for n = 1, a - 1 + Z - ln Z. n < 1 writes nothing.
 void calc_lnphi(int n, const double* x, double T, double P, int root, double* lnphi);

@@ -798,6 +798,12 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg) {
 }
 
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho) {
+  RootParts parts;
+  calc_rho(n, x, T, P, phase, rho, parts);
+}
+
+void calc_rho(int n, const double* x, double T, double P, int phase, double& rho, RootParts& parts) {
+  parts.has_a = parts.has_ak = false;
   if (phase != 1 && phase != 2 && phase != -1) {
     rho = -8888.8;
     return;
@@ -839,7 +845,9 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
   // (the composition derivatives of a cancel), which needs no composition derivatives.
   double sx = 0;
   for (int i = 0; i < n; ++i) sx += x[i];
-  auto gibbs = [&](double r) {
+  // Each root's a (and da/dx where formed), handed on with the root chosen.
+  RootParts at[2];
+  auto gibbs = [&](double r, RootParts& part) {
     if (sx == 1) {
       // Z and a from one preparation: the blocks of a are among those of Z, with
       // I1 from the same integral routine (a is then the value calc_a returns).
@@ -856,15 +864,19 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
       ab.A2 = zb.A2;
       ab.A3 = zb.A3;
       calc_a_base(n, x, r, ab, a);
+      part.has_a = true;
+      part.a = a;
       return a + Z - 1 - std::log(Z);
     }
     double l[fluid_module::kMaxComp], s = 0;
-    calc_lnphi_module::calc_lnphi_rho(n, x, T, r, l);
+    calc_lnphi_module::calc_lnphi_rho(n, x, T, r, l, part.a, part.ak);
+    part.has_a = part.has_ak = true;
     for (int i = 0; i < n; ++i) s += x[i] * l[i];
     return s;
   };
-  const double s1 = gibbs(r1), s2 = gibbs(r2);
+  const double s1 = gibbs(r1, at[0]), s2 = gibbs(r2, at[1]);
   rho = s2 <= s1 ? r2 : r1;  // a tie goes to the vapour-like root
+  parts = at[s2 <= s1 ? 1 : 0];
 }
 
 }  // namespace calc_vrho_module

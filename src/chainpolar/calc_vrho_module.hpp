@@ -93,6 +93,16 @@ void calc_v(double T, double P, int phase, double& v, std::string& msg);
 // Reports nothing; another code gives rho = -8888.8. Searches as calc_v's (a
 // root below close packing where one is reached).
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho);
+// What calc_rho(-1) formed at the root it answers with while choosing it: a (the
+// value of calc_a) where it compared two roots, and with it da/dx_k (k < n, the
+// values of calc_da_dx) where the fractions do not sum to 1. For the caller's ln
+// phi at that root (nothing is kept beyond the call).
+struct RootParts {
+  bool has_a = false, has_ak = false;
+  double a = 0;
+  double ak[fluid_module::kMaxComp];
+};
+void calc_rho(int n, const double* x, double T, double P, int phase, double& rho, RootParts& parts);
 
 // The searches of one state request at (T, P). While a FeedSearches is alive, the
 // first calc_rho(-1) of the store's composition keeps how both of its searches

@@ -49,6 +49,34 @@ TEST(Fugacity, IdentityAndTheRoutinesAgainstEachOther) {
   }
 }
 
+// ln phi at (T, P, root -1) takes a (and da/dx for fractions that do not sum to 1)
+// from the comparison of the two roots: bit for bit ln phi at the chosen root
+// formed anew, where the two searches end on different roots.
+TEST(Fugacity, LowerGibbsRootLnPhiEqualsItsOwnEvaluation) {
+  load_real(Real::Binary, {0.5, 0.5});
+  const int n = 2;
+  struct At {
+    V x;
+    double T, P;
+  };
+  const At states[] = {{{0.5, 0.5}, 300, 8e5}, {{0.1, 0.3}, 300, 8e5}, {{0.9, 0.3}, 300, 8e5},
+                       {{0.5, 0.5}, 280, 3e5}, {{0.2, 0.3}, 280, 3e5}};
+  int two_roots = 0;
+  for (const At& s : states) {
+    SCOPED_TRACE(testing::Message() << s.x[0] << " " << s.x[1] << " T " << s.T << " P " << s.P);
+    double rho = 0, rl = 0, rv = 0;
+    calc_vrho_module::calc_rho(n, s.x.data(), s.T, s.P, 1, rl);
+    calc_vrho_module::calc_rho(n, s.x.data(), s.T, s.P, 2, rv);
+    two_roots += rl != rv;
+    calc_vrho_module::calc_rho(n, s.x.data(), s.T, s.P, -1, rho);
+    V l(n), l0(n);
+    calc_lnphi(n, s.x.data(), s.T, s.P, -1, l.data());
+    calc_lnphi_tprho(n, s.x.data(), s.T, s.P, rho, l0.data());
+    EXPECT_EQ(l, l0);
+  }
+  EXPECT_GE(two_roots, 3);
+}
+
 TEST(Fugacity, PureFluidFormsAgreeAndTheLowerGibbsRootIsChosen) {
   const double x[1] = {1.0};
   for (Real r : {Real::Propane, Real::Water, Real::Acetone}) {
