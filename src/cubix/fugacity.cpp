@@ -21,9 +21,10 @@ void e_terms(double a, double b, const double* abar, const double* bbar, double*
   for (int i = 0; i < n; ++i) e[i] = abar[i] / a - bbar[i] / b;
 }
 
-// ln phi_i of the mixture at a known root from its partial a and b.
-void lnfimix_from(double am, double bm, double T, double P, double v, const double* bbar, const double* e,
-                  double* lnphi, int& err) {
+// ln phi_i of the mixture at a known root from its partial a and b (and e_i, formed
+// here when not given).
+void lnfimix_from(double am, double bm, double T, double P, double v, const double* abar, const double* bbar,
+                  const double* e, double* lnphi, int& err) {
   const int n = cx.fluid.n;
   const double h = P * (v - bm) / (R * T);
   if (h <= 0) {
@@ -37,15 +38,17 @@ void lnfimix_from(double am, double bm, double T, double P, double v, const doub
   }
   const double Z = P * v / (R * T), L = std::log(m), lnh = std::log(h);
   const double f = am / (k2s2 * bm * R * T);
-  for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * e[i] * L;
+  if (e == nullptr)
+    for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * (abar[i] / am - bbar[i] / bm) * L;
+  else
+    for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * e[i] * L;
 }
 
 // ln phi_i of the mixture at a known root; needs calc_abmix(x, T) just before.
 void lnfimix_at(const double* x, double am, double bm, double T, double P, double v, double* lnphi, int& err) {
-  double abar[nc], bbar[nc], e[nc];
+  double abar[nc], bbar[nc];
   cx_ab_module::calc_dabmix_dn(x, T, bm, abar, bbar);
-  e_terms(am, bm, abar, bbar, e);
-  lnfimix_from(am, bm, T, P, v, bbar, e, lnphi, err);
+  lnfimix_from(am, bm, T, P, v, abar, bbar, nullptr, lnphi, err);
 }
 
 // The derivatives below at a known root (a, b, v) with the partial a and b of
@@ -208,8 +211,8 @@ void dn_from(const double* x, double a, double b, double T, double P, double v, 
   dn_at(a, b, T, P, v, abar, bbar, e, bb, xa, dlnphi);
 }
 
-// The mixture's a and b, its volume root and its partial a and b; false (err 155)
-// without a root.
+// The mixture's a and b, its volume root and its partial a and b (e_i to be formed
+// where the derivatives need them); false (err 155) without a root.
 struct Root {
   double a = 0, b = 0, v = 0;
   double abar[nc], bbar[nc], e[nc];
@@ -220,7 +223,6 @@ bool at_root(const double* x, double T, double P, int phase, Root& r, int& err) 
   cx_calc_v::calc_v(r.a, r.b, T, P, phase, r.v, err);
   if (err == 155) return false;
   cx_ab_module::calc_dabmix_dn(x, T, r.b, r.abar, r.bbar);
-  e_terms(r.a, r.b, r.abar, r.bbar, r.e);
   return true;
 }
 
@@ -275,17 +277,23 @@ void calc_fimix(const double* x, double P, double T, int phase, double* phi, int
 
 void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphi);
+  if (!at_root(x, T, P, phase, r, err)) return;
+  e_terms(r.a, r.b, r.abar, r.bbar, r.e);
+  dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphi);
 }
 
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
+  if (!at_root(x, T, P, phase, r, err)) return;
+  e_terms(r.a, r.b, r.abar, r.bbar, r.e);
+  dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
 }
 
 void calc_dlnfimix_dn(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
   Root r;
-  if (at_root(x, T, P, phase, r, err)) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
+  if (!at_root(x, T, P, phase, r, err)) return;
+  e_terms(r.a, r.b, r.abar, r.bbar, r.e);
+  dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphi);
 }
 
 void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double* lnphi, double* dlnphidt,
@@ -294,7 +302,9 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
   if (dlnphidt == nullptr || dlnphidp == nullptr || dlnphidn == nullptr) {
     Root r;
     if (!at_root(x, T, P, phase, r, err)) return;
-    lnfimix_from(r.a, r.b, T, P, r.v, r.bbar, r.e, lnphi, err);
+    const bool derivs = dlnphidt != nullptr || dlnphidp != nullptr || dlnphidn != nullptr;
+    if (derivs) e_terms(r.a, r.b, r.abar, r.bbar, r.e);
+    lnfimix_from(r.a, r.b, T, P, r.v, r.abar, r.bbar, derivs ? r.e : nullptr, lnphi, err);
     if (err != 0) return;
     // One mixture, one root: what the single requests would each compute again.
     if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphidt);
@@ -322,7 +332,7 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
     cx_ab_module::calc_dabmix_dn(x, T, m.b, m.abar, m.bbar);
     e_terms(m.a, m.b, m.abar, m.bbar, m.e);
   }
-  lnfimix_from(m.a, m.b, T, P, v, m.bbar, m.e, lnphi, err);
+  lnfimix_from(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, lnphi, err);
   if (err != 0) return;
   if (kept >= 0)
     cx_ab_module::restore_mixing(slot, 2);
