@@ -504,10 +504,11 @@ namespace {
 // P and dP/deta, with d2P/deta2 when Second (left untouched otherwise). The store
 // caches and the term evaluations are the same either way; P and dP are formed by
 // the same expressions, so both forms give them bit for bit alike.
-template <bool Second>
-inline void p_eta(int n, const double* x, double T, double eta, const double* D, double zeta2r, double c,
+template <bool Second, int N = 0>
+inline void p_eta(int n_, const double* x, double T, double eta, const double* D, double zeta2r, double c,
                   const double* eps, double m2es3, double m2e2s3, const double* pre, const SearchConsts& k,
                   double& P, double& dP, double& d2P) {
+  const int n = N > 0 ? N : n_;
   fluid_module::Store& s = store;
   const double rho = eta * c;
   const bool single = s.is_simp || n == 1;
@@ -628,6 +629,7 @@ namespace {
 
 // The Newton search of densiter with its per-search factors formed by the caller
 // (taken into a local copy: the loop then reads them where no store write can reach).
+template <int N>
 void newton(int n, const double* x, double T, double P, const double* D, double zeta2r, double c, const double* eps,
             double m2es3, double m2e2s3, const double* pre, const SearchConsts& factors, double& eta,
             std::string& msg) {
@@ -636,10 +638,10 @@ void newton(int n, const double* x, double T, double P, const double* D, double 
   for (int k = 1;; ++k) {
     double pc = 0, p1 = 0, p2 = 0;
     // P'' is needed on the unstable branch only: evaluated again there in full.
-    p_eta<false>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
+    p_eta<false, N>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
     const double r = pc / P - 1;
     if (p1 < 0 && k < 100) {  // mechanically unstable branch: move without a Newton step
-      p_eta<true>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
+      p_eta<true, N>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
       if (r > 0 && p2 > 0)
         eta = 0.001;
       else if (r < 0 && p2 < 0)
@@ -671,7 +673,7 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
               double& eta, std::string& msg) {
   SearchConsts consts;
   search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, consts);
-  newton(n, x, T, P, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, eta, msg);
+  (n == 1 ? newton<1> : newton<0>)(n, x, T, P, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, eta, msg);
 }
 
 namespace {
@@ -688,8 +690,11 @@ void prepare_search(int n, const double* x, double T) {
 // One search from `start` with the prepared terms; the packing fraction reached.
 double search(int n, const double* x, double T, double P, double start, std::string& msg) {
   double eta = start;
-  newton(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre, terms_consts,
-         eta, msg);
+  // One, two and three components with the count known to the compiler (the loops
+  // over the components unrolled; the same operations in the same order).
+  auto* f = n == 1 ? newton<1> : n == 2 ? newton<2> : n == 3 ? newton<3> : newton<0>;
+  f(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre, terms_consts, eta,
+    msg);
   return eta;
 }
 
