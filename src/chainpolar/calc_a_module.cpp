@@ -73,8 +73,14 @@ struct TLevel {
   // with d^k in msum[k]) and of their first temperature derivatives kPi6 rho msum_t[k],
   // formed term by term as the moment procedures form them.
   double msum[4], msum_t[4];
+  // The FixedParameters epoch in which the parameters above were last compared
+  // with the store's (or taken from it); 0 never.
+  unsigned verified = 0;
 };
 TLevel tlevel;
+
+int fixed_depth = 0;
+unsigned fixed_epoch = 0;
 
 // d^k as the moment procedures form it (1, then k products).
 double power(double d, int k) {
@@ -103,18 +109,23 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     // One pass over the key without early exits: the key nearly always matches.
     std::uint64_t diff = 0, diff_x = 0;
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (int i = 0; i < n; ++i) {
-      diff_x |= bits(t.x[i]) ^ bits(x[i]);
-      diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
-      diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
-      diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
-      diff |= bits(t.parat[i]) ^ bits(store.parat[i]);
-      diff |= bits(t.saftpar[i]) ^ bits(store.saftpar[i]);
-      for (int k = 0; k < n; ++k) diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
+    for (int i = 0; i < n; ++i) diff_x |= bits(t.x[i]) ^ bits(x[i]);
+    if (!(fixed_depth > 0 && t.verified == fixed_epoch)) {
+      for (int i = 0; i < n; ++i) {
+        diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
+        diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
+        diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
+        diff |= bits(t.parat[i]) ^ bits(store.parat[i]);
+        diff |= bits(t.saftpar[i]) ^ bits(store.saftpar[i]);
+        for (int k = 0; k < n; ++k)
+          diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
+      }
     }
     same = diff == 0;
     same_x = same && diff_x == 0;
   }
+  // The parameters kept are the store's from here on (compared equal, or taken below).
+  if (fixed_depth > 0) t.verified = fixed_epoch;
   if (!same) {
     t.set = true;
     t.n = n;
@@ -191,6 +202,15 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
   }
   return t;
 }
+
+}  // namespace
+
+FixedParameters::FixedParameters() {
+  if (fixed_depth++ == 0) ++fixed_epoch;
+}
+FixedParameters::~FixedParameters() { --fixed_depth; }
+
+namespace {
 
 // Copies orders 0..K of the level into the caller's places (null: not wanted).
 void take_level(int n, const double* x, int icomp, double T, int K, double* const* d, double* eps, double* sig,

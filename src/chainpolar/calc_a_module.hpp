@@ -49,6 +49,18 @@ using Types = std::array<double, 3>;
 void temperature_terms(int n, const double* x, double T, double* d, double* eps, double* sig, double* epsij,
                        double& m2es3, double& m2e2s3);
 
+// Within one state request nothing writes the store's component parameters.
+// While a FixedParameters is alive, the temperature level compares them with its
+// key at its first use (or forms itself from them) and not again at each later
+// use; every new FixedParameters starts that anew.
+class FixedParameters {
+ public:
+  FixedParameters();
+  ~FixedParameters();
+  FixedParameters(const FixedParameters&) = delete;
+  FixedParameters& operator=(const FixedParameters&) = delete;
+};
+
 // Building blocks of a.
 struct ABlocks {
   double zeta0, zeta1, zeta2, zeta3;

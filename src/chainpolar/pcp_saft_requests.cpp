@@ -191,6 +191,7 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
   const int n = store.n;
   const Request r = parse(spec, Entry::Single);
   bool ran = true;
+  calc_a_module::FixedParameters fixed;
   // The flash's searches and ln phi of the feed serve the state's root and ln phi
   // where they are the same computation (nothing in this request writes the
   // store's parameters).
