@@ -124,15 +124,18 @@ struct Cache {
     int n;
     long epoch;
     unsigned long used;
-    double T, x[cx_fluid_module::nc];
+    double T;
     MixTerms m;
     // Sums of the magnitudes of m.bb and m.xa, once asked for.
     bool sums_formed;
     double sum_bb, sum_xa;
     double ge_rt, q, d, one_d, dq_dt, dd_dt;
     bool nrtl_ideal;
-    double nrtl_s[cx_fluid_module::nc], nrtl_eps[cx_fluid_module::nc];
-    double dq_dn[cx_fluid_module::nc], dd_dn[cx_fluid_module::nc];
+    // Per component: the composition and the cache values of that component (held
+    // together, so that putting them back takes no library copy).
+    struct Component {
+      double x, nrtl_s, nrtl_eps, dq_dn, dd_dn;
+    } comp[cx_fluid_module::nc];
   };
   unsigned long mix_uses = 0;
   KeptMixing mix[2] = {};

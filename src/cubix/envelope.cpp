@@ -66,11 +66,13 @@ double polint(const double* xa, const double* ya, int m, double x, double& dy) {
 
 namespace {
 
-// polint with m = 4 for the nv variables of the rows tab[0..3] at once (out[v] is
-// polint(xa, column v, 4, x)): the steps that depend on the abscissae alone (the
-// nearest point, the differences, which of c and d is added) are the same for every
-// variable, and each variable's operations are polint's in polint's order.
-void polint4(const double* xa, const double (*tab)[nr], int nv, double x, double* out) {
+// polint with m = 4 for the nv variables of the rows row[0..3] at once, the first nneg
+// values of a row negated where neg says so (out[v] is polint(xa, column v, 4, x)):
+// the steps that depend on the abscissae alone (the nearest point, the differences,
+// which of c and d is added) are the same for every variable, and each variable's
+// operations are polint's in polint's order.
+void polint4(const double* xa, const double* const* row, const bool* neg, int nneg, int nv, double x,
+             double* out) {
   constexpr int m = 4;
   int ns = 0;
   double dif = std::fabs(x - xa[0]);
@@ -83,8 +85,8 @@ void polint4(const double* xa, const double (*tab)[nr], int nv, double x, double
   }
   double c[m][nr], d[m][nr], y[nr];
   for (int i = 0; i < m; ++i)
-    for (int v = 0; v < nv; ++v) c[i][v] = d[i][v] = tab[i][v];
-  for (int v = 0; v < nv; ++v) y[v] = tab[ns][v];
+    for (int v = 0; v < nv; ++v) c[i][v] = d[i][v] = neg[i] && v < nneg ? -row[i][v] : row[i][v];
+  for (int v = 0; v < nv; ++v) y[v] = c[ns][v];
   --ns;
   for (int k = 1; k < m; ++k) {
     for (int i = 0; i < m - k; ++i) {
@@ -983,21 +985,22 @@ int estimatepoint(int n, int idx, int spec, double S, double* X) {
                         {idx - 3, idx >= 4}};
   for (const auto& t : tries) {
     if (!t.ok || t.first < 1 || t.first + 3 > N) continue;
-    double xa[4], tab[4][nr];
+    // The four stored points, those of the other section with their ln K negated.
+    double xa[4];
+    const double* rows[4];
+    bool other_side[4];
     for (int k = 0; k < 4; ++k) {
       const int j = t.first + k;
-      std::memcpy(tab[k], col(j), sizeof(double) * (n + 2));
-      const bool other_side = v > 1 && ((j >= v) != (idx >= v));
-      if (other_side)
-        for (int i = 0; i < n; ++i) tab[k][i] = -tab[k][i];
-      xa[k] = tab[k][spec];
+      rows[k] = col(j);
+      other_side[k] = v > 1 && ((j >= v) != (idx >= v));
+      xa[k] = other_side[k] && spec < n ? -rows[k][spec] : rows[k][spec];
     }
     // Monotonic in the given variable, and no two equal abscissae (the interpolation
     // would divide by their difference).
     const bool up = xa[0] < xa[1] && xa[1] < xa[2] && xa[2] < xa[3];
     const bool down = xa[0] > xa[1] && xa[1] > xa[2] && xa[2] > xa[3];
     if (!up && !down) continue;
-    polint4(xa, tab, n + 2, sv, X);
+    polint4(xa, rows, other_side, n, n + 2, sv, X);
     return 0;
   }
   return 464;

@@ -868,7 +868,10 @@ int kept_mixing(const double* x, double T) {
   int s = -1;
   for (int k = 0; k < 2 && s < 0; ++k) {
     const auto& m = c.mix[k];
-    if (m.valid && m.n == n && m.epoch == c.kept_epoch && same_bits(m.T, T) && same_bits(m.x, x, n)) s = k;
+    if (!(m.valid && m.n == n && m.epoch == c.kept_epoch && same_bits(m.T, T))) continue;
+    bool same_x = true;
+    for (int i = 0; same_x && i < n; ++i) same_x = same_bits(m.comp[i].x, x[i]);
+    if (same_x) s = k;
   }
   if (s < 0) return -1;
   // The kept values have not been rebuilt since the slot was kept, when they were those
@@ -904,9 +907,9 @@ void restore_mixing(int slot, int stage) {
       c.kept_n = n;
       c.kept_T = m.T;
       for (int i = 0; i < n; ++i) {
-        c.kept_x[i] = m.x[i];
-        c.nrtl_s[i] = m.nrtl_s[i];
-        c.nrtl_eps[i] = m.nrtl_eps[i];
+        c.kept_x[i] = m.comp[i].x;
+        c.nrtl_s[i] = m.comp[i].nrtl_s;
+        c.nrtl_eps[i] = m.comp[i].nrtl_eps;
       }
       c.nrtl_ideal = m.nrtl_ideal;
       c.nrtl_kept = true;
@@ -918,8 +921,8 @@ void restore_mixing(int slot, int stage) {
       return;
     case 1:
       for (int i = 0; i < n; ++i) {
-        c.dq_dn[i] = m.dq_dn[i];
-        c.dd_dn[i] = m.dd_dn[i];
+        c.dq_dn[i] = m.comp[i].dq_dn;
+        c.dd_dn[i] = m.comp[i].dd_dn;
       }
       return;
     default:
@@ -961,13 +964,7 @@ void keep_mixing(int slot, const double* x, double T) {
   m.epoch = c.kept_epoch;
   m.used = ++c.mix_uses;
   m.T = T;
-  for (int i = 0; i < n; ++i) {
-    m.x[i] = x[i];
-    m.nrtl_s[i] = c.nrtl_s[i];
-    m.nrtl_eps[i] = c.nrtl_eps[i];
-    m.dq_dn[i] = c.dq_dn[i];
-    m.dd_dn[i] = c.dd_dn[i];
-  }
+  for (int i = 0; i < n; ++i) m.comp[i] = {x[i], c.nrtl_s[i], c.nrtl_eps[i], c.dq_dn[i], c.dd_dn[i]};
   m.ge_rt = c.ge_rt;
   m.q = c.q;
   m.d = c.d;
