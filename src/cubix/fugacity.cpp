@@ -24,7 +24,7 @@ void e_terms(double a, double b, const double* abar, const double* bbar, double*
 // ln phi_i of the mixture at a known root from its partial a and b (and e_i, formed
 // here when not given).
 void lnfimix_from(double am, double bm, double T, double P, double v, const double* abar, const double* bbar,
-                  const double* e, double* lnphi, int& err) {
+                  const double* e, double* lnphi, int& err, double* L_out = nullptr) {
   const int n = cx.fluid.n;
   const double h = P * (v - bm) / (R * T);
   if (h <= 0) {
@@ -37,6 +37,7 @@ void lnfimix_from(double am, double bm, double T, double P, double v, const doub
     return;
   }
   const double Z = P * v / (R * T), L = std::log(m), lnh = std::log(h);
+  if (L_out != nullptr) *L_out = L;
   const double f = am / (k2s2 * bm * R * T);
   if (e == nullptr)
     for (int i = 0; i < n; ++i) lnphi[i] = (Z - 1) * bbar[i] / bm - lnh - f * (abar[i] / am - bbar[i] / bm) * L;
@@ -51,13 +52,23 @@ void lnfimix_at(const double* x, double am, double bm, double T, double P, doubl
   lnfimix_from(am, bm, T, P, v, abar, bbar, nullptr, lnphi, err);
 }
 
+// What the derivatives below share at the root v: L = ln((v + c1 b)/(v - c2 b)), the
+// product (v + c1 b)(v - c2 b) and dP/dv.
+struct AtV {
+  double L, prod, dpdv;
+};
+
+AtV at_v(double a, double b, double T, double v) {
+  return {std::log((v + c1 * b) / (v - c2 * b)), (v + c1 * b) * (v - c2 * b), cx_calc_p::calc_dp_dv(a, b, T, v)};
+}
+
 // The derivatives below at a known root (a, b, v) with the partial a and b of
 // calc_dabmix_dn, which they all share; calc_abmix(x, T) and calc_dabmix_dn(x, T, b)
 // must be the last mixing calls before them.
 void dp_from(double a, double b, double T, double P, double v, const double* bbar, const double* e,
-             double* dlnphi) {
+             const AtV& w, double* dlnphi) {
   const int n = cx.fluid.n;
-  const double vp = 1 / cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double vp = 1 / w.dpdv;
   const double rt = R * T;
   for (int i = 0; i < n; ++i)
     dlnphi[i] = (P * vp + v) / (b * rt) * bbar[i] - 1 / P - vp / (v - b) +
@@ -83,12 +94,11 @@ void dt_terms(const double* x, double a, double b, double T, const double* abar,
 }
 
 void dt_at(double a, double b, double T, double P, double v, const double* bbar, const double* e, double b1,
-           const double* wt, const double* yt, double* dlnphi) {
+           const double* wt, const double* yt, const AtV& w, double* dlnphi) {
   const int n = cx.fluid.n;
-  const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double vt = -cx_calc_p::calc_dp_dtmix(a, b, T, v) / w.dpdv;
   const double rt = R * T, Z = P * v / rt, ZT = P / rt * (vt - v / T);
-  const double L = std::log((v + c1 * b) / (v - c2 * b));
-  const double prod = (v + c1 * b) * (v - c2 * b);
+  const double L = w.L, prod = w.prod;
   const double g = a / (b * rt);
   for (int i = 0; i < n; ++i) {
     double d = 1 / T - (vt - b1) / (v - b);
@@ -103,7 +113,7 @@ void dt_from(const double* x, double a, double b, double T, double P, double v, 
              const double* bbar, const double* e, double* dlnphi) {
   double a1, b1, wt[nc], yt[nc];
   dt_terms(x, a, b, T, abar, bbar, e, a1, b1, wt, yt);
-  dt_at(a, b, T, P, v, bbar, e, b1, wt, yt, dlnphi);
+  dt_at(a, b, T, P, v, bbar, e, b1, wt, yt, at_v(a, b, T, v), dlnphi);
 }
 
 // The mole-number derivative's terms of each pair that do not depend on the volume,
@@ -143,15 +153,15 @@ struct DnFactors {
 };
 
 void dn_factors(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
-                const double* e, DnFactors& f) {
+                const double* e, const AtV& w, DnFactors& f) {
   const int n = cx.fluid.n;
   double dpdn[nc], vbar[nc];
   cx_calc_p::calc_dp_dn_partial(a, b, T, v, abar, bbar, dpdn);
-  const double dpdv = cx_calc_p::calc_dp_dv(a, b, T, v);
+  const double dpdv = w.dpdv;
   for (int j = 0; j < n; ++j) vbar[j] = -dpdn[j] / dpdv;
   const double rt = R * T, Z = P * v / rt;
-  const double L = std::log((v + c1 * b) / (v - c2 * b));
-  f.prod = (v + c1 * b) * (v - c2 * b);
+  const double L = w.L;
+  f.prod = w.prod;
   const double g = a / (b * rt);
   for (int i = 0; i < n; ++i) {
     f.ge[i] = g * e[i];
@@ -200,7 +210,7 @@ bool dn_finite(double b, const double* bbar, double sum_bb, double sum_xa, const
 void dn_at(double a, double b, double T, double P, double v, const double* abar, const double* bbar,
            const double* e, const double* bb, const double* xa, double* dlnphi) {
   DnFactors f;
-  dn_factors(a, b, T, P, v, abar, bbar, e, f);
+  dn_factors(a, b, T, P, v, abar, bbar, e, at_v(a, b, T, v), f);
   dn_pairs(b, bbar, bb, xa, f, dlnphi);
 }
 
@@ -279,7 +289,7 @@ void calc_dlnfimix_dp(const double* x, double T, double P, int phase, double* dl
   Root r;
   if (!at_root(x, T, P, phase, r, err)) return;
   e_terms(r.a, r.b, r.abar, r.bbar, r.e);
-  dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphi);
+  dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, at_v(r.a, r.b, T, r.v), dlnphi);
 }
 
 void calc_dlnfimix_dt(const double* x, double T, double P, int phase, double* dlnphi, int& err) {
@@ -308,7 +318,7 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
     if (err != 0) return;
     // One mixture, one root: what the single requests would each compute again.
     if (dlnphidt != nullptr) dt_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphidt);
-    if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, dlnphidp);
+    if (dlnphidp != nullptr) dp_from(r.a, r.b, T, P, r.v, r.bbar, r.e, at_v(r.a, r.b, T, r.v), dlnphidp);
     if (dlnphidn != nullptr) dn_from(x, r.a, r.b, T, P, r.v, r.abar, r.bbar, r.e, dlnphidn);
     return;
   }
@@ -332,20 +342,24 @@ void calc_lnfimix_derivs(const double* x, double T, double P, int phase, double*
     cx_ab_module::calc_dabmix_dn(x, T, m.b, m.abar, m.bbar);
     e_terms(m.a, m.b, m.abar, m.bbar, m.e);
   }
-  lnfimix_from(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, lnphi, err);
+  AtV w;
+  lnfimix_from(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, lnphi, err, &w.L);
   if (err != 0) return;
+  // The logarithm of lnfimix_from; the product and dP/dv formed once for the three.
+  w.prod = (v + c1 * m.b) * (v - c2 * m.b);
+  w.dpdv = cx_calc_p::calc_dp_dv(m.a, m.b, T, v);
   if (kept >= 0)
     cx_ab_module::restore_mixing(slot, 2);
   else
     dt_terms(x, m.a, m.b, T, m.abar, m.bbar, m.e, m.a1, m.b1, m.wt, m.yt);
-  dt_at(m.a, m.b, T, P, v, m.bbar, m.e, m.b1, m.wt, m.yt, dlnphidt);
-  dp_from(m.a, m.b, T, P, v, m.bbar, m.e, dlnphidp);
+  dt_at(m.a, m.b, T, P, v, m.bbar, m.e, m.b1, m.wt, m.yt, w, dlnphidt);
+  dp_from(m.a, m.b, T, P, v, m.bbar, m.e, w, dlnphidp);
   if (kept < 0) {
     dn_terms(x, m.a, m.b, T, m.abar, m.bbar, m.e, m.bb, m.xa);
     cx_ab_module::keep_mixing(slot, x, T);
   }
   DnFactors f;
-  dn_factors(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, f);
+  dn_factors(m.a, m.b, T, P, v, m.abar, m.bbar, m.e, w, f);
   if (dn_finite_only != nullptr) {
     auto& k = cx.ab.mix[slot];
     if (!k.sums_formed) {
