@@ -317,18 +317,21 @@ void pade_rho2(double a2, double a3, double a2r, double a3r, double a2rr, double
 }
 
 // Common steps of both preparations: mmean, diameters, moments, contact values,
-// C1, combining rules and mixing sums. Returns the diameters in d and the energies in eps.
+// C1, combining rules and mixing sums. Returns the diameters in d, the energies in eps
+// and, where the association term needs them, the pair sigma in sig.
 void prep_common(int n, const double* x, int icomp, double T, double rho, double* d, double* eps, double* sig,
-                 double* epsij, double& z0, double& z1, double& z2, double& z3, double* g, double& C1,
+                 double& z0, double& z1, double& z2, double& z3, double* g, double& C1,
                  double& m2es3, double& m2e2s3) {
   using namespace eos_base;
   set_mmean(n, x, icomp);
   {
+    // The callers read the pair sigma for the association term only, the pair
+    // energies not at all: neither is copied where it is not read.
     double* const dd[1] = {d};
-    double* const ee[1] = {epsij};
+    double* const ee[1] = {nullptr};
     double* const m1[1] = {&m2es3};
     double* const m2[1] = {&m2e2s3};
-    take_level(n, x, icomp, T, 0, dd, eps, sig, ee, m1, m2);
+    take_level(n, x, icomp, T, 0, dd, eps, assoc_on(icomp) ? sig : nullptr, ee, m1, m2);
   }
   if (!store.is_simp) {
     z0 = level_zeta(n, icomp, rho, 0);
@@ -363,8 +366,8 @@ void temperature_terms(int n, const double* x, double T, double* d, double* eps,
 void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& flag) {
   using namespace eos_base;
   double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
-  Pairs sig, epsij;
-  prep_common(n, x, 0, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3, b.g.data(),
+  Pairs sig;
+  prep_common(n, x, 0, T, rho, d, eps, sig.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3, b.g.data(),
               b.C1, b.m2es3, b.m2e2s3);
   calc_intgpert(b.zeta3, b.I1, b.I2);
   if (store.is_assoc || store.is_polar) scratch.size(n);
@@ -426,8 +429,8 @@ void calc_a(int n, const double* x, double T, double rho, double& a) {
 void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlocks& b, int& flag) {
   using namespace eos_base;
   double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
-  Pairs sig, epsij;
-  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
+  Pairs sig;
+  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
   if (store.is_simp) eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
   else level_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, rho, b.dg.data());
@@ -516,8 +519,8 @@ void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z) 
 void calc_dz_drho_prep(int n, const double* x, int icomp, double T, double rho, DzDrhoBlocks& b, int& flag) {
   using namespace eos_base;
   double d[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // the level's n values are copied in
-  Pairs sig, epsij;
-  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), epsij.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
+  Pairs sig;
+  prep_common(n, x, icomp, T, rho, d, eps, sig.data(), b.zeta0, b.zeta1, b.zeta2, b.zeta3,
               b.g.data(), b.C1, b.m2es3, b.m2e2s3);
   if (store.is_simp) {
     eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);

@@ -458,18 +458,35 @@ struct F12 {
   double f1[5], f2[5], g1[3], g2[3];  // f1, f1', ..., f1''''; g1', g1'' at [1], [2]
 };
 
-F12 compute_f_functions(double eta) {
-  F12 f{};
-  const double e = eta, e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
-  const double a = 1 - e, a2 = a * a, a4 = a2 * a2;
-  const double b = a * (2 - e), b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
+// The powers of eta, 1 - eta and (1 - eta)(2 - eta) that the functions are formed from.
+struct FPowers {
+  double e, e2, e3, e4, e5, e6, a, a2, a4, b, b2, b3, b4;
+  explicit FPowers(double eta) {
+    e = eta, e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e, e6 = e5 * e;
+    a = 1 - e, a2 = a * a, a4 = a2 * a2;
+    b = a * (2 - e), b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
+  }
+};
+
+// f1, f2 and their first derivatives (what C1 and dC1/deta need) ...
+void compute_f_low(double eta, F12& f) {
+  const FPowers p(eta);
+  const double e = p.e, e2 = p.e2, e3 = p.e3, e4 = p.e4, a = p.a, a4 = p.a4, b2 = p.b2, b3 = p.b3;
   f.f1[0] = (8 * e - 2 * e2) / a4;
   f.f1[1] = (-4 * e2 + 20 * e + 8) / (a4 * a);
+  f.f2[0] = (20 * e - 27 * e2 + 12 * e3 - 2 * e4) / b2;
+  f.f2[1] = (2 * e3 + 12 * e2 - 48 * e + 40) / b3;
+}
+
+// ... and the higher derivatives with g1', g1'', g2', g2'' (the same expressions,
+// formed only where asked for).
+void compute_f_high(double eta, F12& f) {
+  const FPowers p(eta);
+  const double e = p.e, e2 = p.e2, e3 = p.e3, e4 = p.e4, e5 = p.e5, e6 = p.e6;
+  const double a = p.a, a2 = p.a2, a4 = p.a4, b = p.b, b2 = p.b2, b3 = p.b3, b4 = p.b4;
   f.f1[2] = (-12 * e2 + 72 * e + 60) / (a4 * a2);
   f.f1[3] = 24 * (-2 * e2 + 14 * e + 18) / (a4 * a2 * a);
   f.f1[4] = 240 * (-e2 + 8 * e + 14) / (a4 * a4);
-  f.f2[0] = (20 * e - 27 * e2 + 12 * e3 - 2 * e4) / b2;
-  f.f2[1] = (2 * e3 + 12 * e2 - 48 * e + 40) / b3;
   f.f2[2] = (-6 * e4 - 48 * e3 + 288 * e2 - 480 * e + 264) / b4;
   f.f2[3] = 24 * (e5 + 10 * e4 - 80 * e3 + 200 * e2 - 220 * e + 92) / (b4 * b);
   f.f2[4] = 120 * (-e6 - 12 * e5 + 120 * e4 - 400 * e3 + 660 * e2 - 552 * e + 188) / (b4 * b2);
@@ -477,12 +494,33 @@ F12 compute_f_functions(double eta) {
   f.g1[2] = 24 * (6 - e) / (a4 * a2);
   f.g2[1] = (2 * e4 - 18 * e3 + 69 * e2 - 113 * e + 66) / b3;
   f.g2[2] = (-4 * e5 + 48 * e4 - 260 * e3 + 664 * e2 - 798 * e + 368) / b4;
-  return f;
 }
 
-// The functions at the last eta asked for: C1 and its derivatives of one state ask
-// for the same eta in turn.
-const F12& f_functions(double eta) { return last_of<F12, compute_f_functions>(eta); }
+// The functions at the last eta asked for (C1 and its derivatives of one state ask
+// for the same eta in turn), compared bit for bit; the higher orders are formed at
+// the first call at that eta that wants them (high).
+struct FCache {
+  bool set = false, has_high = false;
+  std::uint64_t key = 0;
+  F12 f{};
+};
+FCache fcache;
+
+const F12& f_functions(double eta, bool high = true) {
+  FCache& c = fcache;
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(eta);
+  if (!c.set || key != c.key) {
+    compute_f_low(eta, c.f);
+    c.set = true;
+    c.key = key;
+    c.has_high = false;
+  }
+  if (high && !c.has_high) {
+    compute_f_high(eta, c.f);
+    c.has_high = true;
+  }
+  return c.f;
+}
 
 // D^(j) = m f1^(j) + (1 - m) f2^(j).
 double dj(const F12& f, int j) { return store.mmean * f.f1[j] + (1 - store.mmean) * f.f2[j]; }
@@ -490,9 +528,9 @@ double delta_j(const F12& f, int j) { return f.f1[j] - f.f2[j]; }
 
 }  // namespace
 
-void calc_c1(double eta, double& c1) { c1 = 1 / (1 + dj(f_functions(eta), 0)); }
+void calc_c1(double eta, double& c1) { c1 = 1 / (1 + dj(f_functions(eta, false), 0)); }
 
-void calc_dc1_deta(double eta, double c1, double& out) { out = -c1 * c1 * dj(f_functions(eta), 1); }
+void calc_dc1_deta(double eta, double c1, double& out) { out = -c1 * c1 * dj(f_functions(eta, false), 1); }
 
 void calc_d2c1_deta2(double eta, double c1, double c1p, double& out) {
   out = 2 * c1p * c1p / c1 - c1 * c1 * dj(f_functions(eta), 2);
@@ -526,7 +564,7 @@ void calc_d3c1_detadt2(double eta_t, double eta_tt, double c1pp, double c1ppp, d
 void calc_d3c1_deta2dt(double eta_t, double c1ppp, double& out) { out = c1ppp * eta_t; }
 
 void calc_dc1_dx(int n, double eta, const double* e, double c1, double c1p, double* out) {
-  const double dl = delta_j(f_functions(eta), 0);
+  const double dl = delta_j(f_functions(eta, false), 0);
   for (int k = 0; k < n; ++k) out[k] = c1p * e[k] - c1 * c1 * store.mseg[k] * dl;
 }
 
