@@ -435,8 +435,7 @@ void calc_z_prep(int n, const double* x, int icomp, double T, double rho, ZBlock
   if (store.is_simp) eos_base_simp::calc_dg_drho_simp(b.zeta3, b.dg[0]);
   else level_dgij_drho(n, icomp, d, b.zeta2, b.zeta3, rho, b.dg.data());
   calc_dc1_deta(b.zeta3, b.C1, b.dC1);
-  double I1;
-  calc_intgpert(b.zeta3, I1, b.I2);
+  calc_intgpert(b.zeta3, b.I1, b.I2);
   calc_dintgpert_deta(b.zeta3, b.detaI1, b.detaI2);
   const bool assoc = assoc_on(icomp), polar = polar_on(icomp);
   if (assoc || polar) scratch.size(n);

@@ -94,12 +94,14 @@ void calc_a_prep(int n, const double* x, double T, double rho, ABlocks& b, int& 
 void calc_a_base(int n, const double* x, double rho, const ABlocks& b, double& a);
 
 // Building blocks of Z (m2es3, m2e2s3 before the C1 blocks, as the assembly reads them).
+// I1 is not read by the assembly: it is the value of calc_intgpert beside I2, for a.
 struct ZBlocks {
   double zeta0, zeta1, zeta2, zeta3;
   Pairs g, dg;
   double m2es3, m2e2s3, C1, dC1, I2, detaI1, detaI2;
   Sites X, dX;
   Types A2, A3, A2_RHO, A3_RHO;
+  double I1;
 };
 
 void calc_z(int n, const double* x, int icomp, double T, double rho, double& Z);

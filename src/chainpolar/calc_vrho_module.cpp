@@ -860,11 +860,11 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
       ZBlocks zb;
       ABlocks ab;
       int flag = 0;
-      double a = 0, Z = 0, I2 = 0;
+      double a = 0, Z = 0;
       calc_z_prep(n, x, 0, T, r, zb, flag);
       calc_z_base(n, x, 0, r, zb, Z);
       take_shared_blocks(n, zb, store.is_simp, store.is_assoc, ab);
-      eos_base::calc_intgpert(zb.zeta3, ab.I1, I2);
+      ab.I1 = zb.I1;
       ab.I2 = zb.I2;
       ab.A2 = zb.A2;
       ab.A3 = zb.A3;
