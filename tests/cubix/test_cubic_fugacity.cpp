@@ -344,15 +344,26 @@ TEST(CubixFugacity, KeptMixingTermsFollowTheirInputs) {
       case kNone: break;
     }
   };
-  // ln phi with every derivative (liquid root at 1 bar), then the second T-derivative of
-  // a_m and b_m, which reads what the request left in the caches.
+  // ln phi with every derivative (liquid root at 1 bar), then the mixing derivatives that
+  // read what the request left in the caches (with the same b_m and partial b of their
+  // own, so that only the caches can differ).
   auto request = [&](const Step& s) {
-    std::vector<double> o(3 * n + n * n + 2);
+    std::vector<double> o(3 * n + n * n + 2 + 2 * n * n + 2 * n + 2 * n * n * n);
+    double* p = o.data();
+    const double* x = xs[s.comp];
     int type = 0, err = 0;
-    cx_eos_bridge::fugacoeff(6, 1, n, xs[s.comp], s.T, 1.0, o.data(), o.data() + n, o.data() + 2 * n,
-                             o.data() + 3 * n, type, err);
+    cx_eos_bridge::fugacoeff(6, 1, n, x, s.T, 1.0, p, p + n, p + 2 * n, p + 3 * n, type, err);
     EXPECT_EQ(err, 0);
-    ab::calc_d2abmix_dt2(n, xs[s.comp], s.T, o[3 * n + n * n], o[3 * n + n * n + 1]);
+    p += 3 * n + n * n;
+    ab::calc_d2abmix_dt2(n, x, s.T, p[0], p[1]);
+    p += 2;
+    const double bm = 3e-5, bbar[3] = {2e-5, 1.5e-5, 6e-5}, dbm = -2e-8;
+    double* B2 = p + n * n;
+    ab::calc_d2abmix_dn2(n, x, s.T, bm, bbar, p, B2);
+    p += 2 * n * n;
+    ab::calc_d2abmix_dndt(n, x, s.T, bm, bbar, dbm, p, p + n);
+    p += 2 * n;
+    ab::calc_d3abmix_dn3(n, x, s.T, bm, bbar, B2, p, p + n * n * n);
     return o;
   };
   const Step a{0, 330, kNone}, b{1, 330, kNone};
