@@ -615,6 +615,108 @@ inline void p_eta(int n_, const double* x, double T, double eta, const double* D
   if constexpr (Second) d2P = (2 * Z1 + eta * Z2) * ktc;
 }
 
+
+// P and dP/deta at two packing fractions at once, one in each lane of a pair:
+// the pressure of p_eta<false> for a mixture without association, polar terms or
+// the simplified variant, by the same expressions (each lane is formed by the same
+// operations in the same order as p_eta forms it alone, so it gives the same bits;
+// the two searches of calc_rho, independent of each other, then share their
+// instructions and overlap their dependency chains).
+template <int N>
+inline void p_eta_pair(int n_, Pair eta, const double* D, double zeta2r, double c, double m2es3, double m2e2s3,
+                       const SearchConsts& k, Pair& P, Pair& dP) {
+  const int n = N > 0 ? N : n_;
+  const double m = store.mmean;
+  const Pair rho = eta * c;
+  const Pair u = 1.0 - eta, w = 2.0 - eta, iuw = 1.0 / (u * w);
+  const Pair e = w * iuw, iw = u * iuw;
+  const Pair zeta2 = zeta2r * rho;
+  // eta_powers (the orders p_eta<false> reads).
+  const Pair e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
+  const Pair tf0 = eta * e2, tf1 = e2 + 2.0 * eta * e3, tf2 = 4.0 * e3 + 6.0 * eta * e4;
+  const Pair th0 = eta * eta * e3, th1 = 2.0 * eta * e3 + 3.0 * eta * eta * e4,
+             th2 = 2.0 * e3 + 12.0 * eta * e4 + 12.0 * eta * eta * e5;
+  // pair_g on the diagonal.
+  Pair gd[kN], gd1[kN], gd2[kN];
+  for (int i = 0; i < n; ++i) {
+    const double Dij = D[i + n * i];
+    const Pair q = eta > 0.0 ? Dij * zeta2 / eta : Pair{0.0, 0.0};
+    const Pair a = 3.0 * q, b = 2.0 * q * q;
+    gd[i] = e + a * tf0 + b * th0;
+    gd1[i] = e2 + a * tf1 + b * th1;
+    gd2[i] = 2.0 * e3 + a * tf2 + b * th2;
+  }
+  // c_eta123<false>(e, iw).
+  Pair c1, c1p, c1pp;
+  {
+    const Pair u2 = e * e, u3 = u2 * e, u4 = u3 * e, u5 = u4 * e, u6 = u5 * e;
+    const Pair w2 = iw * iw, w3 = w2 * iw, w4 = w3 * iw;
+    const Pair A0 = 6.0 * u4 - 4.0 * u3 - 2.0 * u2, A1 = 24.0 * u5 - 12.0 * u4 - 4.0 * u3,
+               A2 = 120.0 * u6 - 48.0 * u5 - 12.0 * u4;
+    const Pair B0 = 3.0 * u2 - 4.0 * w2 - 2.0, B1 = 6.0 * u3 - 8.0 * w3, B2 = 18.0 * u4 - 24.0 * w4;
+    const Pair q0 = 1.0 + m * A0 + (1 - m) * B0, q1 = m * A1 + (1 - m) * B1, q2 = m * A2 + (1 - m) * B2;
+    const Pair r0 = 1.0 / q0;
+    const Pair r1 = -(q1 * r0) * r0;
+    const Pair r2 = -(q2 * r0 + 2.0 * q1 * r1) * r0;
+    c1 = r0;
+    c1p = r1;
+    c1pp = r2;
+  }
+  // intgpert_sums<false>(k.w, eta).
+  Pair i2, ei1p, ei2p, ei1pp, ei2pp;
+  {
+    Pair p[7];
+    p[0] = Pair{1.0, 1.0};
+    p[1] = eta;
+    p[2] = eta * eta;
+    p[3] = p[2] * eta;
+    p[4] = p[2] * p[2];
+    p[5] = p[4] * eta;
+    p[6] = p[3] * p[3];
+    Pair s0 = {0, 0}, a1 = {0, 0}, b1 = {0, 0}, a2 = {0, 0}, b2 = {0, 0};
+    for (int i = 0; i < 7; ++i) {
+      s0 += k.w.b[i] * p[i];
+      a1 += k.w.w1[i][0] * p[i];
+      b1 += k.w.w1[i][1] * p[i];
+    }
+    for (int i = 1; i < 7; ++i) {
+      a2 += k.w.w2[i][0] * p[i - 1];
+      b2 += k.w.w2[i][1] * p[i - 1];
+    }
+    i2 = s0;
+    ei1p = a1;
+    ei2p = b1;
+    ei1pp = a2;
+    ei2pp = b2;
+  }
+  // Hard-sphere part.
+  const double A = k.A, B = k.B;
+  const Pair f0 = eta * e2, f1 = e2 + 2.0 * eta * e3;
+  const Pair pp = 3.0 * eta * eta - eta * eta * eta, pp1 = 6.0 * eta - 3.0 * eta * eta;
+  const Pair q0 = pp * e3, q1 = pp1 * e3 + 3.0 * pp * e4;
+  const Pair zhs = eta * e + 3 * A * f0 + B * q0;
+  const Pair zhs1 = e2 + 3 * A * f1 + B * q1;
+  Pair zc = m * zhs, zc1 = m * zhs1;
+  for (int i = 0; i < n; ++i) {
+    const Pair g = gd[i], g1 = gd1[i], g2 = gd2[i];
+    const Pair ig = 1.0 / g, r = g1 * ig;
+    const Pair h = eta * r;
+    const Pair h1 = (g1 + eta * g2) * ig - eta * r * r;
+    const double wc = k.wchain[i];
+    zc -= wc * h;
+    zc1 -= wc * h1;
+  }
+  const Pair K0 = 2.0 * ei1p * m2es3 + m * (c1 * ei2p + c1p * eta * i2) * m2e2s3;
+  const Pair K1 = 2.0 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2.0 * c1p * ei2p + c1 * ei2pp) * m2e2s3;
+  const double pc = k.pc;
+  const Pair zd = -pc * eta * K0;
+  const Pair zd1 = -pc * (K0 + eta * K1);
+  const Pair Z = 1.0 + zc + zd, Z1 = zc1 + zd1;
+  const double ktc = k.ktc;
+  P = eta * Z * ktc;
+  dP = (Z + eta * Z1) * ktc;
+}
+
 }  // namespace
 
 void calc_p_eta12(int n, const double* x, double T, double eta, const double* D, double zeta0r, double zeta1r,
@@ -632,10 +734,9 @@ namespace {
 template <int N>
 void newton(int n, const double* x, double T, double P, const double* D, double zeta2r, double c, const double* eps,
             double m2es3, double m2e2s3, const double* pre, const SearchConsts& factors, double& eta,
-            std::string& msg) {
+            std::string& msg, double start, int k0) {
   const SearchConsts consts = factors;
-  const double start = eta;
-  for (int k = 1;; ++k) {
+  for (int k = k0;; ++k) {
     double pc = 0, p1 = 0, p2 = 0;
     // P'' is needed on the unstable branch only: evaluated again there in full.
     p_eta<false, N>(n, x, T, eta, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, pc, p1, p2);
@@ -673,7 +774,7 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
               double& eta, std::string& msg) {
   SearchConsts consts;
   search_consts(n, x, T, zeta0r, zeta1r, zeta2r, c, consts);
-  (n == 1 ? newton<1> : newton<0>)(n, x, T, P, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, eta, msg);
+  (n == 1 ? newton<1> : newton<0>)(n, x, T, P, D, zeta2r, c, eps, m2es3, m2e2s3, pre, consts, eta, msg, eta, 1);
 }
 
 namespace {
@@ -687,15 +788,87 @@ void prepare_search(int n, const double* x, double T) {
   search_consts(n, x, T, terms.zeta0r, terms.zeta1r, terms.zeta2r, terms.c, terms_consts);
 }
 
+// One, two and three components with the count known to the compiler (the loops
+// over the components unrolled; the same operations in the same order).
+auto newton_of(int n) { return n == 1 ? newton<1> : n == 2 ? newton<2> : n == 3 ? newton<3> : newton<0>; }
+
 // One search from `start` with the prepared terms; the packing fraction reached.
 double search(int n, const double* x, double T, double P, double start, std::string& msg) {
   double eta = start;
-  // One, two and three components with the count known to the compiler (the loops
-  // over the components unrolled; the same operations in the same order).
-  auto* f = n == 1 ? newton<1> : n == 2 ? newton<2> : n == 3 ? newton<3> : newton<0>;
-  f(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre, terms_consts, eta,
-    msg);
+  newton_of(n)(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre,
+               terms_consts, eta, msg, start, 1);
   return eta;
+}
+
+// How one search stands between its pressure evaluations (the state of newton's loop).
+struct Lane {
+  double eta, start;
+  int k = 1;
+  const char* msg = nullptr;  // set when the search has ended
+};
+
+// newton's loop body after the evaluation P(eta) = pc, P'(eta) = p1 of lane L;
+// true when the search has ended (the same steps in the same order as newton).
+template <int N>
+bool lane_step(Lane& L, int n, const double* x, double T, double P, double pc, double p1) {
+  const double r = pc / P - 1;
+  if (p1 < 0 && L.k < 100) {  // mechanically unstable branch: move without a Newton step
+    double p2 = 0;
+    p_eta<true, N>(n, x, T, L.eta, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre,
+                   terms_consts, pc, p1, p2);
+    if (r > 0 && p2 > 0)
+      L.eta = 0.001;
+    else if (r < 0 && p2 < 0)
+      L.eta = 0.5;
+    else if (L.eta == L.start)
+      L.eta = L.eta + 0.1;
+    else
+      L.eta = (L.eta + L.start) / 2;
+    ++L.k;
+    return false;
+  }
+  const double step = (pc - P) / p1;
+  const double next = L.eta - step;
+  L.eta = next > 0.9 ? 0.6 : (next <= 0 ? 1e-10 : next);
+  if (L.k > 100) {
+    L.msg = kNoConvergence.data();
+    return true;
+  }
+  if (std::fabs(step) < 1e-12 || std::fabs(r) < 1e-9) {
+    L.msg = "No errors";
+    return true;
+  }
+  ++L.k;
+  return false;
+}
+
+// The searches from 0.7 and from 1e-5 with the prepared terms of a mixture without
+// association, polar terms or the simplified variant: evaluated side by side (one
+// lane each) while both run, the one left then alone. Each ends where its search
+// alone ends, bit for bit.
+template <int N>
+void search_pair(int n, const double* x, double T, double P, double& eta_l, std::string& msg_l, double& eta_v,
+                 std::string& msg_v) {
+  Lane a{0.7, 0.7}, b{1e-5, 1e-5};
+  bool done_a = false, done_b = false;
+  while (!done_a && !done_b) {
+    Pair pc, p1;
+    p_eta_pair<N>(n, Pair{a.eta, b.eta}, terms.D, terms.zeta2r, terms.c, terms.m2es3, terms.m2e2s3, terms_consts,
+                  pc, p1);
+    done_a = lane_step<N>(a, n, x, T, P, pc[0], p1[0]);
+    done_b = lane_step<N>(b, n, x, T, P, pc[1], p1[1]);
+  }
+  for (Lane* L : {&a, &b}) {
+    std::string& msg = L == &a ? msg_l : msg_v;
+    if (L->msg) {
+      msg = L->msg;
+    } else {
+      newton<N>(n, x, T, P, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre,
+                terms_consts, L->eta, msg, L->start, L->k);
+    }
+  }
+  eta_l = a.eta;
+  eta_v = b.eta;
 }
 
 // At low temperatures the equation of state forms a second loop beyond close
@@ -703,8 +876,7 @@ double search(int n, const double* x, double T, double P, double start, std::str
 // root is no state of the fluid: the search runs again from kDenseRetry, below
 // that loop. False (msg kClosePacking, eta the first search's) when no root
 // below close packing is reached.
-bool physical_search(int n, const double* x, double T, double P, double start, double& eta, std::string& msg) {
-  eta = search(n, x, T, P, start, msg);
+bool physical_after(int n, const double* x, double T, double P, double& eta, std::string& msg) {
   if (!(eta > kClosePackingEta)) return true;
   std::string retry_msg;
   const double retry = search(n, x, T, P, kDenseRetry, retry_msg);
@@ -715,6 +887,12 @@ bool physical_search(int n, const double* x, double T, double P, double start, d
   }
   msg = kClosePacking;
   return false;
+}
+
+// A search from `start` and that check.
+bool physical_search(int n, const double* x, double T, double P, double start, double& eta, std::string& msg) {
+  eta = search(n, x, T, P, start, msg);
+  return physical_after(n, x, T, P, eta, msg);
 }
 
 // How the two searches of the request's feed ended (see FeedSearches).
@@ -822,10 +1000,20 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
     return;
   }
   const double c = terms.c;
-  physical_search(n, x, T, P, 0.7, eta, msg);
-  const double eta1 = eta, r1 = eta * c;
   std::string msg2;
-  physical_search(n, x, T, P, 1e-5, eta, msg2);
+  double eta_v = 0;
+  if (n >= 2 && !store.is_assoc && !store.is_polar && !store.is_simp) {
+    // Both searches side by side, then the close-packing check of each.
+    auto* pair = n == 2 ? search_pair<2> : n == 3 ? search_pair<3> : search_pair<0>;
+    pair(n, x, T, P, eta, msg, eta_v, msg2);
+    physical_after(n, x, T, P, eta, msg);
+    physical_after(n, x, T, P, eta_v, msg2);
+  } else {
+    physical_search(n, x, T, P, 0.7, eta, msg);
+    physical_search(n, x, T, P, 1e-5, eta_v, msg2);
+  }
+  const double eta1 = eta, r1 = eta * c;
+  eta = eta_v;
   const double r2 = eta * c;
   if (feed.open && !feed.filled && n == store.n && same_bits(n, x, store.z.data())) {
     Feed& f = feed;

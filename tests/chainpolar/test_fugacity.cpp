@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "chainpolar/calc_a_module.hpp"
@@ -75,6 +76,40 @@ TEST(Fugacity, LowerGibbsRootLnPhiEqualsItsOwnEvaluation) {
     EXPECT_EQ(l, l0);
   }
   EXPECT_GE(two_roots, 3);
+}
+
+// The two density searches of calc_rho(-1) for a mixture without association or
+// polar terms run side by side: its root is, bit for bit, that of one of the two
+// searches run alone (calc_rho 1 and 2), for two, three and four components, at
+// states with one root and with two.
+TEST(Fugacity, BothSearchesTogetherEndAsEachAlone) {
+  struct Mix {
+    std::vector<std::string> names;
+    V z;
+  };
+  const Mix mixes[] = {{{"propane", "n-butane"}, {0.5, 0.5}},
+                       {{"methane", "ethane", "propane"}, {0.7, 0.2, 0.1}},
+                       {{"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1}}};
+  for (const Mix& mix : mixes) {
+    SCOPED_TRACE(mix.names.size());
+    load_records(mix.names);
+    const int n = store.n;
+    for (int i = 0; i < n; ++i) store.z[i] = mix.z[i];
+    setup();
+    int one = 0, two = 0;
+    for (double T : {180.0, 230.0, 280.0, 330.0, 380.0})
+      for (double P : {1e5, 1e6, 5e6, 2e7}) {
+        SCOPED_TRACE(testing::Message() << "T " << T << " P " << P);
+        double r = 0, rl = 0, rv = 0;
+        calc_vrho_module::calc_rho(n, mix.z.data(), T, P, 1, rl);
+        calc_vrho_module::calc_rho(n, mix.z.data(), T, P, 2, rv);
+        calc_vrho_module::calc_rho(n, mix.z.data(), T, P, -1, r);
+        EXPECT_TRUE(r == rl || r == rv) << r << " " << rl << " " << rv;
+        (rl == rv ? one : two) += 1;
+      }
+    EXPECT_GT(one, 0);
+    EXPECT_GT(two, 0);
+  }
 }
 
 TEST(Fugacity, PureFluidFormsAgreeAndTheLowerGibbsRootIsChosen) {
