@@ -78,6 +78,10 @@ int estimatepoint(int n, int idx, int spec, double S, double* X);
 // returned is the incipient phase (vapour at a bubble point, liquid at a dew point).
 void calc_bubble_p(int n, const double* z, double T, double* y, double& P, int& err);
 void calc_bubble_t(int n, const double* z, double P, double* y, double& T, int& err);
+// The bubble temperature at P (Pa) as the stored envelope gives it without a solve
+// (the start point calc_bubble_t interpolates): T in K and the incipient vapour y.
+// False where the envelope has no bubble-side point at P.
+bool bubble_estimate_t(int n, const double* z, double P, double& T, double* y);
 // The bubble pressure at a T below the stored bubble end, by continuing the bubble line
 // from that end (a feed near an azeotrope); 0 or 470.
 void continue_bubble_p(int n, const double* z, double T, double* y, double& P, int& err);

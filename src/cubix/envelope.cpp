@@ -1097,38 +1097,38 @@ int continue_from_end(int n, const double* z, bool bubble, int spec, double give
 
 // One of the four saturation solvers: given ln T (spec n) or ln P (spec n + 1) on the
 // bubble or dew side; writes the other variable and the incipient phase.
-int saturation_point(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
+// The start of a bubble or dew point from the stored envelope: the bracketing pair
+// idx, idx + 1 of stored points around the given value (spec n: T in K, n + 1: P
+// in bar) and the point X interpolated there. 0, kBelowEnd (the value lies below
+// the end of the requested kind), the range code, 461 (no bracket) or 464. The
+// stored points hold ln T and ln P; `in_logs` compares in logarithms (no exp per
+// stored point), for an estimate whose bracket need not be the solve's to the bit.
+constexpr int kBelowEnd = -1;
+template <bool in_logs = false>
+int envelope_start(int n, bool bubble, int spec, double given_value, double* X, int& idx) {
   auto& s = st();
-  const auto& f = cx.fluid;
   const int N = s.npnt;
   const int v = s.vap_idx;
-  for (int i = 0; i < n; ++i) comp[i] = z[i];
-  result = -8888.8;
   const bool t_given = spec == n;
-  if (t_given ? std::fabs(given - f.tcr) < 1e-6 : std::fabs(given - f.pcr * 1e-5) < 1e-6) {
-    result = t_given ? f.pcr * 1e-5 : f.tcr;
-    return 0;
-  }
   const int range_code = bubble ? (t_given ? 458 : 457) : (t_given ? 460 : 459);
   // The bubble end is point 1 unless the list is the dew pass alone; the dew end is the other.
   const bool start_at_last = bubble ? v == 1 : v != 1;
-  auto val = [&](int j) { return std::exp(col(j)[spec]); };
-  const double upper = t_given ? s.tmaxpe : s.pmaxpe;
-  if (N >= 1 && val(start_at_last ? N : 1) > given) {
-    // Below the bubble end but inside the fluid's range (a feed near an azeotrope, whose
-    // dew end lies lower): the bubble line is continued there from its end.
-    const double low = t_given ? f.tlowest : f.plowest_b * 1e-5;
-    if (bubble && cx.limits && given >= low) {
-      const int err = continue_from_end(n, z, bubble, spec, given, comp, result);
-      if (err != 0) result = -8888.8;
-      return err;
-    }
-    return range_code;
+  auto val = [&](int j) {
+    if constexpr (in_logs)
+      return col(j)[spec];
+    else
+      return std::exp(col(j)[spec]);
+  };
+  double given = given_value, upper = t_given ? s.tmaxpe : s.pmaxpe;
+  if constexpr (in_logs) {
+    given = std::log(given);
+    upper = std::log(upper);
   }
+  if (N >= 1 && val(start_at_last ? N : 1) > given) return kBelowEnd;
   if (given > upper) return range_code;
   double vmax = -HUGE_VAL;
   for (int j = 1; j <= N; ++j) vmax = std::max(vmax, val(j));
-  int idx = 0;
+  idx = 0;
   if (N >= 2 && vmax >= given) {
     const int step = start_at_last ? -1 : 1;
     const int start = start_at_last ? N : 1;
@@ -1148,8 +1148,36 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
       }
   }
   if (idx < 1 || idx > N - 1) return 461;
+  if (estimatepoint(n, idx, spec, given_value, X) != 0) return 464;
+  return 0;
+}
+
+int saturation_point(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
+  auto& s = st();
+  const auto& f = cx.fluid;
+  const int v = s.vap_idx;
+  for (int i = 0; i < n; ++i) comp[i] = z[i];
+  result = -8888.8;
+  const bool t_given = spec == n;
+  if (t_given ? std::fabs(given - f.tcr) < 1e-6 : std::fabs(given - f.pcr * 1e-5) < 1e-6) {
+    result = t_given ? f.pcr * 1e-5 : f.tcr;
+    return 0;
+  }
   double X[nr], X0[nr];
-  if (estimatepoint(n, idx, spec, given, X) != 0) return 464;
+  int idx = 0;
+  const int start = envelope_start(n, bubble, spec, given, X, idx);
+  if (start == kBelowEnd) {
+    // Below the bubble end but inside the fluid's range (a feed near an azeotrope, whose
+    // dew end lies lower): the bubble line is continued there from its end.
+    const double low = t_given ? f.tlowest : f.plowest_b * 1e-5;
+    if (bubble && cx.limits && given >= low) {
+      const int err = continue_from_end(n, z, bubble, spec, given, comp, result);
+      if (err != 0) result = -8888.8;
+      return err;
+    }
+    return bubble ? (t_given ? 458 : 457) : (t_given ? 460 : 459);
+  }
+  if (start != 0) return start;
   std::memcpy(X0, X, sizeof(X));
   const double beta = v != 0 && v <= idx ? 1.0 : 0.0;
   const int feed_sel = bubble ? 1 : -1;
@@ -1257,6 +1285,17 @@ void continue_bubble_p(int n, const double* z, double T, double* y, double& P, i
 
 void calc_bubble_t(int n, const double* z, double P, double* y, double& T, int& err) {
   err = saturation_point(n, z, true, n + 1, P / 1e5, y, T);
+}
+
+bool bubble_estimate_t(int n, const double* z, double P, double& T, double* y) {
+  double X[nr];
+  int idx = 0;
+  if (envelope_start<true>(n, true, n + 1, P / 1e5, X, idx) != 0) return false;
+  const int v = st().vap_idx;
+  if (v != 0 && v <= idx) return false;  // a bracket on the dew side: no bubble point there
+  T = std::exp(X[n]);
+  for (int i = 0; i < n; ++i) y[i] = std::exp(X[i]) * z[i];
+  return std::isfinite(T);
 }
 
 void calc_dew_p(int n, const double* z, double T, double* x, double& P, int& err) {

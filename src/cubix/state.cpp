@@ -159,6 +159,9 @@ void split_inside_envelope(double T, double P, const double* dew_liquid, double&
   const auto& f = cx.fluid;
   const int n = f.n;
   double bubble_vapour[nc], tbub = 0;
+  // The stored envelope's estimate settles the subcooled liquids well below the
+  // bubble line without a solve (its error is far below the 0.5 K allowed).
+  if (cx_phaseenv::bubble_estimate_t(n, f.z, P, tbub, bubble_vapour) && !(T > tbub - 0.5)) return;
   int e = 0;
   cx_phaseenv::calc_bubble_t(n, f.z, P, bubble_vapour, tbub, e);
   if (e != 0 || !(T > tbub + 1e-4)) return;  // as the dew side: within 1e-4 K the feed side
