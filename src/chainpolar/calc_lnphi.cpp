@@ -40,11 +40,11 @@ struct Work {
 };
 Work work;
 
+DaDxBlocks dadx_blocks;  // the da/dx preparation's blocks (large: kept, not on the stack)
+
 // a and da/dx at (T, rho) from one preparation: the blocks of a are among those
 // of da/dx (the same term procedures on the same inputs, so a is the value that
 // calc_a returns).
-DaDxBlocks dadx_blocks;  // the preparation's blocks (large: kept, not on the stack)
-
 void a_and_ak(int n, const double* x, double T, double rho, double& a, double* ak) {
   DaDxBlocks& b = dadx_blocks;
   ABlocks ab;
