@@ -80,9 +80,6 @@ void prho_msemut(double m, double sigma, double eps, double moment, double T, do
 
 // Property requests; the specifier as its six characters. Results in degrees
 // Celsius, bar and per-kilogram units.
-// tmdprop's mode kLnphiOnly is mode 2 for a caller that reads ln phi (and the
-// state's T, P, v, q, x, y) only: a "TP" state then leaves u, h and s at -8888.8.
-inline constexpr int kLnphiOnly = 4;
 void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, double& u, double& h, double& s,
              double& q, double& cv, double& dPdT, double& dPdv, double& d2PdT2, double& d2Pdv2, double& d2PdTdv,
              double& dcvdT, double* x, double* y, double* lnphi, std::string& msg);

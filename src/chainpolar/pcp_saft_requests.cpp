@@ -197,12 +197,6 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
   // store's parameters).
   std::optional<calc_vrho_module::FeedSearches> feed;
   if (r.pair == "TP" && n > 1) feed.emplace();
-  // ln phi only: a state at (T, P) without its caloric values.
-  std::optional<tmdstate_1ph::NoCaloric> no_caloric;
-  if (mode == kLnphiOnly) {
-    mode = 2;
-    if (r.pair == "TP") no_caloric.emplace();
-  }
   if (r.pair == "TP" && !r.one_phase) {
     Saved& sv = saved_single;
     TpSolver* f = r.whole == "TP_new" ? tmdstate::tp_new : tmdstate::tp_ph;

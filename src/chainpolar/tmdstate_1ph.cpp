@@ -26,34 +26,14 @@ using brent_root_module::no_errors;
 
 using Fn = void (*)(double&, double&, double&, double&, double&, double&, std::string&);
 
-bool no_caloric = false;
-
 // The root at (T, P) and its caloric values. A failed density search keeps its
 // message (calc_hsu would report success on the last iterate).
 void on_root(int phase, double T, double P, double& v, double& u, double& h, double& s, std::string& msg) {
   std::string vmsg;
   calc_vrho_module::calc_v(T, P, phase, v, vmsg);
-  caloric(T, P, v, h, s, u, msg);
+  calc_hsu_module::calc_hsu(T, P, v, h, s, u, msg);
   if (!no_errors(vmsg)) msg = vmsg;
 }
-
-}  // namespace
-
-NoCaloric::NoCaloric() { no_caloric = true; }
-NoCaloric::~NoCaloric() { no_caloric = false; }
-
-bool caloric_skipped(double P) { return no_caloric && P != 0; }
-
-void caloric(double T, double P, double v, double& h, double& s, double& u, std::string& msg) {
-  if (caloric_skipped(P)) {
-    h = s = u = -8888.8;
-    msg = "No errors";
-    return;
-  }
-  calc_hsu_module::calc_hsu(T, P, v, h, s, u, msg);
-}
-
-namespace {
 
 // One search of slot `varied` on f from a to b matching slot `matched`; the
 // record is the caller's saved one. Returns the varied value.

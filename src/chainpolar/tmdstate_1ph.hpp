@@ -18,22 +18,6 @@
 
 namespace tmdstate_1ph {
 
-// While a NoCaloric is alive (a "TP" request whose caller reads no caloric
-// value), the root states at (T, P) of tp_lph, tp_vph and of a pure fluid leave
-// u, h and s at -8888.8 instead of forming them; msg is what it would be (at
-// P = 0, where calc_hsu reports, they are formed as always).
-class NoCaloric {
- public:
-  NoCaloric();
-  ~NoCaloric();
-  NoCaloric(const NoCaloric&) = delete;
-  NoCaloric& operator=(const NoCaloric&) = delete;
-};
-// h, s, u at (T, P, v) by calc_hsu, or -8888.8 (and "No errors") under a NoCaloric with P != 0.
-void caloric(double T, double P, double v, double& h, double& s, double& u, std::string& msg);
-// True where caloric leaves them at -8888.8 (a two-phase state's lever rule then does too).
-bool caloric_skipped(double P);
-
 void tp_lph(double& T, double& P, double& v, double& u, double& h, double& s, std::string& msg);
 void tp_vph(double& T, double& P, double& v, double& u, double& h, double& s, std::string& msg);
 void tv_1ph(double& T, double& P, double& v, double& u, double& h, double& s, std::string& msg);

@@ -232,7 +232,7 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     q = root == 2 ? 1 : 0;
     if (v_root > 0) {  // the phase test's search already found the root
       v[0] = v_root;
-      tmdstate_1ph::caloric(T, P, v[0], h[0], s[0], u[0], msg);
+      calc_hsu_module::calc_hsu(T, P, v[0], h[0], s[0], u[0], msg);
     } else {
       on_root(root, T, P, v[0], u[0], h[0], s[0], msg);
     }
@@ -269,13 +269,6 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     }
   };
   lever(v, vl, vv);
-  if (tmdstate_1ph::caloric_skipped(P)) {  // the phases' u, h, s were not formed
-    for (double* out : {u, h, s}) {
-      out[0] = -8888.8;
-      if (iphase == 3) out[1] = out[2] = -8888.8;
-    }
-    return;
-  }
   lever(u, ul, uv);
   lever(h, hl, hv);
   lever(s, sl, sv);

@@ -392,44 +392,6 @@ TEST(Requests, OnePhaseMixtureStateFollowsParametersWrittenInPlace) {
   }
 }
 
-// Mode kLnphiOnly answers as mode 2, bit for bit, except that a state at (T, P)
-// leaves u, h and s at -8888.8: pure liquid and vapour, a binary's vapour,
-// liquid and two-phase states, and the phase suffixes.
-TEST(Requests, LnPhiOnlyModeIsModeTwoWithoutCaloricValues) {
-  struct Case {
-    std::vector<std::string> names;
-    std::vector<double> z;
-    const char* spec;
-    double T, P;
-  };
-  const Case cases[] = {{{"propane"}, {1.0}, "TP    ", 300, 20e5},
-                        {{"propane"}, {1.0}, "TP    ", 300, 5e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP    ", 300, 10e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP    ", 223.15, 100e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP_vap", 250, 20e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP_liq", 250, 20e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP    ", 250, 20e5},
-                        {{"methane", "propane"}, {0.5, 0.5}, "TP_Vph", 300, 10e5}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.spec) + " " + std::to_string(c.T) + " " + std::to_string(c.P));
-    Fluid f(c.names, c.z);
-    State in;
-    in.T = c.T, in.P = c.P;
-    const State two = request(c.spec, in, 2), only = request(c.spec, in, pcp_saft::kLnphiOnly);
-    ASSERT_EQ(two.msg, "No errors");
-    EXPECT_EQ(only.msg, two.msg);
-    for (double State::*m : {&State::T, &State::P, &State::v, &State::q}) EXPECT_EQ(only.*m, two.*m);
-    EXPECT_EQ(only.x, two.x);
-    EXPECT_EQ(only.y, two.y);
-    EXPECT_EQ(only.lnphi, two.lnphi);
-    EXPECT_NE(two.h, NA);
-    for (double State::*m : {&State::u, &State::h, &State::s}) EXPECT_EQ(only.*m, NA);
-    if (c.T == 250) {
-      EXPECT_TRUE(two.q > 0 && two.q < 1) << two.q;
-    }
-  }
-}
-
 TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
   Fluid f({"methane", "propane"}, {0.5, 0.5});
   EXPECT_GT(phaseenv::env.npnt, 10);

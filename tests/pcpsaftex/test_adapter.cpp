@@ -568,7 +568,7 @@ TEST(PcpSaftAdapter, FugacityCoefficientsCopyLength) {
   for (int len : {3, 30}) {
     std::vector<double> lnphi(len, 99.0);
     pcp_saft_fugacoef("PT_vap", &in1, &in2, lnphi.data(), len, msg, 6, sizeof msg);
-    EXPECT_EQ(lib.mode, 4);  // ln phi without the state's caloric values
+    EXPECT_EQ(lib.mode, 2);
     EXPECT_EQ(lib.spec, "TP_vap");
     const int copied = std::min(len, 20);
     for (int i = 0; i < len; ++i) EXPECT_EQ(lnphi[i], i < copied ? -0.01 * (i + 1) : 99.0) << i;

@@ -395,8 +395,7 @@ void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, d
   Secondary sec;
   Spec lib;
   const int count = std::clamp(lnphi_len, 0, kMax);
-  // Mode 4: ln phi as mode 2 gives it, the state's caloric values (read by no one here) not formed.
-  if (tmdprop(spec, spec_len, 4, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
+  if (tmdprop(spec, spec_len, 2, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
               lib) != Outcome::Called) {
     fill(lnphi, count);
     return;
