@@ -190,7 +190,21 @@ double get_p(std::string_view code, double in1, double in2, const Mixture& mix, 
       err = 7;
       return 0.0;
     }
-    return brent(pair == "Th" ? h_fn : u_fn, 1, T_of(), 1000 * in2, a, b, tol, mix, err);
+    const Fn f = pair == "Th" ? h_fn : u_fn;
+    const double target = 1000 * in2;
+    const double p = brent(f, 1, T_of(), target, a, b, tol, mix, err);
+    // The gas's h and u do not depend on P: where no water condenses (above its
+    // critical temperature, or below the dew pressure) (T, h) fixes no pressure,
+    // and the search took the bracket's lower end, 1 Pa, as the answer. A solution
+    // there whose property is the same a decade higher is no state: no solution.
+    if (err == 0 && p == P_LOW) {
+      int e = 0;
+      if (std::fabs(f(10 * P_LOW, T_of(), mix, e) - target) <= tol) {
+        err = 5;
+        return NA;
+      }
+    }
+    return p;
   }
   if (pair == "Ts") return brent(s_fn, 1, T_of(), 1000 * in2, a, b, tol, mix, err);
   if (pair == "vh") return brent(h_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);

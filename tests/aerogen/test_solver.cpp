@@ -144,6 +144,23 @@ TEST(AerogenSolver, EveryPairComesBackWithWater) {
   round_trip(m, {{1e5, 350}, {1e5, 300}, {2e5, 260, true}, {5e5, 700}, {1e5, 1300}, {1e3, 250}}, true);
 }
 
+// Where no water condenses and the gas is nearly ideal, h at fixed T stays within
+// the solver's tolerance over the whole pressure bracket: (T, h) fixes no
+// pressure, and the bracket's lower end (1 Pa) was answered as the state
+// (N2/H2O 0.9/0.1 at 1400 K and 1394 Pa came back at 1 Pa). No solution now;
+// u, whose P v term is not that flat there, still fixes the state.
+TEST(AerogenSolver, TemperatureAndEnthalpyOfAnIdealGasFixNoPressure) {
+  Mix m{{"N2", 0.9}, {"H2O(IF)", 0.1}};
+  const auto mix = m.index();
+  const double T = 1402.676, P = 1393.95;
+  int err = 0;
+  EXPECT_EQ(sv::get_p("Th", T - 273.15, input('h', P, T, mix), mix, err), NA);
+  EXPECT_EQ(err, 5);
+  err = 0;
+  EXPECT_NEAR(sv::get_p("Tu", T - 273.15, input('u', P, T, mix), mix, err), P, 1e-6 * P);
+  EXPECT_EQ(err, 0);
+}
+
 TEST(AerogenSolver, CodesAndDirectValues) {
   Mix dry{{"N2", 1.0}};
   const auto mix = dry.index();
