@@ -273,21 +273,28 @@ struct WeightsOfSearch {
   double b[7];
 };
 
-// The dispersion integral I2 and the eta-derivatives of eta I1 and eta I2.
-// Third = false leaves the third derivatives untouched.
-template <bool Third, class Weights>
-inline void intgpert_sums(const Weights& w, double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp,
-                          double& ei2pp, double& ei1ppp, double& ei2ppp) {
-  const double* b = store.bpar.data();
-  // Powers of eta once, then independent sums (short dependency chains).
-  double p[7];
-  p[0] = 1;
+// eta^0 to eta^6 for the dispersion integrals' sums (short dependency chains), by
+// the same products for one value or a pair of them.
+template <class V>
+inline void eta_powers(V eta, V one, V* p) {
+  p[0] = one;
   p[1] = eta;
   p[2] = eta * eta;
   p[3] = p[2] * eta;
   p[4] = p[2] * p[2];
   p[5] = p[4] * eta;
   p[6] = p[3] * p[3];
+}
+
+// The dispersion integral I2 and the eta-derivatives of eta I1 and eta I2.
+// Third = false leaves the third derivatives untouched.
+template <bool Third, class Weights>
+inline void intgpert_sums(const Weights& w, double eta, double& i2, double& ei1p, double& ei2p, double& ei1pp,
+                          double& ei2pp, double& ei1ppp, double& ei2ppp) {
+  const double* b = store.bpar.data();
+  // Powers of eta once, then independent sums.
+  double p[7];
+  eta_powers(eta, 1.0, p);
   double s0 = 0, a1 = 0, b1 = 0, a2 = 0, b2 = 0, a3 = 0, b3 = 0;
   for (int i = 0; i < 7; ++i) {
     s0 += b[i] * p[i];
@@ -317,13 +324,7 @@ template <bool Third>
 inline void intgpert_sums(const WeightsOfSearch& w, double eta, double& i2, double& ei1p, double& ei2p,
                           double& ei1pp, double& ei2pp, double& ei1ppp, double& ei2ppp) {
   double p[7];
-  p[0] = 1;
-  p[1] = eta;
-  p[2] = eta * eta;
-  p[3] = p[2] * eta;
-  p[4] = p[2] * p[2];
-  p[5] = p[4] * eta;
-  p[6] = p[3] * p[3];
+  eta_powers(eta, 1.0, p);
   double s0 = 0;
   Pair s1 = {0, 0}, s2 = {0, 0}, s3 = {0, 0};
   for (int i = 0; i < 7; ++i) {
@@ -666,13 +667,7 @@ inline void p_eta_pair(int n_, Pair eta, const double* D, double zeta2r, double 
   Pair i2, ei1p, ei2p, ei1pp, ei2pp;
   {
     Pair p[7];
-    p[0] = Pair{1.0, 1.0};
-    p[1] = eta;
-    p[2] = eta * eta;
-    p[3] = p[2] * eta;
-    p[4] = p[2] * p[2];
-    p[5] = p[4] * eta;
-    p[6] = p[3] * p[3];
+    eta_powers(eta, Pair{1.0, 1.0}, p);
     Pair s0 = {0, 0}, a1 = {0, 0}, b1 = {0, 0}, a2 = {0, 0}, b2 = {0, 0};
     for (int i = 0; i < 7; ++i) {
       s0 += k.w.b[i] * p[i];
