@@ -105,7 +105,8 @@ int tp_state(double T, double P, double* r) {
 
 using cx_fluid_module::nc;
 
-// Properties of the overall composition z on one root (0 liquid, 1 vapour).
+// Properties of the overall composition z on one root (0 liquid, 1 vapour, -1 the
+// root of lower Gibbs energy).
 int mix_one(double T, double P, int root, double& v, double& u, double& h, double& s) {
   int st = 0;
   calc_allprimpropsmix(T, P, cx.fluid.z, root, v, h, s, u, st);
@@ -225,10 +226,16 @@ int tp_mix(double T, double P, int request, double& v, double& u, double& h, dou
     return mix_one(T, P, beta >= 1 ? 1 : 0, v, u, h, s);
   }
   q = beta;
+  // The flash finds its split with each phase on its root of lower Gibbs energy;
+  // the second phase of a liquid-liquid split (ethanol/n-heptane at 250 K and
+  // 1 bar) has that root on the liquid side, and its vapour root gave the state a
+  // gas's volume (5.8 kg/m3). The second phase takes that root (for a vapour it
+  // is the vapour root).
+  constexpr int kLowerGibbs = -1;
   if (request == 1) return mix_phase(c.x, T, P, 0, v, u, h, s);
-  if (request == 2) return mix_phase(c.y, T, P, 1, v, u, h, s);
+  if (request == 2) return mix_phase(c.y, T, P, kLowerGibbs, v, u, h, s);
   double vv = 0, uv = 0, hv = 0, sv = 0, vl = 0, ul = 0, hl = 0, sl = 0;
-  int st = mix_phase(c.y, T, P, 1, vv, uv, hv, sv);
+  int st = mix_phase(c.y, T, P, kLowerGibbs, vv, uv, hv, sv);
   if (st != 0) return st;
   if ((st = mix_phase(c.x, T, P, 0, vl, ul, hl, sl)) != 0) return st;
   v = (1 - q) * vl + q * vv;

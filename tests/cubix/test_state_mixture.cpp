@@ -255,4 +255,23 @@ TEST(CubixNonIdealMixtureState, BetweenTheLinesTwoPhaseAndLiquidsLiquid) {
   }
 }
 
+// Ethanol/n-heptane at 250 K splits into two liquids: the second phase is a
+// liquid on its root of lower Gibbs energy (its vapour root gave the state
+// 5.8 kg/m3 at 1 bar).
+TEST(CubixNonIdealMixtureState, LiquidLiquidSplitIsTwoLiquids) {
+  Records r;
+  r.add("ethanol", 0.5).add("n-heptane", 0.5).published("ethanol", "n-heptane", pair("ethanol", "n-heptane").k12);
+  ASSERT_EQ(r.setup(), 0);
+  for (double P : {0.5e5, 1e5, 5e5}) {
+    SCOPED_TRACE(P);
+    double all[7] = {250, P}, second[7] = {250, P};
+    ASSERT_EQ(tp_ph(all[0], all[1], 0, all[2], all[3], all[4], all[5], all[6]), 0);
+    ASSERT_GT(all[6], 0);
+    ASSERT_LT(all[6], 1);
+    EXPECT_LT(all[2], 2e-4);  // m3/mol: liquids
+    ASSERT_EQ(tp_ph(second[0], second[1], 2, second[2], second[3], second[4], second[5], second[6]), 0);
+    EXPECT_LT(second[2], 2e-4);
+  }
+}
+
 }  // namespace
