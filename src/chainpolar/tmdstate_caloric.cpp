@@ -288,6 +288,29 @@ bool below_isenthalp_at_tlowest(double h, double p_low, double& p_high, double* 
   return true;
 }
 
+// The same at the hot end: a gas's h at thighest falls with P, so where the
+// vapour at (thighest, p_high) lies below h the isenthalp leaves the range at
+// thighest below p_high (water at 977 K and 6 bar: "Input Ph: h > h(Tmax,P)").
+bool below_isenthalp_at_thighest(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
+  double Th = store.thighest, Ph = p_high, vv = 0, uv = 0, hv = 0, sv = 0;
+  std::string m;
+  tmdstate_1ph::tp_vph(Th, Ph, vv, uv, hv, sv, m);
+  if (!no_errors(m) || !(h > hv)) return true;
+  static Record rec;
+  rec.vars[kT] = store.thighest;
+  rec.vars[kH] = h;
+  const double p_t = rec.search(tp_v, kP, kH, p_low, p_high, x, y, msg);
+  if (!no_errors(msg)) return false;
+  p_high = p_t * (1 - 1e-6);
+  return true;
+}
+
+// Both ends of the temperature range bound the pressures of an (h, s) search.
+bool within_the_range_ends(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
+  return below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg) &&
+         below_isenthalp_at_thighest(h, p_low, p_high, x, y, msg);
+}
+
 }  // namespace
 
 void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
@@ -295,7 +318,7 @@ void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s,
   static Record rec;
   msg = kOk;
   double p_high = store.phighest, p_low = store.plowest;
-  if (!below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg)) {
+  if (!within_the_range_ends(h, p_low, p_high, x, y, msg)) {
     msg = kOk;
     p_high = store.phighest;
   }
@@ -406,7 +429,7 @@ void hs_bounded(double& T, double& P, double& v, double& u, double& h, double& s
       p_high = s > s_b ? p_b : store.phighest - 1;
     }
   }
-  if (!below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg)) return;
+  if (!within_the_range_ends(h, p_low, p_high, x, y, msg)) return;
   rec.vars[kH] = h;
   rec.vars[kS] = s;
   P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);

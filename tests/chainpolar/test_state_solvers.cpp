@@ -175,6 +175,22 @@ TEST(StateSolvers, PurePropaneEveryPairComesBack) {
 }
 
 
+// Water near thighest (1000 K): a gas's h at thighest falls with P, so its
+// isenthalp meets thighest far below phighest and the (h, s) searches met
+// isobars with no (P, h) state ("Input Ph: h > h(Tmax,P)", "root not bracketed").
+TEST(StateSolvers, HotGasNearTheHighestTemperatureComesBackFromHs) {
+  setup_fluid(Real::Water);
+  const struct {
+    double T, P;
+  } cases[] = {{977.569, 612848}, {990, 1e5}, {995, 50e5}, {999, 200e5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.T << " K, " << c.P << " Pa");
+    const State ref = state_tp(c.T, c.P);
+    round_trip(ref, {"hs", tmdstate::hs, H_, S_}, 1e-7);
+    round_trip(ref, {"hs_simple", tmdstate::hs_simple, H_, S_}, 1e-7);
+  }
+}
+
 // ---------------------------------------------------------------- single phase
 
 struct Pair1 {
