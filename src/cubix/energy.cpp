@@ -2,6 +2,7 @@
 // pair (h, s). Each checks the pair against the fluid's range, brackets the
 // temperature (or, for hs, the pressure) from the range limits, the saturated states
 // and the critical point, and runs one search over a phase-aware solver.
+#include <algorithm>
 #include <cmath>
 
 #include "cubix/cubix_state.hpp"
@@ -194,6 +195,15 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
     if ((st = search(tp, p_lo, f.phighest, t, 1, 4, p_h)) != 0) return st;
     p_top = p_h * (1 - 1e-6);
   }
+  // Likewise at thighest, where a gas's h falls with P: a hot gas's isenthalp
+  // reaches thighest below p_top (water at 990 K and 1 bar answered "h > hmax").
+  if ((st = state_at(tp, 0, f.thighest, 1, p_top, r)) != 0) return st;
+  if (h > r[4]) {
+    double t[7] = {f.thighest, 0, 0, 0, h, 0, 0};
+    double p_h = 0;
+    if ((st = search(tp, p_lo, p_top, t, 1, 4, p_h)) != 0) return st;
+    p_top = p_h * (1 - 1e-6);
+  }
   if ((st = state_at(ph, 1, p_top, 4, h, r)) != 0) return st;
   if (s < r[5]) return 3263;
   double vc = 0, hc = 0, sc = 0, uc = 0;
@@ -210,7 +220,7 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
       if ((st = state_at(ts, 0, f.thighest, 5, s, r)) != 0) return st;
       p_a = r[1];
     }
-    p_a -= 1;
+    p_a = std::min(p_a, p_top) - 1;
   } else {
     if ((st = state_at(pq, 1, p_lo, 6, 1, r)) != 0) return st;
     if (h > r[4]) {

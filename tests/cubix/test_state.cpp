@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <limits>
 
 #include "cubix/cubix_state.hpp"
@@ -97,6 +99,28 @@ TEST_F(PureState, EveryPairRoundTripsOneAndTwoPhaseStates) {
   for (const auto& c : one_phase) round_trip(tp(c.T, c.P), false);
   for (double T : {180.0, 250.0, 300.0, 350.0, 362.0})
     for (double q : {0.0, 0.3, 0.5, 1.0}) round_trip(tq(T, q), true);
+}
+
+// Near thighest a gas's h falls with P, so the isenthalp of a hot gas meets
+// thighest below phighest: (h, s) answered "Function Ph: h > hmax(Tmax,P)" for
+// water, methanol, n-decane and the mixtures near 1000 K (propane passes anyway).
+TEST(CubixHotGas, HsNearTheHighestTemperature) {
+  for (const char* fluid : {"water", "methanol"}) {
+    ASSERT_EQ(pure(fluid).setup(), 0);
+    const double Tmax = cubix::cx.fluid.thighest;
+    for (auto [dT, P] : {std::pair{10.0, 1e5}, {5.0, 50e5}, {23.0, 6e5}, {1.0, 200e5}}) {
+      SCOPED_TRACE(std::string(fluid) + " " + std::to_string(Tmax - dT) + " K " + std::to_string(P) + " Pa");
+      S7 ref;
+      ref.T = Tmax - dT;
+      ref.P = P;
+      ASSERT_EQ(run(st::tp, ref), 0);
+      S7 x;
+      x.h = ref.h;
+      x.s = ref.s;
+      ASSERT_EQ(run(st::hs, x), 0);
+      expect_same(x, ref, "hs");
+    }
+  }
 }
 
 TEST_F(PureState, NearlySaturatedLiquidTakesTheTwoPhaseRoad) {
