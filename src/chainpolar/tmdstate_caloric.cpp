@@ -305,6 +305,33 @@ bool below_isenthalp_at_thighest(double h, double p_low, double& p_high, double*
   return true;
 }
 
+// Towards low pressures the isenthalp of a cold liquid mixture leaves the range
+// at tlowest too (methane/propane liquids at 150-200 K: (P, h) has no state below
+// about 2 bar): the lowest pressure with a (P, h) state, found by doubling from
+// p_low and then halving the gap in ln P, becomes the search's lower end (p_low
+// stays where (P, h) has a state there).
+void raise_to_a_state(double h, double& p_low, double p_high, double* x, double* y) {
+  auto has_state = [&](double P) {
+    double T = 0, Pp = P, v = 0, u = 0, hh = h, s = 0, q = 0;
+    std::string m;
+    ph(T, Pp, v, u, hh, s, q, x, y, m);
+    return no_errors(m);
+  };
+  if (has_state(p_low)) return;
+  double lo = p_low, hi = p_low;
+  for (;;) {
+    hi *= 2;
+    if (!(hi < p_high)) return;
+    if (has_state(hi)) break;
+    lo = hi;
+  }
+  for (int k = 0; k < 30; ++k) {
+    const double mid = std::sqrt(lo * hi);
+    (has_state(mid) ? hi : lo) = mid;
+  }
+  p_low = hi;
+}
+
 // Both ends of the temperature range bound the pressures of an (h, s) search.
 bool within_the_range_ends(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
   return below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg) &&
@@ -328,6 +355,9 @@ void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s,
       p_low *= 1.05;
       p_high *= 0.95;
     }
+    // After a failed first search the lower end is raised to a pressure with a
+    // (P, h) state first (the later attempts narrow from there).
+    if (attempt == 1) raise_to_a_state(h, p_low, p_high, x, y);
     rec.vars[kH] = h;
     rec.vars[kS] = s;
     P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chainpolar/calc_lnphi_module.hpp"
@@ -305,6 +306,27 @@ TEST(Requests, StatesBelowTheLowestTemperatureAreRefused) {
   State in;
   in.P = 11, in.q = 0;  // saturated at about 201 K
   EXPECT_EQ(request("Pq", in).msg, low);
+}
+
+// Methane/propane liquids at 150-200 K: towards low pressures their isenthalp
+// leaves the range at tlowest, (P, h) has no state there, and the (h, s) search
+// from the range's lowest pressure found no bracket ("root not bracketed").
+TEST(Requests, ColdMixtureLiquidComesBackFromHs) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  for (auto [T, P] : {std::pair{150.0, 50e5}, {170.0, 50e5}, {200.0, 100e5}}) {
+    SCOPED_TRACE(testing::Message() << T << " K, " << P << " Pa");
+    State in;
+    in.T = T, in.P = P;
+    const State ref = molar(request("TP    ", in));
+    ASSERT_EQ(ref.msg, "No errors");
+    ASSERT_EQ(ref.q, 0);
+    State hs;
+    hs.h = ref.h, hs.s = ref.s;
+    const State back = molar(request("hs    ", hs));
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T, T, 1e-6 * T);
+    EXPECT_NEAR(back.P, P, 1e-5 * P);
+  }
 }
 
 TEST(Requests, PhasesOfATwoPhaseBinary) {
