@@ -303,6 +303,21 @@ void vp(double& T, double& P, double& v, double& u, double& h, double& s, double
     } else {
       double tb = 0, vb = 0, ub = 0, hb = 0, sb = 0, q0 = 0;
       pq(tb, Pp, vb, ub, hb, sb, q0, x, y, msg);
+      if (!no_errors(msg) && !pure) {
+        // A pressure whose bubble point lies below the range (methane/propane at 1 bar:
+        // its bubble temperature is below tlowest) still has two-phase states up to
+        // its dew point: the state lies between tlowest and the dew temperature, where
+        // (T, P) places it.
+        msg = kOk;
+        rec.vars[kP] = P;
+        rec.vars[kV] = v;
+        T = rec.search(tp, kT, kV, td, store.tlowest, x, y, msg);
+        u = rec.vars[kU];
+        h = rec.vars[kH];
+        s = rec.vars[kS];
+        q = rec.vars[kQ];
+        return;
+      }
       if (!no_errors(msg)) return;
       if (vb > v) {
         rec.vars[kP] = P;

@@ -329,6 +329,28 @@ TEST(Requests, ColdMixtureLiquidComesBackFromHs) {
   }
 }
 
+// Methane/propane at 1 bar: its bubble temperature lies below the range (147.9 K),
+// so the (v, P) solver, which brackets two-phase states by the bubble and dew
+// points, refused them ("input pressure out of range"); 200 K and 150 K come back.
+TEST(Requests, TwoPhaseStateWithoutABubblePointInRangeComesBackFromPv) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  for (auto [T, P] : {std::pair{200.0, 1e5}, {150.0, 0.2e5}}) {
+    SCOPED_TRACE(testing::Message() << T << " K, " << P << " Pa");
+    State in;
+    in.T = T, in.P = P;
+    const State ref = molar(request("TP    ", in));
+    ASSERT_EQ(ref.msg, "No errors");
+    ASSERT_GT(ref.q, 0);
+    ASSERT_LT(ref.q, 1);
+    State pv;
+    pv.P = P, pv.v = ref.v;
+    const State back = molar(request("vP    ", pv));
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T, T, 1e-6 * T);
+    EXPECT_NEAR(back.q, ref.q, 1e-6);
+  }
+}
+
 TEST(Requests, PhasesOfATwoPhaseBinary) {
   Fluid f({"propane", "n-butane"}, {0.5, 0.5});
   std::array<double, 3> v{}, u{}, h{}, s{}, q{}, cv{}, d1{}, d2{}, d3{}, d4{}, d5{}, d6{};
