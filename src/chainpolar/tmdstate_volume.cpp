@@ -180,6 +180,14 @@ void v_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
   rec.vars[kV] = v;
   rec.vars[k] = X;
   T = rec.search(tv, kT, k, t_high, t_low, x, y, msg);
+  // A mixture's search starts 10 K above tlowest; a state below that (methane/
+  // propane at 150 K, tlowest 147.9 K) is searched again from tlowest itself.
+  if (!no_errors(msg) && store.n > 1) {
+    msg = kOk;
+    rec.vars[kV] = v;
+    rec.vars[k] = X;
+    T = rec.search(tv, kT, k, t_high, store.tlowest, x, y, msg);
+  }
   if (no_errors(msg)) copy_slots(rec.vars, k, kV, P, u, h, s, q);
 }
 

@@ -331,7 +331,8 @@ TEST(Requests, ColdMixtureLiquidComesBackFromHs) {
 
 // Methane/propane at 1 bar: its bubble temperature lies below the range (147.9 K),
 // so the (v, P) solver, which brackets two-phase states by the bubble and dew
-// points, refused them ("input pressure out of range"); 200 K and 150 K come back.
+// points, refused them ("input pressure out of range"); 200 K and 150 K come back,
+// also through the other volume pairs.
 TEST(Requests, TwoPhaseStateWithoutABubblePointInRangeComesBackFromPv) {
   Fluid f({"methane", "propane"}, {0.5, 0.5});
   for (auto [T, P] : {std::pair{200.0, 1e5}, {150.0, 0.2e5}}) {
@@ -348,6 +349,18 @@ TEST(Requests, TwoPhaseStateWithoutABubblePointInRangeComesBackFromPv) {
     ASSERT_EQ(back.msg, "No errors");
     EXPECT_NEAR(back.T, T, 1e-6 * T);
     EXPECT_NEAR(back.q, ref.q, 1e-6);
+    // (v, h), (v, s), (v, u): a mixture's search starts 10 K above tlowest, and the
+    // state at 150 K answered "root not bracketed"; it is searched from tlowest then.
+    for (auto [spec, m] : {std::pair{"vh    ", &State::h}, {"vs    ", &State::s}, {"vu    ", &State::u}}) {
+      SCOPED_TRACE(spec);
+      State vx;
+      vx.v = ref.v;
+      vx.*m = ref.*m;
+      const State b = molar(request(spec, vx));
+      ASSERT_EQ(b.msg, "No errors");
+      EXPECT_NEAR(b.T, T, 1e-6 * T);
+      EXPECT_NEAR(b.P, P, 1e-5 * P);
+    }
   }
 }
 
