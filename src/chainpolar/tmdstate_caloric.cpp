@@ -269,37 +269,24 @@ void ps_new(double& T, double& P, double& v, double& u, double& h, double& s, do
 
 namespace {
 
-// A cold liquid's h at tlowest rises with P: where the liquid at (tlowest,
-// p_high) lies above h, the isenthalp leaves the range at tlowest below p_high
-// and ph has no state on the isobars above. p_high then becomes a pressure just
-// below the one at which the liquid at tlowest has the given h. False (with
-// msg) when that pressure is not found between p_low and p_high.
-bool below_isenthalp_at_tlowest(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
-  double Tl = store.tlowest, Pl = p_high, vl = 0, ul = 0, hl = 0, sl = 0;
+// Where the isenthalp leaves the temperature range at one of its ends below
+// p_high, ph has no state on the isobars above: a cold liquid's h at tlowest
+// rises with P (the liquid at (tlowest, p_high) lies above h), a gas's h at
+// thighest falls with P (the gas at (thighest, p_high) lies below h; water at
+// 977 K and 6 bar). p_high then becomes a pressure just below the one at which
+// the state at that end has the given h. False (with msg) when that pressure is
+// not found between p_low and p_high.
+bool below_isenthalp_at_range_end(bool cold, double h, double p_low, double& p_high, double* x, double* y,
+                                  std::string& msg) {
+  const double T_end = cold ? store.tlowest : store.thighest;
+  double Te = T_end, Pe = p_high, ve = 0, ue = 0, he = 0, se = 0;
   std::string m;
-  tmdstate_1ph::tp_lph(Tl, Pl, vl, ul, hl, sl, m);
-  if (!no_errors(m) || !(h < hl)) return true;
+  (cold ? tmdstate_1ph::tp_lph : tmdstate_1ph::tp_vph)(Te, Pe, ve, ue, he, se, m);
+  if (!no_errors(m) || !(cold ? h < he : h > he)) return true;
   static Record rec;
-  rec.vars[kT] = store.tlowest;
+  rec.vars[kT] = T_end;
   rec.vars[kH] = h;
-  const double p_t = rec.search(tp_l, kP, kH, p_low, p_high, x, y, msg);
-  if (!no_errors(msg)) return false;
-  p_high = p_t * (1 - 1e-6);
-  return true;
-}
-
-// The same at the hot end: a gas's h at thighest falls with P, so where the
-// vapour at (thighest, p_high) lies below h the isenthalp leaves the range at
-// thighest below p_high (water at 977 K and 6 bar: "Input Ph: h > h(Tmax,P)").
-bool below_isenthalp_at_thighest(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
-  double Th = store.thighest, Ph = p_high, vv = 0, uv = 0, hv = 0, sv = 0;
-  std::string m;
-  tmdstate_1ph::tp_vph(Th, Ph, vv, uv, hv, sv, m);
-  if (!no_errors(m) || !(h > hv)) return true;
-  static Record rec;
-  rec.vars[kT] = store.thighest;
-  rec.vars[kH] = h;
-  const double p_t = rec.search(tp_v, kP, kH, p_low, p_high, x, y, msg);
+  const double p_t = rec.search(cold ? tp_l : tp_v, kP, kH, p_low, p_high, x, y, msg);
   if (!no_errors(msg)) return false;
   p_high = p_t * (1 - 1e-6);
   return true;
@@ -334,8 +321,8 @@ void raise_to_a_state(double h, double& p_low, double p_high, double* x, double*
 
 // Both ends of the temperature range bound the pressures of an (h, s) search.
 bool within_the_range_ends(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
-  return below_isenthalp_at_tlowest(h, p_low, p_high, x, y, msg) &&
-         below_isenthalp_at_thighest(h, p_low, p_high, x, y, msg);
+  return below_isenthalp_at_range_end(true, h, p_low, p_high, x, y, msg) &&
+         below_isenthalp_at_range_end(false, h, p_low, p_high, x, y, msg);
 }
 
 }  // namespace
