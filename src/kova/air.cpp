@@ -555,6 +555,13 @@ void progzz(double& T, double& P, double& v, double& u, double& h, double& s, do
   Critzz& c = blocks.critzz;
   Limszz& l = blocks.limszz;
   wairyy(c.R, c.Tc, c.pc, c.vc, l.Tmin, l.Tmax, l.vmin);
+  // A given pressure must be positive, as for moist air and the real fluids: the
+  // ideal-gas relations would answer v = R T / P < 0 (or infinite) as a state.
+  const bool p_given = pair == 1 || pair == 4 || (pair >= 8 && pair <= 10);
+  if (p_given && !(P > 0.0)) {
+    err = 7;
+    return;
+  }
   switch (pair) {
     case 1: tpigzz(T, P, v, u, h, s, gairyy, err); break;
     case 2: tvigzz(T, P, v, u, h, s, gairyy, err); break;

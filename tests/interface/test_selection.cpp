@@ -142,9 +142,11 @@ TEST_F(Selection, NegligibleFractionsAreDroppedForMixtureModels) {
   ASSERT_EQ(select("tbl_Cubix", {"methane", "ethane", "propane"}, {0.5, 0.0, 0.5}), "No errors");
   EXPECT_EQ(recorder().names.size(), 3u);
 
-  // One component is never dropped.
-  ASSERT_EQ(select("PCP-SAFT", {"methane"}, {0.0}), "No errors");
+  // One component is never dropped (here a table built for PCP-SAFT, which takes
+  // any fraction; PCP-SAFT itself refuses a pure fluid's fraction other than 1).
+  ASSERT_EQ(select("tbl_PCP-SAFT", {"methane"}, {0.0}), "No errors");
   EXPECT_EQ(recorder().names.size(), 1u);
+  EXPECT_EQ(select("PCP-SAFT", {"methane"}, {0.0}), "Error in PCP-SAFT. Sum of mole fractions does not equal 1");
 }
 
 TEST_F(Selection, SimplifiedVariantMarksTheFirstFraction) {

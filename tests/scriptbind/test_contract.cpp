@@ -149,6 +149,35 @@ TEST_F(Contract, EveryRequestRefusesInputsThatAreNoValues) {
   }
 }
 
+// A given pressure at or below 0 is no state of any model (Kova's air answered
+// v = R T / P < 0 with "No errors").
+TEST_F(Contract, PressuresAtOrBelowZero) {
+  struct Sel {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+  };
+  const std::vector<Sel> sels = {
+      {"IF97", {"water"}, {1.0}},       {"Kova", {"water"}, {1.0}},           {"Kova", {"air"}, {1.0}},
+      {"Kova", {"moist air"}, {0.01}},  {"Cubix", {"propane"}, {1.0}},        {"freeCubix", {"propane"}, {1.0}},
+      {"PCP-SAFT", {"propane"}, {1.0}}, {"Polygas", {"nitrogen"}, {1.0}},     {"Aerogen", {"nitrogen"}, {1.0}}};
+  // The other input of each pair (EX units), a value the model takes with P = 1 bar.
+  const std::vector<std::pair<std::string, double>> pairs = {{"PT", 20.0}, {"Ph", 300.0}, {"Pu", 200.0},
+                                                             {"Ps", 7.0},  {"Pv", 1.0}};
+  for (const Sel& sel : sels) {
+    ASSERT_EQ(choose(sel.model, sel.names, sel.fractions), "No errors") << sel.model;
+    for (const auto& [spec, other] : pairs) {
+      for (double p : {0.0, -1.0, -1e-300}) {
+        for (Single* fn : {temperature, specvolume, enthalpy}) {
+          const Answer a = ask(fn, spec, p, other);
+          EXPECT_NE(a.msg, "No errors") << sel.model << " " << sel.names[0] << " " << spec << " P = " << p;
+          EXPECT_EQ(a.value, NA) << sel.model << " " << sel.names[0] << " " << spec << " P = " << p;
+        }
+      }
+    }
+  }
+}
+
 // A reference state given by values that are no values is refused, and the units
 // in force stay as they were.
 TEST_F(Contract, ReferenceStateOfInputsThatAreNoValues) {
@@ -212,10 +241,21 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
       {"Aerogen", {"nitrogen", "oxygen"}, {0.5, 0.500002}, "Error in Aerogen. Sum of mole fractions does not"},
       {"PCP-SAFT", {"methane", "propane"}, {1.5, -0.5}, "Error in Enthalpix: composition value 2 is negative"},
       {"sPCP-SAFT", {"methane", "propane"}, {nan, 1.0}, "Error in Enthalpix: composition value 1"},
+      // One component: its fraction is used as given (propane at 0.5 had half its molar mass).
+      {"PCP-SAFT", {"propane"}, {0.5}, "Error in PCP-SAFT. Sum of mole fractions does not equal 1"},
+      {"sPCP-SAFT", {"propane"}, {0.0}, "Error in sPCP-SAFT. Sum of mole fractions does not equal 1"},
+      {"Aerogen", {"nitrogen"}, {2.0}, "Error in Aerogen. Sum of mole fractions does not equal 1"},
+      // A blank name names no fluid (it matched the first blank cell of the fluids table).
+      {"Aerogen", {""}, {1.0}, "Component(s), (blank name) not found..."},
+      {"Aerogen", {"nitrogen", "   "}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
+      {"PCP-SAFT", {"propane", ""}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
   };
   for (const Case& c : cases) {
     // Each after a valid selection of the same model, so that nothing of it stays.
-    const std::string ok_name = c.model == "Critix" ? "water" : c.model == "Cubix" ? "propane" : c.names[0];
+    const std::string ok_name = c.model == "Critix"  ? "water"
+                                : c.model == "Cubix"   ? "propane"
+                                : c.model == "Aerogen" ? "nitrogen"
+                                                       : c.names[0];
     ASSERT_EQ(choose(c.model, {ok_name}, {c.model == "Kova" ? 0.01 : 1.0}), "No errors") << c.model;
     const std::string m = choose(c.model, c.names, c.fractions);
     EXPECT_EQ(m.rfind(c.msg, 0), 0u) << c.model << ": " << m;

@@ -169,10 +169,11 @@ void ex_to_libname(const int* n, const char* innames, char* outnames, char* erro
       common::fassign(out_field(i), outnames_len, name);
       continue;
     }
-    const int row = find_row(name);
+    // A blank name names no fluid (it would match the first blank cell of any row).
+    const int row = name.empty() ? -1 : find_row(name);
     if (row < 0 || (column >= 0 && is_dash(fluidstable.cells[row][column]))) {
       missing += ", ";
-      missing += name;
+      missing += name.empty() ? std::string_view("(blank name)") : name;
       continue;
     }
     common::fassign(out_field(i), outnames_len, column >= 0 ? std::string_view(fluidstable.cells[row][column]) : name);

@@ -95,7 +95,8 @@ bool reads(const char* msg, std::size_t msg_len, std::string_view text) { return
 // the model: composition values that are negative or not finite (a moist air's
 // humidity ratio included), a mixture whose fractions are all 0, more than one
 // component for a model of pure fluids, and for PCP-SAFT and Aerogen (which
-// normalise nothing) fractions that do not sum to 1. IF97 takes any selection.
+// normalise nothing) fractions that do not sum to 1, the one fraction of a pure
+// fluid included (propane at 0.5 had half its molar mass). IF97 takes any selection.
 std::string composition_refusal(Model alias, int n, const double* cnc, int nwork) {
   if (alias == Model::IF97) return {};
   double sum = 0.0;
@@ -109,7 +110,7 @@ std::string composition_refusal(Model alias, int n, const double* cnc, int nwork
   if (a.flags.single_substance && nwork > 1)
     return "Error in Enthalpix: " + std::string(adapter_frame::model_name(alias)) +
            " computes pure fluids only; " + std::to_string(nwork) + " components were given";
-  if (a.flags.fractions_sum_to_one && n > 1 && std::fabs(sum - 1.0) > 1e-6)
+  if (a.flags.fractions_sum_to_one && std::fabs(sum - 1.0) > 1e-6)
     return "Error in " + std::string(adapter_frame::model_name(alias)) + ". Sum of mole fractions does not equal 1";
   return {};
 }
