@@ -67,11 +67,15 @@ void getmaxima(double& tmax, double& p_at_tmax, double& pmax, double& t_at_pmax)
 }
 
 void getphaseenv(int& npoints, double* T, double* P, double* X, double* Y, int max_points, int ldx) {
-  int ierr = 0;
-  trace_if_needed(ierr);  // a failed trace leaves what the store holds
   const fluid_module::Store& s = fluid_module::store;
   const int n = s.n;
   npoints = 0;
+  // A pure fluid has no envelope: a one-component set-up leaves the last mixture's
+  // points in the store, and they (or a trace with one component) read with n = 1
+  // are no temperatures and pressures at all.
+  if (n < 2) return;
+  int ierr = 0;
+  trace_if_needed(ierr);  // a failed trace leaves what the store holds
   if (env.npnt <= 0) return;
   npoints = std::min(env.npnt, std::max(max_points, 0));
   const int nc = std::min(n, std::max(ldx, 0));

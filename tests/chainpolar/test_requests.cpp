@@ -470,4 +470,29 @@ TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
   EXPECT_GT(Pb, 1e6);
 }
 
+TEST(Requests, PureFluidAnswersNoEnvelopeWhateverTheMixtureBeforeLeft) {
+  // A mixture's set-up leaves its trace marked as stale; asking for its envelope
+  // traces it again. Neither may reach the pure fluid selected next.
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "mixture envelope asked for" : "mixture set up only");
+    {
+      Fluid mix({"methane", "propane"}, {0.5, 0.5});
+      if (asked) {
+        std::vector<double> T(5000), P(5000), X(20 * 5000), Y(20 * 5000);
+        int n = 0;
+        pcps_phaseenvelope(&n, T.data(), P.data(), X.data(), Y.data());
+        ASSERT_GT(n, 10);
+      }
+    }
+    Fluid pure({"propane"}, {1.0});
+    constexpr double kGuard = 7.0;
+    std::vector<double> T(5000, kGuard), P(5000, kGuard), X(20 * 5000, kGuard), Y(20 * 5000, kGuard);
+    int npnt = 99;
+    pcps_phaseenvelope(&npnt, T.data(), P.data(), X.data(), Y.data());
+    EXPECT_EQ(npnt, 0);
+    for (const auto* a : {&T, &P, &X, &Y})
+      EXPECT_EQ(std::count(a->begin(), a->end(), kGuard), static_cast<long>(a->size()));
+  }
+}
+
 }  // namespace
