@@ -42,6 +42,8 @@ constexpr std::size_t kPathLength = 256;
 constexpr double kSaturatedVolumeTolerance = 1e-9;
 // Distance from quality 0 or 1 within which a state is that saturated phase.
 constexpr double kQualityTolerance = 1e-9;
+// A solved (h, s) state must give back the entropy to this (relative, reduced units).
+constexpr double kEntropyTolerance = 1e-7;
 
 // ---- the core's services, by name -------------------------------------------------
 // libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
@@ -182,9 +184,34 @@ bool isobar_solve(double p, double target, bool with_h, double& T, double& v) {
   return false;
 }
 
-// The state of the pair (h, s): Newton in ln p on h along the isentrope (dh = v dp),
-// each pressure solved for its temperature by isobar_solve. The start pressure is that
-// of the ideal-gas-like state of the same h and s.
+bool saturated_at_p(double p, double& t, double& vg, double& vl);
+
+// The enthalpy on the isentrope s at the pressure p where that isentrope crosses the
+// saturation dome (p below the model's critical pressure, s between the saturated
+// phases' entropies): the lever rule between the saturated phases. False otherwise; the
+// status is left as it was.
+bool isentrope_in_dome(double p, double s, double& h, double& v) {
+  double t = 0.0, vg = 0.0, vl = 0.0;
+  bool ok = gas.is_vapor && p < td::state.pcs && saturated_at_p(p, t, vg, vl) && vg > vl;
+  if (ok) {
+    const double sl = td::s__t_v(t, vl), sg = td::s__t_v(t, vg);
+    const double q = (s - sl) / (sg - sl);
+    ok = q >= 0.0 && q <= 1.0;
+    h = td::h__t_v(t, vl) + q * (td::h__t_v(t, vg) - td::h__t_v(t, vl));
+    v = vl + q * (vg - vl);
+  }
+  ish::state.errmsg = std::string(kNoErrors);
+  return ok && std::isfinite(h) && v > 0.0;
+}
+
+// The state of the pair (h, s): along the isentrope h grows with the pressure (dh = v dp),
+// so Newton in ln p on h, each pressure solved for its temperature by isobar_solve,
+// finds it. The start pressure is that of the ideal-gas-like state of the same h and s.
+// Where the isentrope crosses the saturation dome its h is the lever rule's; where it
+// cannot be followed at all (below the lowest temperature of the gas) the state lies at
+// a higher pressure. The pressures seen with h below and above the target bound the
+// steps: a step leaving them, or from a pressure without a one-phase state, halves the
+// interval in ln p instead.
 bool hs_solve(double h, double s, double& T, double& v) {
   double p = 1.0;
   {
@@ -196,12 +223,38 @@ bool hs_solve(double h, double s, double& T, double& v) {
     }
     ish::state.errmsg = std::string(kNoErrors);
   }
-  for (int it = 0; it < 100; ++it) {
-    if (!isobar_solve(p, s, false, T, v)) return false;
-    const double f = td::h__t_v(T, v) - h;
-    const double step = std::clamp(f / (v * p), -2.0, 2.0);
-    p *= std::exp(-step);
-    if (std::fabs(step) < 1e-13) return true;
+  constexpr double kHighest = 1e4;  // reduced pressure: the search's upper bound
+  double lo = 0.0, hi = INFINITY;   // pressures with h below and above the target
+  for (int it = 0; it < 200; ++it) {
+    double f = NAN, vp = NAN;
+    const bool one_phase = isobar_solve(p, s, false, T, v);
+    if (one_phase) {
+      f = td::h__t_v(T, v) - h;
+      vp = v * p;
+    } else {
+      ish::state.errmsg = std::string(kNoErrors);
+      double hm = 0.0, vm = 0.0;
+      if (isentrope_in_dome(p, s, hm, vm)) {
+        f = hm - h;
+        vp = vm * p;
+      }
+    }
+    if (!std::isfinite(f)) {
+      lo = p;  // below the gas's reach: the state lies higher
+    } else if (f < 0.0) {
+      lo = p;
+    } else {
+      hi = p;
+    }
+    double next = NAN;
+    if (std::isfinite(f) && vp > 0.0) {
+      const double step = std::clamp(f / vp, -2.0, 2.0);
+      if (one_phase && std::fabs(step) < 1e-13) return true;
+      next = p * std::exp(-step);
+    }
+    if (!(next > lo && next < hi)) next = std::isfinite(hi) ? (lo > 0.0 ? std::sqrt(lo * hi) : hi * std::exp(-2.0)) : p * std::exp(2.0);
+    if (next > kHighest || (std::isfinite(hi) && lo > 0.0 && hi - lo <= 1e-15 * hi)) return false;
+    p = next;
   }
   return false;
 }
@@ -732,6 +785,14 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
         ish::state.errmsg = std::string(kNoErrors);
         v = td::v__h_s(h, s);
         if (ish::ok()) t = td::t__h_v(h, v);
+      }
+      // The temperature comes from h alone at the solved volume. Where the heat-capacity
+      // fit fails (far beyond the gas's range) the two-variable Newton can settle on a
+      // root there, and h at that volume then gives another temperature whose entropy is
+      // not the given one: such a state is not the one asked for.
+      if (ish::ok() && usable_state(t, v) && !(std::fabs(td::s__t_v(t, v) - s) <= kEntropyTolerance * (1.0 + std::fabs(s)))) {
+        fail_solution(name);
+        return false;
       }
       break;
     }

@@ -360,6 +360,16 @@ TEST(PolygasRoundTrip, NitrogenOverGasLiquidAndSupercriticalStates) {
   for (const auto& s : states) round_trip("nitrogen", s[0], s[1]);
 }
 
+// Dense and near-critical states of shipped gases whose (h, s) the isentrope's start from
+// the ideal-gas-like pressure did not reach: the two-variable Newton then settled where the
+// heat-capacity fit no longer holds and answered another state (methane at 92 MPa came
+// back at 282 MPa, 186 K, with "No errors").
+TEST(PolygasRoundTrip, DenseAndNearCriticalStatesOfShippedGases) {
+  round_trip("methane", 9.2e7, 290.0);
+  round_trip("oxygen", 5.04e6, 156.15);
+  round_trip("carbon monoxide", 7.6e6, 146.5);
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
