@@ -158,6 +158,12 @@ TEST_F(UnitSets, Overrides) {
       {"", "P", "N/m/m", "P", 1, 0, "Error in Enthalpix: more unit factors than the property's unit has: N/m/m"},
       {"", "chi", "N.m^4/kg/kg/K", "chi", 1, 0,
        "Error in Enthalpix: more unit factors than the property's unit has: N.m^4/kg/kg/K"},
+      // A factor without a unit name is no unit: it matched the blank slot of its
+      // group, the group's base unit (an empty T entry read kelvin, "kJ/" kJ per gram).
+      {"", "P,T", "bar,", "T", 1, 0, "Error in Enthalpix: a unit factor without a unit name in \"\""},
+      {"", "h", "kJ/", "h", 1, 0, "Error in Enthalpix: a unit factor without a unit name in \"kJ/\""},
+      {"", "h", "kJ/^2", "h", 1, 0, "Error in Enthalpix: a unit factor without a unit name in \"kJ/^2\""},
+      {"", "s", "kJ/kg.", "s", 1, 0, "Error in Enthalpix: a unit factor without a unit name in \"kJ/kg.\""},
   };
   for (const OverrideCase& c : cases) {
     // From the internal set: a refused override leaves it, the identity, in force.

@@ -269,6 +269,10 @@ std::string parse_unit(std::string_view entry, int max_n, Description& d) {
         name += c;
       }
     }
+    // A factor without a unit name ("kJ/", an empty entry of "bar,") would match the
+    // blank slot of its group, the group's base unit: kelvin for T, gram for kg.
+    if (common::rtrim(name).empty())
+      return "Error in Enthalpix: a unit factor without a unit name in \"" + std::string(e) + "\"";
     // No exponent text (also a bare "^") is the first power.
     int exponent = 1;
     if (!exptext.empty() && !read_int(exptext, exponent)) return "Error in Enthalpix: unable to convert unit: " + cell;
