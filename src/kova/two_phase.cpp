@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/brent.hpp"
 #include "kova/kova.hpp"
 #include "kova/solvers.hpp"
 
@@ -380,8 +381,12 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
 }
 
-void hszz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
-          SRout srout, VRout vrout, LRout lrout, int& err) {
+namespace {
+
+// The pressure search along the isentrope as the library has always run it: from the saturation
+// pressure just above Tmin upwards, regula falsi on the enthalpy.
+void hs_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+               PRout prout, SRout srout, VRout vrout, LRout lrout, int& err) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   // Lower start: the saturated vapour just above Tmin.
@@ -490,6 +495,139 @@ void hszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       P = std::min(PN, PU);
     }
   }
+}
+
+// On the isentrope the enthalpy rises with the pressure (dh = v dP at constant s), so h fixes the
+// pressure. The search above misses two kinds of state that the (P, s) solver finds: a vapour
+// below the saturation pressure at Tmin lies under its floor, and on a liquid, whose enthalpy
+// hardly changes with pressure, the regula falsi keeps its end in the two-phase region and creeps
+// towards the answer from one side. Where it fails, the pressure is looked for again: a bracket
+// by decades from the pressure where it stopped, then Brent's method in ln P to the stopping test of the
+// search (|hk - h| < 1e-5 |h|). Near the saturated liquid the model's isentrope is not monotonic
+// (the compressed liquid's shifted enthalpy lies below the wet state's at the same entropy), so
+// a liquid can share its h and s with a wet state at a lower pressure: where the answer is wet
+// and the liquid branch above it crosses h too, the liquid is taken (the search above finds such
+// wet states itself). True with the state found.
+bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h, double s, double& x,
+                 PRout prout, SRout srout, LRout lrout, VRout vrout) {
+  const Critzz& c = blocks.critzz;
+  struct Point {
+    double T, P, v, u, x, hk;
+    int err;
+  } found{};
+  bool done = false;
+  double last_x = -1.0;
+  // The residual at ln P: hk - h; a pressure without a state of this entropy between Tmin and
+  // Tmax lies below the answer (err 2: the isentrope reaches Tmin) or above it (err 3).
+  auto at = [&](double lnP, double& f, bool& failed) -> bool {
+    Point q{0.0, std::exp(lnP), 0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0};
+    double sk = s;
+    pqzz(q.T, q.P, q.v, q.u, q.hk, sk, q.x, 3, prout, srout, lrout, vrout, q.err);
+    last_x = q.x;
+    failed = false;
+    if ((q.err == 0 || q.err == 4) && std::isfinite(q.hk)) {
+      f = q.hk - h;
+      if (q.err == 0 && std::fabs(f) < 1e-5 * std::fabs(h)) {
+        found = q;
+        done = true;
+      }
+      return true;
+    }
+    if (q.err != 2 && q.err != 3) return false;
+    failed = true;
+    f = q.err == 2 ? -std::fabs(h) - 1.0 : std::fabs(h) + 1.0;
+    return true;
+  };
+  const double decade = std::log(10.0);
+  double lo = std::log(P0 > 0.0 && std::isfinite(P0) ? P0 : 0.5 * c.pc), hi = lo, f_lo = 0.0, f_hi = 0.0;
+  bool failed = false;
+  if (!at(lo, f_lo, failed)) return false;
+  f_hi = f_lo;
+  if (!done) {
+    for (int k = 0; f_lo > 0.0; ++k) {  // down to a pressure below the answer
+      if (k == 16) return false;
+      hi = lo;
+      f_hi = f_lo;
+      lo -= decade;
+      if (!at(lo, f_lo, failed)) return false;
+    }
+    for (int k = 0; f_hi < 0.0; ++k) {  // up to one above it
+      if (k == 6) return false;
+      lo = hi;
+      f_lo = f_hi;
+      hi += decade;
+      if (!at(hi, f_hi, failed)) return false;
+    }
+  }
+  if (!done) {
+    common::BrentOptions o;
+    o.max_iter = 100;
+    auto eval = [&](double lnP, double& fx, bool& bad) { return at(lnP, fx, bad) && !done; };
+    common::brent_iterate(eval, lo, hi, f_lo, f_hi, o);
+  }
+  if (!done) return false;
+  if (found.x > 0.0 && found.x < 1.0) {
+    // A wet state: the liquid branch above it is the answer where it crosses h as well. A
+    // liquid above h by decades, the branch's lowest pressure by bisection on the phase, then
+    // Brent's method on that branch.
+    const Point wet = found;
+    double wet_lnP = std::log(wet.P), liq_lnP = wet_lnP, f_liq = 0.0;
+    double f = 0.0;
+    // A liquid that meets the stopping test on the way is the answer at once.
+    auto liquid_done = [&]() { return done && found.x == 0.0; };
+    done = false;
+    for (int k = 0; k < 4 && !(last_x == 0.0 && f_liq > 0.0); ++k) {
+      liq_lnP += decade;
+      done = false;
+      if (!at(liq_lnP, f_liq, failed) || failed || liquid_done()) break;
+    }
+    if (!liquid_done() && last_x == 0.0 && f_liq > 0.0) {
+      hi = liq_lnP;
+      f_hi = f_liq;
+      for (int k = 0; k < 60 && liq_lnP - wet_lnP > 1e-13 * std::fabs(liq_lnP); ++k) {
+        const double mid = 0.5 * (wet_lnP + liq_lnP);
+        done = false;
+        if (!at(mid, f, failed) || failed || liquid_done()) break;
+        if (last_x == 0.0) {
+          liq_lnP = mid;
+          f_liq = f;
+        } else {
+          wet_lnP = mid;
+        }
+      }
+      if (!liquid_done() && f_liq < 0.0) {
+        done = false;
+        common::BrentOptions o;
+        o.max_iter = 100;
+        auto eval = [&](double lnP, double& fx, bool& bad) { return at(lnP, fx, bad) && !done; };
+        common::brent_iterate(eval, liq_lnP, hi, f_liq, f_hi, o);
+      }
+    }
+    if (!liquid_done()) found = wet;
+  }
+  T = found.T;
+  P = found.P;
+  v = found.v;
+  u = found.u;
+  x = found.x;
+  return true;
+}
+
+}  // namespace
+
+void hszz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
+          SRout srout, VRout vrout, LRout lrout, int& err) {
+  const double h_given = h, s_given = s;
+  hs_search(T, P, v, u, h, s, x, prout, srout, vrout, lrout, err);
+  if (err != 2 && err != 3 && err != 4) return;
+  double Tf = T, Pf = P, vf = v, uf = u, xf = x;
+  if (!hs_fallback(P, Tf, Pf, vf, uf, h_given, s_given, xf, prout, srout, lrout, vrout)) return;
+  T = Tf;
+  P = Pf;
+  v = vf;
+  u = uf;
+  x = xf;
+  err = 0;
 }
 
 }  // namespace kova

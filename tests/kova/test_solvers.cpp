@@ -53,13 +53,12 @@ struct Substance {
   const char* name;
   int code;
   double R;
-  double p_floor;  // saturation pressure at Tmin + 0.01 K
   const TP* states;
   std::size_t n;
 };
 const Substance kSubstances[] = {
-    {"water", 10, 461.51, 604.7, kWaterStates, std::size(kWaterStates)},
-    {"ammonia", 11, 488.20981, 8654.1, kAmmoniaStates, std::size(kAmmoniaStates)},
+    {"water", 10, 461.51, kWaterStates, std::size(kWaterStates)},
+    {"ammonia", 11, 488.20981, kAmmoniaStates, std::size(kAmmoniaStates)},
 };
 
 std::string where(const Substance& sub, const Pair& p, const State& ref) {
@@ -78,9 +77,6 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
       const State ref = at_tp(sub.states[i].T, sub.states[i].P, sub.code);
       ASSERT_EQ(ref.dPdT != 0.0 && all_valid(ref), true) << sub.name << " " << ref.T << " " << ref.P;
       for (const Pair& p : kPairs) {
-        // The (h, s) search starts at the saturation pressure 0.01 K above Tmin and never goes
-        // below it.
-        if (p.code == 13 && ref.P < sub.p_floor) continue;
         State st;
         st.*p.a = ref.*p.a;
         st.*p.b = ref.*p.b;
@@ -92,7 +88,9 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
         const double Ptol = 1e-4 * ref.P + (hs ? 2e-5 * std::fabs(ref.h) / ref.v : 0.0);
         EXPECT_NEAR(st.T, ref.T, hs ? 0.05 : 5e-3) << where(sub, p, ref);
         EXPECT_NEAR(st.P, ref.P, Ptol) << where(sub, p, ref);
-        EXPECT_NEAR(st.v, ref.v, (hs ? 1e-4 : 2e-5) * ref.v) << where(sub, p, ref);
+        // v follows P: on a vapour the (h, s) stop leaves P/v good to about 2e-5 h / (P v).
+        EXPECT_NEAR(st.v, ref.v, (hs ? 1e-4 + 2e-5 * std::fabs(ref.h) / (ref.P * ref.v) : 2e-5) * ref.v)
+            << where(sub, p, ref);
         EXPECT_NEAR(st.h, ref.h, (hs ? 1e-5 : 2e-5) * sub.R * ref.T + 1e-5 * std::fabs(ref.h))
             << where(sub, p, ref);
         EXPECT_NEAR(st.s, ref.s, 2e-4 * sub.R) << where(sub, p, ref);
@@ -101,6 +99,39 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
         EXPECT_NEAR(st.dPdT, ref.dPdT, 1e-3 * std::fabs(ref.dPdT)) << where(sub, p, ref);
       }
     }
+  }
+}
+
+// States that the (h, s) search missed: vapours below the saturation pressure at Tmin + 0.01 K
+// (under its floor) and liquids, on which the regula falsi crept towards the answer from one
+// side until its iteration limit. Each comes back from its own h and s.
+TEST(KovaSolvers, EnthalpyAndEntropyFindVapoursBelowTheFloorAndLiquids) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, P;
+  } cases[] = {
+      {"water vapour", 10, 300.0, 100.0},      {"water vapour", 10, 500.0, 100.0},
+      {"water vapour", 10, 280.0, 500.0},      {"water liquid", 10, 280.5, 5.0e3},
+      {"water liquid", 10, 310.4, 1.0e5},      {"methane vapour", 20, 92.7, 100.0},
+      {"methane liquid", 20, 120.6, 3.0e5},    {"propane vapour", 22, 203.4, 20.0},
+      {"propane liquid", 22, 217.0, 1.0e5},    {"ammonia liquid", 11, 204.1, 1.0e4},
+      {"ammonia vapour", 11, 204.1, 100.0},
+  };
+  for (const Case& c : cases) {
+    const State ref = at_tp(c.T, c.P, c.code);
+    const std::string what = std::string(c.what) + " T=" + std::to_string(c.T) + " P=" + std::to_string(c.P);
+    ASSERT_TRUE(all_valid(ref)) << what;
+    State st;
+    st.h = ref.h;
+    st.s = ref.s;
+    EXPECT_EQ(propzz(st, 13, c.code), 0) << what;
+    // The search stops at |h - hk| < 1e-5 |h|; on a liquid that leaves P good to about 1e-5 h / v.
+    EXPECT_NEAR(st.T, ref.T, 0.05) << what;
+    EXPECT_NEAR(st.P, ref.P, 1e-3 * ref.P + 2e-5 * std::fabs(ref.h) / ref.v) << what;
+    EXPECT_EQ(st.x, ref.x) << what;
+    EXPECT_EQ(st.h, ref.h) << what;
+    EXPECT_EQ(st.s, ref.s) << what;
   }
 }
 
