@@ -45,6 +45,22 @@ struct Driven {
 
 double mix(double x, double a, double b) { return a + x * (b - a); }
 
+// The error code that names the two given values of a finder's pair (P 1, T 2,
+// H 3, V 4, S 5; a quality or an internal energy has no name and prints blank).
+int pair_code(pws_finder f) {
+  struct Known {
+    pws_finder finder;
+    int code;
+  };
+  static const Known known[] = {{pwsrpt, 12}, {pwsrpx, 19}, {pwsrtx, 29}, {pwsrts, 25}, {pwsrtv, 24},
+                                {pwsrth, 23}, {pwsrtu, 29}, {pwsrph, 13}, {pwsrps, 15}, {pwsrpv, 14},
+                                {pwsrpu, 19}, {pwsrsx, 59}, {pwsrvh, 43}, {pwsrvs, 45}, {pwsrvu, 49},
+                                {pwsrhs, 35}, {pwsrus, 95}};
+  for (const Known& k : known)
+    if (k.finder == f) return k.code;
+  return 99;
+}
+
 double value_of(Name n, Driven& d, bool& wet) {
   const double t = d.t;
   switch (d.code) {
@@ -148,6 +164,14 @@ ENTHALPIX_EXPORT void pwsftn(pws_finder finder, const double* x1, const double* 
   Driven d{};
   d.first = *x1;
   d.t = *x2;
+  // A value that is no number lies outside every range; the range tests of the
+  // finders and equations let NaN through (the (h, s) finder answered a state at
+  // the triple point for h = NaN). Reported and counted like any value out of
+  // range; no result is written.
+  if (!std::isfinite(d.first) || !std::isfinite(d.t)) {
+    report(pair_code(finder), d.first, d.t);
+    return;
+  }
   const double tol = 1.0e-8;
   d.code = finder(&d.first, &d.t, &tol);
   if (d.code < 1 || d.code > 6) {

@@ -2,6 +2,7 @@
 // two-phase mixing, names, diagnostics, and the repaired cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -383,5 +384,52 @@ TEST(Ifc67RoundTrip, PressureTemperatureAndQualityPairs) {
       EXPECT_NEAR(rp[3], rt[3], 1e-6 * rt[3]) << t << " " << x;
       EXPECT_NEAR(rp[4], rt[4], 1e-6 * std::fabs(rt[4]) + 1e-9) << t << " " << x;
     }
+  }
+}
+
+// A given value that is no number is out of every range: reported once, counted,
+// and no result written. The range tests let NaN through: the (h, s) finder placed
+// h = NaN at the triple point, (p, x) took an infinite quality as steam, and most
+// pairs answered NaN without a report.
+TEST(Ifc67Driver, ValuesThatAreNoNumbersAreReported) {
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    const char* pair;
+    pws_finder finder;
+    double x1, x2;  // a state the pair takes
+    const char* labels;  // the variable names of the report, in order
+  };
+  const Case cases[] = {
+      {"pt", pwsrpt, 10, 200, ", P=, T="},   {"px", pwsrpx, 10, 0.5, ", P=    "},
+      {"tx", pwsrtx, 100, 0.5, ", T=    "},  {"ts", pwsrts, 200, 6.7, ", T=, S="},
+      {"tv", pwsrtv, 200, 0.2, ", T=, V="},  {"th", pwsrth, 200, 2800, ", T=, H="},
+      {"tu", pwsrtu, 200, 2600, ", T=    "}, {"ph", pwsrph, 10, 2800, ", P=, H="},
+      {"ps", pwsrps, 10, 6.7, ", P=, S="},   {"pv", pwsrpv, 10, 0.2, ", P=, V="},
+      {"pu", pwsrpu, 10, 2600, ", P=    "},  {"sx", pwsrsx, 6, 0.5, ", S=    "},
+      {"vh", pwsrvh, 0.2, 2800, ", V=, H="}, {"vs", pwsrvs, 0.2, 6.7, ", V=, S="},
+      {"vu", pwsrvu, 0.2, 2600, ", V=    "}, {"hs", pwsrhs, 2800, 6.7, ", H=, S="},
+      {"us", pwsrus, 2600, 6.7, "    , S="},
+  };
+  for (const Case& c : cases) {
+    for (double bad : {nan, inf, -inf}) {
+      for (int slot = 0; slot < 2; ++slot) {
+        const double x1 = slot == 0 ? bad : c.x1, x2 = slot == 1 ? bad : c.x2;
+        const int before = pwserr.count;
+        std::string out;
+        const auto r = run(c.finder, x1, x2, "P,T,V,H,S,X.", nullptr, &out);
+        const std::string what = std::string(c.pair) + " " + std::to_string(x1) + " " + std::to_string(x2);
+        EXPECT_EQ(pwserr.count, before + 1) << what;
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(r[k], kUnset) << what << " result " << k;
+        const std::string labels(c.labels);
+        EXPECT_EQ(out.rfind(" *** PWSFTN-ERROR: Out of range" + labels.substr(0, 4), 0), 0u) << what << ": " << out;
+        EXPECT_NE(out.find(labels.substr(4, 4)), std::string::npos) << what << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << what << ": " << out;
+      }
+    }
+    // The state itself still answers.
+    const int before = pwserr.count;
+    const auto r = run(c.finder, c.x1, c.x2, "T.");
+    EXPECT_EQ(pwserr.count, before) << c.pair;
+    EXPECT_NE(r[0], kUnset) << c.pair;
   }
 }
