@@ -71,6 +71,7 @@ void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 
 void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
           PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   if (kind < 1 || kind > 3) {
     err = 24;
@@ -80,6 +81,19 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   double su, sh, ss, sx, sP;
   double TLo = l.Tmin, THi = l.Tmax;
   tvzz(TLo, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+  if (err == kNoLiquidEquation && blocks.vapour_only && c.Tc > l.Tmin && c.Tc < l.Tmax) {
+    // Without a liquid equation a volume below the saturated liquid's at Tmin has no state
+    // there, but above Tc it is a dense fluid (a refrigerant just above its critical
+    // temperature at several times its critical pressure): the search starts at Tc, and a value
+    // below the one there belongs to a liquid.
+    TLo = c.Tc;
+    tvzz(TLo, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    if (selected(kind, su, sh, ss) > Y) {
+      err = kNoLiquidEquation;
+      return;
+    }
+  }
   if (err != 0) return;
   double yLo = selected(kind, su, sh, ss);
   tvzz(THi, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
@@ -111,6 +125,23 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       }
     }
     tvzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
+    if (err == kNoLiquidEquation && blocks.vapour_only && T < c.Tc && TLo < c.Tc && c.Tc < THi) {
+      // A volume that is wet at low temperatures has no state between the temperature where
+      // the saturated liquid reaches it and Tc. Above Tc it is a dense fluid: where the value at
+      // Tc lies below the given one, the search goes on between Tc and the upper end.
+      double Tc = c.Tc, Pc, uc, hc, sc, xc;
+      tvzz(Tc, Pc, v, uc, hc, sc, xc, prout, srout, lrout, vrout, err);
+      if (err != 0) return;
+      const double yc = selected(kind, uc, hc, sc);
+      if (yc > Y) {
+        err = kNoLiquidEquation;
+        return;
+      }
+      TLo = Tr = c.Tc;
+      yLo = yr = yc;
+      sigma = (THi - TLo) / (yHi - yLo);
+      continue;
+    }
     if (err != 0) return;
     const double y = selected(kind, su, sh, ss);
     if (std::fabs(Y - y) < caloric_tolerance(kind, T) && std::fabs(P - Pprev) < 1e-5 * P) {

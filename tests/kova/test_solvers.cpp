@@ -135,6 +135,34 @@ TEST(KovaSolvers, EnthalpyAndEntropyFindVapoursBelowTheFloorAndLiquids) {
   }
 }
 
+// A refrigerant (an equation of the vapour alone) just above its critical temperature and at
+// several times its critical pressure is a dense fluid: its (v, u), (v, h) and (v, s) come back
+// (the temperature search met the temperatures below Tc where that volume would be a liquid,
+// which such an equation does not have, and answered "no liquid equation").
+TEST(KovaSolvers, DenseRefrigerantAboveItsCriticalTemperatureFromVolume) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, P;
+  } cases[] = {{"R13", 32, 302.302, 1.16091e7}, {"R13", 32, 317.1, 3.8697e7}, {"R22", 34, 369.539, 1.49328e7},
+               {"R22", 34, 387.629, 4.9776e7}};
+  const Pair vpairs[] = {{5, "vu", &State::v, &State::u}, {6, "vh", &State::v, &State::h},
+                         {7, "vs", &State::v, &State::s}};
+  for (const Case& c : cases) {
+    const State ref = at_tp(c.T, c.P, c.code);
+    const std::string base = std::string(c.what) + " T=" + std::to_string(c.T) + " P=" + std::to_string(c.P);
+    ASSERT_TRUE(all_valid(ref)) << base;
+    for (const Pair& p : vpairs) {
+      State st;
+      st.*p.a = ref.*p.a;
+      st.*p.b = ref.*p.b;
+      EXPECT_EQ(propzz(st, p.code, c.code), 0) << base << " " << p.name;
+      EXPECT_NEAR(st.T, ref.T, 5e-3) << base << " " << p.name;
+      EXPECT_NEAR(st.P, ref.P, 1e-4 * ref.P) << base << " " << p.name;
+    }
+  }
+}
+
 namespace {
 
 // A two-phase state's answer from any pair: the lever-rule state of the saturated pair, err 28
