@@ -165,11 +165,27 @@ double v_at_pt(double p, double t) {
   return polish_v_pt(p, t, td::v__p_t(p, t));
 }
 
+// The gas's temperature range in reduced units: 0 and infinity at an end without a limit.
+void reduced_range(double& lo, double& hi);
+
+// The next iterate of a search in ln T kept inside [lo, hi]: the Newton step's when it
+// stays inside, else the middle in ln T of the bounds (or a step of e^2 from the last
+// point towards the open side).
+double bounded_step(double T, double next, double lo, double hi) {
+  if (next > lo && next < hi) return next;
+  if (lo > 0.0 && std::isfinite(hi)) return std::sqrt(lo * hi);
+  return lo > 0.0 ? T * std::exp(2.0) : T * std::exp(-2.0);
+}
+
 // Temperature on the isobar p where the enthalpy (with_h) or the entropy equals target:
 // Newton in ln T (both grow with T along an isobar: dh = cp dT, ds = cp dT / T), the
-// volume from the pressure at each step. Starts from the reference temperature.
+// volume from the pressure at each step. Starts from the reference temperature. The steps
+// stay within the gas's range (beyond it the heat-capacity fit can turn over and Newton
+// run away) and within the temperatures seen with f below and above the target.
 bool isobar_solve(double p, double target, bool with_h, double& T, double& v) {
-  T = 1.0 / gas.z_ref;
+  double lo = 0.0, hi = INFINITY;
+  reduced_range(lo, hi);
+  T = std::clamp(1.0 / gas.z_ref, lo, hi);
   v = 0.0;
   for (int it = 0; it < 100; ++it) {
     v = v_at_pt(p, T);
@@ -177,9 +193,11 @@ bool isobar_solve(double p, double target, bool with_h, double& T, double& v) {
     const double f = (with_h ? td::h__t_v(T, v) : td::s__t_v(T, v)) - target;
     const double slope = td::cp__t_v(T, v) * (with_h ? T : 1.0);  // d f / d ln T
     if (!(std::isfinite(f) && std::isfinite(slope) && slope > 0.0)) return false;
+    (f < 0.0 ? lo : hi) = T;
     const double step = std::clamp(f / slope, -2.0, 2.0);
-    T *= std::exp(-step);
     if (std::fabs(step) < 1e-13) return true;
+    T = bounded_step(T, T * std::exp(-step), lo, hi);
+    if (std::isfinite(hi) && hi - lo <= 1e-15 * hi) return false;
   }
   return false;
 }
@@ -202,6 +220,17 @@ bool isentrope_in_dome(double p, double s, double& h, double& v) {
   }
   ish::state.errmsg = std::string(kNoErrors);
   return ok && std::isfinite(h) && v > 0.0;
+}
+
+// True when the entropy s lies above that of the isobar p at the top of the gas's range.
+bool above_range(double p, double s) {
+  double lo = 0.0, hi = INFINITY;
+  reduced_range(lo, hi);
+  if (!std::isfinite(hi)) return false;
+  const double v = v_at_pt(p, hi);
+  const bool above = ish::ok() && usable_state(hi, v) && td::s__t_v(hi, v) < s;
+  ish::state.errmsg = std::string(kNoErrors);
+  return above;
 }
 
 // The state of the pair (h, s): along the isentrope h grows with the pressure (dh = v dp),
@@ -240,16 +269,22 @@ bool hs_solve(double h, double s, double& T, double& v) {
       }
     }
     if (!std::isfinite(f)) {
-      lo = p;  // below the gas's reach: the state lies higher
+      // Beyond the gas's reach: above its range when the isobar's entropy at the top of
+      // the range is still below s (the isentrope's temperature grows with p), else
+      // below it or beyond the saturation curve's end.
+      (above_range(p, s) ? hi : lo) = p;
     } else if (f < 0.0) {
       lo = p;
     } else {
       hi = p;
     }
+    // The isotherm search's own tolerance leaves some noise in f: a one-phase point
+    // within a bracket closed to rounding is the state.
+    if (one_phase && std::isfinite(hi) && lo > 0.0 && hi - lo <= 1e-14 * hi) return true;
     double next = NAN;
     if (std::isfinite(f) && vp > 0.0) {
       const double step = std::clamp(f / vp, -2.0, 2.0);
-      if (one_phase && std::fabs(step) < 1e-13) return true;
+      if (one_phase && (std::fabs(step) < 1e-13 || std::fabs(f) <= 1e-14 * (1.0 + std::fabs(h)))) return true;
       next = p * std::exp(-step);
     }
     if (!(next > lo && next < hi)) next = std::isfinite(hi) ? (lo > 0.0 ? std::sqrt(lo * hi) : hi * std::exp(-2.0)) : p * std::exp(2.0);
@@ -468,6 +503,12 @@ bool outside_gas_range(double t) {
   return T < r.tmin || T > r.tmax;  // an end without a limit (NaN) bounds nothing
 }
 
+void reduced_range(double& lo, double& hi) {
+  const Range& r = gas_range();
+  lo = std::isnan(r.tmin) ? 0.0 : r.tmin / gas.t_ref;
+  hi = std::isnan(r.tmax) ? INFINITY : r.tmax / gas.t_ref;
+}
+
 // A saturated state at t: f = h - t s - g_sat(t) and the quality q = (s - s')/(s'' - s')
 // of (h, s) there, with the phase volumes.
 struct SatPoint {
@@ -493,6 +534,37 @@ double root_between(double a, double ya, double b, double yb, Y&& y) {
       },
       a, b, ya, yb, 0.0, err);
   return evaluated && err == 0 ? t : NAN;
+}
+
+// The temperature at a fixed volume where f(t) equals target, within the gas's range:
+// there f grows with t (p, u, h and s all do at fixed volume: dp/dt and cv are positive),
+// so a change of sign between the range's ends brackets the one root. NaN without one.
+template <class F>
+double t_at_v_in_range(F&& f, double target) {
+  double lo = 0.0, hi = INFINITY;
+  reduced_range(lo, hi);
+  if (!(lo > 0.0)) lo = 1e-3 / gas.t_ref;        // K: the search's bounds where the
+  if (!std::isfinite(hi)) hi = 1e6 / gas.t_ref;  // range has no end
+  const double flo = f(lo) - target, fhi = f(hi) - target;
+  if (!(std::isfinite(flo) && std::isfinite(fhi)) || (flo > 0.0) == (fhi > 0.0)) return NAN;
+  return root_between(lo, flo, hi, fhi, [&](double t) { return f(t) - target; });
+}
+
+// After Newton's method in t at a fixed volume: an answer that failed, or that lies
+// outside the gas's range (beyond it the heat-capacity fit can turn over, and h, u or s
+// reach the given value a second time), is searched again within the range. Without a
+// root there, t and the status stay Newton's.
+template <class F>
+void keep_t_in_range(double& t, F&& f, double target) {
+  if (ish::ok() && usable_state(t, 1.0) && !outside_gas_range(t) && !(t < lowest_saturation_temperature())) return;
+  const std::string newton = ish::state.errmsg;
+  ish::state.errmsg = std::string(kNoErrors);
+  const double r = t_at_v_in_range(f, target);
+  if (std::isfinite(r)) {
+    t = r;
+  } else {
+    ish::state.errmsg = newton;
+  }
 }
 
 bool quality_in_range(double q) { return q >= -kQualityTolerance && q <= 1.0 + kQualityTolerance; }
@@ -693,6 +765,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       v = (pair == PV) ? in2 / gas.v_ref : 1.0 / in2 / gas.v_ref;
       t = td::t__p_v(p, v);
       t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
+      keep_t_in_range(t, [&](double x) { return td::p__t_v(x, v); }, p);
       break;
     }
     case PH:
@@ -750,6 +823,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       t = td::t__h_v(in2 / pv_ref, v);
       t = polish_t(t, in2 / pv_ref, [&](double x) { return td::h__t_v(x, v); },
                    [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
+      keep_t_in_range(t, [&](double x) { return td::h__t_v(x, v); }, in2 / pv_ref);
       break;
     case VS:
     case DS:
@@ -757,6 +831,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       t = td::t__s_v(in2 / gas.rgas, v);
       t = polish_t(t, in2 / gas.rgas, [&](double x) { return td::s__t_v(x, v); },
                    [&](double x) { return td::cv__t_v(x, v) / x; });
+      keep_t_in_range(t, [&](double x) { return td::s__t_v(x, v); }, in2 / gas.rgas);
       break;
     case VU:
     case DU:
@@ -764,6 +839,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       t = td::t__e_v(in2 / pv_ref, v);
       t = polish_t(t, in2 / pv_ref, [&](double x) { return td::e__t_v(x, v); },
                    [&](double x) { return td::de__dt_dv(x, v)[0]; });
+      keep_t_in_range(t, [&](double x) { return td::e__t_v(x, v); }, in2 / pv_ref);
       break;
     case HS: {
       const double h = in1 / pv_ref;

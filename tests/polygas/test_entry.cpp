@@ -370,6 +370,25 @@ TEST(PolygasRoundTrip, DenseAndNearCriticalStatesOfShippedGases) {
   round_trip("carbon monoxide", 7.6e6, 146.5);
 }
 
+// States over the whole range of shipped gases where Newton's method from the solvers'
+// ideal-gas-like starts ran beyond the range (where the heat-capacity fit turns over and h,
+// u or s reach the given value a second time) or below it, and the state was refused: hot
+// dilute gases at fixed volume, the isentrope near the top of the range, compressed liquids
+// at the lowest temperature, dense states on the critical isotherm.
+TEST(PolygasRoundTrip, StatesAtTheEndsOfTheRangeOfShippedGases) {
+  struct State {
+    const char* gas;
+    double P, T;
+  } const states[] = {
+      {"methane", 1e5, 1300.0},          {"methane", 9.2e7, 1437.0},   {"methane", 1e3, 2727.0},
+      {"ammonia", 1e5, 1890.0},          {"ammonia", 1e5, 2381.0},     {"water", 1e5, 3372.0},
+      {"helium", 208.9, 1.501},          {"hydrogen", 1.2e3, 10.6},    {"nitrogen", 2.64e5, 53.44},
+      {"carbon monoxide", 3.2e3, 56.27}, {"argon", 1.0586e7, 150.8},   {"carbon dioxide", 1.6e7, 304.1},
+      {"oxygen", 4.6e3, 65.46},          {"propane", 1.09e5, 172.23},  {"ethane", 3.5e6, 431.0},
+  };
+  for (const State& s : states) round_trip(s.gas, s.P, s.T);
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
