@@ -139,6 +139,11 @@ bool is_one_phase(std::string_view spec, double q) {
   return false;
 }
 
+// Whether the selected fluid is a mixture: more than one component as the caller gave
+// them, or a mixture record (a Cubix or freeCubix binary) selected by its one name. The
+// two-phase formulas of a pure fluid hold for neither.
+bool mixture_selected() { return selection.ncmps > 1 || selection.record_ncmp > 1; }
+
 OnePhase one_phase(double P, double T, double v, double d, double cv, const double D[6]) {
   if (unstable_1ph(cv, D[1])) return OnePhase{NA, NA, NA, NA, NA, NA, NA, NA, NA, NA, NA, NA};
   OnePhase r;
@@ -243,7 +248,7 @@ void allderivative(const char* spec, const double* in1, const double* in2, const
     *gamma = r.gamma;
     return;
   }
-  if (selection.ncmps > 1) {
+  if (mixture_selected()) {
     // Two phases of a mixture: the pure-fluid formulas do not hold.
     write_na({cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma});
     return;
@@ -285,7 +290,7 @@ void allderivativesu2(const char* spec, const double* in1, const double* in2, co
     const double cp = cp_1ph(T_K, *cv, *dP_dT, *dP_dv);
     *c = c_1ph(cp, *cv, *v, *dP_dv);
     *beta = beta_1ph(*cv, *dP_dT);
-  } else if (selection.ncmps > 1) {
+  } else if (mixture_selected()) {
     write_na({c, alpha, beta});
     return;
   } else {
@@ -320,6 +325,9 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
     *c = c_1ph(*cp, *cv, *v, *dP_dv);
     *beta = beta_1ph(*cv, *dP_dT);
     *zeta = zeta_1ph(P_Pa, T_K, *cv, *dP_dT);
+  } else if (mixture_selected()) {
+    write_na({cp, c, alpha, beta, zeta});
+    return;
   } else {
     SatPhase liq, vap;
     sat_by_singles(*T, liq, vap, msg, msg_len);
@@ -349,7 +357,7 @@ double ex_heatcapv(const char* spec, const double* in1, const double* in2, char*
   if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
-  if (is_one_phase(text(spec, spec_len), st.q)) return st.cv;
+  if (is_one_phase(text(spec, spec_len), st.q) || mixture_selected()) return st.cv;
   SatPhase liq, vap;
   sat_by_sets(st.T, liq, vap, msg, msg_len);
   return two_phase(st.P, st.T, st.v, st.q, liq, vap).cv;
@@ -365,6 +373,7 @@ double ex_soundspeed(const char* spec, const double* in1, const double* in2, cha
     const double cp = cp_1ph(kelvin(st.T), st.cv, st.D[0], st.D[1]);
     return c_1ph(cp, st.cv, st.v, st.D[1]);
   }
+  if (mixture_selected()) return NA;
   SatPhase liq, vap;
   sat_by_sets(st.T, liq, vap, msg, msg_len);
   return two_phase(st.P, st.T, st.v, st.q, liq, vap).c;
@@ -383,6 +392,7 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
     const double beta = ex_beta(spec, in1, in2, msg, spec_len, msg_len);
     return alpha_of(c, v, pa(P), beta);
   }
+  if (mixture_selected()) return NA;
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   SatPhase liq, vap;
   sat_by_singles(T, liq, vap, msg, msg_len);
@@ -402,6 +412,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
     const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
     return beta_1ph(cv, D1);
   }
+  if (mixture_selected()) return NA;
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
   SatPhase liq, vap;
@@ -491,6 +502,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
     const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
     return zeta_1ph(pa(P), kelvin(T), cv, D1);
   }
+  if (mixture_selected()) return NA;
   SatPhase liq, vap;
   sat_by_singles(T, liq, vap, msg, msg_len);
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
@@ -550,6 +562,7 @@ double ex_gamma(const char* spec, const double* in1, const double* in2, char* ms
     const double D6 = dcv_dt(spec, in1, in2, msg, spec_len, msg_len);
     return gamma_1ph(kelvin(T), v, c, cv, D1, D3, D4, D5, D6);
   }
+  if (mixture_selected()) return NA;
   SatPhase liq, vap;
   sat_by_sets(T, liq, vap, msg, msg_len);
   return two_phase(NA, T, v, q, liq, vap).gamma;

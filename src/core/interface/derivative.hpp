@@ -19,6 +19,10 @@ namespace enthalpix_derivative {
 // input pair read "liq" or "vap", or characters 5 and 6 read "ph".
 bool is_one_phase(std::string_view spec, double q);
 
+// Whether the selected fluid is a mixture: more than one component as the caller gave
+// them, or a mixture record selected by its one name (the model's own count).
+bool mixture_selected();
+
 // The full derived set of a state as the property-set dispatch returned it
 // (P ... dCv_dT). cv is in and out (two-phase states overwrite it). Does nothing
 // unless ErrorMsg reads "No errors" on entry.

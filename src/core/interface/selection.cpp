@@ -189,6 +189,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   const std::size_t msg_len = msgbuf.size();
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   selection.usr_ncmp = selection.ncmps = n;
+  selection.record_ncmp = 0;
   for (int i = 0; i < n; ++i) {
     selection.usr_cmp[i] = std::string(component(i));
     selection.usr_cnc[i] = cnc[i];
@@ -267,6 +268,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     std::array<double, max_components> record_cnc{};
     int nrecord = 0;
     const bool resolved = resolve_record(msg, msg_len, record_names, record_cnc, nrecord);
+    if (nrecord > 1) selection.record_ncmp = nrecord;
     transportprop_module::transport_setfluid(resolved ? nrecord : nwork,
                                              resolved ? record_names.data() : work_names.data(),
                                              component_name_length, resolved ? record_cnc.data() : work_cnc.data(),

@@ -35,6 +35,9 @@ struct Selection {
 
   int usr_ncmp = 1;  // components as the caller gave them
   int ncmps = 1;     // the same count; a failed selection leaves the failed call's count
+  // Components of a mixture record (Cubix, freeCubix) as its data give them, also when the
+  // caller selected it by its one name; 0 for any other fluid.
+  int record_ncmp = 0;
   std::array<std::string, max_components> usr_cmp;
   std::array<double, max_components> usr_cnc{};
 
