@@ -177,6 +177,40 @@ TEST_F(Inverse, Refusals) {
   EXPECT_EQ(msg, "Error Enthalpix Brent solver: root not bracketed...");
 }
 
+// Across the saturation temperature (or pressure) the density, the enthalpy and the
+// quality at (P, T) jump: a value between the two sides changes the residual's sign
+// without a root, and the search must say so rather than answer the saturation point.
+TEST_F(Inverse, PropertyThatJumpsAcrossTheValueHasNoRoot) {
+  const double Ts = calc("T", "Pq", 10.0, 0.0).value;  // 179.9 degC
+  const double h_mid = 0.5 * (calc("h", "Pq", 10.0, 0.0).value + calc("h", "Pq", 10.0, 1.0).value);
+  struct Case {
+    const char* what;
+    const char* func;
+    double value;
+    int target;
+    double fixed, lo, hi;
+  };
+  const Case cases[] = {
+      {"density between liquid and vapour, T sought", "d", 500.0, 2, 10.0, 100.0, 300.0},
+      {"enthalpy of the wet state, T sought", "h", h_mid, 2, 10.0, 100.0, 300.0},
+      {"quality 0.5 at (P, T)", "q", 0.5, 2, 10.0, 100.0, 300.0},
+      {"density between liquid and vapour, P sought", "density", 500.0, 1, 150.0, 1.0, 20.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string msg;
+    EXPECT_EQ(solve(c.func, c.value, "PT", c.target, c.fixed, c.lo, c.hi, &msg), NA);
+    EXPECT_EQ(msg, "Error Enthalpix Brent solver: no root, the property jumps across the value...");
+  }
+  // The same bracket holds a liquid root of 900 kg/m3 (the jump itself does not
+  // change the sign there): found as before.
+  std::string msg;
+  const double T = solve("d", 900.0, "PT", 2, 10.0, 100.0, 300.0, &msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_LT(T, Ts);
+  EXPECT_NEAR(calc("d", "PT", 10.0, T).value, 900.0, 1e-9);
+}
+
 // ---- isolines ---------------------------------------------------------------------------
 
 struct Line {

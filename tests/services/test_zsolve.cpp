@@ -152,11 +152,6 @@ TEST(ZSolve, ShortMessageFieldIsCut) {
 
 TEST(ZSolve, IterationLimit) {
   char msg[80];
-  // A sign change without a root converges by bisection onto the step.
-  calls = 0;
-  EXPECT_NEAR(zsolve(step, 0.0, "PT", 0.0, 1, 0.0, 1.0, msg, sizeof msg), 0.3, 1e-12);
-  EXPECT_EQ(text(msg, sizeof msg), "No errors");
-  EXPECT_LT(calls, 102);
   // Over [0, 1e300] bisection would need about a thousand halvings: the search
   // ends after 100 iterations with the last estimate.
   calls = 0;
@@ -193,6 +188,10 @@ TEST(ZSolve, FailuresAnswerZeroWithMessage) {
        "Error Enthalpix Brent solver: property not available...", 2},
       // Both ends evaluate, the first interior step fails: no root is reported.
       {"interior step fails", fails_between, 1.7, 0.0, 1, 1.0, 2.0, "Error in Model: no value here", 3},
+      // A sign change without a root: the search closes in on the step, where the
+      // residual keeps the size of the step, and says so.
+      {"step across the value", step, 0.0, 0.0, 1, 0.0, 1.0,
+       "Error Enthalpix Brent solver: no root, the property jumps across the value...", 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,9 @@
 #include "core/services/zsolve.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/brent.hpp"
 #include "common/notavail.hpp"
@@ -20,6 +23,7 @@ constexpr std::string_view msg_invalid_xy = "Invalid order for function evaluati
 constexpr std::string_view msg_not_bracketed = "Error Enthalpix Brent solver: root not bracketed...";
 constexpr std::string_view msg_no_convergence = "Error Enthalpix Brent solver: no convergence...";
 constexpr std::string_view msg_not_available = "Error Enthalpix Brent solver: property not available...";
+constexpr std::string_view msg_jump = "Error Enthalpix Brent solver: no root, the property jumps across the value...";
 
 bool counts_as_success(int status) { return status == status_ok || status == status_ok_28; }
 
@@ -63,6 +67,27 @@ double brent(G&& g, double a, double b, double tol, int& status, char* msg, std:
     default:  // an evaluation failed: its status and message stand
       return 0.0;
   }
+}
+
+// Whether the converged point solves the equation. A property that jumps across
+// the target inside the bracket (density or enthalpy at a given pressure across
+// the saturation temperature, a quality of 0 or 1) has a sign change and no root:
+// the search closes in on the jump, where the residual keeps the size of the
+// jump. A continuous property leaves a residual of its slope times the step
+// tolerance; the allowance is a millionth of the larger end residual plus 1e-9 of
+// the property's size (for properties that come from iterative solvers).
+bool holds(const std::vector<std::pair<double, double>>& seen, double root, double z) {
+  if (seen.size() < 2) return true;
+  double r_root = 0;
+  for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+    if (it->first == root) {
+      r_root = it->second;
+      break;
+    }
+  const double ra = seen[0].second, rb = seen[1].second;
+  const double allowance =
+      1e-6 * std::max(std::fabs(ra), std::fabs(rb)) + 1e-9 * std::max(std::fabs(z - ra), std::fabs(z - rb));
+  return std::fabs(r_root) <= allowance;
 }
 
 }  // namespace
@@ -122,8 +147,19 @@ double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double 
   char work[msg_length];
   common::fassign(work, msg_length, common::ftrim(msg, msg_len));
   int status = status_ok;
-  auto g = [&](double x, int& s) { return zfunction_ex(x, f, s, work, msg_length); };
-  const double root = brent(g, a, b, 1e-12, status, work, msg_length);
+  // Every evaluation's residual, the two ends first: the root is one of them.
+  std::vector<std::pair<double, double>> seen;
+  seen.reserve(max_iterations + 2);
+  auto g = [&](double x, int& s) {
+    const double r = zfunction_ex(x, f, s, work, msg_length);
+    seen.emplace_back(x, r);
+    return r;
+  };
+  double root = brent(g, a, b, 1e-12, status, work, msg_length);
+  if (status == status_ok && !holds(seen, root, z)) {
+    common::fassign(work, msg_length, msg_jump);
+    root = 0.0;
+  }
   common::fassign(msg, msg_len, common::ftrim(work, msg_length));
   return root;
 }

@@ -51,6 +51,9 @@ const SwitchState& switch_state();
 // bracketed..."; no convergence: the last estimate and "Error Enthalpix Brent
 // solver: no convergence...". An evaluation whose message is not "No errors"
 // or whose value is not available fails the solution: no root is built on it.
+// A converged point whose residual is not small (the property jumps across z
+// inside the bracket) is no root: result 0 and "Error Enthalpix Brent solver:
+// no root, the property jumps across the value...".
 double zsolve(PropertyFunction* f, double z, std::string_view inputspec, double y, int order, double a, double b,
               char* msg, std::size_t msg_len);
 
