@@ -76,6 +76,16 @@ void solve(const char* spec, std::size_t spec_len, double in1, double in2, const
 // A state the property functions can be evaluated at.
 bool state_usable() { return std::isfinite(last.p) && std::isfinite(last.t) && last.p > 0 && last.t > 0; }
 
+// The solved temperature lies in the range of the species data (the largest lower
+// and the smallest upper limit of the components, which the information reports),
+// within the root finder's tolerance: the temperature search runs from 1 K, and
+// (P, v) without water is the closed ideal-gas formula, so a state found below the
+// data's range (nitrogen at (P, s) came back at 1.3 K) is no state of the model.
+bool in_species_range(const Mixture& mix) {
+  constexpr double tol = 1e-6;  // K
+  return last.t >= ag_mixinfo::tmin(mix) - tol && last.t <= ag_mixinfo::tmax(mix) + tol;
+}
+
 double compute(int o, const Mixture& mix) {
   const double P = last.p, T = last.t;
   auto scaled = [](double x, double f) { return x == NA ? NA : x * f; };
@@ -139,6 +149,10 @@ ENTHALPIX_EXPORT double ag_prop(const char* spec, const double* in1, const doubl
     *ierr = 8;
     return NA;
   }
+  if (!aerogen::in_species_range(mix)) {
+    *ierr = 9;
+    return NA;
+  }
   const double r = aerogen::compute(o, mix);
   if (!aerogen::usable(r)) {
     *ierr = 8;
@@ -160,6 +174,10 @@ ENTHALPIX_EXPORT void ag_allprops(const char* spec, const double* in1, const dou
   if (*ierr != 0) return;
   if (!aerogen::state_usable()) {
     *ierr = 8;
+    return;
+  }
+  if (!aerogen::in_species_range(mix)) {
+    *ierr = 9;
     return;
   }
   for (int o = 0; o < aerogen::noutputs; ++o) {

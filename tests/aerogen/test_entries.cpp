@@ -142,8 +142,12 @@ TEST(AerogenAdapter, ErrorTexts) {
   EXPECT_EQ(aerogen_errorstring(3, "PT", "cp"), "Error in Aerogen: calculation of cp as function of PT not available.");
   EXPECT_EQ(aerogen_errorstring(4, "Ph", ""), "Error in Aerogen: iterational computation did not converge.");
   EXPECT_EQ(aerogen_errorstring(5, "Ph", ""), "Error in Aerogen: no solution for iterational computation.");
-  EXPECT_EQ(aerogen_errorstring(7, "Th", " "), "Error in Aerogen, error code   7");
-  EXPECT_EQ(aerogen_errorstring(8, "PT", "h"), "Error in Aerogen, error code   8");
+  // The codes the table leaves as a number say what is wrong.
+  EXPECT_EQ(aerogen_errorstring(7, "Th", " "), "Error in Aerogen: Th fixes no state of a mixture without water.");
+  EXPECT_EQ(aerogen_errorstring(8, "PT", "h"), "Error in Aerogen: the model gives no finite value at this state.");
+  EXPECT_EQ(aerogen_errorstring(9, "Ps", "h"),
+            "Error in Aerogen: the state's temperature lies outside the range of the species data.");
+  EXPECT_EQ(aerogen_errorstring(10, "PT", "h"), "Error in Aerogen, error code  10");
 }
 
 TEST(AerogenAdapter, SetUpNamesTheMissingSpecies) {
@@ -198,7 +202,7 @@ TEST(AerogenAdapter, Requests) {
   EXPECT_EQ(aerogen_ex::aerogen_prop("PT", &in1, &in2, "cp", msg, 2, 2, sizeof msg), NA);
   EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen: calculation of cp as function of PT not available.");
   EXPECT_EQ(aerogen_ex::aerogen_prop("Th", &in2, &in1, "h", msg, 2, 1, sizeof msg), NA);
-  EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen, error code   7");
+  EXPECT_EQ(common::ftrim(msg, sizeof msg), "Error in Aerogen: Th fixes no state of a mixture without water.");
   EXPECT_NEAR(aerogen_ex::aerogen_prop("PT", &in1, &in2, "eta", msg, 2, 3, sizeof msg), 18.6e-6, 0.6e-6);
   EXPECT_EQ(common::ftrim(msg, sizeof msg), "No errors");
 

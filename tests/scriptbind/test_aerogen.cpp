@@ -36,13 +36,60 @@ TEST(FlatAerogen, FailuresAreMessages) {
   select("Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, msg);
   ASSERT_EQ(msg.text(), "No errors");
   EXPECT_EQ(prop("h", "Th", 25.0, 300.0, msg), NA);
-  EXPECT_EQ(msg.text(), "Error in Aerogen, error code   7");
+  EXPECT_EQ(msg.text(), "Error in Aerogen: Th fixes no state of a mixture without water.");
   EXPECT_EQ(prop("h", "Tq", 25.0, 1.0, msg), NA);
   EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of Tq not available.");
   EXPECT_TRUE(msg.guard_intact());
   // A fluid the model does not have: n-butane has no Aerogen name.
   select("Aerogen", {"nitrogen", "n-butane"}, {0.5, 0.5}, msg);
   EXPECT_NE(msg.text(), "No errors");
+}
+
+// A state whose temperature the model solves lies in the range of its species data
+// (the range its information reports): the temperature search runs from 1 K, and
+// nitrogen at (P, s) came back at 1.3 K with "No errors". The states just inside
+// the range, given by their own properties, still come back.
+TEST(FlatAerogen, SolvedStatesBelowTheRangeAreRefused) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double tmin_c = tmin(msg.data(), msg.len());
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 1.0;
+  struct Row {
+    const char* what;
+    const char* pair;
+    double in1, in2;
+  };
+  // Before: -226.8, -107.2, -74.0, -132.9, -238.4, -74.0 and -74.0 degrees C (the range begins at -73.15).
+  const Row below[] = {{"s", "Ps", P, 5.0},     {"s", "Ps", P, 6.3}, {"h", "Ph", P, -100.0}, {"u", "Pu", P, -200.0},
+                       {"v", "Pv", P, 0.1},     {"h, s", "hs", -100.0, 5.0}, {"v, h", "vh", 0.1, -100.0}};
+  for (const Row& r : below) {
+    EXPECT_EQ(prop("T", r.pair, r.in1, r.in2, msg), NA) << r.what << " " << r.pair;
+    EXPECT_EQ(msg.text(), "Error in Aerogen: the state's temperature lies outside the range of the species data.")
+        << r.pair;
+    double o[23];
+    std::vector<double> x(20), y(20);
+    In s(r.pair);
+    allprops(s.data(), &r.in1, &r.in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(), y.data(),
+             &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20],
+             &o[21], &o[22], msg.data(), s.len(), msg.len());
+    EXPECT_EQ(msg.text(), "Error in Aerogen: the state's temperature lies outside the range of the species data.")
+        << "allprops " << r.pair;
+    EXPECT_EQ(o[1], NA) << "allprops " << r.pair;
+  }
+  // At the lowest temperature of the range and just above it: back from each pair.
+  for (const double T : {tmin_c, tmin_c + 0.01}) {
+    const double h = prop("h", "PT", P, T, msg), s = prop("s", "PT", P, T, msg), u = prop("u", "PT", P, T, msg),
+                 v = prop("v", "PT", P, T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const Row back[] = {{"", "Ph", P, h}, {"", "Ps", P, s}, {"", "Pu", P, u}, {"", "Pv", P, v}, {"", "hs", h, s}};
+    for (const Row& r : back) {
+      EXPECT_NEAR(prop("T", r.pair, r.in1, r.in2, msg), T, 1e-5) << r.pair << " at " << T;
+      EXPECT_EQ(msg.text(), "No errors") << r.pair << " at " << T;
+    }
+  }
 }
 
 // Every single-property function writes its message, also those the core answers

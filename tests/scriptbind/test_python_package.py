@@ -231,7 +231,7 @@ class AerogenMixture(unittest.TestCase):
         self.assertAlmostEqual(eh.tmin(), -73.15, places=9)
         with self.assertRaises(EnthalpixError) as cm:
             eh.calcprop("h", "Th", 25.0, 300.0)
-        self.assertIn("Error in Aerogen, error code   7", str(cm.exception))
+        self.assertIn("Error in Aerogen: Th fixes no state of a mixture without water.", str(cm.exception))
 
 
 class KovaSubstances(unittest.TestCase):

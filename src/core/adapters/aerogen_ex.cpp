@@ -55,6 +55,11 @@ std::string aerogen_errorstring(int code, std::string_view spec, std::string_vie
              " not available.";
     case 4: return "Error in Aerogen: iterational computation did not converge.";
     case 5: return "Error in Aerogen: no solution for iterational computation.";
+    // Codes the table of texts leaves as a bare number: a text that says what is wrong.
+    case 7:
+      return "Error in Aerogen: " + std::string(spec) + " fixes no state of a mixture without water.";
+    case 8: return "Error in Aerogen: the model gives no finite value at this state.";
+    case 9: return "Error in Aerogen: the state's temperature lies outside the range of the species data.";
     default: return "Error in Aerogen, error code " + common::fio::fmt_i(code, 3);
   }
 }
