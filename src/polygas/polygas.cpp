@@ -152,17 +152,59 @@ double polish_t(double t, double target, F&& f, D&& dfdt) {
   return (std::isfinite(u) && u > 0.0) ? u : t;
 }
 
+template <class Y>
+double root_between(double a, double ya, double b, double yb, Y&& y);
+
+// The root of p(v) = p at the temperature t on an interval of the isotherm where the
+// pressure falls with the volume, searched from a towards larger volumes (up) or towards
+// the smallest one (down) until the pressure passes p. NaN without one.
+double v_bracketed(double p, double t, double a, bool up) {
+  auto f = [&](double x) { return td::p__t_v(t, x) - p; };
+  const double fa = f(a);
+  double b = a, fb = fa;
+  for (int it = 0; it < 200 && std::isfinite(fb) && (fb > 0.0) == (fa > 0.0); ++it) {
+    b = up ? 2.0 * b : td::state.vmin + 0.5 * (b - td::state.vmin);
+    fb = f(b);
+  }
+  if (!(std::isfinite(fa) && std::isfinite(fb)) || (fb > 0.0) == (fa > 0.0)) return NAN;
+  const double r = root_between(a, fa, b, fb, f);
+  return std::isfinite(r) && r > 0.0 ? polish_v_pt(p, t, r) : NAN;
+}
+
+// Newton's answer v for the volume at (p, t) where it failed or is not on the wanted side
+// of the model's critical volume (near the critical point the isotherm's tangent is
+// shallow, and the first step goes far beyond the root): the root searched from a
+// towards larger volumes (up) or smaller ones. Without one, Newton's answer and failure.
+double v_checked(double p, double t, double v, bool wanted_side, double a, bool up) {
+  if (ish::ok() && usable_state(t, v) && wanted_side && td::dp__dt_dv(t, v)[1] < 0.0) return v;
+  const std::string newton = ish::state.errmsg;
+  ish::state.errmsg = std::string(kNoErrors);
+  const double r = v_bracketed(p, t, a, up);
+  if (std::isfinite(r)) return r;
+  ish::state.errmsg = newton != kNoErrors ? newton : std::string("ERROR: in v__P_T");
+  return v;
+}
+
 // The volume at (p, t) on the stable branch: below the model's critical temperature the
 // Newton iteration starts from the saturated liquid (p above the vapour pressure) or
-// the saturated vapour, so a liquid state is not answered with the vapour-like root.
+// the saturated vapour, so a liquid state is not answered with the vapour-like root;
+// the liquid's branch lies below the model's critical volume, the vapour's above it
+// (where p falls with v from vl down and from vg up).
 double v_at_pt(double p, double t) {
   if (gas.is_vapor && gas.zc * t < 1.0) {
     double ps = 0.0, vg = 0.0, vl = 0.0;
     td::saturation__t(t, ps, vg, vl);
-    if (ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl) return polish_v_pt(p, t, td::v__p_t(p, t, p > ps ? vl : vg));
+    if (ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl) {
+      const bool liquid = p > ps;
+      const double v = polish_v_pt(p, t, td::v__p_t(p, t, liquid ? vl : vg));
+      return v_checked(p, t, v, liquid ? v < td::state.vcs : v > td::state.vcs, liquid ? vl : vg, !liquid);
+    }
     ish::state.errmsg = std::string(kNoErrors);
   }
-  return polish_v_pt(p, t, td::v__p_t(p, t));
+  // Above the critical temperature p falls with v along the whole isotherm.
+  const double v = polish_v_pt(p, t, td::v__p_t(p, t));
+  const double v_ideal = t / p;
+  return v_checked(p, t, v, true, v_ideal, td::p__t_v(t, v_ideal) > p);
 }
 
 // The gas's temperature range in reduced units: 0 and infinity at an end without a limit.

@@ -389,6 +389,21 @@ TEST(PolygasRoundTrip, StatesAtTheEndsOfTheRangeOfShippedGases) {
   for (const State& s : states) round_trip(s.gas, s.P, s.T);
 }
 
+// Vapours close to the critical temperature, below or near the vapour pressure: the
+// isotherm's tangent at the saturated vapour is shallow and Newton's method for the volume
+// stepped far beyond the root and failed ("ERROR: in v__P_T"), for (P, T) itself and for
+// the pairs whose searches go through it.
+TEST(PolygasRoundTrip, VapoursNearTheCriticalTemperature) {
+  struct State {
+    const char* gas;
+    double P, T;
+  } const states[] = {
+      {"nitrogen", 1.68e6, 126.0},   {"nitrogen", 1.0434e6, 104.37}, {"argon", 1.5758e6, 124.71},
+      {"methane", 1.4642e6, 157.46}, {"ammonia", 1.0925e7, 403.33},  {"water", 6.3478e6, 552.59},
+  };
+  for (const State& s : states) round_trip(s.gas, s.P, s.T);
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
