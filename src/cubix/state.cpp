@@ -474,6 +474,24 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
     double rec[7] = {0, f.phighest, v, 0, 0, 0, 0};
     if ((st = search(tp, f.thighest, f.tlowest, rec, 0, 2, t_up)) != 0) return st;
   }
+  // A vapour's volume can lie beyond the range's volume at plowest at the lower end of the
+  // bracket (the volume there is that of the lowest pressure, below the given one): the
+  // temperature at which the isochore meets plowest then bounds the search below, as the one
+  // at phighest bounds it above.
+  auto above_plowest = [&](double& t_low) {
+    double e[7] = {};
+    int s2 = tp_state(t_low, f.plowest, e);
+    if (s2 != 0 || !(e[2] < v)) return s2;
+    double rc[7] = {0, f.plowest, v, 0, 0, 0, 0};
+    if ((s2 = search(tp, f.thighest, t_low, rc, 0, 2, t_low)) != 0) return s2;
+    // The root holds v to the search's tolerance: step above it until the range check
+    // that tv makes there passes.
+    for (double step = 1e-12; step < 1e-6; step *= 10) {
+      if ((s2 = tp_state(t_low, f.plowest, e)) != 0 || !(e[2] < v)) return s2;
+      t_low *= 1 + step;
+    }
+    return 0;
+  };
   double rec[7] = {0, P, v, 0, 0, 0, 0};
   double root = 0;
   const bool mix = f.n > 1;
@@ -493,7 +511,9 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
     if (v > d[2]) {
       double v_e = 0;
       if ((st = vapour_volume(f.tcritherm, P, v_e)) != 0) return st;
-      const double lo = v > v_e ? f.tcritherm : d[0], hi = v > v_e ? t_up : f.tcritherm;
+      double lo = v > v_e ? f.tcritherm : d[0];
+      const double hi = v > v_e ? t_up : f.tcritherm;
+      if ((st = above_plowest(lo)) != 0) return st;
       st = search(tv, hi, lo, rec, 0, 1, root);
     } else {
       double bu[7] = {0, P, 0, 0, 0, 0, 0};
@@ -504,7 +524,9 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
     double d[7] = {0, P, 0, 0, 0, 0, 1};
     if ((st = call(pq, d)) != 0) return st;
     if (v > d[2]) {
-      st = search(tv, f.thighest, d[0], rec, 0, 1, root);
+      double lo = d[0];
+      if ((st = above_plowest(lo)) != 0) return st;
+      st = search(tv, f.thighest, lo, rec, 0, 1, root);
     } else {
       double bu[7] = {0, P, 0, 0, 0, 0, 0};
       if ((st = call(pq, bu)) != 0) return st;

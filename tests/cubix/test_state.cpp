@@ -123,6 +123,33 @@ TEST(CubixHotGas, HsNearTheHighestTemperature) {
   }
 }
 
+// A gas at a pressure just above the range's lowest pressure and a high temperature
+// has a volume beyond the range's volume at plowest at its saturation temperature, where
+// the (v, P) search started: (v, P), and (v, u), (v, h), (v, s) through it, answered
+// "Function Tv: v > vmax(T,Pmin)" (propane at 2000 Pa and 480 K, water at 6000 Pa and 999 K).
+TEST(CubixLowPressureGas, VolumeAndPressureFromAboveTheLowestPressure) {
+  for (const char* fluid : {"propane", "water", "carbon dioxide"}) {
+    ASSERT_EQ(pure(fluid).setup(), 0);
+    const auto& f = cubix::cx.fluid;
+    for (double factor : {1.05, 2.0, 3.0})
+      for (double T : {400.0, 480.74, 700.0, 999.0}) {
+        SCOPED_TRACE(std::string(fluid) + " " + std::to_string(T) + " K, " + std::to_string(factor) + " plowest");
+        S7 ref;
+        ref.T = T;
+        ref.P = factor * f.plowest;
+        ASSERT_EQ(run(st::tp, ref), 0);
+        for (const auto& p : kPairs) {
+          if (p.a != 2 || p.two_phase_only) continue;  // the one-phase pairs with the volume given
+          S7 x;
+          x.r()[p.a] = ref.r()[p.a];
+          x.r()[p.b] = ref.r()[p.b];
+          ASSERT_EQ(run(p.solver, x), 0) << p.name;
+          expect_same(x, ref, p.name);
+        }
+      }
+  }
+}
+
 TEST_F(PureState, NearlySaturatedLiquidTakesTheTwoPhaseRoad) {
   // q = 1e-12 is a two-phase state: Pq and Tq return it; its volume lies above the
   // volume that vq admits for that q (the two-phase volume at the lowest pressure),
