@@ -208,6 +208,21 @@ ENTHALPIX_EXPORT void cx3_tmdprop(const int* code, double* T, double* P, double*
   *q = r[6];
   if (ran) *err = st;
   if (*err != 0) return;
+  // A coexisting phase that code -1 or -2 returned is evaluated at its own composition:
+  // its volume belongs to that composition, and at the overall one the cubic gives the
+  // phase neither its heat capacity nor its pressure derivatives nor its fugacities (a
+  // liquid of methanol/water got a negative cv).
+  const double* phase = nullptr;
+  if (f.n > 1 && *q > 0 && *q < 1) phase = *code == -1 ? comp.x : *code == -2 ? comp.y : nullptr;
+  double feed[cx_fluid_module::nc];
+  if (phase != nullptr) {
+    for (int i = 0; i < f.n; ++i) {
+      feed[i] = f.z[i];
+      f.z[i] = phase[i];
+    }
+    // The mixture's heat capacity reads da/dT and db/dT of the last enthalpy evaluation.
+    cx_ab_module::calc_dabmix_dt(f.n, f.z, *T, cx.cx_hsumix[0], cx.cx_hsumix[1]);
+  }
   double out[7] = {};
   int e = 0;
   cubix_entry::secondary(*T, *P, *v, out, e);
@@ -220,6 +235,8 @@ ENTHALPIX_EXPORT void cx3_tmdprop(const int* code, double* T, double* P, double*
     cx_ab_module::calc_abmix(f.z, *T, a, b);
     if (e == 0) cx_fugacity::calc_lnfimix_ptv(f.z, a, b, *T, *P, *v, lnphi, e);
   }
+  if (phase != nullptr)
+    for (int i = 0; i < f.n; ++i) f.z[i] = feed[i];
   *cv = out[0];
   *dpdt = out[1];
   *dpdv = out[2];

@@ -83,3 +83,62 @@ TEST(FlatDerived, TwoPhaseMixtureHasNoPureFluidDerivatives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The liquid or the vapour of a two-phase Cubix mixture ("PT_liq", "PT_vap") is that phase
+// at its own composition: its fugacities balance those of the other phase, and its heat
+// capacity and pressure derivatives are those of a fluid of the phase's composition at the
+// phase's molar volume (per mole, since the adapter's per-kilogram values of a phase are
+// per kilogram of the fluid's own molar mass).
+TEST(FlatDerived, CubixPhaseOfAMixtureAtItsOwnComposition) {
+  struct Case {
+    double z1, P, T;  // methanol fraction; bar, degC: two phases
+  } cases[] = {{0.3, 1.0, 85.0}, {0.7, 2.0, 90.0}, {0.8, 1.0, 68.0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.z1) + " " + std::to_string(k.P) + " bar " + std::to_string(k.T) + " C");
+    Field msg(120), info(120);
+    const std::vector<std::string> names = {"methanol/water", "water"};
+    select("Cubix", names, {k.z1, 1.0 - k.z1}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", msg);
+    const double M = mmol(info.data(), info.len());
+    In pt("PT"), liq("PT_liq"), vap("PT_vap");
+    std::vector<double> x(20), y(20), lnphi_l(20), lnphi_v(20);
+    liquidcmp(pt.data(), &k.P, &k.T, x.data(), msg.data(), pt.len(), msg.len());
+    vaporcmp(pt.data(), &k.P, &k.T, y.data(), msg.data(), pt.len(), msg.len());
+    fugacoef(liq.data(), &k.P, &k.T, lnphi_l.data(), msg.data(), liq.len(), msg.len());
+    fugacoef(vap.data(), &k.P, &k.T, lnphi_v.data(), msg.data(), vap.len(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors");
+    ASSERT_GT(y[0], x[0] + 0.05);  // two phases
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(std::log(x[i]) + lnphi_l[i], std::log(y[i]) + lnphi_v[i], 1e-6) << "component " << i;
+
+    struct Phase {
+      const char* spec;
+      std::vector<double> comp;
+    } phases[] = {{"PT_liq", x}, {"PT_vap", y}};
+    for (const Phase& ph : phases) {
+      SCOPED_TRACE(ph.spec);
+      select("Cubix", names, {k.z1, 1.0 - k.z1}, msg);
+      const AllProps a = all(ph.spec, k.P, k.T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const double dpdt = prop("dpdt", ph.spec, k.P, k.T, msg);
+      const double v_molar = a[AllProps::v] * M;
+      // The same phase as a fluid of its own: at the phase's molar volume it is at its
+      // saturation point (one phase).
+      select("Cubix", names, {ph.comp[0], ph.comp[1]}, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const double Mp = mmol(info.data(), info.len());
+      const AllProps r = all("Tv", k.T, v_molar / Mp, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      EXPECT_NEAR(r[AllProps::P], k.P, 1e-6 * k.P);
+      EXPECT_NEAR(a[AllProps::h] * M, r[AllProps::h] * Mp, 1e-9 * std::fabs(r[AllProps::h] * Mp));
+      EXPECT_NEAR(a[AllProps::cv] * M, r[AllProps::cv] * Mp, 1e-9 * r[AllProps::cv] * Mp);
+      EXPECT_GT(a[AllProps::cv], 0.0);
+      EXPECT_NEAR(dpdt, prop("dpdt", "Tv", k.T, v_molar / Mp, msg), 1e-9 * std::fabs(dpdt));
+    }
+  }
+}
+
+}  // namespace
