@@ -66,9 +66,8 @@ TEST_F(FlatSaturationLine, NoEnvelopeLeavesEveryArrayAsItWas) {
     EXPECT_EQ(p, p0);
     EXPECT_EQ(x, x0);
     EXPECT_EQ(y, y0);
-    // The caller never learns of more points than every array could take.
-    EXPECT_GE(npnt, 0);
-    EXPECT_LE(npnt, c.extent);
+    // No envelope, no points: the caller's count (99999) read as room-sized garbage before.
+    EXPECT_EQ(npnt, 0);
   }
 }
 

@@ -91,6 +91,8 @@ void ex_saturationline(int* npnt, const RealView& T, const RealView& P, const Re
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
+  // No envelope: no points (the caller's count would otherwise read as points).
+  *npnt = 0;
   // Nothing selected: say so, so that a message left from an earlier call never reads as success.
   if (m == Model::None) {
     common::fassign(errormsg, errormsg_len, detail::model_unknown);

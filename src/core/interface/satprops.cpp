@@ -219,6 +219,7 @@ void saturation_line(int* npnt, const RealView& T, const RealView& P, const Real
   if (T.data == nullptr || P.data == nullptr || X.data == nullptr || Y.data == nullptr || T.extent[0] < 0 ||
       P.extent[0] < 0 || X.extent[0] < 0 || X.extent[1] < 0 || Y.extent[0] < 0 || Y.extent[1] < 0) {
     common::fassign(errormsg, errormsg_len, "Error in Enthalpix: phase envelope arrays missing.");
+    *npnt = 0;
     return;
   }
   enthalpix_base::ex_saturationline(npnt, T, P, X, Y, errormsg, errormsg_len);
