@@ -51,7 +51,14 @@ int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
   if (v > r[2]) return c;
   if ((st = state_at(tp, 0, f.tlowest, 1, f.phighest, r)) != 0) return st;
   if (v < r[2]) return c + 1;
-  if ((st = state_at(vp, 1, p_lo * (1 + 1e-5), 2, v, r)) != 0) return st;
+  st = state_at(vp, 1, p_lo * (1 + 1e-5), 2, v, r);
+  if (st == 3206) {
+    // A liquid's isochore near tlowest leaves the range at tlowest before its pressure
+    // falls to P_lo (the volume at (tlowest, P_lo) is larger than v): the lower end is then
+    // the state at (tlowest, v), whose pressure lies above P_lo.
+    st = state_at(tv, 0, f.tlowest, 2, v, r);
+  }
+  if (st != 0) return st;
   const double t_c = r[0];
   if (X < r[k]) return c + 2;
   if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;

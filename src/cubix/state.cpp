@@ -501,8 +501,16 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
     if (mix && (st = vapour_volume(f.tcritherm, P, v_ref)) != 0) return st;
     double t_low = t_ref;
     if (!(v_ref <= v)) {
-      double rc[7] = {0, p_ref, v, 0, 0, 0, 0};
-      if ((st = search(tp, t_ref, f.tlowest, rc, 0, 2, t_low)) != 0) return st;
+      // A liquid denser than the one at (tlowest, P_ref) meets P_ref only below tlowest:
+      // tlowest, where its pressure lies between P_ref and P, is then the lower end.
+      double e[7] = {};
+      if ((st = tp_state(f.tlowest, p_ref, e)) != 0) return st;
+      if (v < e[2]) {
+        t_low = f.tlowest;
+      } else {
+        double rc[7] = {0, p_ref, v, 0, 0, 0, 0};
+        if ((st = search(tp, t_ref, f.tlowest, rc, 0, 2, t_low)) != 0) return st;
+      }
     }
     st = search(tv, t_up, t_low, rec, 0, 1, root);
   } else if (mix) {

@@ -150,6 +150,34 @@ TEST(CubixLowPressureGas, VolumeAndPressureFromAboveTheLowestPressure) {
   }
 }
 
+// A liquid just above the lowest temperature: its isochore leaves the range at tlowest
+// before its pressure falls to the range's lowest (the (v, u/h/s) solvers' lower end,
+// "Function vP: v < vmin(P,Tmin)") or, above the critical pressure, before it rises to
+// the critical pressure ((v, P)'s lower end, "Bracket: root not bracketed"). tlowest is
+// then the end, and the state comes back.
+TEST(CubixColdLiquid, VolumePairsJustAboveTheLowestTemperature) {
+  for (const char* fluid : {"propane", "water", "carbon dioxide"}) {
+    ASSERT_EQ(pure(fluid).setup(), 0);
+    const auto& f = cubix::cx.fluid;
+    for (double P : {0.1 * f.pcr, 0.9 * f.pcr, 2.0 * f.pcr, 5.0 * f.pcr})
+      for (double dT : {0.01, 0.17, 1.0}) {
+        SCOPED_TRACE(std::string(fluid) + " tlowest + " + std::to_string(dT) + " K, " + std::to_string(P) + " Pa");
+        S7 ref;
+        ref.T = f.tlowest + dT;
+        ref.P = P;
+        ASSERT_EQ(run(st::tp, ref), 0);
+        for (const auto& p : kPairs) {
+          if (p.a != 2 || p.two_phase_only) continue;  // the one-phase pairs with the volume given
+          S7 x;
+          x.r()[p.a] = ref.r()[p.a];
+          x.r()[p.b] = ref.r()[p.b];
+          ASSERT_EQ(run(p.solver, x), 0) << p.name;
+          expect_same(x, ref, p.name);
+        }
+      }
+  }
+}
+
 TEST_F(PureState, NearlySaturatedLiquidTakesTheTwoPhaseRoad) {
   // q = 1e-12 is a two-phase state: Pq and Tq return it; its volume lies above the
   // volume that vq admits for that q (the two-phase volume at the lowest pressure),
