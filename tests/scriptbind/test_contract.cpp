@@ -249,6 +249,12 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
       {"Aerogen", {""}, {1.0}, "Component(s), (blank name) not found..."},
       {"Aerogen", {"nitrogen", "   "}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
       {"PCP-SAFT", {"propane", ""}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
+      // One fluid named twice (propane/propane answered no bubble point).
+      {"PCP-SAFT", {"propane", "propane"}, {0.5, 0.5}, "Error in Enthalpix: component propane is given twice"},
+      {"sPCP-SAFT", {"methane", "ethane", "CH4"}, {0.2, 0.3, 0.5},
+       "Error in Enthalpix: components methane and CH4 are the same fluid"},
+      {"Aerogen", {"nitrogen", "oxygen", "N2"}, {0.4, 0.2, 0.4},
+       "Error in Enthalpix: components nitrogen and N2 are the same fluid"},
   };
   for (const Case& c : cases) {
     // Each after a valid selection of the same model, so that nothing of it stays.
@@ -268,6 +274,8 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
   }
   // Sums within 1e-6 of 1 stand; IF97 takes any selection, as specified.
   EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5000005}), "No errors");
+  // A second name of a fluid with a negligible fraction is dropped before the model sees it.
+  EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane", "methane"}, {0.5, 0.5, 0.0}), "No errors");
   EXPECT_EQ(choose("IF97", {"nosuchfluid", "x"}, {-1.0, nan}), "No errors");
   EXPECT_EQ(ask(enthalpy, "PT", 1.0, 20.0).msg, "No errors");
   // A valid selection puts requests back in force.

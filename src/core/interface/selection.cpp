@@ -115,6 +115,23 @@ std::string composition_refusal(Model alias, int n, const double* cnc, int nwork
   return {};
 }
 
+// The refusal of a working list that names one fluid twice (by the model's names,
+// so "propane" and "C3H8" are the same), or "" when each fluid is named once.
+std::string duplicate_refusal(int nwork, const char* caller_names, const char* model_names) {
+  auto field = [](const char* names, int i) {
+    return common::ftrim(names + static_cast<std::size_t>(i) * component_name_length, component_name_length);
+  };
+  for (int j = 1; j < nwork; ++j) {
+    for (int i = 0; i < j; ++i) {
+      if (field(model_names, i) != field(model_names, j)) continue;
+      const std::string a(field(caller_names, i)), b(field(caller_names, j));
+      if (a == b) return "Error in Enthalpix: component " + a + " is given twice";
+      return "Error in Enthalpix: components " + a + " and " + b + " are the same fluid";
+    }
+  }
+  return {};
+}
+
 // Puts the outcome of a selection in force: after a refusal no request reaches a
 // model until the next successful selection.
 void record_outcome(const char* msg, std::size_t msg_len) {
@@ -242,6 +259,13 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   // A composition that no model can compute goes no further.
   if (reads(msg, msg_len, adapter_frame::no_errors)) {
     if (const std::string r = composition_refusal(selection.alias_model, n, cnc, nwork); !r.empty())
+      common::fassign(msg, msg_len, r);
+  }
+  // A mixture of the caller's components names each fluid once: one fluid given
+  // twice is a mixture of identical components, on which the phase-equilibrium
+  // searches fail ("propane", "propane" answered no bubble point).
+  if (reads(msg, msg_len, adapter_frame::no_errors) && detail::roles(selection.alias_model).flags.caller_composition) {
+    if (const std::string r = duplicate_refusal(nwork, work_names.data(), lib_names.data()); !r.empty())
       common::fassign(msg, msg_len, r);
   }
 
