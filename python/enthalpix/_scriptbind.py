@@ -477,7 +477,9 @@ class ScriptBind:
         saturated liquid and vapour points are inserted at their exact run values
         and the equally spaced grid has npnt - nsat points (nsat = 0, 1 or 2 points
         found); a saturation point that lies outside the run range is not inserted
-        and its entry at the end of both lists is None."""
+        and its entry at the end of both lists is None. Each point is what the
+        single request of ``calcspec`` gives there; a point that fails raises its
+        message."""
         npnt = int(npnt)
         run = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))
         calc = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))

@@ -288,6 +288,34 @@ TEST_F(Isolines, SupercriticalAndOutOfRangeAndTooShort) {
   EXPECT_TRUE(none.run.empty());
 }
 
+// A point outside the model's range answers its message and -8888.8; the line then
+// says so (the first failure), and the points that were computed keep their values.
+TEST_F(Isolines, FailedPointIsReportedNotHiddenBehindTheLastMessage) {
+  struct Case {
+    const char* what;
+    const char* iso;
+    double value;
+    const char* run;
+    const char* calc;
+    double lo, hi;
+    int failed;  // the index of the point outside the range
+  };
+  const Case cases[] = {
+      {"isobar from an enthalpy below the range", "P", 10.0, "h", "T", -244.5, 3784.3, 0},
+      {"isotherm from an entropy below the range", "T", 180.0, "s", "P", -5.0, 7.9, 0},
+      {"isobar up to an enthalpy above the range (last point)", "P", 10.0, "h", "T", 3784.3, -244.5, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Line l = isoline(c.iso, c.value, c.run, c.calc, c.lo, c.hi, 12);
+    EXPECT_EQ(l.msg, "Values of independents are not in range");
+    EXPECT_EQ(l.calc[c.failed], NA);
+    const int good = c.failed == 0 ? 1 : 0;
+    const std::string pair = std::string(c.iso) + c.run;
+    EXPECT_DOUBLE_EQ(l.calc[good], calc(c.calc, pair, c.value, l.run[good]).value);
+  }
+}
+
 TEST(IsolineText, IsSubstring) {
   EXPECT_EQ(enthalpix_isoline::is_substring("   ", "anything", 3, 8), 1);
   EXPECT_EQ(enthalpix_isoline::is_substring("PT", "    ", 2, 4), 0);

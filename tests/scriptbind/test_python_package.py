@@ -189,6 +189,43 @@ class Lines(unittest.TestCase):
         self.assertEqual((run[4:], calc[4:]), ([None, None], [None, None]))
 
 
+class LinePointsAreTheSingleRequests(unittest.TestCase):
+    """Each point of an isobar through the two-phase region is what the single
+    request of that property gives at its coordinates: the two-phase cv of
+    heatcapv (not the model's own cv slot, 0 or the liquid's), and cp, the speed of
+    sound and the transport properties, which the models' own property lookup
+    does not know."""
+
+    CASES = [
+        ("Kova", ["propane"], "cv", "heatcapv"),
+        ("Cubix", ["propane"], "cv", "heatcapv"),
+        ("PCP-SAFT", ["propane"], "cv", "heatcapv"),
+        ("Kova", ["propane"], "cp", "heatcapp"),
+        ("Cubix", ["propane"], "c", "soundspeed"),
+        ("PCP-SAFT", ["propane"], "eta", "viscosity"),
+        ("Kova", ["propane"], "lambda", "thermcond"),
+    ]
+
+    def test_isobar_of_propane(self):
+        eh.setunits("EX", "PerMass")
+        for model, comps, calc, single in self.CASES:
+            with self.subTest(model=model, calc=calc):
+                eh.setfluid(model, comps)
+                # 10 bar: saturation near 27 degC, enthalpies -300 to 600 kJ/kg.
+                for run, lo, hi in (("T", -10.0, 60.0), ("h", eh.enthalpy("Pq", 10.0, 0.2),
+                                                          eh.enthalpy("Pq", 10.0, 1.0) + 50.0)):
+                    runs, calcs = eh.isoline("P", 10.0, run, calc, lo, hi, 9)
+                    for r, c in zip(runs, calcs):
+                        if r is None:
+                            continue
+                        want = getattr(eh, single)("P" + run, 10.0, r)
+                        if want is None:  # cp and c of a wet state
+                            self.assertIsNone(c, (run, r))
+                            continue
+                        self.assertIsNotNone(c, (run, r))
+                        self.assertLessEqual(abs(c - want), 1e-12 * abs(want), (run, r, c, want))
+
+
 class Information(unittest.TestCase):
     def test_values_a_model_has_not_are_none(self):
         eh.setfluid("Aerogen", ["N2", "O2"], [0.79, 0.21])

@@ -9,6 +9,7 @@
 #include "core/adapters/frame.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
+#include "core/interface/solver.hpp"
 
 namespace enthalpix_isoline {
 
@@ -65,16 +66,31 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   // other way round.
   bool run_first = false;
   set_pair(iso, run);
-  auto calc = [&](double runv) {
+  // A property that the core's single requests answer (heatcapv, soundspeed,
+  // viscosity, ...) comes from the same routine, so that each point is what that
+  // request gives at its coordinates (a model's own cv of a two-phase state is not
+  // the two-phase cv); any other name is the model's own quantity.
+  zfunctions::PropertyFunction* const single = enthalpix_solver::property_function(calcspec, calcspec_len);
+  auto value_at = [&](double runv) {
     const double a = run_first ? runv : iso_v;
     const double b = run_first ? iso_v : runv;
+    if (single != nullptr) return single(texts.inputspec, &a, &b, errormsg, 2, errormsg_len);
     return enthalpix_base::calculate(texts.inputspec, &a, &b, calcspec, errormsg, 2, calcspec_len, errormsg_len);
   };
-  calc(*runmin);
+  // A point that fails keeps the model's value (-8888.8); the line then reports the
+  // first failure, never "No errors".
+  std::string first_failure;
+  auto calc = [&](double runv) {
+    const double v = value_at(runv);
+    if (first_failure.empty() && !adapter_frame::is_no_errors(errormsg, errormsg_len))
+      first_failure = common::ftrim(errormsg, errormsg_len);
+    return v;
+  };
+  value_at(*runmin);
   if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) {
     run_first = true;
     set_pair(run, iso);
-    calc(*runmin);
+    value_at(*runmin);
     if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) return;
   }
 
@@ -130,6 +146,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   }
   // Room kept for a saturation point outside the run range stays unfilled.
   for (int i = filled; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+  if (!first_failure.empty()) common::fassign(errormsg, errormsg_len, first_failure);
 }
 
 }  // namespace enthalpix_isoline
