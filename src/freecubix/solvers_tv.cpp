@@ -274,8 +274,13 @@ int vp(Sv& s) {
       if (!ok(st)) return st;
       below_pmax_isobar = true;
     }
+    Sv cold = tp_state(f.tminmix, f.pcr);
     if (v > f.vcr) {
       t_second = f.tcr;
+    } else if (ok(tp(cold)) && v < cold[kV]) {
+      // A liquid denser than the one at (tminmix, pcr) meets pcr only below tminmix:
+      // tminmix, where its pressure lies between pcr and P, is then the lower end.
+      t_second = f.tminmix;
     } else {
       set_level(dv, f.pcr, v, kT, kP, kV);
       t_second = bracket1(delta1, tp, f.tcr, f.tminmix, 0, st);

@@ -34,6 +34,15 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   lo[kV] = v;
   lo[kP] = p1;
   st = vp(lo);
+  if (st == 170) {
+    // A liquid's isochore near tminmix leaves the range at tminmix before its pressure falls
+    // to p1 (the volume at (tminmix, p1) is larger than v): the lower end is then the state
+    // at (tminmix, v), whose pressure lies above p1.
+    lo = Sv{};
+    lo[kT] = f.tminmix;
+    lo[kV] = v;
+    st = tv(lo);
+  }
   if (!ok(st)) return st;
   if (w < lo[slot]) return codes[2];
   const double t_lo = lo[kT];

@@ -475,3 +475,38 @@ TEST(FreecubixStateSolvers, HsColdLiquidsComeBack) {
   s[kS] = low[kS];
   EXPECT_EQ(hs(s), 176);
 }
+
+// A liquid just above tminmix: its isochore leaves the range at tminmix before its
+// pressure falls to the range's lowest (the (v, u/h/s) solvers' lower end answered 170,
+// "v smaller than vmin(P, Tmin)") or, above the critical pressure, before it rises to the
+// critical pressure ((v, P) answered 107, "root not bracketed"). tminmix is then the end.
+TEST(FreecubixStateSolvers, VolumePairsOfLiquidsJustAboveTheLowestTemperature) {
+  for (const bool mixture : {false, true}) {
+    if (mixture)
+      ASSERT_EQ(setup({{"benzene", 0.4}, {"toluene", 0.6}}), 0);
+    else
+      ASSERT_EQ(setup({{"benzene", 1}}), 0);
+    const Fluid& f = g.fluid;
+    for (double P : {0.1 * f.pcr, 0.9 * f.pcr, 2.0 * f.pcr, 5.0 * f.pcr})
+      for (double dT : {0.01, 0.17}) {
+        SCOPED_TRACE(std::string(mixture ? "mixture" : "pure") + " tminmix + " + std::to_string(dT) + " K, " +
+                     std::to_string(P) + " Pa");
+        Sv ref = state(f.tminmix + dT, P);
+        ASSERT_EQ(tp(ref), 0);
+        struct Pair {
+          const char* name;
+          int (*solver)(Sv&);
+          int slot;
+        } pairs[] = {{"vP", vp, kP}, {"vu", vu, kU}, {"vh", vh, kH}, {"vs", vs, kS}};
+        for (const auto& p : pairs) {
+          Sv x{};
+          x[kV] = ref[kV];
+          x[p.slot] = ref[p.slot];
+          const int st = p.solver(x);
+          ASSERT_TRUE(ok(st)) << p.name << " " << st;
+          EXPECT_NEAR(x[kT], ref[kT], 1e-7 * ref[kT]) << p.name;
+          EXPECT_NEAR(x[kP], ref[kP], 1e-6 * ref[kP]) << p.name;
+        }
+      }
+  }
+}
