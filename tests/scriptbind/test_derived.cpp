@@ -142,3 +142,42 @@ TEST(FlatDerived, CubixPhaseOfAMixtureAtItsOwnComposition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The single-quantity requests give what the property set gives, also for a gas at low
+// pressure, where beta^2 d^3 and P beta + alpha d^2 are small numbers in these units
+// (ksi and psi went not available below about 0.05 bar).
+TEST(FlatDerived, SingleQuantitiesOfALowPressureGasAsInThePropertySet) {
+  struct Case {
+    const char* model;
+    const char* fluid;
+    double P, T;  // bar, degC
+  } cases[] = {{"Cubix", "propane", 0.05, 150.0},  {"PCP-SAFT", "propane", 0.01, 150.0},
+               {"Polygas", "nitrogen", 0.001, 150.0}, {"Kova", "water", 0.05, 150.0},
+               {"Cubix", "propane", 1.0, 150.0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.model) + " " + k.fluid + " " + std::to_string(k.P) + " bar");
+    Field msg(120);
+    select(k.model, {k.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", msg);
+    const AllProps a = all("PT", k.P, k.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    In spec("PT");
+    struct Single {
+      const char* name;
+      SingleFn* fn;
+      int index;
+    } singles[] = {{"ksi", &ksi, AllProps::ksi}, {"psi", &psi, AllProps::psi}, {"beta", &beta, AllProps::beta},
+                   {"alpha", &alpha, AllProps::alpha}};
+    for (const Single& f : singles) {
+      const double r = f.fn(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len());
+      EXPECT_EQ(msg.text(), "No errors") << f.name;
+      ASSERT_NE(a[f.index], NA) << f.name;
+      EXPECT_NEAR(r, a[f.index], 1e-9 * std::fabs(a[f.index])) << f.name;
+    }
+  }
+}
+
+}  // namespace

@@ -454,9 +454,9 @@ double ksi_value(const char* spec, const double* in1, const double* in2, char* m
   if (ok(msg, msg_len)) d = ex_density(spec, in1, in2, msg, spec_len, msg_len);
   if (ok(msg, msg_len)) P_Pa = pa(ex_pressure(spec, in1, in2, msg, spec_len, msg_len));
   if (!ok(msg, msg_len) || any_unavailable({alpha, beta, d, P_Pa})) return NA;
-  const double den = P_Pa * beta + alpha * d * d;
-  if (!(std::fabs(den) > 1e-6)) return NA;
-  return finite_or_na(-beta * d * d / den);
+  // The formula of the property sets, with their test of the denominator: a bound on its
+  // size in these units would refuse gases at low pressure (its terms go with P^2).
+  return ksi_of(beta, d, alpha, P_Pa);
 }
 
 }  // namespace
@@ -484,7 +484,8 @@ double ex_psi(const char* spec, const double* in1, const double* in2, char* msg,
   if (ok(msg, msg_len)) d = ex_density(spec, in1, in2, msg, spec_len, msg_len);
   if (ok(msg, msg_len)) ksi = ksi_value(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len) || any_unavailable({beta, d, ksi})) return NA;
-  if (!(std::fabs(beta * beta * d * d * d) > 1e-6)) return NA;
+  // As the property sets: a bound on beta^2 d^3 (which goes with P^5) refused every gas
+  // below about 0.05 bar.
   return psi_of(ksi, beta, d);
 }
 
