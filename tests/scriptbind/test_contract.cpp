@@ -319,6 +319,51 @@ TEST_F(Contract, RefusedSetunitsKeepsThePreviousSet) {
   }
 }
 
+// Units on the mole basis follow the selected fluid: set before any fluid, or under
+// another fluid or composition, they converted with the molar mass then in force
+// (1 before any selection: propane's h per mole came back as its h per kg).
+TEST_F(Contract, MoleBasisFollowsTheFluid) {
+  struct Sel {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+  };
+  const std::vector<Sel> sels = {{"PCP-SAFT", {"propane"}, {1.0}},
+                                 {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}},
+                                 {"PCP-SAFT", {"methane", "propane"}, {0.2, 0.8}},
+                                 {"Cubix", {"propane"}, {1.0}},
+                                 {"Kova", {"water"}, {1.0}},
+                                 {"Aerogen", {"nitrogen", "oxygen"}, {0.79, 0.21}}};
+  const std::vector<std::pair<std::string, std::string>> overrides = {{"", ""}, {"h,s", "J/mol,J/mol/K"}};
+  for (const auto& [props, list] : overrides) {
+    for (const Sel& s : sels) {
+      const std::string what = s.model + " " + s.names[0] + " " + std::to_string(s.names.size()) + " " + props;
+      // The reference: the units set with the fluid selected.
+      ASSERT_EQ(choose(s.model, s.names, s.fractions), "No errors") << what;
+      Field msg(200);
+      In u("SI"), b(props.empty() ? "PerMole" : "PerMass"), p(props), l(list);
+      setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
+      ASSERT_EQ(msg.text(), "No errors") << what;
+      const Answer ref = ask(enthalpy, "PT", 1e5, 300.0), sref = ask(entropy, "PT", 1e5, 300.0);
+      ASSERT_EQ(ref.msg, "No errors") << what;
+      // The same units set under every other selection, then this one selected.
+      for (const Sel& before : sels) {
+        ASSERT_EQ(choose(before.model, before.names, before.fractions), "No errors");
+        setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
+        ASSERT_EQ(choose(s.model, s.names, s.fractions), "No errors") << what;
+        EXPECT_EQ(ask(enthalpy, "PT", 1e5, 300.0).value, ref.value) << what << " after " << before.names[0];
+        EXPECT_EQ(ask(entropy, "PT", 1e5, 300.0).value, sref.value) << what << " after " << before.names[0];
+      }
+      // Per mole is per kg times the molar mass.
+      ASSERT_EQ(units("SI", "PerMass"), "No errors");
+      std::string mm;
+      ASSERT_EQ(choose(s.model, s.names, s.fractions), "No errors");
+      const double per_kg = ask(enthalpy, "PT", 1e5, 300.0).value, M = mmol_now(mm);
+      EXPECT_NEAR(ref.value, per_kg * M, 1e-9 * std::fabs(per_kg * M)) << what;
+    }
+  }
+}
+
 // Viscosity is no specific quantity: the same on the mass and the mole basis.
 TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
   ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");

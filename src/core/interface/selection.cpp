@@ -8,6 +8,7 @@
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
+#include "core/interface/units.hpp"
 #include "core/services/transport.hpp"
 
 namespace enthalpix_base {
@@ -307,7 +308,10 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     update_dropped();
   }
   record_outcome(msg, msg_len);
-  if (!selection.refused) detail::set_model_range();
+  if (!selection.refused) {
+    detail::set_model_range();
+    enthalpix_units::follow_fluid();
+  }
   common::fassign(errormsg, errormsg_len, common::ftrim(msg, msg_len));
 }
 

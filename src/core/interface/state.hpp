@@ -114,6 +114,10 @@ struct UnitState {
   std::string ex_massormole = "PerMass";
   std::string ex_propsymbol;
   std::string ex_propunit;
+  // Whether the pairs bring in a molar mass (the mole basis, or an override such as
+  // J/mol), and the molar mass they were computed with.
+  bool mole_units = false;
+  double mmol = 1.0;
 };
 
 extern UnitState units;

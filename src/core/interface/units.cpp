@@ -302,8 +302,9 @@ void reset_pairs() { units.convfact.fill(Conv{}); }
 
 // The whole run of setunits_mmol; returns the message.
 std::string build_pairs(std::string_view unitset_field, std::string_view massormole, std::string_view properties,
-                        std::string_view unitlist, double mmol) {
+                        std::string_view unitlist, double mmol, bool& mole_units) {
   reset_pairs();
+  mole_units = false;
   // Check mass or mole.
   const std::string_view basis = common::rtrim(massormole);
   if (!(basis.empty() || basis == "PerMass" || basis == "PerMole"))
@@ -362,8 +363,10 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
   // has not (Anglo-Saxon viscosity, lb/ft/s against Pa s).
   for (int j = 0; j < nsymbols; ++j)
     for (int k = 0; k < source[j].n; ++k)
-      if (source[j].group[k] == "M" && source[j].unit[k] == "mol")
+      if (source[j].group[k] == "M" && source[j].unit[k] == "mol") {
         units.convfact[j].factor *= std::pow(mmol, source[j].exponent[k]);
+        mole_units = true;
+      }
   return std::string(adapter_frame::no_errors);
 }
 
@@ -383,10 +386,13 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
   // A refused set leaves the previous one in force: the pairs as well as the texts
   // that getunits reports.
   const std::array<Conv, nsymbols> previous = units.convfact;
+  bool mole_units = false;
   const std::string msg = build_pairs(us, common::ftrim(massormole, massormole_len),
                                       common::ftrim(properties, properties_len), common::ftrim(unitlist, unitlist_len),
-                                      *mmol);
+                                      *mmol, mole_units);
   if (msg == adapter_frame::no_errors) {
+    units.mole_units = mole_units;
+    units.mmol = *mmol;
     units.ex_unitset = enthalpix_base::cut_text(us, 256);
     units.ex_massormole = enthalpix_base::cut_text(common::ftrim(massormole, massormole_len), 256);
     units.ex_propsymbol = enthalpix_base::cut_text(common::ftrim(properties, properties_len), 256);
@@ -413,6 +419,15 @@ void setunits_phase(const double* mmol, char* errormsg, std::size_t errormsg_len
                     pu = units.ex_propunit;
   setunits_mmol(us.data(), mm.data(), ps.data(), pu.data(), mmol, errormsg, us.size(), mm.size(), ps.size(),
                 pu.size(), errormsg_len);
+}
+
+void follow_fluid() {
+  if (!units.mole_units) return;
+  char m[256];
+  double mmol = enthalpix_base::ex_mmol(m, sizeof m);
+  if (!adapter_frame::is_no_errors(m, sizeof m)) mmol = 1.0;
+  if (mmol == units.mmol) return;
+  setunits_phase(&mmol, m, sizeof m);
 }
 
 void updateunits(char* errormsg, std::size_t errormsg_len) {

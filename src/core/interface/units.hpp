@@ -29,6 +29,11 @@ void setunits_phase(const double* mmol, char* errormsg, std::size_t errormsg_len
 // Re-applies the remembered settings with the molar mass of the current fluid.
 void updateunits(char* errormsg, std::size_t errormsg_len);
 
+// After a selection: pairs that bring in a molar mass are computed again with the
+// new fluid's (a per-mole value must not be converted with the previous fluid's
+// molar mass, or with 1 when the units were set before any fluid).
+void follow_fluid();
+
 // The four remembered texts.
 void getunits(char* unitset, char* massormole, char* properties, char* unitlist, std::size_t unitset_len,
               std::size_t massormole_len, std::size_t properties_len, std::size_t unitlist_len);
