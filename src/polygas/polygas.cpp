@@ -155,11 +155,11 @@ double polish_t(double t, double target, F&& f, D&& dfdt) {
 template <class Y>
 double root_between(double a, double ya, double b, double yb, Y&& y);
 
-// The root of p(v) = p at the temperature t on an interval of the isotherm where the
-// pressure falls with the volume, searched from a towards larger volumes (up) or towards
-// the smallest one (down) until the pressure passes p. NaN without one.
-double v_bracketed(double p, double t, double a, bool up) {
-  auto f = [&](double x) { return td::p__t_v(t, x) - p; };
+// The root of f(v) = 0 on an interval of an isotherm where f is monotonic, searched from
+// a towards larger volumes (up) or towards the smallest one (down) until f changes sign.
+// NaN without one.
+template <class F>
+double volume_root(F&& f, double a, bool up) {
   const double fa = f(a);
   double b = a, fb = fa;
   for (int it = 0; it < 200 && std::isfinite(fb) && (fb > 0.0) == (fa > 0.0); ++it) {
@@ -168,7 +168,14 @@ double v_bracketed(double p, double t, double a, bool up) {
   }
   if (!(std::isfinite(fa) && std::isfinite(fb)) || (fb > 0.0) == (fa > 0.0)) return NAN;
   const double r = root_between(a, fa, b, fb, f);
-  return std::isfinite(r) && r > 0.0 ? polish_v_pt(p, t, r) : NAN;
+  return std::isfinite(r) && r > 0.0 ? r : NAN;
+}
+
+// The root of p(v) = p at the temperature t on an interval of the isotherm where the
+// pressure falls with the volume, searched from a (see volume_root). NaN without one.
+double v_bracketed(double p, double t, double a, bool up) {
+  const double r = volume_root([&](double x) { return td::p__t_v(t, x) - p; }, a, up);
+  return std::isfinite(r) ? polish_v_pt(p, t, r) : NAN;
 }
 
 // Newton's answer v for the volume at (p, t) where it failed or is not on the wanted side
@@ -843,15 +850,33 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       psat = p;
       break;
     }
-    case TS:
+    case TS: {
       t = in1 / gas.t_ref;
-      v = td::v__s_t(in2 / gas.rgas, t);
+      const double x = in2 / gas.rgas;
+      v = td::v__s_t(x, t);
+      if (!ish::ok() || !usable_state(t, v)) {
+        // Newton's method from the ideal-gas volume can fail for a liquid's small volume;
+        // along the isotherm s grows with v ((ds/dv)_t = (dp/dt)_v > 0), so the root is
+        // searched from that volume (at least twice the smallest one) in the direction of
+        // the entropy.
+        const std::string newton = ish::state.errmsg;
+        ish::state.errmsg = std::string(kNoErrors);
+        auto f = [&](double y) { return td::s__t_v(t, y) - x; };
+        const double a = std::max(std::exp(x - gas.s_0 - ish::psi__t(t)), 2.0 * td::state.vmin);
+        const double r = std::isfinite(a) ? volume_root(f, a, f(a) < 0.0) : NAN;
+        if (std::isfinite(r)) {
+          v = r;
+        } else {
+          ish::state.errmsg = newton;
+        }
+      }
       if (ish::ok() && usable_state(t, v)) {
         // ds/dv at constant t is (dp/dt)_v.
-        const double w = v - (td::s__t_v(t, v) - in2 / gas.rgas) / td::dp__dt_dv(t, v)[0];
+        const double w = v - (td::s__t_v(t, v) - x) / td::dp__dt_dv(t, v)[0];
         if (std::isfinite(w) && w > 0.0) v = w;
       }
       break;
+    }
     case TQ: {
       t = in1 / gas.t_ref;
       double p = 0.0, vg = 0.0, vl = 0.0;

@@ -404,6 +404,27 @@ TEST(PolygasRoundTrip, VapoursNearTheCriticalTemperature) {
   for (const State& s : states) round_trip(s.gas, s.P, s.T);
 }
 
+// (T, s) of a liquid: Newton's method for the volume started from the ideal-gas volume,
+// which for the Martin-Hou model of nitrogen lies far below the smallest volume, and failed
+// ("ERROR: in v__s_T") for every liquid state at 95 K.
+TEST(PolygasRoundTrip, LiquidByTemperatureAndEntropy) {
+  TempFolder dir;
+  GasSpec g;
+  g.name = "mhgas";
+  g.gas_type = 3;
+  dir.write("mhgas.pgd", pgd_of(g));
+  const double states[][2] = {{339.0, 94.75}, {1e5, 94.75}, {2.2e7, 94.75}, {7.4e6, 124.6}, {2.2e7, 163.9}};
+  for (const auto& st : states) {
+    const double P = st[0], T = st[1];
+    const Answer s = prop("mhgas", "PT", P, T, "s");
+    ASSERT_EQ(s.msg, "No errors") << P << " Pa, " << T << " K";
+    const double P0 = prop("mhgas", "PT", P, T, "P").value;
+    const Answer p = prop("mhgas", "Ts", T, s.value, "P");
+    EXPECT_EQ(p.msg, "No errors") << P << " Pa, " << T << " K";
+    EXPECT_NEAR(p.value, P0, 1e-8 * P0) << P << " Pa, " << T << " K";
+  }
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
