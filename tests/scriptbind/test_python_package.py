@@ -215,15 +215,56 @@ class LinePointsAreTheSingleRequests(unittest.TestCase):
                 for run, lo, hi in (("T", -10.0, 60.0), ("h", eh.enthalpy("Pq", 10.0, 0.2),
                                                           eh.enthalpy("Pq", 10.0, 1.0) + 50.0)):
                     runs, calcs = eh.isoline("P", 10.0, run, calc, lo, hi, 9)
+                    t_sat = eh.temperature("Pq", 10.0, 0.0)
                     for r, c in zip(runs, calcs):
                         if r is None:
                             continue
-                        want = getattr(eh, single)("P" + run, 10.0, r)
+                        if run == "T" and abs(r - t_sat) < 1e-5:
+                            # the inserted points: the saturated liquid and vapour
+                            want = getattr(eh, single)("Pq", 10.0, 0.0 if r < t_sat else 1.0)
+                        else:
+                            want = getattr(eh, single)("P" + run, 10.0, r)
                         if want is None:  # cp and c of a wet state
                             self.assertIsNone(c, (run, r))
                             continue
                         self.assertIsNotNone(c, (run, r))
                         self.assertLessEqual(abs(c - want), 1e-12 * abs(want), (run, r, c, want))
+
+
+class LineSaturationPointsAreTheSaturatedPhases(unittest.TestCase):
+    """The points inserted 1e-6 beside the saturation line carry the saturated
+    liquid's and vapour's values, also where the model's own saturation tolerance
+    is wider than 1e-6 (IF97 isotherms above about 110 bar: 1e-6 bar below the
+    saturation pressure is still liquid; Kova's propane: 1e-6 K below its
+    saturation temperature is still vapour)."""
+
+    CASES = [
+        # model, fluid, iso, iso value, run, run range, saturation pair
+        ("IF97", ["water"], "T", 318.3, "P", (80.0, 140.0), "Tq"),
+        ("IF97", ["water"], "T", 355.0, "P", (150.0, 200.0), "Tq"),
+        ("Kova", ["propane"], "P", 10.0, "T", (-10.0, 60.0), "Pq"),
+        ("Kova", ["propane"], "P", 2.118, "T", (-50.0, 0.0), "Pq"),
+        ("Kova", ["methane"], "P", 9.1976, "T", (-150.0, -100.0), "Pq"),
+    ]
+
+    def test_liquid_and_vapour_points(self):
+        eh.setunits("EX", "PerMass")
+        for model, comps, iso, value, run, (lo, hi), sat in self.CASES:
+            with self.subTest(model=model, iso=iso, value=value):
+                eh.setfluid(model, comps)
+                x_liq = eh.calcprop(run, sat, value, 0.0)
+                x_vap = eh.calcprop(run, sat, value, 1.0)
+                d_liq = eh.density(sat, value, 0.0)
+                d_vap = eh.density(sat, value, 1.0)
+                runs, dens = eh.isoline(iso, value, run, "d", lo, hi, 12)
+                # T: the liquid below, the vapour above; P: the other way round.
+                sign = -1.0 if run == "T" else 1.0
+                i_liq = min(range(12), key=lambda i: abs(runs[i] - (x_liq + sign * 1e-6)))
+                i_vap = min(range(12), key=lambda i: abs(runs[i] - (x_vap - sign * 1e-6)))
+                self.assertAlmostEqual(runs[i_liq], x_liq + sign * 1e-6, delta=1e-9)
+                self.assertAlmostEqual(runs[i_vap], x_vap - sign * 1e-6, delta=1e-9)
+                self.assertAlmostEqual(dens[i_liq], d_liq, delta=1e-9 * d_liq)
+                self.assertAlmostEqual(dens[i_vap], d_vap, delta=1e-9 * d_vap)
 
 
 class Information(unittest.TestCase):

@@ -121,6 +121,27 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   }
   int filled = n;
 
+  // A run in P or T puts an inserted point 1e-6 beside the saturation line, which is
+  // within some models' own saturation tolerance (IF97 above about 110 bar, Kova's
+  // alkanes): the state there can still be the other phase. Its value is then that
+  // of the saturated liquid (k = 0) or vapour (k = 1) on the iso line; a model that
+  // gives no value for the saturated state itself (IF97's cv) gives it at the
+  // offset. Any other run property has the point on the line, where the state is
+  // the saturated phase already.
+  auto saturated = [&](int k, double runv) {
+    if (run != "P" && run != "T") return calc(runv);
+    const double qk = k;
+    char satmsg[kMsgLen];
+    const double v = single != nullptr
+                         ? single(texts.satinpspec, &iso_v, &qk, satmsg, 2, kMsgLen)
+                         : enthalpix_base::calculate(texts.satinpspec, &iso_v, &qk, calcspec, satmsg, 2, calcspec_len,
+                                                     kMsgLen);
+    if (adapter_frame::is_no_errors(satmsg, kMsgLen) && common::is_valid(v)) {
+      common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+      return v;
+    }
+    return calc(runv);
+  };
   // The liquid point lies above the saturation pressure and below the saturation
   // temperature, the vapour point the other way round.
   const double off_P[2] = {+1e-6, -1e-6};
@@ -138,7 +159,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
         if (run == "P") r += off_P[k];
         else if (run == "T") r += off_T[k];
         runvalues[i + 1] = r;
-        calcvalues[i + 1] = calc(r);
+        calcvalues[i + 1] = saturated(k, r);
         ++filled;
         break;
       }
