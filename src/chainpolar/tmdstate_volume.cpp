@@ -138,7 +138,18 @@ void v_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
   if (store.n == 1) {
     double Pl = store.plowest, vv = v;
     double su = u, sh = h, ss = s;
-    vp(T, Pl, vv, su, sh, ss, q, x, y, msg);
+    // A liquid denser than the saturated liquid at tlowest meets plowest only below
+    // tlowest: the lower end is then the state at (tlowest, v), whose pressure lies above.
+    double Tl = store.tlowest, Pq = store.plowest, vl = 0, ul = 0, hl = 0, sl = 0, ql = 0;
+    double xs[fluid_module::kMaxComp], ys[fluid_module::kMaxComp];
+    tp_l(Tl, Pq, vl, ul, hl, sl, ql, xs, ys, msg);
+    if (no_errors(msg) && v < vl) {
+      T = store.tlowest;
+      eos_state(T, Pl, vv, su, sh, ss, msg);
+    } else {
+      msg = kOk;
+      vp(T, Pl, vv, su, sh, ss, q, x, y, msg);
+    }
     ru = su;
     rh = sh;
     rs = ss;
@@ -166,6 +177,17 @@ void v_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
   } else {
     double Pt = store.phighest, vv = v;
     tmdstate_1ph::pv_1ph(T, Pt, vv, su, sh, ss, msg);
+    if (!no_errors(msg) && store.tlowest < 150.0) {
+      // The one-phase search keeps above 150 K; a liquid of a fluid whose range starts
+      // below (carbon dioxide at 122 K) can meet phighest there.
+      msg = kOk;
+      rec.vars[kP] = store.phighest;
+      rec.vars[kV] = v;
+      T = rec.search(tv_1, kT, kP, store.thighest, store.tlowest, x, y, msg);
+      su = rec.vars[kU];
+      sh = rec.vars[kH];
+      ss = rec.vars[kS];
+    }
     t_high = T;
   }
   ru = su;
@@ -291,10 +313,20 @@ void vp(double& T, double& P, double& v, double& u, double& h, double& s, double
     }
     double t_low = t_c;
     if (v_c > v) {
-      rec.vars[kP] = p_c;
-      rec.vars[kV] = v;
-      t_low = rec.search(tp_l, kT, kV, t_top, store.tlowest, x, y, msg);
+      // A liquid denser than the one at (tlowest, p_c) meets p_c only below tlowest:
+      // tlowest, where its pressure lies between p_c and P, is then the lower end.
+      double Tl = store.tlowest, Pl = p_c, vl = 0, ul = 0, hl = 0, sl = 0, ql = 0;
+      double xs[fluid_module::kMaxComp], ys[fluid_module::kMaxComp];
+      tp_l(Tl, Pl, vl, ul, hl, sl, ql, xs, ys, msg);
       if (!no_errors(msg)) return;
+      if (v < vl) {
+        t_low = store.tlowest;
+      } else {
+        rec.vars[kP] = p_c;
+        rec.vars[kV] = v;
+        t_low = rec.search(tp_l, kT, kV, t_top, store.tlowest, x, y, msg);
+        if (!no_errors(msg)) return;
+      }
     }
     rec.vars[kP] = P;
     rec.vars[kV] = v;

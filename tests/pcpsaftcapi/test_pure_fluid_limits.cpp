@@ -115,3 +115,41 @@ TEST_F(PcpSaftPureLimits, TemperatureOutsideTheRecordsRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cold liquids just above a fluid's lowest temperature, from the pairs with the volume
+// given: (v, P) above the critical pressure searched where the isochore meets it below
+// tlowest, (v, u/h/s) took their lower end from (v, P) at the lowest pressure, and their
+// upper end from a one-phase search that keeps above 150 K ("Brent_Root: root not
+// bracketed..." for all of them).
+TEST_F(PcpSaftPureLimits, ColdLiquidsComeBackFromTheirVolume) {
+  const struct {
+    const char* fluid;
+    double dT;    // above tlowest, K
+    double P_pc;  // P / pc
+  } cases[] = {{"propane", 0.148, 1.1}, {"propane", 0.148, 2.0}, {"carbon dioxide", 0.122, 0.5},
+               {"carbon dioxide", 0.122, 0.9}, {"carbon dioxide", 0.122, 2.0}, {"n-decane", 0.247, 1.1}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(select({c.fluid}), "No errors");
+    units("SI");
+    char msg[80];
+    const double T = tmin(msg, sizeof msg) + c.dT, P = c.P_pc * pcrit(msg, sizeof msg);
+    SCOPED_TRACE(testing::Message() << c.fluid << " " << T << " K " << P << " Pa");
+    const State ref = all("PT", P, T);
+    ASSERT_EQ(ref.msg, "No errors");
+    ASSERT_EQ(ref.q, 0);
+    const struct {
+      const char* spec;
+      double in2;
+    } pairs[] = {{"Pv", ref.v}, {"vu", ref.u}, {"vh", ref.h}, {"vs", ref.s}};
+    for (const auto& p : pairs) {
+      const State st = p.spec[0] == 'P' ? all(p.spec, P, ref.v) : all(p.spec, ref.v, p.in2);
+      ASSERT_EQ(st.msg, "No errors") << p.spec;
+      EXPECT_NEAR(st.T, T, 1e-6 * T) << p.spec;
+      EXPECT_NEAR(st.P, P, 1e-5 * P) << p.spec;
+    }
+  }
+}
+
+}  // namespace
