@@ -79,12 +79,7 @@ ENTHALPIX_EXPORT void getfluidnames(const char* nametype, const char* modelname,
 ENTHALPIX_EXPORT void setfluid(const char* modelname, const int* ncmp, const char* cmp, const double* cnc,
                                char* errormsg, const int* len_model, const int* len_cmp, const int* len_msg) {
   const std::size_t lmsg = len(len_msg);
-  if (*ncmp < 1) {
-    // Without a component there is no name or fraction to read.
-    common::fassign(errormsg, lmsg,
-                    "Error in Enthalpix: too few components (" + std::to_string(*ncmp) + "); at least 1 is needed");
-    return;
-  }
+  // A count below 1 is refused by the core before it reads a name or a fraction.
   enthalpix_base::setfluid(modelname, ncmp, cmp, cnc, errormsg, len(len_model), len(len_cmp), lmsg);
   if (common::fequal(common::ftrim(errormsg, lmsg), "Same fluid")) common::fassign(errormsg, lmsg, "No errors");
 }

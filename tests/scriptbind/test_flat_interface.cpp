@@ -93,6 +93,34 @@ TEST(FlatSetFluid, CountBelowOneIsRefusedWithoutReadingNamesOrFractions) {
   });
 }
 
+// After a valid selection, a count below 1 is refused like every other selection: the
+// previous fluid is no longer in force (it answered on as if nothing had been asked),
+// for every model, IF97 included.
+TEST(FlatSetFluid, CountBelowOneDropsThePreviousSelection) {
+  struct Sel {
+    const char* model;
+    const char* name;
+  };
+  for (const Sel s : {Sel{"IF97", "water"}, Sel{"Kova", "water"}, Sel{"PCP-SAFT", "propane"}, Sel{"Cubix", "propane"},
+                      Sel{"Aerogen", "nitrogen"}}) {
+    for (int n : {0, -3}) {
+      Field msg(80);
+      select(s.model, {s.name}, {1.0}, msg);
+      ASSERT_EQ(msg.text(), "No errors") << s.model;
+      In m(s.model);
+      const int field = 256;
+      setfluid(m.data(), &n, nullptr, nullptr, msg.data(), m.len(), &field, msg.len());
+      const std::string refusal = "Error in Enthalpix: too few components (" + std::to_string(n) + "); at least 1 is needed";
+      EXPECT_EQ(msg.text(), refusal) << s.model;
+      In pt("PT");
+      const double p = 1.0, t = 20.0;
+      EXPECT_EQ(enthalpy(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA) << s.model;
+      EXPECT_EQ(msg.text(), refusal) << s.model;
+      EXPECT_EQ(mmol(msg.data(), msg.len()), NA) << s.model;
+    }
+  }
+}
+
 TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
   Field msg(80);
   // IF97 answers "Same fluid" to every selection, the first one included.

@@ -165,14 +165,17 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   const int n = std::max(*ncmp, 0);
   const std::string_view name = common::ftrim(modelname, modelname_len);
 
-  // The component arrays of the core, the adapters and the models hold 20.
-  if (n > max_components) {
-    common::fassign(errormsg, errormsg_len,
-                    "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed");
+  // The component arrays of the core, the adapters and the models hold 20; without a
+  // component there is no name or fraction to read (the arrays may be absent), and the
+  // models answered with texts about an empty name ("fluid  not available in Kova").
+  if (*ncmp < 1 || n > max_components) {
+    const std::string refusal =
+        *ncmp < 1 ? "Error in Enthalpix: too few components (" + std::to_string(*ncmp) + "); at least 1 is needed"
+                  : "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed";
+    common::fassign(errormsg, errormsg_len, refusal);
     reset_components();
     selection.refused = true;
-    selection.refusal =
-        "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed";
+    selection.refusal = refusal;
     return;
   }
   auto component = [&](int i) {
