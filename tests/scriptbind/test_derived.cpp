@@ -181,3 +181,58 @@ TEST(FlatDerived, SingleQuantitiesOfALowPressureGasAsInThePropertySet) {
 }
 
 }  // namespace
+
+namespace {
+
+void use_units_basis(const std::string& set, const std::string& basis, Field& msg) {
+  In u(set), b(basis), p(""), l("");
+  setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
+}
+
+// Per mole, a fluid selected after the unit set has its values with its own molar mass,
+// whatever fluid was selected when the unit set was (none, or another), and a request
+// for a phase in between changes nothing.
+TEST(FlatDerived, PerMoleValuesOfTheFluidSelectedAfterTheUnitSet) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P, T;  // bar, degC
+  } cases[] = {{"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 10.0, 50.0},
+               {"Cubix", {"propane"}, {1.0}, 10.0, 50.0},
+               {"Kova", {"water"}, {1.0}, 1.0, 150.0}};
+  Field msg(120), info(120);
+  select("Polygas", {"helium"}, {1.0}, msg);  // another fluid when the unit set is chosen
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units_basis("EX", "PerMole", msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.model) + " " + k.names[0]);
+    // Per kilogram first, for the expected values.
+    use_units_basis("EX", "PerMass", msg);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double M = mmol(info.data(), info.len());
+    const AllProps kg = all("PT", k.P, k.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    select("Polygas", {"helium"}, {1.0}, msg);
+    use_units_basis("EX", "PerMole", msg);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const AllProps mol = all("PT", k.P, k.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(mol[AllProps::v], kg[AllProps::v] * M, 1e-12 * kg[AllProps::v] * M);
+    EXPECT_NEAR(mol[AllProps::h], kg[AllProps::h] * M, 1e-12 * std::fabs(kg[AllProps::h] * M));
+    EXPECT_NEAR(mol[AllProps::cp], kg[AllProps::cp] * M, 1e-12 * kg[AllProps::cp] * M);
+    EXPECT_NEAR(mol[AllProps::beta], kg[AllProps::beta] / M, 1e-12 * std::fabs(kg[AllProps::beta] / M));
+    // A phase-aware request between two identical requests.
+    In liq("PT_liq");
+    specvolume(liq.data(), &k.P, &k.T, msg.data(), liq.len(), msg.len());
+    const AllProps again = all("PT", k.P, k.T, msg);
+    EXPECT_EQ(again[AllProps::v], mol[AllProps::v]);
+    EXPECT_EQ(again[AllProps::cp], mol[AllProps::cp]);
+  }
+  use_units_basis("EX", "PerMass", msg);
+}
+
+}  // namespace
