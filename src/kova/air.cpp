@@ -575,6 +575,9 @@ void progzz(double& T, double& P, double& v, double& u, double& h, double& s, do
     case 10: qqigzz(T, P, v, u, h, s, 2, pair - 7, gairyy, err); break;
     default: err = 60; return;
   }
+  // Air's smallest volume bounds its states as it bounds a real fluid's (err 1): the
+  // ideal gas would answer any density (933,536 kg/m3 at 1e6 bar).
+  if (err == 0 && v < l.vmin) err = 1;
   if (err != 0 && err != 28) return;
   double scratch[7];
   cairyy(T, P, v, 1.0, cv, scratch[0], scratch[1], scratch[2], scratch[3], scratch[4], scratch[5],

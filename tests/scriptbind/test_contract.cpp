@@ -178,6 +178,32 @@ TEST_F(Contract, PressuresAtOrBelowZero) {
   }
 }
 
+// Kova's air holds its states to its smallest specific volume, 0.002 m3/kg, as the
+// real fluids hold theirs: the ideal gas answered 933,536 kg/m3 at 1e6 bar.
+TEST_F(Contract, KovaAirBelowItsSmallestVolume) {
+  ASSERT_EQ(choose("Kova", {"air"}, {1.0}), "No errors");
+  struct Row {
+    const char* pair;
+    double in1, in2;
+    bool answered;
+  };
+  const Row rows[] = {
+      {"PT", 1e6, 20.0, false}, {"PT", 1000.0, 20.0, false}, {"Tv", 20.0, 0.0019, false}, {"Td", 20.0, 600.0, false},
+      {"Pv", 1000.0, 0.001, false}, {"vu", 0.001, 200.0, false}, {"Ph", 5000.0, 400.0, false},
+      // At and above the smallest volume: answered.
+      {"Tv", 20.0, 0.002, true}, {"Td", 20.0, 499.0, true}, {"PT", 300.0, 20.0, true}, {"Pv", 100.0, 0.01, true}};
+  for (const Row& r : rows) {
+    const Answer a = ask(density, r.pair, r.in1, r.in2);
+    if (r.answered) {
+      EXPECT_EQ(a.msg, "No errors") << r.pair << " " << r.in1 << " " << r.in2;
+      EXPECT_LE(a.value, 500.0 * (1 + 1e-12)) << r.pair;
+    } else {
+      EXPECT_EQ(a.msg, "Error in Kova. v < vmin") << r.pair << " " << r.in1 << " " << r.in2 << ": " << a.value;
+      EXPECT_EQ(a.value, NA) << r.pair;
+    }
+  }
+}
+
 // A reference state given by values that are no values is refused, and the units
 // in force stay as they were.
 TEST_F(Contract, ReferenceStateOfInputsThatAreNoValues) {
