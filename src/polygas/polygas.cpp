@@ -136,12 +136,20 @@ bool usable_state(double t, double v) { return std::isfinite(t) && std::isfinite
 
 // The solvers stop at an absolute residual of 1e-9 in reduced units, which leaves some
 // 1e-8 of a low pressure; one more Newton step from their answer squares that error.
+// Below some 1e-5 of the reference pressure one step is not enough (at 1e-7 it leaves
+// 3e-5 of the volume): the steps go on while the residual they start from exceeds 1e-7
+// of the pressure (one step then leaves some 1e-14).
 double polish_v_pt(double p, double t, double v) {
   if (!ish::ok() || !usable_state(t, v)) return v;
-  double dpdv = 0.0;
-  const double r = td::p_dpdv__t_v(t, v, dpdv) - p;
-  const double w = v - r / dpdv;
-  return (std::isfinite(w) && w > 0.0) ? w : v;
+  for (int it = 0; it < 8; ++it) {
+    double dpdv = 0.0;
+    const double r = td::p_dpdv__t_v(t, v, dpdv) - p;
+    const double w = v - r / dpdv;
+    if (!(std::isfinite(w) && w > 0.0)) return v;
+    v = w;
+    if (!(std::fabs(r) > 1e-7 * std::fabs(p))) break;
+  }
+  return v;
 }
 
 // One Newton step in t on f(t) = target at fixed v (f' > 0 near the root).

@@ -425,6 +425,16 @@ TEST(PolygasRoundTrip, LiquidByTemperatureAndEntropy) {
   }
 }
 
+// Gases at a few pascal: the volume at (P, T) was Newton's answer (residual 1e-9 of the
+// reference pressure) with one more step, which at 4 Pa left 3e-5 of the volume, and (P, T),
+// (P, h) and (P, s) came back 3e-5 away with "No errors".
+TEST(PolygasRoundTrip, GasesAtAFewPascal) {
+  round_trip("water", 3.954, 445.23);
+  round_trip("water", 7.175, 459.41);
+  round_trip("nitrogen", 0.3991, 69.18);
+  round_trip("oxygen", 1.8, 123.84);
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
