@@ -236,3 +236,57 @@ TEST(FlatDerived, PerMoleValuesOfTheFluidSelectedAfterTheUnitSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per mole, a phase of a PCP-SAFT mixture ("PT_liq", "PT_vap": per kilogram of that phase)
+// is converted with the molar mass of its composition by every route: the property set,
+// calcprop and the single quantities (the set and calcprop took the mixture's molar mass).
+TEST(FlatDerived, PerMoleValuesOfAPhaseWithItsOwnMolarMass) {
+  Field msg(120), info(120);
+  const std::vector<std::string> names = {"methane", "propane"};
+  const std::vector<double> z = {0.5, 0.5};
+  const double P = 20.0, T = -50.0;  // bar, degC: two phases
+  struct Case {
+    const char* spec;
+    bool liquid;
+  } cases[] = {{"PT_liq", true}, {"PT_vap", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spec);
+    select("PCP-SAFT", names, z, msg);
+    use_units_basis("EX", "PerMass", msg);
+    const AllProps kg = all(k.spec, P, T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    ASSERT_GT(kg[AllProps::q], 0.01);
+    ASSERT_LT(kg[AllProps::q], 0.99);
+    std::vector<double> comp(20);
+    In pt("PT");
+    (k.liquid ? liquidcmp : vaporcmp)(pt.data(), &P, &T, comp.data(), msg.data(), pt.len(), msg.len());
+    select("PCP-SAFT", names, {comp[0], comp[1]}, msg);
+    const double Mp = mmol(info.data(), info.len());
+    select("PCP-SAFT", names, z, msg);
+    use_units_basis("EX", "PerMole", msg);
+    const AllProps mol = all(k.spec, P, T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    In spec(k.spec);
+    struct Quantity {
+      const char* name;
+      int index;
+      double power;  // of the molar mass in the per-mole value
+      SingleFn* fn;
+    } quantities[] = {{"v", AllProps::v, 1, &specvolume},   {"h", AllProps::h, 1, &enthalpy},
+                      {"cp", AllProps::cp, 1, &heatcapp},   {"beta", AllProps::beta, -1, &beta},
+                      {"chi", AllProps::chi, 2, &chi},      {"ksi", AllProps::ksi, -2, &ksi},
+                      {"zeta", AllProps::zeta, -1, &zeta}};
+    for (const Quantity& q : quantities) {
+      const double expected = kg[q.index] * std::pow(Mp, q.power);
+      const double tol = 1e-12 * std::fabs(expected);
+      EXPECT_NEAR(mol[q.index], expected, tol) << q.name << " allprops";
+      EXPECT_NEAR(prop(q.name, k.spec, P, T, msg), expected, tol) << q.name << " calcprop";
+      EXPECT_NEAR(q.fn(spec.data(), &P, &T, msg.data(), spec.len(), msg.len()), expected, tol) << q.name;
+    }
+    use_units_basis("EX", "PerMass", msg);
+  }
+}
+
+}  // namespace

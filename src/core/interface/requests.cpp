@@ -57,6 +57,34 @@ using namespace enthalpix_units;
 
 namespace {
 
+// On the mole basis the values of the phase that a "_liq" or "_vap" request names are
+// converted with the molar mass of that phase's composition (x for the liquid, y for the
+// vapour), as the phase-aware single-property functions convert them; the pairs of the
+// fluid itself are put back at the end of the request. Nothing happens on the mass basis
+// or for a request that failed.
+class PhaseUnits {
+ public:
+  PhaseUnits(const char* spec, std::size_t spec_len, const double* x, const double* y, const char* msg,
+             std::size_t msg_len) {
+    if (!per_mole()) return;
+    const char phase = phase_suffix(spec, spec_len);
+    on_ = phase != 0 && ok(msg, msg_len);
+    if (on_) units_for_composition(phase == 'l' ? x : y);
+  }
+  ~PhaseUnits() {
+    if (on_) units_for_fluid();
+  }
+  PhaseUnits(const PhaseUnits&) = delete;
+  PhaseUnits& operator=(const PhaseUnits&) = delete;
+
+ private:
+  bool on_ = false;
+};
+
+// Symbols whose conversion holds the molar mass on the mole basis and that no
+// phase-aware function converts: the derived quantities beta, chi, ksi and zeta.
+bool per_mole_derived(int sym) { return sym == sym_beta || sym == sym_chi || sym == sym_ksi || sym == sym_zeta; }
+
 // Steps 2 and 3 of the full property set on internal inputs, into the given
 // variables (x and y the caller's 20-value arrays). Derivatives start out not
 // available, so a model that supplies none leaves them so.
@@ -148,7 +176,18 @@ double single(SingleFn* fn, int sym, const char* spec, const double* in1, const 
               std::size_t spec_len, std::size_t msg_len) {
   const Inputs in = to_internal(spec, spec_len, *in1, *in2);
   const double r = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
-  return sym < 0 ? r : from_internal(sym, r);
+  if (sym < 0) return r;
+  if (!per_mole_derived(sym) || phase_suffix(spec, spec_len) == 0 || !per_mole()) return from_internal(sym, r);
+  // The phase's composition, through a private message: the caller's holds the request's.
+  FullState st;
+  char priv[private_msg_len];
+  common::fassign(priv, private_msg_len, adapter_frame::no_errors);
+  double D[6];
+  enthalpix_base::allthermophys(spec, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+                                st.x.data(), st.y.data(), &st.cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &st.eta,
+                                &st.lambda, &st.extra, priv, spec_len, private_msg_len);
+  const PhaseUnits phase_units(spec, spec_len, st.x.data(), st.y.data(), priv, private_msg_len);
+  return from_internal(sym, r);
 }
 
 enum class Member { v, d, h, s, u, cv, cp, g, a };
@@ -245,7 +284,9 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
           inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
       value = finite_or_refused(value, errormsg, errormsg_len);
     }
-    return o.sym < 0 ? value : from_internal(o.sym, value);
+    if (o.sym < 0) return value;
+    const PhaseUnits phase_units(inputspec, inputspec_len, st.x.data(), st.y.data(), errormsg, errormsg_len);
+    return from_internal(o.sym, value);
   }
   common::fassign(errormsg, errormsg_len, "Unknown property specified...");
   return NA;
@@ -329,6 +370,7 @@ void allprops(const char* inputspec, const double* input1, const double* input2,
   double extra = NA;
   full_state_into(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi,
                   psi, zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
+  const PhaseUnits phase_units(inputspec, inputspec_len, x, y, errormsg, errormsg_len);
   alloutputconv(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, eta, lambda);
 }
 
@@ -356,6 +398,7 @@ void allpropssu2(const char* inputspec, const double* input1, const double* inpu
                                            errormsg, inputspec_len, errormsg_len);
     *c2 = unavailable(c) ? NA : c * c;
   }
+  const PhaseUnits phase_units(inputspec, inputspec_len, x.data(), y.data(), errormsg, errormsg_len);
   alloutputconvsu2(P, T, d, s, u, cv, c2, alpha, beta);
 }
 
@@ -378,7 +421,10 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
     enthalpix_derivative::allderivativeqor(inputspec, &in.a, &in.b, P, T, v, &q, cv, &D[0], &D[1], cp, c, alpha,
                                            beta, zeta, errormsg, inputspec_len, errormsg_len);
   }
-  alloutputconvqor(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda);
+  {
+    const PhaseUnits phase_units(inputspec, inputspec_len, x.data(), y.data(), errormsg, errormsg_len);
+    alloutputconvqor(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda);
+  }
   *r1 = *r2 = *r3 = *r4 = 0.0;
 }
 
