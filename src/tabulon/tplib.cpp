@@ -281,6 +281,12 @@ void quality2vs(bool by_t, const double* x, double q, double& v, double& s, std:
   const int n = c.n();
   const double crit = by_t ? tabulon_fluid::st.tcr : tabulon_fluid::st.pcr;
   const int col = by_t ? 24 : 23;
+  // A quality outside 0 to 1 is no state: along the tie line it would extrapolate to
+  // a (v, s) beyond the saturated phases (q = -0.5 answered a liquid with "No errors").
+  if (!(q >= 0.0 && q <= 1.0)) {
+    errmsg = "Tabulon: error saturation data calculation, vapour quality outside 0 to 1...";
+    return;
+  }
   if (n < 2) {
     errmsg = "Tabulon: input outside the range of the table...";
     return;

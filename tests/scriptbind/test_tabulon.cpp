@@ -84,6 +84,18 @@ TEST(FlatTabulon, SaturatedAndTwoPhaseStatesThroughSingleProperties) {
   EXPECT_NEAR(single(enthalpy, "Tq", vap.T, 0.5, msg), mid.h, 1e-6 * std::fabs(mid.h));
   EXPECT_NEAR(single(vaporqual, "Pq", vap.P, 0.5, msg), 0.5, 1e-12);
   EXPECT_EQ(msg.text(), "No errors");
+  // A quality outside 0 to 1 is no state (it extrapolated along the tie line: "Pq" at
+  // q = -0.5 answered a liquid and vaporqual -0.5 with "No errors").
+  for (const double q : {-0.5, -1e-9, 1.0000001, 1.5}) {
+    for (const char* pair : {"Pq", "Tq"}) {
+      const double in1 = pair[0] == 'P' ? vap.P : vap.T;
+      for (auto* fn : {enthalpy, vaporqual}) {
+        EXPECT_EQ(single(fn, pair, in1, q, msg), NA) << pair << " " << q;
+        EXPECT_EQ(msg.text(), "Tabulon: error saturation data calculation, vapour quality outside 0 to 1...")
+            << pair << " " << q;
+      }
+    }
+  }
   // allprops refuses the quality pairs for tables.
   std::vector<double> out(40, 0.0), x(20), y(20);
   In spec("Pq");
