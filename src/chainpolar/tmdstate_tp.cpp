@@ -239,6 +239,10 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     return;
   }
   pt_flash::calc_pt_flash(T, P, x, y, q, msg);
+  // A split whose substitution ended on a vapour fraction of 0 or 1 is no answer either
+  // (benzene/toluene at 256.43 K and 612 Pa, inside its envelope, came back as all
+  // vapour): the feed is placed as a stable one is.
+  if (no_errors(msg) && !(q > 0 && q < 1)) msg = pt_flash::kNoSplit;
   if (msg == pt_flash::kNoSplit) {
     msg = kOk;
     double dew_liquid[fluid_module::kMaxComp];

@@ -201,6 +201,11 @@ int tp_mix(double T, double P, int request, double& v, double& u, double& h, dou
   if (P <= 1.01 * f.pcribar && T <= 1.01 * f.tcritherm) {
     int st = 0;
     cx_pt_flash::calc_pt_flash(T, P, c.x, c.y, beta, st);
+    // A split whose substitution ended on a vapour fraction of 0 or 1 is no answer
+    // either (benzene/toluene at 283.35 K between 3180 and 3186 Pa, inside its
+    // envelope, came back as all vapour or all liquid): the feed is placed as a
+    // stable one is.
+    if (st == 0 && !(beta > 0 && beta < 1)) st = 447;
     if (st == 447) {
       if (crit_on_envelope && T >= f.tcr) {
         beta = 1;

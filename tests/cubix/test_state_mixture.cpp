@@ -275,3 +275,24 @@ TEST(CubixNonIdealMixtureState, LiquidLiquidSplitIsTwoLiquids) {
 }
 
 }  // namespace
+
+// Benzene/toluene at 283.35 K between 3180 and 3186 Pa (its dew and bubble pressures
+// are about 2630 and 3830 Pa): the flash's substitution ended on a vapour fraction of 1
+// or 0, which the state took as all vapour or all liquid (v 8.7 instead of 4.3 m3/kg,
+// "No errors"; (v, h) of a gas at 700 K failed on it). Each state between the lines is
+// two-phase, and the vapour fraction falls with P.
+TEST(CubixNonIdealMixtureState, SubstitutionEndingOnAPhaseBoundIsNoAnswer) {
+  Records r;
+  r.add("benzene", 0.5).add("toluene", 0.5).published("benzene", "toluene", pair("benzene", "toluene").k12);
+  ASSERT_EQ(r.setup(), 0);
+  const double T = 283.350091665254;
+  double last = 1;
+  for (double P : {3150.0, 3180.0, 3185.0, 3185.84, 3185.845, 3185.85, 3186.0, 3190.0}) {
+    SCOPED_TRACE(P);
+    double s[7] = {T, P};
+    ASSERT_EQ(tp_ph(s[0], s[1], 0, s[2], s[3], s[4], s[5], s[6]), 0);
+    EXPECT_GT(s[6], 0);
+    EXPECT_LT(s[6], last);
+    last = s[6];
+  }
+}

@@ -274,6 +274,21 @@ TEST_F(PcpSaftCApi, BubblePressuresOfTheCheckTable) {
 
 // The banner of the loaded library among those sublibtest writes, and the
 // release hook that releaseobjects calls leaves the selection usable.
+// Benzene/toluene 0.5/0.5 at 256.43 K and 612.5 Pa, between its dew (470 Pa) and bubble
+// (799 Pa) pressures: the flash's substitution ended on a vapour fraction of 1, which the
+// state took as all vapour ("No errors"). It is two-phase, as its neighbours are.
+TEST_F(PcpSaftCApi, SubstitutionEndingOnAPhaseBoundIsNoAnswer) {
+  ASSERT_EQ(select("PCP-SAFT", {"benzene", "toluene"}, {0.5, 0.5}), "No errors");
+  units("SI");
+  for (double P : {612.0, 612.5, 613.0}) {
+    SCOPED_TRACE(P);
+    const State st = all("PT", P, 256.43);
+    ASSERT_EQ(st.msg, "No errors");
+    EXPECT_GT(st.q, 0.3);
+    EXPECT_LT(st.q, 0.7);
+  }
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();
