@@ -123,6 +123,22 @@ TEST(CubixHotGas, HsNearTheHighestTemperature) {
   }
 }
 
+// The state at (T, P) comes back from each one-phase pair with the volume given.
+void volume_pairs_come_back(double T, double P) {
+  S7 ref;
+  ref.T = T;
+  ref.P = P;
+  ASSERT_EQ(run(st::tp, ref), 0);
+  for (const auto& p : kPairs) {
+    if (p.a != 2 || p.two_phase_only) continue;
+    S7 x;
+    x.r()[p.a] = ref.r()[p.a];
+    x.r()[p.b] = ref.r()[p.b];
+    ASSERT_EQ(run(p.solver, x), 0) << p.name;
+    expect_same(x, ref, p.name);
+  }
+}
+
 // A gas at a pressure just above the range's lowest pressure and a high temperature
 // has a volume beyond the range's volume at plowest at its saturation temperature, where
 // the (v, P) search started: (v, P), and (v, u), (v, h), (v, s) through it, answered
@@ -134,18 +150,7 @@ TEST(CubixLowPressureGas, VolumeAndPressureFromAboveTheLowestPressure) {
     for (double factor : {1.05, 2.0, 3.0})
       for (double T : {400.0, 480.74, 700.0, 999.0}) {
         SCOPED_TRACE(std::string(fluid) + " " + std::to_string(T) + " K, " + std::to_string(factor) + " plowest");
-        S7 ref;
-        ref.T = T;
-        ref.P = factor * f.plowest;
-        ASSERT_EQ(run(st::tp, ref), 0);
-        for (const auto& p : kPairs) {
-          if (p.a != 2 || p.two_phase_only) continue;  // the one-phase pairs with the volume given
-          S7 x;
-          x.r()[p.a] = ref.r()[p.a];
-          x.r()[p.b] = ref.r()[p.b];
-          ASSERT_EQ(run(p.solver, x), 0) << p.name;
-          expect_same(x, ref, p.name);
-        }
+        volume_pairs_come_back(T, factor * f.plowest);
       }
   }
 }
@@ -162,18 +167,7 @@ TEST(CubixColdLiquid, VolumePairsJustAboveTheLowestTemperature) {
     for (double P : {0.1 * f.pcr, 0.9 * f.pcr, 2.0 * f.pcr, 5.0 * f.pcr})
       for (double dT : {0.01, 0.17, 1.0}) {
         SCOPED_TRACE(std::string(fluid) + " tlowest + " + std::to_string(dT) + " K, " + std::to_string(P) + " Pa");
-        S7 ref;
-        ref.T = f.tlowest + dT;
-        ref.P = P;
-        ASSERT_EQ(run(st::tp, ref), 0);
-        for (const auto& p : kPairs) {
-          if (p.a != 2 || p.two_phase_only) continue;  // the one-phase pairs with the volume given
-          S7 x;
-          x.r()[p.a] = ref.r()[p.a];
-          x.r()[p.b] = ref.r()[p.b];
-          ASSERT_EQ(run(p.solver, x), 0) << p.name;
-          expect_same(x, ref, p.name);
-        }
+        volume_pairs_come_back(f.tlowest + dT, P);
       }
   }
 }
