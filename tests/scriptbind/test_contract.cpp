@@ -526,6 +526,29 @@ TEST_F(Contract, CritixRange) {
   EXPECT_EQ(a.value, NA);
   a = ask(enthalpy, "Tv", 380.0, 1.0 / 100.0);
   EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  // Two-phase states below 645.3 K whose mixture is denser than 420 kg/m3 lie in the
+  // range (the state check is for states of one phase): given by their volume they are
+  // answered as by their quality. A state of one phase that dense is not in the range.
+  for (const double q : {0.005, 0.01}) {
+    const double T = 371.85;  // 645 K
+    const double v = ask(specvolume, "Tq", T, q).value, P = ask(pressure, "Tq", T, q).value;
+    const double h = ask(enthalpy, "Tq", T, q).value, u = ask(intenergy, "Tq", T, q).value;
+    ASSERT_GT(1.0 / v, 420.0) << q;
+    const struct {
+      const char* spec;
+      double in1, in2;
+    } given[] = {{"Tv", T, v}, {"Pv", P, v}, {"vu", v, u}};
+    for (const auto& g : given) {
+      a = ask(enthalpy, g.spec, g.in1, g.in2);
+      EXPECT_EQ(a.msg, "No errors") << g.spec << " " << q;
+      EXPECT_NEAR(a.value, h, 1e-9 * h) << g.spec << " " << q;
+    }
+  }
+  a = ask(enthalpy, "Tv", 400.0, 1.0 / 440.0);
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.value, NA);
+  a = ask(enthalpy, "Tv", 371.85, 1.0 / 460.0);
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
   // The corners of the range, by temperature and volume.
   expect_corners_answer({"Critix",
                          {"water"},

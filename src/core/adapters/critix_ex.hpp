@@ -14,7 +14,9 @@ namespace critix_ex {
 // The range the scaled equation is made for (data/README.md): 643 K to 695 K and
 // 200 to 420 kg/m3, in the core's units. The model evaluates outside it with no
 // error of its own, and `info` keeps answering its nominal 0 and 1000 degrees C.
-inline constexpr adapter_frame::ModelRange range = {643.0 - 273.15, 695.0 - 273.15, 200.0, 420.0};
+// Its two-phase states at 643 K reach from the saturated vapour's 199.775 kg/m3
+// (data/README.md) to the saturated liquid's 452.87 kg/m3 (the model's own, at 643 K).
+inline constexpr adapter_frame::ModelRange range = {643.0 - 273.15, 695.0 - 273.15, 200.0, 420.0, 199.775, 452.87};
 
 // Banner of libCritix (one line on standard output).
 void critix_ex_sub();

@@ -93,6 +93,11 @@ enum class Transport : std::uint8_t {
 struct ModelRange {
   double tmin, tmax;  // degrees Celsius
   double dmin, dmax;  // kg/m3; states of one phase only
+  // kg/m3: the densities two-phase states of the range reach (their coexisting phases at
+  // the lowest temperature). A volume or density given as an input is held to these: only
+  // the model can tell whether it names a two-phase state, and a state of one phase found
+  // from it is then held to dmin..dmax.
+  double d2min, d2max;
 };
 
 // What the core asks of a model beyond its routines, as flags of its adapter: the

@@ -75,6 +75,12 @@ bool density_in_range(double d) {
   return !(below(d, selection.range_dmin, d) || above(d, selection.range_dmax, d));
 }
 
+// A given density: two-phase states of the range reach beyond the densities of its
+// states of one phase.
+bool input_density_in_range(double d) {
+  return !(below(d, selection.range_d2min, d) || above(d, selection.range_d2max, d));
+}
+
 // The inputs of the last single-property request whose state was found inside the
 // model's fixed range (cleared by every selection), compared bit for bit.
 struct CheckedState {
@@ -133,7 +139,7 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
                                          : "Error in Enthalpix: density at or below 0");
           return false;
         }
-        if (!density_in_range(spec[k] == 'd' ? x : 1.0 / x)) {
+        if (!input_density_in_range(spec[k] == 'd' ? x : 1.0 / x)) {
           common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + std::string(model));
           return false;
         }
@@ -163,6 +169,8 @@ void set_model_range() {
   selection.range_tmax = inf;
   selection.range_dmin = 0.0;
   selection.range_dmax = inf;
+  selection.range_d2min = 0.0;
+  selection.range_d2max = inf;
   selection.info_tmin = selection.info_tmax = std::numeric_limits<double>::quiet_NaN();
   range_checked = CheckedState{};
   const Model m = selection.alias_model;
@@ -179,6 +187,8 @@ void set_model_range() {
     selection.range_tmax = range->tmax;
     selection.range_dmin = range->dmin;
     selection.range_dmax = range->dmax;
+    selection.range_d2min = range->d2min;
+    selection.range_d2max = range->d2max;
     return;
   }
   // The models that evaluate beyond the range they report without an error of

@@ -62,6 +62,10 @@ struct Selection {
   double range_tmax = std::numeric_limits<double>::infinity();
   double range_dmin = 0.0;
   double range_dmax = std::numeric_limits<double>::infinity();
+  // The densities a given volume or density is held to (those two-phase states of the
+  // range reach; a state of one phase found from it is held to range_dmin..range_dmax).
+  double range_d2min = 0.0;
+  double range_d2max = std::numeric_limits<double>::infinity();
   // The temperature range the selected model's information reports (degrees C;
   // NaN where it reports none): a temperature input within the rounding of a unit
   // conversion of either end is passed on as that end.
