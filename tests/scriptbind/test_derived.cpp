@@ -290,3 +290,83 @@ TEST(FlatDerived, PerMoleValuesOfAPhaseWithItsOwnMolarMass) {
 }
 
 }  // namespace
+
+namespace {
+
+// allpropssat: the state's outputs and the ten saturation values.
+struct SatProps {
+  AllProps state;
+  enum { d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP, N };
+  std::array<double, N> sat{};
+};
+
+SatProps all_sat(const std::string& spec, double in1, double in2, Field& msg) {
+  SatProps r;
+  In s(spec);
+  double* o = r.state.o.data();
+  double* t = r.sat.data();
+  allpropssat(s.data(), &in1, &in2, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, r.state.x.data(),
+              r.state.y.data(), o + 8, o + 9, o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18,
+              o + 19, o + 20, o + 21, o + 22, t + 0, t + 1, t + 2, t + 3, t + 4, t + 5, t + 6, t + 7, t + 8, t + 9,
+              msg.data(), s.len(), msg.len());
+  return r;
+}
+
+// A mixture's saturation values at the pressure of a one-phase state are those of its bubble
+// point (liquid) and dew point (vapour, T_sat), and their pressure derivatives the slopes of
+// those lines, which the Clapeyron relation of a pure fluid does not give (methane/propane at
+// 20 bar: dT_sat/dP 1.37 K/bar by it, 1.70 along the dew line). Per mole, the liquid values
+// have the bubble liquid's (the feed's) molar mass. A binary record selected by its one name
+// is such a mixture. Two coexisting phases have no slopes.
+TEST(FlatDerived, SaturationValuesOfAMixtureAlongItsBubbleAndDewLines) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P, T;  // bar, degC: one phase
+    const char* basis;
+  } cases[] = {
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 20.0, 50.0, "PerMass"},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 20.0, 50.0, "PerMole"},
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, 1.0, 150.0, "PerMass"},
+      {"Cubix", {"methanol/water"}, {1.0}, 1.0, 150.0, "PerMass"},
+      {"freeCubix", {"benzene/toluene", "toluene"}, {0.5, 0.5}, 1.0, 150.0, "PerMole"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.model) + " " + k.names[0] + " " + std::to_string(k.names.size()) + " " + k.basis);
+    Field msg(120);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units_basis("EX", k.basis, msg);
+    const SatProps a = all_sat("PT", k.P, k.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double dP = 1e-4 * k.P;
+    const AllProps bub = all("Pq", k.P, 0.0, msg), dew = all("Pq", k.P, 1.0, msg);
+    const AllProps bub_up = all("Pq", k.P + dP, 0.0, msg), bub_down = all("Pq", k.P - dP, 0.0, msg);
+    const AllProps dew_up = all("Pq", k.P + dP, 1.0, msg), dew_down = all("Pq", k.P - dP, 1.0, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    auto slope = [&](const AllProps& up, const AllProps& down, int i) { return (up[i] - down[i]) / (2 * dP); };
+    const double expected[] = {bub[AllProps::d],
+                               dew[AllProps::d],
+                               bub[AllProps::h],
+                               dew[AllProps::h],
+                               dew[AllProps::T],
+                               slope(bub_up, bub_down, AllProps::d),
+                               slope(dew_up, dew_down, AllProps::d),
+                               slope(bub_up, bub_down, AllProps::h),
+                               slope(dew_up, dew_down, AllProps::h),
+                               slope(dew_up, dew_down, AllProps::T)};
+    for (int i = 0; i < SatProps::N; ++i)
+      EXPECT_NEAR(a.sat[i], expected[i], 1e-6 * std::fabs(expected[i]) + 1e-12) << "saturation value " << i;
+  }
+  // Two coexisting phases: their values at (P, T), no slopes.
+  Field msg(120);
+  select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, msg);
+  use_units_basis("EX", "PerMass", msg);
+  const SatProps two = all_sat("PT", 20.0, -50.0, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(two.sat[SatProps::T_sat], -50.0);
+  for (int i = SatProps::dd_liq_dP; i < SatProps::N; ++i) EXPECT_EQ(two.sat[i], NA) << "slope " << i;
+}
+
+}  // namespace

@@ -125,16 +125,45 @@ void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_l
   const double q = enthalpix_thermo::ex_vaporqual("PT", &PInt, &TInt, msg, 2, msg_len);
   if (!ok(msg, msg_len)) return;
   Sat l, v;
-  if (q < 1e-8 || q > 0.99999999) {
+  const bool one_phase = q < 1e-8 || q > 0.99999999;
+  if (one_phase) {
     l = sat_state("Pq", 2, PInt, 0.0, msg, msg_len);
     v = sat_state("Pq", 2, PInt, 1.0, msg, msg_len);
   } else {
     l = sat_state("PT_liq", 6, PInt, TInt, msg, msg_len);
     v = sat_state("PT_vap", 6, PInt, TInt, msg, msg_len);
   }
-  const Ten t = ten_from(l, v);
-  // Both calls return both compositions; the second call's remain.
-  units_for_composition(v.x.data());
+  Ten t = ten_from(l, v);
+  // The pure-fluid formulas build the slopes from the Clapeyron relation, which a mixture
+  // does not obey: its liquid values lie on the bubble line and its vapour values and T_sat
+  // on the dew line, two lines of other slopes (methane/propane at 20 bar: dT_sat/dP 1.37
+  // K/bar from the formulas, 1.70 along the dew line). The slopes are taken along those
+  // lines, by central differences over 1e-4 P. Two coexisting phases at (P, T) lie on no
+  // line of the feed: no slopes.
+  t.dd_liq_dP = t.dd_vap_dP = t.dh_liq_dP = t.dh_vap_dP = t.dT_sat_dP = NA;
+  if (one_phase && ok(msg, msg_len)) {
+    const double dP = 1e-4 * PInt;
+    char priv[private_msg_len];
+    common::fassign(priv, private_msg_len, "No errors");
+    const Sat l_up = sat_state("Pq", 2, PInt + dP, 0.0, priv, private_msg_len);
+    const Sat l_down = sat_state("Pq", 2, PInt - dP, 0.0, priv, private_msg_len);
+    const Sat v_up = sat_state("Pq", 2, PInt + dP, 1.0, priv, private_msg_len);
+    const Sat v_down = sat_state("Pq", 2, PInt - dP, 1.0, priv, private_msg_len);
+    auto slope = [&](double up, double down) {
+      return any_unavailable({up, down}) ? NA : finite_or_na((up - down) / (2.0 * dP));
+    };
+    if (ok(priv, private_msg_len)) {
+      t.dd_liq_dP = slope(l_up.d, l_down.d);
+      t.dh_liq_dP = slope(l_up.h, l_down.h);
+      t.dd_vap_dP = slope(v_up.d, v_down.d);
+      t.dh_vap_dP = slope(v_up.h, v_down.h);
+      t.dT_sat_dP = slope(v_up.T, v_down.T);
+    }
+  }
+  // The liquid values belong to the liquid of the first call (the bubble point's liquid is
+  // the feed), the vapour values to the vapour of the second (the dew point's vapour is the
+  // feed); the second call's liquid is the dew point's incipient liquid, of another molar mass.
+  units_for_composition(l.x.data());
   *d_liq = from_internal(sym_d, t.d_liq);
   *h_liq = from_internal(sym_h, t.h_liq);
   *dd_liq_dP = scaled(t.dd_liq_dP, units.convfact[sym_P].factor / units.convfact[sym_d].factor);
@@ -161,7 +190,8 @@ void allpropssat(const char* inputspec, const double* input1, const double* inpu
   allprops(inputspec, input1, input2, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta,
            theta, kappa, gamma, eta, lambda, errormsg, inputspec_len, errormsg_len);
   if (!ok(errormsg, errormsg_len)) return;
-  if (enthalpix_base::selection.ncmps == 1) {
+  // A mixture record selected by its one name is a mixture all the same.
+  if (!enthalpix_derivative::mixture_selected()) {
     modelica_p(P, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
                errormsg, errormsg_len);
   } else {
