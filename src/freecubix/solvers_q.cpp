@@ -210,6 +210,10 @@ int tvfrac(Sv& s) {
   const double T = s[kT], q = s[kQ];
   if (q < 0 || q > 1) return 200;
   if (T > f.tcr) return 163;
+  // Below the fluid's lowest temperature there is no state of the model: a mixture's
+  // bubble and dew points there were extrapolated and answered (benzene/toluene at
+  // 1 K below it). The set-up's own call at the limit itself passes.
+  if (T < f.tminmix) return 159;
   int st = 0;
   const double* z = f.z.data();
   Compositions& c = g.compositions;

@@ -113,6 +113,34 @@ TEST(FlatFreecubix, TextsOfTheAdapter) {
   EXPECT_TRUE(msg.guard_intact());
 }
 
+// A saturated or two-phase state given by a temperature below the fluid's lowest
+// one is refused as (T, P) refuses it: a mixture's bubble and dew points there
+// were extrapolated and answered.
+TEST(FlatFreecubix, QualityStatesBelowTheLowestTemperature) {
+  Field msg(200);
+  use_units("EX", msg);
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{"benzene+toluene"}, std::vector<std::string>{"methanol+water"},
+        std::vector<std::string>{"propane"}}) {
+    select("freeCubix", names, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << names[0];
+    const double t_min = tmin(msg.data(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors");
+    for (const double below : {0.01, 1.0}) {
+      for (const double q : {0.0, 0.5, 1.0}) {
+        EXPECT_EQ(prop("h", "Tq", t_min - below, q, msg), NA) << names[0] << " " << below << " " << q;
+        EXPECT_EQ(msg.text().rfind("Error in freeCubix. Temperature out of range for this fluid, T < Tmin", 0), 0u)
+            << names[0] << " " << below << " " << q << ": " << msg.text();
+      }
+    }
+    // At the lowest temperature itself the saturated states stand.
+    for (const double q : {0.0, 1.0}) {
+      EXPECT_NE(prop("h", "Tq", t_min, q, msg), NA) << names[0] << " " << q;
+      EXPECT_EQ(msg.text(), "No errors") << names[0] << " " << q;
+    }
+  }
+}
+
 }  // namespace
 
 // Every record of the suite by its name alone answers a state above its
