@@ -370,3 +370,33 @@ TEST(FlatDerived, SaturationValuesOfAMixtureAlongItsBubbleAndDewLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A look-up table gives no second pressure derivatives (its property set carries alpha,
+// beta, c^2 and d3u/dv3 in their places): calcprop answers them as not available, and the
+// fundamental derivative of zflow_vu is the table's own, as in the property set.
+TEST(FlatDerived, TablesHaveNoSecondPressureDerivatives) {
+  Field msg(120);
+  select("Tabulon", {ENTHALPIX_BUILD_DIR "/fluids/water_if97.tbl"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  struct Case {
+    double P, T;  // bar, degC
+  } cases[] = {{10.0, 300.0}, {100.0, 126.85}, {5.0, 176.85}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.P) + " bar " + std::to_string(k.T) + " C");
+    const AllProps a = all("PT", k.P, k.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    for (const char* name : {"d2pdt2", "d2pdv2", "d2pdtdv", "dcvdt"}) EXPECT_EQ(prop(name, "PT", k.P, k.T, msg), NA) << name;
+    EXPECT_NE(prop("dpdt", "PT", k.P, k.T, msg), NA);
+    double P = NA, T = NA, h = NA, s = NA, al = NA, be = NA, ch = NA, f = NA, ze = NA, G = NA;
+    const double v = a[AllProps::v], u = a[AllProps::u];
+    zflow_vu(&P, &T, &v, &h, &s, &u, &al, &be, &ch, &f, &ze, &G, msg.data(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(G, a[AllProps::gamma], 1e-6 * std::fabs(a[AllProps::gamma]));
+    EXPECT_NEAR(be, a[AllProps::beta], 1e-6 * std::fabs(a[AllProps::beta]));
+  }
+}
+
+}  // namespace

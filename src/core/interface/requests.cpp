@@ -81,6 +81,8 @@ class PhaseUnits {
   bool on_ = false;
 };
 
+bool served_by_tables() { return enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.tables; }
+
 // Symbols whose conversion holds the molar mass on the mole basis and that no
 // phase-aware function converts: the derived quantities beta, chi, ksi and zeta.
 bool per_mole_derived(int sym) { return sym == sym_beta || sym == sym_chi || sym == sym_ksi || sym == sym_zeta; }
@@ -101,6 +103,9 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
     *p = NA;
   enthalpix_base::allthermophys(spec, &in.a, &in.b, P, T, v, d, h, s, u, q, x, y, cv, &D[0], &D[1], &D[2], &D[3],
                                 &D[4], &D[5], eta, lambda, extra, msg, spec_len, msg_len);
+  // A model of look-up tables fills the places of the second derivatives with alpha, beta,
+  // c^2 and d3u/dv3 (its derived quantities come by name): it has no second derivatives.
+  if (served_by_tables()) D[2] = D[3] = D[4] = D[5] = NA;
   if (exact_model_answer(msg, msg_len)) {
     common::fassign(msg, msg_len, "No errors");
     *cp = *c = *alpha = *beta = NA;
@@ -484,7 +489,17 @@ void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const
   *chi = chi_of(P_Pa, vInt, T_K);
   *fi = fi_of(T_K);
   *zeta = zeta_1ph(P_Pa, T_K, cv, D[0]);
-  *G = gamma_1ph(T_K, vInt, c, cv, D[0], D[2], D[3], D[4], D[5]);
+  if (served_by_tables()) {
+    // The tables' own fundamental derivative: the places of the second derivatives hold other
+    // quantities (alpha, beta, c^2, d3u/dv3), from which the formula gave numbers without
+    // meaning (water table, 10 bar, 300 C: 615791 for 1.168).
+    char priv[private_msg_len];
+    common::fassign(priv, private_msg_len, adapter_frame::no_errors);
+    *G = enthalpix_base::calculate("vu", &vInt, &uInt, "gamma", priv, 2, 5, private_msg_len);
+    if (!ok(priv, private_msg_len)) *G = NA;
+  } else {
+    *G = gamma_1ph(T_K, vInt, c, cv, D[0], D[2], D[3], D[4], D[5]);
+  }
   convert(sym_P, P);
   convert(sym_T, T);
   convert(sym_h, h);
