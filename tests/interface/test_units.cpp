@@ -187,6 +187,19 @@ TEST_F(UnitSets, OverlongListsAreRefused) {
   expect_identity();
 }
 
+// A molar mass that is no positive number is refused and the set in force stays.
+TEST_F(UnitSets, MolarMassThatIsNoPositiveNumber) {
+  ASSERT_EQ(setunits_mm("SI", "PerMole", "", "", 0.018), "No errors");
+  const double before = pair("h").factor;
+  for (const double M : {std::nan(""), 0.0, -0.018, static_cast<double>(INFINITY), -8888.8, -0.0}) {
+    EXPECT_EQ(setunits_mm("SI", "PerMole", "", "", M), "Error in Enthalpix: molar mass not a positive finite number")
+        << M;
+    EXPECT_EQ(pair("h").factor, before) << M;
+    EXPECT_EQ(setunits_mm("", "PerMass", "h", "J/mol", M), "Error in Enthalpix: molar mass not a positive finite number")
+        << M;
+  }
+}
+
 TEST_F(UnitSets, MoleBasisBringsInTheMolarMass) {
   const double M = 0.018;
   // J/mol for h on the mass basis.

@@ -386,6 +386,12 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
   // A refused set leaves the previous one in force: the pairs as well as the texts
   // that getunits reports.
   const std::array<Conv, nsymbols> previous = units.convfact;
+  // A molar mass is a positive number: NaN, 0, a negative value or -8888.8 (a failed
+  // molar mass handed on) gave "No errors" and pairs that answered h = 0 or h < 0.
+  if (!(std::isfinite(*mmol) && *mmol > 0.0)) {
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: molar mass not a positive finite number");
+    return;
+  }
   bool mole_units = false;
   const std::string msg = build_pairs(us, common::ftrim(massormole, massormole_len),
                                       common::ftrim(properties, properties_len), common::ftrim(unitlist, unitlist_len),
