@@ -44,6 +44,8 @@ constexpr double kSaturatedVolumeTolerance = 1e-9;
 constexpr double kQualityTolerance = 1e-9;
 // A solved (h, s) state must give back the entropy to this (relative, reduced units).
 constexpr double kEntropyTolerance = 1e-7;
+// A temperature within this (relative) of an end of the gas's range is at that end.
+constexpr double kRangeEndTolerance = 1e-12;
 
 // ---- the core's services, by name -------------------------------------------------
 // libEnthalpix's procedures this library calls back, bound by name (core/callbacks.def).
@@ -205,10 +207,16 @@ double v_checked(double p, double t, double v, bool wanted_side, double a, bool 
 // the saturated vapour, so a liquid state is not answered with the vapour-like root;
 // the liquid's branch lies below the model's critical volume, the vapour's above it
 // (where p falls with v from vl down and from vg up).
+double lowest_saturation_temperature();
+
 double v_at_pt(double p, double t) {
   if (gas.is_vapor && gas.zc * t < 1.0) {
     double ps = 0.0, vg = 0.0, vl = 0.0;
-    td::saturation__t(t, ps, vg, vl);
+    // The saturation curve's lowest temperature met within rounding (the range's end
+    // converted between units) is its first point: below it the curve answers nothing,
+    // and the branch would not be known.
+    const double t_low = lowest_saturation_temperature();
+    td::saturation__t(t < t_low && t >= t_low * (1.0 - kRangeEndTolerance) ? t_low : t, ps, vg, vl);
     if (ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl) {
       const bool liquid = p > ps;
       const double v = polish_v_pt(p, t, td::v__p_t(p, t, liquid ? vl : vg));
@@ -430,6 +438,12 @@ double refine_saturation_p(double p, double& t, double& vg, double& vl, int step
 
 // The saturated phases at t: pressure and both volumes; false with the text in the status.
 bool saturated_at_t(double t, double& P, double& vg, double& vl) {
+  // The table's lowest temperature met within rounding (the range's end given in K or
+  // converted between units comes out a unit in the last place below it) is its first point.
+  if (!td::state.tts.empty()) {
+    const double t_low = td::state.tts.back();
+    if (t < t_low && t >= t_low * (1.0 - kRangeEndTolerance)) t = t_low;
+  }
   td::saturation__t(t, P, vg, vl);
   if (!ish::ok()) return false;
   refine_saturation_t(t, vg, vl);
@@ -456,19 +470,32 @@ bool saturated_at_p(double p, double& t, double& vg, double& vl) {
     refine_saturation_p(p, t, vg, vl, 4);
     return true;
   }
-  if (ish::state.errmsg != not_converged) return false;
-  // At low pressures the solver's iteration in the two volumes at fixed pressure can
-  // circle the solution without meeting its test. From the saturated phases at the
-  // tabulated curve's temperature of p, Newton's method in (t, vg, vl) finds the state.
+  const std::string failure = ish::state.errmsg;
+  double T = NAN;
+  if (failure == not_converged) {
+    // At low pressures the solver's iteration in the two volumes at fixed pressure can
+    // circle the solution without meeting its test. From the saturated phases at the
+    // tabulated curve's temperature of p, Newton's method in (t, vg, vl) finds the state.
+    T = tabulated_saturation_temperature(p);
+  } else if (failure.rfind("Pressure out of range", 0) == 0 && !td::state.tts.empty() &&
+             p < *std::min_element(td::state.pps.begin(), td::state.pps.end())) {
+    // The table's lowest pressure is that of its first point solved to a residual of
+    // 1e-6; the refined curve's pressure at the lowest temperature lies a little below
+    // it. A pressure between the two is on the curve, at the lowest temperature.
+    ish::state.errmsg = std::string(kNoErrors);
+    double P = 0.0, g = 0.0, l = 0.0;
+    const double t_low = td::state.tts.back();
+    if (saturated_at_t(t_low, P, g, l) && p >= P * (1.0 - kRangeEndTolerance)) T = t_low;
+  }
   ish::state.errmsg = std::string(kNoErrors);
-  double T = tabulated_saturation_temperature(p), P = 0.0, g = 0.0, l = 0.0;
+  double P = 0.0, g = 0.0, l = 0.0;
   if (std::isfinite(T) && saturated_at_t(T, P, g, l) && refine_saturation_p(p, T, g, l, 30) < 1e-9) {
     t = T;
     vg = g;
     vl = l;
     return true;
   }
-  ish::state.errmsg = not_converged;
+  ish::state.errmsg = failure;
   return false;
 }
 
@@ -553,12 +580,19 @@ const Range& gas_range() {
   return range;
 }
 
-// True when the reduced temperature t lies outside the gas's range.
+// True when the reduced temperature t lies outside the gas's range. A temperature
+// within 1e-12 of an end is at that end (an end met through a unit conversion or a
+// solver's last digits).
 bool outside_gas_range(double t) {
   const Range& r = gas_range();
   const double T = t * gas.t_ref;
-  return T < r.tmin || T > r.tmax;  // an end without a limit (NaN) bounds nothing
+  // an end without a limit (NaN) bounds nothing
+  return T < r.tmin * (1.0 - kRangeEndTolerance) || T > r.tmax * (1.0 + kRangeEndTolerance);
 }
+
+// True when the reduced temperature t lies below the gas's saturation curve, where the
+// model knows no liquid (within the same tolerance).
+bool below_saturation_curve(double t) { return t < lowest_saturation_temperature() * (1.0 - kRangeEndTolerance); }
 
 void reduced_range(double& lo, double& hi) {
   const Range& r = gas_range();
@@ -603,6 +637,10 @@ double t_at_v_in_range(F&& f, double target) {
   if (!(lo > 0.0)) lo = 1e-3 / gas.t_ref;        // K: the search's bounds where the
   if (!std::isfinite(hi)) hi = 1e6 / gas.t_ref;  // range has no end
   const double flo = f(lo) - target, fhi = f(hi) - target;
+  // A state at an end of the range (its residual there no more than rounding).
+  const double at_end = 1e-12 * (std::fabs(target) + 1.0);
+  if (std::fabs(flo) <= at_end) return lo;
+  if (std::fabs(fhi) <= at_end) return hi;
   if (!(std::isfinite(flo) && std::isfinite(fhi)) || (flo > 0.0) == (fhi > 0.0)) return NAN;
   return root_between(lo, flo, hi, fhi, [&](double t) { return f(t) - target; });
 }
@@ -613,7 +651,7 @@ double t_at_v_in_range(F&& f, double target) {
 // root there, t and the status stay Newton's.
 template <class F>
 void keep_t_in_range(double& t, F&& f, double target) {
-  if (ish::ok() && usable_state(t, 1.0) && !outside_gas_range(t) && !(t < lowest_saturation_temperature())) return;
+  if (ish::ok() && usable_state(t, 1.0) && !outside_gas_range(t) && !below_saturation_curve(t)) return;
   const std::string newton = ish::state.errmsg;
   ish::state.errmsg = std::string(kNoErrors);
   const double r = t_at_v_in_range(f, target);
@@ -976,7 +1014,7 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
   // information reports).
   const bool t_given = pair == TV || pair == TD || pair == TS || pair == PT;
   if (!(td::dp__dt_dv(t, v)[1] < 0.0) ||
-      (!t_given && (t < lowest_saturation_temperature() || outside_gas_range(t)))) {
+      (!t_given && (below_saturation_curve(t) || outside_gas_range(t)))) {
     fail_solution(name);
     return false;
   }

@@ -435,6 +435,34 @@ TEST(PolygasRoundTrip, GasesAtAFewPascal) {
   round_trip("oxygen", 1.8, 123.84);
 }
 
+// The ends of the range are states like any other. At the lowest temperature, given as
+// the information reports it, the reduced temperature can come out one unit in the last
+// place below the saturation table's first point: (P, T) then found no vapour pressure
+// and took the vapour root above it (carbon dioxide at 7380 Pa), and the solved pairs
+// refused the corner states as lying below the range. (P, q) refused the vapour pressure
+// at the lowest temperature ("Pressure out of range": the table's first point is solved
+// to 1e-6 only, the refined curve lies a little below it).
+TEST(PolygasRoundTrip, StatesAtTheEndsOfTheRange) {
+  for (const char* gas : {"carbon dioxide", "helium", "nitrogen", "methane", "ammonia"}) {
+    const double lo = info(gas, "t_min").value;
+    const Answer ps = prop(gas, "Tq", lo, 0.0, "p");
+    ASSERT_EQ(ps.msg, "No errors") << gas;
+    const double vl = prop(gas, "Tq", lo, 0.0, "v").value;
+    const Answer v = prop(gas, "PT", 3.0 * ps.value, lo, "v");
+    EXPECT_EQ(v.msg, "No errors") << gas;
+    EXPECT_LT(v.value, vl) << gas << ": a liquid above the vapour pressure";
+    for (const double q : {0.0, 1.0}) {
+      const Answer t = prop(gas, "Pq", ps.value, q, "t");
+      EXPECT_EQ(t.msg, "No errors") << gas << " " << q;
+      EXPECT_NEAR(t.value, lo, 1e-9 * lo) << gas << " " << q;
+    }
+    for (const double f : {3.0, 0.3}) round_trip(gas, f * ps.value, lo);
+    const Answer hi = info(gas, "t_max");
+    if (hi.msg == "No errors")
+      for (const double P : {1e3, 1e5, 1e7}) round_trip(gas, P, hi.value);
+  }
+}
+
 TEST(PolygasRoundTrip, ReferenceStateIdealGas) {
   TempFolder dir;
   dir.write("refgas.pgd", pgd_of(reference_state_gas()));
