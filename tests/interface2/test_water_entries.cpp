@@ -102,6 +102,26 @@ TEST_F(RefState, RoundTripThroughNonDimensionalUnits) {
   EXPECT_GT(calc("h", "PT", P * Pref, T * Tref).value, 1e6);
 }
 
+// A reference given with its volume must have a positive pressure and absolute
+// temperature, as the volume must be positive: P = 0 and T = 0 K were taken, and
+// every request after them failed.
+TEST_F(RefState, GivenVolumeWithPressureOrTemperatureAtOrBelowZero) {
+  ASSERT_EQ(units("SI"), "No errors");
+  struct Ref {
+    double T, P, v;
+  };
+  const double nan = std::nan("");
+  for (const Ref r : {Ref{300.0, 0.0, 0.001}, Ref{300.0, -1e5, 0.001}, Ref{0.0, 1e5, 0.001}, Ref{-5.0, 1e5, 0.001},
+                      Ref{300.0, 1e5, 0.0}, Ref{nan, 1e5, 0.001}}) {
+    Msg m;
+    er::setrefstate_nondim(&r.T, &r.P, &r.v, m.text, 80);
+    EXPECT_EQ(m.str(), "Error in Enthalpix: reference temperature, pressure or volume not usable.")
+        << r.T << " " << r.P << " " << r.v;
+    EXPECT_EQ(er::isrefstateset(), 0);
+    EXPECT_NEAR(calc("h", "PT", 1e5, 300.0).value, 112.6e3, 0.5e3) << r.T << " " << r.P;  // still J/kg
+  }
+}
+
 // A phase-suffixed request on the mass basis leaves the scaled pairs in force.
 TEST_F(RefState, PhaseSuffixKeepsTheScales) {
   ASSERT_EQ(units("SI"), "No errors");

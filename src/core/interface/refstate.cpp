@@ -99,7 +99,10 @@ bool apply_nondim(double tref, double pref, double vref, char* errormsg, std::si
   const double P_int = enthalpix_main::detail::internal_input(pref, Conv{cP.factor, 0.0});
   const double T_int = enthalpix_main::detail::internal_input(tref, cT);
   const double v_int = enthalpix_main::detail::internal_input(vref, Conv{cv.factor, 0.0});
-  if (!usable_volume(v_int) || !common::is_valid(P_int) || !common::is_valid(T_int)) {
+  // The scales divide by the pressure and the absolute temperature and take roots of
+  // P v: both must be positive (P = 0 and T = 0 K gave "No errors" and no state after).
+  if (!usable_volume(v_int) || !common::is_valid(P_int) || !common::is_valid(T_int) || !(P_int > 0.0) ||
+      !(T_int + 273.15 > 0.0)) {
     common::fassign(errormsg, errormsg_len,
                     "Error in Enthalpix: reference temperature, pressure or volume not usable.");
     return false;
