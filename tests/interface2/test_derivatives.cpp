@@ -177,7 +177,7 @@ TEST_F(FakeGasDerivatives, TwoPhaseMixtureHasNoDerivedValues) {
   EXPECT_EQ(trimmed(a.msg, 80), "No errors");
   for (double x : {a.cp, a.c, a.alpha, a.beta, a.chi, a.fi, a.ksi, a.psi, a.zeta, a.theta, a.kappa, a.gamma})
     EXPECT_EQ(x, NA);
-  EXPECT_EQ(a.cv, fake::saturated(100.0, 0.0).cv);  // the model's own
+  EXPECT_EQ(a.cv, NA);  // the model's own is that of one homogeneous phase, not the mixture's
 }
 
 TEST_F(FakeGasDerivatives, FailedModelCallLeavesTheSetAlone) {

@@ -76,8 +76,10 @@ TEST(FlatDerived, TwoPhaseMixtureHasNoPureFluidDerivatives) {
       const double r = f.fn(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len());
       EXPECT_EQ(r, NA) << f.name;
     }
-    // cv: the model's own, as in the property set.
-    EXPECT_EQ(heatcapv(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len()), a[AllProps::cv]);
+    // cv: none either (the models give that of one homogeneous phase of the feed at the
+    // overall volume, or 0), in the property set and alone.
+    EXPECT_EQ(a[AllProps::cv], NA);
+    EXPECT_EQ(heatcapv(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len()), NA);
     EXPECT_EQ(msg.text(), "No errors");
   }
 }

@@ -249,8 +249,11 @@ void allderivative(const char* spec, const double* in1, const double* in2, const
     return;
   }
   if (mixture_selected()) {
-    // Two phases of a mixture: the pure-fluid formulas do not hold.
-    write_na({cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma});
+    // Two phases of a mixture: the pure-fluid formulas do not hold, and the models' cv of
+    // such a state is that of one homogeneous phase of the feed at the overall volume (or 0),
+    // not the mixture's (methane/propane at 8.5 bar, -81 C: 1.14 kJ/(kg K) where du/dT at
+    // constant v is 2.35).
+    write_na({cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma});
     return;
   }
 
@@ -291,7 +294,7 @@ void allderivativesu2(const char* spec, const double* in1, const double* in2, co
     *c = c_1ph(cp, *cv, *v, *dP_dv);
     *beta = beta_1ph(*cv, *dP_dT);
   } else if (mixture_selected()) {
-    write_na({c, alpha, beta});
+    write_na({cv, c, alpha, beta});
     return;
   } else {
     SatPhase liq, vap;
@@ -326,7 +329,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
     *beta = beta_1ph(*cv, *dP_dT);
     *zeta = zeta_1ph(P_Pa, T_K, *cv, *dP_dT);
   } else if (mixture_selected()) {
-    write_na({cp, c, alpha, beta, zeta});
+    write_na({cv, cp, c, alpha, beta, zeta});
     return;
   } else {
     SatPhase liq, vap;
@@ -357,7 +360,8 @@ double ex_heatcapv(const char* spec, const double* in1, const double* in2, char*
   if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
-  if (is_one_phase(text(spec, spec_len), st.q) || mixture_selected()) return st.cv;
+  if (is_one_phase(text(spec, spec_len), st.q)) return st.cv;
+  if (mixture_selected()) return NA;  // as in the property sets
   SatPhase liq, vap;
   sat_by_sets(st.T, liq, vap, msg, msg_len);
   return two_phase(st.P, st.T, st.v, st.q, liq, vap).cv;
