@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scriptbind/flat.hpp"
@@ -549,6 +550,15 @@ TEST_F(Contract, CritixRange) {
   EXPECT_EQ(a.value, NA);
   a = ask(enthalpy, "Tv", 371.85, 1.0 / 460.0);
   EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  // States on the density limits, given by (T, v), come back from their (P, T): the
+  // solved density's last digits (some 1e-14 of it) lie a little beyond the limit.
+  for (const auto& [T, rho] : std::vector<std::pair<double, double>>{
+           {373.75, 420.0}, {373.75, 200.0}, {373.95, 200.0}, {373.95, 420.0}, {374.85, 420.0}, {386.85, 200.0}}) {
+    const double P = ask(pressure, "Tv", T, 1.0 / rho).value;
+    a = ask(density, "PT", P, T);
+    EXPECT_EQ(a.msg, "No errors") << T << " " << rho;
+    EXPECT_NEAR(a.value, rho, 1e-12 * rho) << T << " " << rho;
+  }
   // The corners of the range, by temperature and volume.
   expect_corners_answer({"Critix",
                          {"water"},

@@ -71,8 +71,11 @@ constexpr double kRangeUlps = 8 * std::numeric_limits<double>::epsilon();
 bool below(double x, double limit, double scale) { return x < limit - kRangeUlps * scale; }
 bool above(double x, double limit, double scale) { return x > limit + kRangeUlps * scale; }
 
-bool density_in_range(double d) {
-  return !(below(d, selection.range_dmin, d) || above(d, selection.range_dmax, d));
+// The density of a state the model solved for: its last digits are the solver's (some
+// 1e-14 of it for Critix's (P, T)), so a state on a limit of the range is met within 1e-12.
+bool solved_density_in_range(double d) {
+  constexpr double kSolved = 1e-12;
+  return !(d < selection.range_dmin * (1.0 - kSolved) || d > selection.range_dmax * (1.0 + kSolved));
 }
 
 // A given density: two-phase states of the range reach beyond the densities of its
@@ -118,7 +121,7 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
   // for by its quality, or a mixture strictly between the phases.
   const bool by_quality = (spec_len > 0 && spec[0] == 'q') || (spec_len > 1 && spec[1] == 'q');
   const bool two_phase = by_quality || (q > 0.0 && q < 1.0);
-  if (!two_phase && !density_in_range(d)) {
+  if (!two_phase && !solved_density_in_range(d)) {
     common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + model);
     return false;
   }
