@@ -909,6 +909,8 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     double ds = 1, dsmax = 2;
     double T_start = std::exp(pnt[n]);
     double T_last = T_start;
+    double T_first = 0, T_peak = 0;
+    bool went_round = false;
     for (;;) {
       // A light component dilute in a heavy one: at the heavy component's low
       // temperature limit the substitution can swing between its step limits
@@ -933,7 +935,12 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
         ierr = 0;
       }
       if (ierr != 0) break;
-      if (!first && (T_last < T_start - 1 || T_last > tmax_min)) {
+      // Complete when the sweep has come back below its start temperature after
+      // going round (over the critical point, or at least up from its first
+      // point). A sweep that only falls from its first point started on its line
+      // above the cricondenbar (a gas dissolved in a heavy liquid has no bubble
+      // point at the ideal-solution pressure of the start): it goes on.
+      if (!first && (((went_round || T_peak > T_first + 1) && T_last < T_start - 1) || T_last > tmax_min)) {
         complete = true;
         break;
       }
@@ -949,6 +956,8 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       std::copy(pnt.begin(), pnt.begin() + n + 2, col(e.npnt));
       std::copy(dpnt.begin(), dpnt.begin() + n + 2, tan_col(e.npnt));
       T_last = std::exp(pnt[n]);
+      if (first) T_first = T_peak = T_last;
+      T_peak = std::max(T_peak, T_last);
       const double P = std::exp(pnt[n + 1]);
       selectspecvar(n, dpnt.data(), ispec);
       calcstepsize(n, iter, first, pnt.data(), ispec, ds, dsmax);
@@ -961,6 +970,7 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       if (!first && cp_and_extrema(n, ispec, dpnt.data(), ip.data())) {
         phase_x = -phase_x;
         phase_y = -phase_y;
+        went_round = true;
       }
       if (first && q == 1) e.vap_idx = e.npnt;
       extrapolate(n, e.npnt, ispec, ip.data(), ds, pnt.data());

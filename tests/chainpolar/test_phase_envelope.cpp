@@ -237,6 +237,51 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
   }
 }
 
+// A gas dissolved in a heavy liquid: at the heavy component's lowest temperature
+// there is no bubble point at the ideal-solution pressure, and the bubble-end
+// sweep starts on its line above the cricondenbar, from where it runs down in
+// temperature. That is no sign that it came round: it goes on (past the
+// cricondenbar, to the pressure limit), and the dew-end sweep traces the rest.
+// Before, the first such step counted as a complete trace of one or two points.
+TEST(PhaseEnvelope, SweepStartedAboveItsCricondenbarIsNoCompleteTrace) {
+  struct Case {
+    const char* c1;
+    const char* c2;
+    double z1, kij;  // k_ij as the shipped table gives them
+  };
+  const Case cases[] = {
+      {"methane", "n-decane", 0.5, 0.056},
+      {"methane", "n-decane", 0.8, 0.056},
+      {"nitrogen", "n-hexane", 0.5, 0.119},
+      {"hydrogen", "n-octane", 0.5, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.c1) + "/" + c.c2 + " " + std::to_string(c.z1));
+    setup_mixture({c.c1, c.c2}, {c.z1, 1 - c.z1}, c.kij);
+    int ierr = -1;
+    phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+    EXPECT_EQ(ierr, 0);
+    ASSERT_GT(env.npnt, 20);
+    const int n = store.n, cp = env.idx_cp;
+    ASSERT_GT(cp, 1);
+    for (int j = 1; j <= env.npnt; ++j)
+      if (j != cp) EXPECT_LT(residual(j), 1e-8) << "point " << j;
+    // From the low-pressure end of the dew line over the critical point.
+    double T1 = 0, P1 = 0, T2 = 0, P2 = 0;
+    phaseenv::getminima(T1, P1, T2, P2);
+    EXPECT_LT(P2, 1e-3);
+    EXPECT_GT(env.pmaxpe, store.pc / 1e5);
+    // A dew point halfway up the dew line comes back from the stored list.
+    const int dew = env.vap_idx == 1 ? 1 : env.npnt, mid = (cp + dew) / 2;
+    const double Tm = std::exp(env.pnt_arr[mid - 1][n]), Pm = std::exp(env.pnt_arr[mid - 1][n + 1]);
+    double comp[20], result = 0;
+    std::string msg;
+    phaseenv::calc_bubdew(n, store.z.data(), "T", "D", Tm, comp, result, msg);
+    EXPECT_EQ(msg, "No errors");
+    EXPECT_NEAR(result, Pm, 1e-6 * Pm);
+  }
+}
+
 // A mixture close to a pure fluid: its envelope is narrow, and near the critical
 // point every K is close to 1, where a sweep held at a pressure can converge
 // onto the trivial solution. Every stored point is an equilibrium point off it,
