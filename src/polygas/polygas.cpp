@@ -207,15 +207,13 @@ double v_checked(double p, double t, double v, bool wanted_side, double a, bool 
 // the saturated vapour, so a liquid state is not answered with the vapour-like root;
 // the liquid's branch lies below the model's critical volume, the vapour's above it
 // (where p falls with v from vl down and from vg up).
-double lowest_saturation_temperature();
-
 double v_at_pt(double p, double t) {
   if (gas.is_vapor && gas.zc * t < 1.0) {
     double ps = 0.0, vg = 0.0, vl = 0.0;
     // The saturation curve's lowest temperature met within rounding (the range's end
     // converted between units) is its first point: below it the curve answers nothing,
     // and the branch would not be known.
-    const double t_low = lowest_saturation_temperature();
+    const double t_low = td::state.tts.empty() ? 0.0 : td::state.tts.back();
     td::saturation__t(t < t_low && t >= t_low * (1.0 - kRangeEndTolerance) ? t_low : t, ps, vg, vl);
     if (ish::ok() && ps > 0.0 && vl > 0.0 && vg > vl) {
       const bool liquid = p > ps;
