@@ -73,36 +73,17 @@ SatPhase sat_from_state(const State& st, double T_K) {
 }
 
 // The saturated liquid (quality 0) and vapour (1) at T through the property-set
-// dispatch; the caller's message receives the dispatcher's.
+// dispatch; the caller's message receives the dispatcher's. Every two-phase branch takes
+// them so: fetched one value at a time through the single-property routing, they failed
+// where a model answers the quality pairs' caloric values only in its property set
+// (Polygas: h, s, u of "Tq" at a quality other than 1), and cost ten state evaluations
+// for two.
 void sat_by_sets(double T, SatPhase& liq, SatPhase& vap, char* msg, std::size_t msg_len, bool reduced = false) {
   const double T_K = T + 273.15;
   State l = all_state("Tq", T, 0.0, msg, 2, msg_len, reduced);
   State v = all_state("Tq", T, 1.0, msg, 2, msg_len, reduced);
   liq = sat_from_state(l, T_K);
   vap = sat_from_state(v, T_K);
-}
-
-// The saturated liquid and vapour at T fetched one value at a time through the
-// single-property routing: v, s, cp, dP/dT and dP/dv (the second derivatives are
-// not fetched). The internal energies go through a private message.
-void sat_by_singles(double T, SatPhase& liq, SatPhase& vap, char* msg, std::size_t msg_len) {
-  using namespace enthalpix_thermo;
-  const double zero = 0.0, one = 1.0;
-  liq = SatPhase{NA, NA, NA, NA, {NA, NA, NA, NA, NA, NA}};
-  vap = liq;
-  vap.v = ex_specvolume("Tq", &T, &one, msg, 2, msg_len);
-  liq.v = ex_specvolume("Tq", &T, &zero, msg, 2, msg_len);
-  vap.s = ex_entropy("Tq", &T, &one, msg, 2, msg_len);
-  liq.s = ex_entropy("Tq", &T, &zero, msg, 2, msg_len);
-  vap.cp = ex_heatcapp("Tq", &T, &one, msg, 2, msg_len);
-  liq.cp = ex_heatcapp("Tq", &T, &zero, msg, 2, msg_len);
-  vap.D[0] = dp_dt("Tq", &T, &one, msg, 2, msg_len);
-  liq.D[0] = dp_dt("Tq", &T, &zero, msg, 2, msg_len);
-  vap.D[1] = dp_dv("Tq", &T, &one, msg, 2, msg_len);
-  liq.D[1] = dp_dv("Tq", &T, &zero, msg, 2, msg_len);
-  char priv[kPrivateLen];
-  vap.u = ex_intenergy("Tq", &T, &one, priv, 2, kPrivateLen);
-  liq.u = ex_intenergy("Tq", &T, &zero, priv, 2, kPrivateLen);
 }
 
 void write_na(std::initializer_list<double*> outs) {
@@ -333,7 +314,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
     return;
   } else {
     SatPhase liq, vap;
-    sat_by_singles(*T, liq, vap, msg, msg_len);
+    sat_by_sets(*T, liq, vap, msg, msg_len);
     const TwoPhase tp = two_phase(*P, *T, *v, *q, liq, vap);
     *cp = NA;
     *c = tp.c;
@@ -399,7 +380,7 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
   if (mixture_selected()) return NA;
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   SatPhase liq, vap;
-  sat_by_singles(T, liq, vap, msg, msg_len);
+  sat_by_sets(T, liq, vap, msg, msg_len);
   const TwoPhase tp = two_phase(P, T, v, q, liq, vap);
   return alpha_of(tp.c, v, pa(P), tp.beta);
 }
@@ -420,7 +401,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
   SatPhase liq, vap;
-  sat_by_singles(T, liq, vap, msg, msg_len);
+  sat_by_sets(T, liq, vap, msg, msg_len);
   return two_phase(P, T, NA, q, liq, vap).beta;
 }
 
@@ -509,7 +490,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
   }
   if (mixture_selected()) return NA;
   SatPhase liq, vap;
-  sat_by_singles(T, liq, vap, msg, msg_len);
+  sat_by_sets(T, liq, vap, msg, msg_len);
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   return two_phase(P, T, v, q, liq, vap).zeta;
 }
@@ -524,10 +505,11 @@ double ex_theta(const char* spec, const double* in1, const double* in2, char* ms
   }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
+  // Not defined in two phases: asked for the derivatives there, a model may refuse them.
+  if (!is_one_phase(text(spec, spec_len), q)) return NA;
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
   const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
-  if (!is_one_phase(text(spec, spec_len), q)) return NA;
   if (unstable_request(spec, in1, in2, spec_len)) return NA;
   return theta_1ph(v, D1, D2);
 }
@@ -542,9 +524,9 @@ double ex_kappa(const char* spec, const double* in1, const double* in2, char* ms
   }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
+  if (!is_one_phase(text(spec, spec_len), q)) return NA;  // as theta
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
-  if (!is_one_phase(text(spec, spec_len), q)) return NA;
   if (unstable_request(spec, in1, in2, spec_len)) return NA;
   return kappa_1ph(v, D2);
 }
