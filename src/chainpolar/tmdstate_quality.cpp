@@ -97,6 +97,14 @@ void pq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   double tb = 0, td = 0;
   calc_bubble_t(P, y, tb, msg);
+  // A pressure whose bubble point lies below the range (methane/propane at 0.19 bar:
+  // its bubble temperature is below tlowest) still has two-phase states up to its dew
+  // point: tlowest bounds the search instead, where (T, P) gives the fraction there.
+  const bool below_range = !no_errors(msg) && P < store.pc;
+  if (below_range) {
+    msg = kOk;
+    tb = store.tlowest;
+  }
   if (!no_errors(msg)) return;
   calc_dew_t(P, x, td, msg);
   if (!no_errors(msg)) return;

@@ -289,6 +289,26 @@ TEST_F(PcpSaftCApi, SubstitutionEndingOnAPhaseBoundIsNoAnswer) {
   }
 }
 
+// Methane/propane 0.5/0.5 at pressures whose bubble point lies below the lowest
+// temperature (147.9 K): the two-phase states between it and the dew point answered
+// "Bubble point calculation: input pressure out of range." from (P, q). Each (T, q) state
+// comes back from its pressure and q.
+TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("SI");
+  for (double T : {148.07, 156.69, 170.0, 190.0}) {
+    for (double q : {0.3, 0.5, 0.9}) {
+      SCOPED_TRACE(testing::Message() << T << " K, q " << q);
+      const State ref = all("Tq", T, q);
+      ASSERT_EQ(ref.msg, "No errors");
+      const State back = all("Pq", ref.P, q);
+      ASSERT_EQ(back.msg, "No errors");
+      EXPECT_NEAR(back.T, T, 1e-6 * T);
+      EXPECT_NEAR(back.v, ref.v, 1e-5 * ref.v);
+    }
+  }
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();
