@@ -69,6 +69,8 @@ void critical_data(std::string& msg) {
 
 bool loaded() { return records_loaded; }
 
+void trial_values_in_store() { records_loaded = false; }
+
 void cross_association() {
   fluid_module::Store& s = store;
   const int n = s.n;

@@ -57,6 +57,10 @@ double molar_mass(const double* z);
 // True while the records of the stored component list are loaded.
 bool loaded();
 
+// A fitting evaluation puts trial parameters into the store: the next set-up loads
+// the records again, also for the same component list.
+void trial_values_in_store();
+
 // Composition derivatives of the store's composition at T [K], P [Pa], v
 // [m3/mol]: element 2+i (0-based) of dV, dH, dS, dG the partial molar volume
 // [m3/mol], enthalpy [J/mol], entropy [J/(mol K)] and Gibbs energy [J/mol] of

@@ -391,6 +391,75 @@ TEST_F(Contract, MoleBasisFollowsTheFluid) {
   }
 }
 
+// A fitting evaluation leaves its trial parameter in the model's fluid for the
+// requests that follow it; selecting the fluid again puts the fluid's own data back.
+// The same selection was answered "Same fluid" and kept the trial (after a failed
+// trial every request failed until another fluid was selected).
+TEST_F(Contract, SelectingAgainUndoesAFittingTrial) {
+  struct Row {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    std::function<std::string()> trial;
+    std::string spec;
+    double in1, in2;
+  };
+  auto msg_of = [](auto&& call) {
+    Field msg(200);
+    call(msg);
+    return msg.text();
+  };
+  const std::vector<Row> rows = {
+      {"Cubix", {"propane"}, {1.0}, [&] {
+         return msg_of([](Field& m) { double k = 0.5, t = 20.0, p; psat_k1(&k, &t, &p, m.data(), m.len()); });
+       }, "Tq", 20.0, 0.0},
+      {"Cubix", {"propane"}, {1.0}, [&] {
+         return msg_of([](Field& m) { double k = 1e300, t = 20.0, p; psat_k1(&k, &t, &p, m.data(), m.len()); });
+       }, "PT", 10.0, 20.0},
+      {"freeCubix", {"propane"}, {1.0}, [&] {
+         return msg_of([](Field& m) { double k = 0.5, t = 20.0, p; psat_k1(&k, &t, &p, m.data(), m.len()); });
+       }, "PT", 10.0, 20.0},
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, [&] {
+         return msg_of([](Field& m) {
+           double a = 1e4, b = 1e4, al = 0.3, p = 1.0, t = 90.0, x[2], y[2];
+           xy_a_alfa(&a, &b, &al, &p, &t, x, y, m.data(), m.len());
+         });
+       }, "PT", 1.0, 90.0},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, [&] {
+         return msg_of([](Field& m) {
+           double k = 0.3, p = 10.0, t = -50.0, x[2], y[2];
+           xy_kij(&k, &p, &t, x, y, m.data(), m.len());
+         });
+       }, "PT", 10.0, -50.0},
+  };
+  for (const Row& r : rows) {
+    const std::string what = r.model + " " + r.names[0] + " " + r.spec;
+    ASSERT_EQ(choose(r.model, r.names, r.fractions), "No errors") << what;
+    std::vector<double> before(20, 0.0), after(20, 0.0);
+    const Answer h0 = ask(enthalpy, r.spec, r.in1, r.in2);
+    ASSERT_EQ(h0.msg, "No errors") << what;
+    In s(r.spec);
+    Field msg(200);
+    liquidcmp(s.data(), &r.in1, &r.in2, before.data(), msg.data(), s.len(), msg.len());
+    r.trial();
+    // The trial is in force for the requests that follow it.
+    EXPECT_NE(ask(enthalpy, r.spec, r.in1, r.in2).value, h0.value) << what;
+    // Selected again, directly or after another model: the fluid's own answers.
+    for (bool via_other : {false, true}) {
+      r.trial();
+      if (via_other) {
+        ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+      }
+      ASSERT_EQ(choose(r.model, r.names, r.fractions), "No errors") << what;
+      const Answer h1 = ask(enthalpy, r.spec, r.in1, r.in2);
+      EXPECT_EQ(h1.msg, "No errors") << what;
+      EXPECT_EQ(h1.value, h0.value) << what << (via_other ? " via IF97" : "");
+      liquidcmp(s.data(), &r.in1, &r.in2, after.data(), msg.data(), s.len(), msg.len());
+      EXPECT_EQ(after, before) << what;
+    }
+  }
+}
+
 // Viscosity is no specific quantity: the same on the mass and the mole basis.
 TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
   ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");

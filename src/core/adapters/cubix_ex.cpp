@@ -168,6 +168,9 @@ struct State {
   std::array<double, kMax> cnc{};
   std::string fluidname = "undefined";
   bool loaded = false;  // the library holds the fluid of fluidname
+  // A fitting evaluation put trial parameters into the library's fluid: the next
+  // selection sets the fluid up again, also when it names the same record.
+  bool trial_values = false;
   int text_count = 1;
   std::array<double, kMax> text_fractions{};
   State() {
@@ -340,6 +343,7 @@ void cubix_getversion(int* version) {
 }
 
 bool cubix_issamefluid(const int* n, const char* cmp, const double* cnc, std::size_t cmp_len) {
+  if (state.trial_values) return false;
   if (*n != state.ncmp) return false;
   if (!common::fequal(common::ftrim(cmp, std::min(cmp_len, kNameLen)), state.fluidname)) return false;
   const int count = std::clamp(*n, 0, kMax);
@@ -355,6 +359,7 @@ void cubix_setfluid(const int* n, const char* cmp, const double* cnc, char* msg,
     return;
   }
   const int count = std::clamp(*n, 0, kMax);
+  state.trial_values = false;
   state.ncmp = *n;
   state.fluidname = std::string(common::ftrim(cmp, std::min(cmp_len, kNameLen)));
   for (int k = 0; k < count; ++k) {
@@ -574,6 +579,7 @@ void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* ms
   double work = NA;
   int err = 0;
   fn(kappa1, &tk, &work, &err);
+  state.trial_values = true;  // kappa1 of component 1 is the trial's now
   if (err != 0 && err != 28) {
     common::fassign(msg, msg_len, library_error(err));
     *psat = NA;
@@ -594,6 +600,7 @@ void cubix_xy_a_alfa(const double* a12, const double* a21, const double* alfa, c
   const double pa = *P * 1e5, tk = *T + 273.15;
   int err = 0;
   fn(a12, a21, alfa, &pa, &tk, x, y, &err);
+  state.trial_values = true;  // the pair's parameters are the trial's now
   if (err != 0 && err != 28) {
     common::fassign(msg, msg_len, library_error(err));
     x[0] = x[1] = y[0] = y[1] = NA;

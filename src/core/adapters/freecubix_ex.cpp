@@ -285,6 +285,7 @@ void freecubix_getversion(int* version) {
 }
 
 bool freecubix_issamefluid(const int* ncmp, const char* cmp, const double* cnc, std::size_t cmp_len) {
+  if (state.trial_values) return false;
   if (*ncmp != state.ncmp) return false;
   if (!common::fequal(common::ftrim(cmp, std::min(cmp_len, name_length)), fluid())) return false;
   for (int i = 0; i < std::min(*ncmp, max_components); ++i)
@@ -306,6 +307,7 @@ void freecubix_setfluid(const int* ncmp, const char* cmp, const double* cnc, cha
     common::fassign(msg, msg_len, adapter_frame::same_fluid);
     return;
   }
+  state.trial_values = false;
   state.ncmp = n;
   common::fassign(state.fluidname, name_length, common::ftrim(cmp, std::min(cmp_len, name_length)));
   for (int i = 0; i < n; ++i) {
@@ -500,6 +502,7 @@ void freecubix_psat_k1(const double* kappa1, const double* T, double* psat, char
   double pa = 0;
   int status = 0;
   fn(kappa1, &tk, &pa, &status);
+  state.trial_values = true;  // kappa1 of component 1 is the trial's now
   if (status != 0 && status != 28) {
     common::fassign(msg, msg_len, library_error(status));
     return;

@@ -26,6 +26,9 @@ struct State {
   char cmp[max_components][name_length];
   double cnc[max_components] = {1.0};
   char fluidname[name_length];  // the data set's name; "undefined" after a failed selection
+  // A fitting evaluation put a trial parameter into the library's fluid: the next
+  // selection sets the fluid up again, also when it names the same data.
+  bool trial_values = false;
 };
 extern State state;
 

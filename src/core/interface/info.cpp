@@ -114,6 +114,7 @@ void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, st
     return;
   }
   a->psat_k1(k1, T, psat, errormsg, errormsg_len);
+  selection.trial_values = true;
 }
 
 void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* P, const double* T, double* x,
@@ -126,6 +127,7 @@ void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const d
     return;
   }
   a->xy_a_alfa(a12, a21, alfa, P, T, x, y, errormsg, errormsg_len);
+  selection.trial_values = true;
 }
 
 void xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* errormsg,
@@ -138,6 +140,7 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
     return;
   }
   a->xy_kij(kij, P, T, x, y, errormsg, errormsg_len);
+  selection.trial_values = true;
 }
 
 void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, double* S, double* x, double* y,

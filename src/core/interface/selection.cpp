@@ -188,7 +188,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
                                     model_name_length);
 
   // 2. Same fluid: nothing changed and the caller's message reads "No errors".
-  if (!selection.refused && name == selection.modelname && n == selection.usr_ncmp &&
+  if (!selection.refused && !selection.trial_values && name == selection.modelname && n == selection.usr_ncmp &&
       common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
     bool same = true;
     for (int i = 0; i < n && same; ++i)
@@ -199,6 +199,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     }
   }
   selection.sublibrary = requested;
+  selection.trial_values = false;
 
   // 3. Store the caller's components.
   // The outcome is composed in a field at least as long as the caller's (up to a

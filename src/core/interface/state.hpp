@@ -55,6 +55,10 @@ struct Selection {
   bool refused = false;
   std::string refusal;
 
+  // A fitting evaluation put trial parameters into the model's fluid: the next
+  // setfluid sets the fluid up again even when nothing in the selection changed.
+  bool trial_values = false;
+
   // The range of the selected model where the core checks it (degrees C, kg/m3):
   // the temperature range its information reports for models that do not refuse
   // what lies beyond it themselves, Critix's documented range. Unbounded otherwise.
