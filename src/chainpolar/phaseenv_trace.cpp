@@ -983,6 +983,11 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
       else if (P > 1000)
         ierr = kPressureLimit;
     }
+    // A bubble-end sweep that broke off without going round ran from a start
+    // above its cricondenbar towards the high pressures: its points lie on the
+    // part of the bubble line that the dew-end sweep reaches from the other side,
+    // in the opposite order. The dew-end sweep traces the envelope alone.
+    if (sweep == 0 && !complete && !went_round && !(T_peak > T_first + 1)) e.npnt = 0;
   }
 
   postprocphaseenv(n, q, ierr);

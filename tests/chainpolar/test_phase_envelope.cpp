@@ -240,9 +240,9 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
 // A gas dissolved in a heavy liquid: at the heavy component's lowest temperature
 // there is no bubble point at the ideal-solution pressure, and the bubble-end
 // sweep starts on its line above the cricondenbar, from where it runs down in
-// temperature. That is no sign that it came round: it goes on (past the
-// cricondenbar, to the pressure limit), and the dew-end sweep traces the rest.
-// Before, the first such step counted as a complete trace of one or two points.
+// temperature. That is no sign that it came round: it goes on (to the pressure
+// limit), and the dew-end sweep traces the envelope. Before, the first such step
+// counted as a complete trace of one or two points.
 TEST(PhaseEnvelope, SweepStartedAboveItsCricondenbarIsNoCompleteTrace) {
   struct Case {
     const char* c1;
@@ -264,21 +264,29 @@ TEST(PhaseEnvelope, SweepStartedAboveItsCricondenbarIsNoCompleteTrace) {
     ASSERT_GT(env.npnt, 20);
     const int n = store.n, cp = env.idx_cp;
     ASSERT_GT(cp, 1);
-    for (int j = 1; j <= env.npnt; ++j)
-      if (j != cp) EXPECT_LT(residual(j), 1e-8) << "point " << j;
+    for (int j = 1; j <= env.npnt; ++j) {
+      if (j == cp) continue;
+      EXPECT_LT(residual(j), 1e-8) << "point " << j;
+    }
     // From the low-pressure end of the dew line over the critical point.
     double T1 = 0, P1 = 0, T2 = 0, P2 = 0;
     phaseenv::getminima(T1, P1, T2, P2);
     EXPECT_LT(P2, 1e-3);
     EXPECT_GT(env.pmaxpe, store.pc / 1e5);
-    // A dew point halfway up the dew line comes back from the stored list.
-    const int dew = env.vap_idx == 1 ? 1 : env.npnt, mid = (cp + dew) / 2;
-    const double Tm = std::exp(env.pnt_arr[mid - 1][n]), Pm = std::exp(env.pnt_arr[mid - 1][n + 1]);
-    double comp[20], result = 0;
-    std::string msg;
-    phaseenv::calc_bubdew(n, store.z.data(), "T", "D", Tm, comp, result, msg);
-    EXPECT_EQ(msg, "No errors");
-    EXPECT_NEAR(result, Pm, 1e-6 * Pm);
+    // The dew-end sweep alone, in one order from the dew end to the bubble end
+    // (the bubble-end sweep's points, run the other way, are not joined to it).
+    EXPECT_EQ(env.vap_idx, 1);
+    // A dew point halfway up the dew line and a bubble point halfway down the
+    // bubble line come back from the stored list.
+    for (const auto& [kind, end] : {std::pair{"D", 1}, std::pair{"B", env.npnt}}) {
+      const int mid = (cp + end) / 2;
+      const double Tm = std::exp(env.pnt_arr[mid - 1][n]), Pm = std::exp(env.pnt_arr[mid - 1][n + 1]);
+      double comp[20], result = 0;
+      std::string msg;
+      phaseenv::calc_bubdew(n, store.z.data(), "T", kind, Tm, comp, result, msg);
+      EXPECT_EQ(msg, "No errors") << kind;
+      EXPECT_NEAR(result, Pm, 1e-6 * Pm) << kind;
+    }
   }
 }
 
