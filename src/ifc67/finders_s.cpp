@@ -101,6 +101,17 @@ double entropy_search(pws_function3 f, double s, double y, double t1, double t2,
   return m;
 }
 
+// The search's start pair need not enclose the answer: in cold liquid (0.1 bar and
+// 1 C by its h and s) it ended on 389 bar, with an enthalpy ten times the given one,
+// and nothing was reported. A temperature whose enthalpy (or energy) at the given
+// entropy misses the given value by more than the search's tolerance allows is
+// reported as not converged (the values still go back, as for every report).
+void report_if_missed(pws_function3 f, double t, double s, double y, double tol, int code) {
+  double tt = t, ss = s, tl = tol;
+  const double miss = std::fabs(f(&tt, &ss, &tl) - y);
+  if (!(miss <= 1e-6 * std::fabs(y) + 1e-4)) report(code, y, s);
+}
+
 // Classifies the temperature found at the given entropy: the region's first
 // variable into the first argument, the temperature into the second.
 int classify_ts(double t, double* first, double* s_arg, double tol) {
@@ -129,6 +140,7 @@ ENTHALPIX_EXPORT int pwsrhs(double* h_arg, double* s_arg, const double* tol) {
   double t1 = 0.0, t2 = 0.0;
   entropy_start_temperatures(false, s, t1, t2);
   const double t = entropy_search(pws_ht, s, h, t1, t2, *tol);
+  report_if_missed(pws_ht, t, s, h, *tol, -35);
   return classify_ts(t, h_arg, s_arg, *tol);
 }
 
@@ -143,6 +155,7 @@ ENTHALPIX_EXPORT int pwsrus(double* u_arg, double* s_arg, const double* tol) {
   double t1 = 0.0, t2 = 0.0;
   entropy_start_temperatures(true, s, t1, t2);
   const double t = entropy_search(pws_ut, s, u, t1, t2, *tol);
+  report_if_missed(pws_ut, t, s, u, *tol, -95);
   return classify_ts(t, u_arg, s_arg, *tol);
 }
 

@@ -433,3 +433,38 @@ TEST(Ifc67Driver, ValuesThatAreNoNumbersAreReported) {
     EXPECT_NE(r[0], kUnset) << c.pair;
   }
 }
+
+// (h, s) and (u, s) search the temperature from a start pair that need not enclose
+// the answer: in cold liquid (0.1 bar and 1 C by its h and s) the (h, s) search ended
+// on 389 bar with an enthalpy ten times the given one and reported nothing. A search
+// that misses the given value is now reported as not converged; states it finds are
+// not (their trial states may still be reported out of range, as always).
+TEST(Ifc67Driver, EntropySearchThatMissesIsReported) {
+  pwserr.max_print = 1000;
+  const std::string non_converged = " *** PWSFTN-ERROR: Non converg.";
+  const struct {
+    double p, t;
+    bool missed;
+  } cases[] = {{0.1, 1.0, true}, {10.0, 300.0, false}, {1.0, 150.0, false}, {100.0, 500.0, false}};
+  for (const auto& c : cases) {
+    const auto st = run(pwsrpt, c.p, c.t, "H,S,V.");
+    const double h = st[0], s = st[1], u = h - 100.0 * c.p * st[2];
+    const struct {
+      const char* pair;
+      pws_finder finder;
+      double y;
+    } pairs[] = {{"hs", pwsrhs, h}, {"us", pwsrus, u}};
+    for (const auto& p : pairs) {
+      if (p.finder == pwsrus && u < 250) continue;  // refused by its finder
+      SCOPED_TRACE(testing::Message() << p.pair << " of " << c.p << " bar, " << c.t << " C");
+      std::string out;
+      const auto back = run(p.finder, p.y, s, "P,T.", nullptr, &out);
+      if (c.missed) {
+        EXPECT_EQ(out.rfind(non_converged + (p.finder == pwsrhs ? ", H=" : "    "), 0), 0u) << out;
+      } else {
+        EXPECT_EQ(out.find(non_converged), std::string::npos) << out;
+        EXPECT_NEAR(back[1], c.t, 1e-3);
+      }
+    }
+  }
+}
