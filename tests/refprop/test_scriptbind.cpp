@@ -67,6 +67,9 @@ TEST(RefpropScriptBind, SelectionSetsUpOnlyWhatChanged) {
       // A name without its extension, and one cut in the catalogue after "X.F".
       {{"fake-a bare"}, {1.0}, "Component(s) FAKEA not found...", 0},
       {{"fake-a dotted"}, {1.0}, "Component(s) FAKEA.X.FLD not found...", 0},
+      // One fluid named twice, by the same name or by two of its names: no SETUP.
+      {{"fake-a", "fake-a"}, {0.5, 0.5}, "Error in Enthalpix: component fake-a is given twice", 0},
+      {{"fake-a", "fake-b", "FA"}, {0.4, 0.2, 0.4}, "Error in Enthalpix: components fake-a and FA are the same fluid", 0},
       // After a failed selection the same fluid is set up again.
       {{"fake-a"}, {1.0}, "No errors", 1},
       // A mixture file stands for its components; asked again it is the same fluid.

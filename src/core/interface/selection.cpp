@@ -268,8 +268,12 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   }
   // A mixture of the caller's components names each fluid once: one fluid given
   // twice is a mixture of identical components, on which the phase-equilibrium
-  // searches fail ("propane", "propane" answered no bubble point).
-  if (reads(msg, msg_len, adapter_frame::no_errors) && detail::roles(selection.alias_model).flags.caller_composition) {
+  // searches fail ("propane", "propane" answered no bubble point). This holds for
+  // every model whose components are the caller's names (not a record's labels,
+  // a table file or a pure-fluid model's one substance).
+  const adapter_frame::RoleFlags& flags = detail::roles(selection.alias_model).flags;
+  if (reads(msg, msg_len, adapter_frame::no_errors) && selection.alias_model != Model::IF97 &&
+      detail::has_adapter(selection.alias_model) && !flags.record_fluid && !flags.tables && !flags.single_substance) {
     if (const std::string r = duplicate_refusal(nwork, work_names.data(), lib_names.data()); !r.empty())
       common::fassign(msg, msg_len, r);
   }
