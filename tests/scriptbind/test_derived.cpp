@@ -449,3 +449,29 @@ TEST(FlatDerived, SingleQuantitiesOfTwoPhasesAsInThePropertySet) {
 }
 
 }  // namespace
+
+namespace {
+
+// IF97 has no pressure derivatives: its fundamental derivative is not available, alone as in
+// the property set, and the request succeeds (it answered IF97's refusal of an unknown output
+// name, "dependent is more than two letters long").
+TEST(FlatDerived, Iapws97FundamentalDerivativeNotAvailable) {
+  Field msg(120);
+  select_if97(msg);
+  use_units("EX", msg);
+  struct Case {
+    const char* spec;
+    double a, b;
+  } cases[] = {{"PT", 10.0, 300.0}, {"PT", 100.0, 20.0}, {"Tq", 100.0, 0.5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spec);
+    const AllProps a = all(k.spec, k.a, k.b, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_EQ(a[AllProps::gamma], NA);
+    In spec(k.spec);
+    EXPECT_EQ(gamma_fn()(spec.data(), &k.a, &k.b, msg.data(), spec.len(), msg.len()), NA);
+    EXPECT_EQ(msg.text(), "No errors");
+  }
+}
+
+}  // namespace

@@ -537,6 +537,9 @@ double ex_gamma(const char* spec, const double* in1, const double* in2, char* ms
   if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
+  // IF97 gives no second pressure derivatives: not available, as in its property sets (asked
+  // for them, it answered its refusal of an output name it does not know).
+  if (selected_if97()) return NA;
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (is_one_phase(text(spec, spec_len), q)) {
