@@ -223,7 +223,10 @@ class ScriptBind:
         if len(fractions) != len(components):
             raise ValueError("one mole fraction per component is needed")
         n = len(components)
-        cmp = b"".join(_field(c, _NAME_LEN) for c in components)
+        # Fields as long as the longest name, so that the library sees a name that
+        # does not fit its 256 characters and refuses it instead of cutting it.
+        width = max([_NAME_LEN] + [len(_field(c)) for c in components])
+        cmp = b"".join(_field(c, width) for c in components)
         cnc = (ctypes.c_double * max(n, 1))(*fractions)
         m = _field(model)
         # "No errors" in the message field lets an unchanged selection return at once.
@@ -231,7 +234,7 @@ class ScriptBind:
         self._moist_air = False
         self._lib.setfluid(m, ctypes.byref(ctypes.c_int(n)), cmp, cnc, self._msg,
                            ctypes.byref(ctypes.c_int(len(m))),
-                           ctypes.byref(ctypes.c_int(_NAME_LEN)), self._msg_ref)
+                           ctypes.byref(ctypes.c_int(width)), self._msg_ref)
         self._check("setfluid")
         # Names are matched without regard to case: the generic name and Kova's own.
         self._moist_air = (_text(model).strip().lower() == "kova" and n == 1 and

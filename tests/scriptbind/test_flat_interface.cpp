@@ -121,6 +121,28 @@ TEST(FlatSetFluid, CountBelowOneDropsThePreviousSelection) {
   }
 }
 
+// A name in a field longer than 256 characters that does not fit in 256 is refused,
+// not cut to another name; one that fits (blanks after it) stands.
+TEST(FlatSetFluid, NamesLongerThan256CharactersAreRefused) {
+  const int field = 300;
+  for (const auto& [name, fits] : std::vector<std::pair<std::string, bool>>{
+           {"water", true}, {std::string("water") + std::string(250, ' ') + "x", true},
+           {std::string("water") + std::string(251, ' ') + "x", false}, {std::string(280, 'w'), false}}) {
+    std::string cmp = name;
+    cmp.resize(field, ' ');
+    Field msg(120);
+    In m("Kova");
+    const int n = 1;
+    const double f = 1.0;
+    setfluid(m.data(), &n, cmp.data(), &f, msg.data(), m.len(), &field, msg.len());
+    if (fits) {
+      EXPECT_NE(msg.text(), "Error in Enthalpix: component name 1 is longer than 256 characters") << name.size();
+    } else {
+      EXPECT_EQ(msg.text(), "Error in Enthalpix: component name 1 is longer than 256 characters") << name.size();
+    }
+  }
+}
+
 TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
   Field msg(80);
   // IF97 answers "Same fluid" to every selection, the first one included.

@@ -116,6 +116,22 @@ class Errors(unittest.TestCase):
                     eh.setfluid("IF97", components, fractions)
                 self.assertIn(text, str(cm.exception))
 
+    def test_names_longer_than_256_characters(self):
+        # Refused, not cut to another name (a table path to another path); 256 fit.
+        long_path = "/tmp/" + "d" * 300 + "/water_if97.tbl"
+        for model, components in (("Tabulon", [long_path]), ("Kova", ["water" + " " * 260 + "x"]),
+                                  ("PCP-SAFT", ["methane", "propane" + "x" * 300])):
+            with self.subTest(model=model):
+                with self.assertRaises(EnthalpixError) as cm:
+                    eh.setfluid(model, components, [1.0 / len(components)] * len(components))
+                self.assertRegex(cm.exception.message,
+                                 r"^Error in Enthalpix: component name [12] is longer than 256 characters$")
+                with self.assertRaises(EnthalpixError) as cm2:
+                    eh.enthalpy("PT", 1.0, 20.0)
+                self.assertEqual(cm2.exception.message, cm.exception.message)
+        eh.setfluid("Kova", ["water" + " " * 251])
+        eh.setfluid("IF97", ["water"])
+
     def test_unknown_property_name(self):
         with self.assertRaises(EnthalpixError) as cm:
             eh.calcprop("nosuchproperty", "PT", 1.0, 20.0)

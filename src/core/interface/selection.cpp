@@ -181,6 +181,19 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   auto component = [&](int i) {
     return common::ftrim(cmp + i * cmp_len, std::min(cmp_len, component_name_length));
   };
+  // A name is kept in 256 characters: a longer one would be cut to another name (a
+  // table file's path to another path) and reported cut.
+  for (int i = 0; i < n && cmp_len > component_name_length; ++i) {
+    if (common::ftrim(cmp + i * cmp_len, cmp_len).size() > component_name_length) {
+      const std::string refusal = "Error in Enthalpix: component name " + std::to_string(i + 1) +
+                                  " is longer than 256 characters";
+      common::fassign(errormsg, errormsg_len, refusal);
+      reset_components();
+      selection.refused = true;
+      selection.refusal = refusal;
+      return;
+    }
+  }
 
   // 1. Table request?
   const bool table = tolower(name.substr(0, std::min<std::size_t>(4, name.size()))) == "tbl_";
