@@ -475,3 +475,37 @@ TEST(FlatDerived, Iapws97FundamentalDerivativeNotAvailable) {
 }
 
 }  // namespace
+
+// A binary record selected by its name alone: allprops gave only the first
+// component's fraction in x and y (methanol/water at 0.139 bar and 31 C: x = 0.343, 0),
+// while liquidcmp and vaporcmp give both. Every route gives the record's components.
+TEST(FlatCompositions, RecordSelectedByItsNameHasBothComponentsInThePropertySet) {
+  for (const char* model : {"Cubix", "freeCubix"}) {
+    SCOPED_TRACE(model);
+    Field msg(120);
+    select(model, {"methanol/water"}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", msg);
+    const struct {
+      const char* spec;
+      double in1, in2;
+    } states[] = {{"PT", 0.139, 31.0}, {"Tq", 50.0, 0.5}};
+    for (const auto& st : states) {
+      SCOPED_TRACE(st.spec);
+      const AllProps r = all(st.spec, st.in1, st.in2, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      ASSERT_GT(r[AllProps::q], 0.0);
+      ASSERT_LT(r[AllProps::q], 1.0);
+      std::vector<double> lc(20, -1.0), vc(20, -1.0);
+      In s(st.spec);
+      liquidcmp(s.data(), &st.in1, &st.in2, lc.data(), msg.data(), s.len(), msg.len());
+      vaporcmp(s.data(), &st.in1, &st.in2, vc.data(), msg.data(), s.len(), msg.len());
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.x[i], lc[i]) << i;
+        EXPECT_EQ(r.y[i], vc[i]) << i;
+      }
+      EXPECT_NEAR(r.x[0] + r.x[1], 1.0, 1e-12);
+      EXPECT_NEAR(r.y[0] + r.y[1], 1.0, 1e-12);
+    }
+  }
+}

@@ -237,15 +237,27 @@ struct AllPropsScratch {
 };
 AllPropsScratch scratch_all, scratch_su2, scratch_vu, scratch_sat, scratch_phases;
 
+// A Cubix or freeCubix record selected by its name alone is a mixture under one name:
+// its phase compositions have the record's components (as liquidcmp and vaporcmp give
+// them), not the one name's. 0 for every other selection.
+int record_components() {
+  return selection.record_ncmp > selection.usr_ncmp ? std::min(selection.record_ncmp, max_components) : 0;
+}
+
 // The caller's compositions into the scratch, where the adapter reads and writes them.
 void take_compositions(AllPropsScratch& sc, const double* x, const double* y) {
-  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+  const int n = std::max(std::clamp(selection.usr_ncmp, 0, max_components), record_components());
   std::copy_n(x, n, sc.X.begin());
   std::copy_n(y, n, sc.Y.begin());
 }
 
 // The model's compositions back over the caller's components.
 void give_compositions(const AllPropsScratch& sc, double* x, double* y) {
+  if (const int n = record_components()) {
+    std::copy_n(sc.X.begin(), n, x);
+    std::copy_n(sc.Y.begin(), n, y);
+    return;
+  }
   detail::spread(sc.X.data(), x);
   detail::spread(sc.Y.data(), y);
 }
