@@ -3,7 +3,10 @@
 // of each model's range given in each unit set.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <functional>
 #include <limits>
 #include <string>
@@ -457,6 +460,69 @@ TEST_F(Contract, SelectingAgainUndoesAFittingTrial) {
       liquidcmp(s.data(), &r.in1, &r.in2, after.data(), msg.data(), s.len(), msg.len());
       EXPECT_EQ(after, before) << what;
     }
+  }
+}
+
+// An answer does not depend on what was asked before it: a valid request, then a
+// refused one (or a switch of unit set or fluid and back), then the valid one again
+// gives the same bits.
+TEST_F(Contract, AnswersDoNotDependOnWhatWasAskedBefore) {
+  struct Sel {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    std::vector<std::tuple<std::string, double, double>> states;  // EX units
+  };
+  const std::vector<Sel> sels = {
+      {"IF97", {"water"}, {1.0}, {{"PT", 10.0, 200.0}, {"Tq", 100.0, 0.5}, {"Ph", 10.0, 3000.0}}},
+      {"Kova", {"water"}, {1.0}, {{"PT", 10.0, 200.0}, {"Tq", 100.0, 0.5}}},
+      {"Kova", {"moist air"}, {0.01}, {{"PT", 1.0, 20.0}, {"Ph", 1.0, 50.0}}},
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, {{"PT", 1.0, 90.0}, {"Tq", 80.0, 0.5}}},
+      {"freeCubix", {"benzene+toluene", "toluene"}, {0.4, 0.6}, {{"PT", 1.0, 100.0}, {"Tq", 100.0, 0.3}}},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, {{"PT", 10.0, -50.0}, {"Tq", -50.0, 0.5}}},
+      {"Polygas", {"nitrogen"}, {1.0}, {{"PT", 10.0, 20.0}, {"Ph", 10.0, 300.0}}},
+      {"Aerogen", {"nitrogen", "oxygen", "water"}, {0.7, 0.2, 0.1}, {{"PT", 1.0, 20.0}, {"Ph", 1.0, 100.0}}},
+      {"Critix", {"water"}, {1.0}, {{"Tv", 375.0, 1.0 / 300.0}}},
+  };
+  const std::vector<std::tuple<std::string, double, double>> refused = {
+      {"PT", 1.0, -250.0}, {"Tq", 20.0, 2.0}, {"Pq", 1e4, 0.5}, {"Ph", 1.0, 1e7},  {"Td", 20.0, 1e5},
+      {"hs", 0.0, 0.0},    {"XY", 1.0, 1.0},  {"PT", nan, 20.0}, {"Tq", -270.0, 0.5}, {"vu", 1e-9, 0.0}};
+  // The bits of every answer to the selection's states: single values, the property
+  // set, and the liquid composition.
+  auto answers = [](const Sel& s) {
+    std::vector<std::uint64_t> bits;
+    auto keep = [&](double v) { bits.push_back(std::bit_cast<std::uint64_t>(v)); };
+    for (const auto& [spec, a, b] : s.states) {
+      for (Single* fn : {enthalpy, heatcapp, soundspeed, kappa, viscosity}) keep(ask(fn, spec, a, b).value);
+      Field msg(200);
+      In sp(spec);
+      double o[23];
+      std::vector<double> x(20, 0.0), y(20, 0.0);
+      allprops(sp.data(), &a, &b, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(), y.data(), &o[8],
+               &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21],
+               &o[22], msg.data(), sp.len(), msg.len());
+      for (double v : o) keep(v);
+      for (double v : x) keep(v);
+      for (double v : y) keep(v);
+    }
+    return bits;
+  };
+  for (const Sel& s : sels) {
+    const std::string what = s.model + " " + s.names[0];
+    ASSERT_EQ(choose(s.model, s.names, s.fractions), "No errors") << what;
+    const std::vector<std::uint64_t> first = answers(s);
+    for (const auto& [spec, a, b] : refused) {
+      for (Single* fn : {enthalpy, heatcapp, kappa}) ask(fn, spec, a, b);
+      EXPECT_EQ(answers(s), first) << what << " after " << spec << " " << a << " " << b;
+    }
+    ASSERT_EQ(units("Anglo-Saxon", "PerMole"), "No errors");
+    answers(s);
+    ASSERT_EQ(units("EX"), "No errors");
+    EXPECT_EQ(answers(s), first) << what << " after another unit set";
+    ASSERT_EQ(choose("Kova", {"ammonia"}, {1.0}), "No errors");
+    answers(s);
+    ASSERT_EQ(choose(s.model, s.names, s.fractions), "No errors") << what;
+    EXPECT_EQ(answers(s), first) << what << " after another fluid";
   }
 }
 
