@@ -183,6 +183,37 @@ void split_inside_envelope(double T, double P, const double* dew_liquid, double&
   }
 }
 
+// The vapour-root volume of composition w at (T, P).
+int vapour_volume_of(const double* w, double T, double P, double& v) {
+  auto& f = cx.fluid;
+  double keep[nc];
+  std::copy(f.z, f.z + f.n, keep);
+  std::copy(w, w + f.n, f.z);
+  const int st = vapour_volume(T, P, v);
+  std::copy(keep, keep + f.n, f.z);
+  return st;
+}
+
+// Near an azeotrope (acetone/methanol 0.5/0.5 at 377 K, whose dew and bubble
+// pressures lie 117 Pa apart) the flash can end with its phases named the other way
+// round: its vapour is the phase on the liquid root of lower Gibbs energy and its
+// liquid one whose root of lower Gibbs energy is the vapour root. The state then had
+// two liquids' volumes and a vapour fraction falling towards the dew line. Called
+// when the vapour is on its liquid root: where the liquid is on its vapour root, the
+// phases swap names (true); a liquid-liquid split, both on liquid roots, keeps its
+// order.
+bool swap_named_phases(double T, double P, double& q) {
+  auto& c = cx.cx_compositions;
+  const int n = cx.fluid.n;
+  double vl = 0, vg = 0, u = 0, h = 0, s = 0, v_vap = 0;
+  if (vapour_volume_of(c.x, T, P, v_vap) != 0) return false;
+  if (mix_phase(c.x, T, P, 0, vl, u, h, s) != 0 || !(v_vap > vl)) return false;
+  if (mix_phase(c.x, T, P, -1, vg, u, h, s) != 0 || vg != v_vap) return false;
+  std::swap_ranges(c.x, c.x + n, c.y);
+  q = 1 - q;
+  return true;
+}
+
 // TP of a mixture: the flash inside 1.01 times the cricondenbar and cricondentherm,
 // the side of the envelope outside it; request 1 or 2 evaluates only the liquid or
 // the vapour of a two-phase state.
@@ -237,11 +268,21 @@ int tp_mix(double T, double P, int request, double& v, double& u, double& h, dou
   // gas's volume (5.8 kg/m3). The second phase takes that root (for a vapour it
   // is the vapour root).
   constexpr int kLowerGibbs = -1;
-  if (request == 1) return mix_phase(c.x, T, P, 0, v, u, h, s);
-  if (request == 2) return mix_phase(c.y, T, P, kLowerGibbs, v, u, h, s);
   double vv = 0, uv = 0, hv = 0, sv = 0, vl = 0, ul = 0, hl = 0, sl = 0;
   int st = mix_phase(c.y, T, P, kLowerGibbs, vv, uv, hv, sv);
   if (st != 0) return st;
+  double v_vap = 0;
+  if (vapour_volume_of(c.y, T, P, v_vap) == 0 && vv != v_vap && swap_named_phases(T, P, q)) {
+    if ((st = mix_phase(c.y, T, P, kLowerGibbs, vv, uv, hv, sv)) != 0) return st;
+  }
+  if (request == 1) return mix_phase(c.x, T, P, 0, v, u, h, s);
+  if (request == 2) {
+    v = vv;
+    u = uv;
+    h = hv;
+    s = sv;
+    return 0;
+  }
   if ((st = mix_phase(c.x, T, P, 0, vl, ul, hl, sl)) != 0) return st;
   v = (1 - q) * vl + q * vv;
   u = (1 - q) * ul + q * uv;

@@ -296,3 +296,44 @@ TEST(CubixNonIdealMixtureState, SubstitutionEndingOnAPhaseBoundIsNoAnswer) {
     last = s[6];
   }
 }
+
+// Acetone/methanol 0.5/0.5 near its azeotrope: at 377.32 K its dew and bubble
+// pressures lie 117 Pa apart, and between them the flash ended with its phases named
+// the other way round (its vapour on the liquid root, its liquid one whose root of
+// lower Gibbs energy is the vapour root). The state had two liquids' volumes
+// (0.0016 m3/kg) and a vapour fraction rising from 0 at the dew line to 1 at the
+// bubble line; (T, q) found no pressure. Now the vapour fraction falls from the dew to
+// the bubble line, the volume with it, and (T, q) gives the pressure back.
+TEST(CubixNonIdealMixtureState, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
+  Records r;
+  r.add("acetone", 0.5).add("methanol", 0.5).published("acetone", "methanol", pair("acetone", "methanol").k12);
+  ASSERT_EQ(r.setup(), 0);
+  const auto& f = cx.fluid;
+  const double T = 377.3168794593265;
+  double y[2], x[2], pb = 0, pd = 0;
+  int err = -1;
+  cx_phaseenv::calc_bubble_p(2, f.z, T, y, pb, err);
+  ASSERT_EQ(err, 0);
+  cx_phaseenv::calc_dew_p(2, f.z, T, x, pd, err);
+  ASSERT_EQ(err, 0);
+  ASSERT_LT(pb - pd, 1e-3 * pb);  // a narrow loop: near the azeotrope
+  double last_q = 1, last_v = 1e9;
+  for (double frac : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+    const double P = pd + frac * (pb - pd);
+    SCOPED_TRACE(P);
+    double s[7] = {T, P};
+    ASSERT_EQ(tp_ph(s[0], s[1], 0, s[2], s[3], s[4], s[5], s[6]), 0);
+    EXPECT_GT(s[6], 0);
+    EXPECT_LT(s[6], last_q);
+    EXPECT_LT(s[2], last_v);
+    last_q = s[6];
+    last_v = s[2];
+    double t[7] = {T, 0, 0, 0, 0, 0, s[6]};
+    ASSERT_EQ(tq(t[0], t[1], t[2], t[3], t[4], t[5], t[6]), 0);
+    EXPECT_NEAR(t[1] / P, 1, 1e-7);
+  }
+  double near_dew[7] = {T, pd + 0.05 * (pb - pd)};
+  ASSERT_EQ(tp_ph(near_dew[0], near_dew[1], 0, near_dew[2], near_dew[3], near_dew[4], near_dew[5], near_dew[6]), 0);
+  EXPECT_GT(near_dew[6], 0.9);
+  EXPECT_GT(near_dew[2], 1e-3);  // m3/mol: mostly vapour
+}
