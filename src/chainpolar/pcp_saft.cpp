@@ -71,6 +71,14 @@ bool loaded() { return records_loaded; }
 
 void trial_values_in_store() { records_loaded = false; }
 
+void trial_values_used() {
+  // The stored envelope belongs to the parameters it was traced with: the requests
+  // after a trial trace it again with the trial's (a bubble point answered from an
+  // envelope traced before the trial differed in its last digits from one traced
+  // after it).
+  phaseenv::env.hasphaseenv = false;
+}
+
 void cross_association() {
   fluid_module::Store& s = store;
   const int n = s.n;

@@ -61,6 +61,10 @@ bool loaded();
 // the records again, also for the same component list.
 void trial_values_in_store();
 
+// After a fitting evaluation that changed parameters of the fluid: what was derived
+// from the earlier parameters (the stored envelope) is not used again.
+void trial_values_used();
+
 // Composition derivatives of the store's composition at T [K], P [Pa], v
 // [m3/mol]: element 2+i (0-based) of dV, dH, dS, dG the partial molar volume
 // [m3/mol], enthalpy [J/mol], entropy [J/(mol K)] and Gibbs energy [J/mol] of

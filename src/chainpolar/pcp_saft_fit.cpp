@@ -174,29 +174,37 @@ ENTHALPIX_EXPORT void pcps_capeopenderiv(const double* T, const double* P, const
 ENTHALPIX_EXPORT void pcps_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
                                   std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::xy_kij(*kij, *P, *T, x, y, text); });
+  pcp_saft::trial_values_used();
 }
 
 ENTHALPIX_EXPORT void pcps_prho_mset(const double* m, const double* sigma, const double* eps, const double* T,
                                      double* Psat, double* rho, char* msg, std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::prho_mset(*m, *sigma, *eps, *T, *Psat, *rho, text); });
+  pcp_saft::trial_values_used();
 }
 
 ENTHALPIX_EXPORT void pcps_prho_mseekt(const double* m, const double* sigma, const double* eps, const double* eps_ab,
                                        const double* kap_ab, const double* T, double* Psat, double* rho, char* msg,
                                        std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) {
     pcp_saft::prho_mseekt(*m, *sigma, *eps, *eps_ab, *kap_ab, *T, *Psat, *rho, text);
   });
+  pcp_saft::trial_values_used();
 }
 
 ENTHALPIX_EXPORT void pcps_prho_msemut(const double* m, const double* sigma, const double* eps, const double* moment,
                                        const double* T, double* Psat, double* rho, char* msg, std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len,
           [&](std::string& text) { pcp_saft::prho_msemut(*m, *sigma, *eps, *moment, *T, *Psat, *rho, text); });
+  pcp_saft::trial_values_used();
 }
 
 ENTHALPIX_EXPORT void pcps_phaseenvelope(int* npnt, double* T, double* P, double* X, double* Y) {

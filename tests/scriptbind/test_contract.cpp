@@ -526,6 +526,31 @@ TEST_F(Contract, AnswersDoNotDependOnWhatWasAskedBefore) {
   }
 }
 
+// The requests after a fitting trial answer from the trial's parameters alone: a
+// bubble point after xy_kij was answered from an envelope traced before the trial
+// when an earlier request had traced one (different last digits).
+TEST_F(Contract, RequestsAfterAFittingTrialDoNotDependOnWhatCameBefore) {
+  auto after_trial = [](bool earlier_requests) {
+    EXPECT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+    EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+    if (earlier_requests) {
+      ask(pressure, "Tq", -50.0, 0.0);
+      ask(temperature, "Pq", 10.0, 1.0);
+    }
+    Field msg(200);
+    double k = 0.1, p = 10.0, t = -50.0, x[2], y[2];
+    xy_kij(&k, &p, &t, x, y, msg.data(), msg.len());
+    EXPECT_EQ(msg.text(), "No errors");
+    return std::vector<double>{x[0], y[0], ask(pressure, "Tq", -50.0, 0.0).value,
+                               ask(temperature, "Pq", 10.0, 1.0).value, ask(enthalpy, "PT", 10.0, -50.0).value};
+  };
+  const std::vector<double> plain = after_trial(false), after_others = after_trial(true);
+  ASSERT_EQ(plain.size(), after_others.size());
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(plain[i]), std::bit_cast<std::uint64_t>(after_others[i]))
+        << i << ": " << plain[i] << " " << after_others[i];
+}
+
 // Viscosity is no specific quantity: the same on the mass and the mole basis.
 TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
   ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
