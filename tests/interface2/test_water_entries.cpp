@@ -308,6 +308,46 @@ TEST_F(Isolines, SupercriticalAndOutOfRangeAndTooShort) {
   EXPECT_TRUE(none.run.empty());
 }
 
+// A line that starts or ends at the saturation value itself: the inserted points
+// lie beside it on their own sides (the liquid below the saturation temperature,
+// above the saturation pressure), never before the grid point they follow, and
+// one that falls outside the run range is left out.
+TEST_F(Isolines, LineFromOrToTheSaturationValueStaysInOrder) {
+  const double Ts = calc("T", "Pq", 10.0, 0.0).value, Ps = calc("P", "Tq", 150.0, 0.0).value;
+  struct Case {
+    const char* iso;
+    double value;
+    const char* run;
+    double lo, hi, sat;
+    int inserted;  // saturation points within the range
+  };
+  const Case cases[] = {
+      {"P", 10.0, "T", Ts, 300.0, Ts, 1},  {"P", 10.0, "T", 100.0, Ts, Ts, 1},
+      {"P", 10.0, "T", 300.0, Ts, Ts, 1},  {"P", 10.0, "T", Ts, 100.0, Ts, 1},
+      {"T", 150.0, "P", Ps, 20.0, Ps, 1},  {"T", 150.0, "P", 1.0, Ps, Ps, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.iso) + " run " + c.run + " " + std::to_string(c.lo) + " .. " + std::to_string(c.hi));
+    const Line l = isoline(c.iso, c.value, c.run, "d", c.lo, c.hi, 8);
+    EXPECT_EQ(l.msg, "No errors");
+    const int filled = 8 - 2 + c.inserted;
+    for (int i = filled; i < 8; ++i) EXPECT_EQ(l.run[i], NA) << i;
+    const double sign = c.hi > c.lo ? 1.0 : -1.0;
+    for (int i = 0; i + 1 < filled; ++i) EXPECT_GE(sign * (l.run[i + 1] - l.run[i]), 0.0) << i;
+    for (int i = 0; i < filled; ++i) {
+      EXPECT_GE(l.run[i], std::min(c.lo, c.hi)) << i;
+      EXPECT_LE(l.run[i], std::max(c.lo, c.hi)) << i;
+      if (l.run[i] == c.sat || std::fabs(l.run[i] - c.sat) > 2e-6) continue;
+      // The liquid side: below T_sat on an isobar, above P_sat on an isotherm.
+      const bool liquid = (std::string(c.run) == "T") == (l.run[i] < c.sat);
+      if (liquid)
+        EXPECT_GT(l.calc[i], 800.0) << i;
+      else
+        EXPECT_LT(l.calc[i], 10.0) << i;
+    }
+  }
+}
+
 // A point outside the model's range answers its message and -8888.8; the line then
 // says so (the first failure), and the points that were computed keep their values.
 TEST_F(Isolines, FailedPointIsReportedNotHiddenBehindTheLastMessage) {

@@ -148,16 +148,18 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   const double off_T[2] = {-1e-6, +1e-6};
   for (int k = 0; k < 2; ++k) {
     if (!found[k]) continue;
-    const double x = xsat[k];
+    double r = xsat[k];
+    if (run == "P") r += off_P[k];
+    else if (run == "T") r += off_T[k];
+    // The place is that of the run value with its offset: a saturation value on a
+    // grid point (a line that starts or ends at the saturation temperature) puts
+    // the point beside it on its own side, or outside the run range.
     for (int i = 0; i + 1 < filled; ++i) {
-      if ((x - runvalues[i]) * (x - runvalues[i + 1]) <= 0.0) {
+      if ((r - runvalues[i]) * (r - runvalues[i + 1]) <= 0.0) {
         for (int j = filled; j > i + 1; --j) {
           runvalues[j] = runvalues[j - 1];
           calcvalues[j] = calcvalues[j - 1];
         }
-        double r = x;
-        if (run == "P") r += off_P[k];
-        else if (run == "T") r += off_T[k];
         runvalues[i + 1] = r;
         calcvalues[i + 1] = saturated(k, r);
         ++filled;
