@@ -210,6 +210,17 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
       normalise(n, x);
       normalise(n, y);
     }
+    // The phase that characters 4-6 name is the state itself where the state has no
+    // other: a pure fluid's (its solvers write no compositions) and the absent phase
+    // of a one-phase mixture (composition 0). It has the overall composition, which
+    // its secondary values and per-kilogram units need (with 0 the state came back as
+    // infinite volumes).
+    if (r.selector == 1 || r.selector == 2) {
+      double* phase = r.selector == 2 ? y : x;
+      double sum = 0;
+      for (int i = 0; i < n; ++i) sum += phase[i];
+      if (n == 1 || !(sum > 0)) std::copy_n(store.z.data(), n, phase);
+    }
     const double* c = r.selector == 2 ? y : r.selector == 1 ? x : store.z.data();
     if (mode == 1 || mode == 3) secondary(n, c, T, v, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT);
     if (mode == 2 || mode == 3) calc_lnphi_module::calc_lnphi_tprho(n, c, T, P, kRhoPerV / v, lnphi);

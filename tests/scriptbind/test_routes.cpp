@@ -1,0 +1,100 @@
+// One state, several routes: the property set, the single-property functions, calcprop
+// and the phase-suffixed pairs answer the same values for the same state.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+// Every output of allprops in the order of its arguments (x and y apart).
+struct AllProps {
+  enum { P, T, v, d, h, s, u, q, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, N };
+  std::array<double, N> o{};
+  std::vector<double> x = std::vector<double>(20), y = std::vector<double>(20);
+  double operator[](int i) const { return o[i]; }
+};
+
+AllProps all(const std::string& spec, double in1, double in2, Field& msg) {
+  AllProps r;
+  In s(spec);
+  double* o = r.o.data();
+  allprops(s.data(), &in1, &in2, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, r.x.data(), r.y.data(),
+           o + 8, o + 9, o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, o + 19, o + 20,
+           o + 21, o + 22, msg.data(), s.len(), msg.len());
+  return r;
+}
+
+using Single = double(const char*, const double*, const double*, char*, const int*, const int*);
+
+double single(Single* fn, const std::string& spec, double in1, double in2, Field& msg) {
+  In s(spec);
+  return fn(s.data(), &in1, &in2, msg.data(), s.len(), msg.len());
+}
+
+void use_units(const std::string& set, const std::string& basis, Field& msg) {
+  In u(set), b(basis), p(""), l("");
+  setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
+}
+
+// A one-phase state asked for as its liquid or its vapour ("PT_liq", "PT_vap") is the
+// state itself, as every model answers it: a PCP-SAFT pure fluid refused both phases,
+// and a one-phase mixture the phase it does not have, with "the model gave no finite
+// value" (the phase's composition was 0: infinite volumes), while the single functions
+// answered -8888.8 for v, h and cv with "No errors".
+TEST(FlatRoutes, PhaseOfAOnePhaseStateIsTheState) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P, T;  // bar, degC
+  } cases[] = {
+      {"PCP-SAFT", {"propane"}, {1.0}, 10.0, 20.0},                   // liquid
+      {"PCP-SAFT", {"propane"}, {1.0}, 1.0, 20.0},                    // vapour
+      {"sPCP-SAFT", {"propane"}, {1.0}, 10.0, 20.0},                  // liquid
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 100.0, 0.0},  // liquid
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 1.0, 50.0},   // vapour
+      {"Cubix", {"propane"}, {1.0}, 10.0, 20.0},
+  };
+  const int members[] = {AllProps::P, AllProps::T, AllProps::v, AllProps::d, AllProps::h,
+                         AllProps::s, AllProps::u, AllProps::q, AllProps::cv, AllProps::cp, AllProps::c};
+  for (const Case& k : cases) {
+    Field msg(120);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors") << k.model;
+    for (const char* basis : {"PerMass", "PerMole"}) {
+      use_units("EX", basis, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const AllProps state = all("PT", k.P, k.T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      for (const char* spec : {"PT_liq", "PT_vap"}) {
+        SCOPED_TRACE(std::string(k.model) + " " + k.names[0] + " " + std::to_string(k.names.size()) + " " + basis +
+                     " " + spec + " " + std::to_string(k.P) + " bar " + std::to_string(k.T) + " C");
+        const AllProps phase = all(spec, k.P, k.T, msg);
+        ASSERT_EQ(msg.text(), "No errors");
+        for (int i : members) EXPECT_EQ(phase[i], state[i]) << "member " << i;
+        struct {
+          Single* fn;
+          int member;
+        } singles[] = {{specvolume, AllProps::v}, {density, AllProps::d},  {enthalpy, AllProps::h},
+                       {entropy, AllProps::s},    {intenergy, AllProps::u}, {heatcapv, AllProps::cv},
+                       {heatcapp, AllProps::cp}};
+        for (const auto& f : singles) {
+          EXPECT_EQ(single(f.fn, spec, k.P, k.T, msg), state[f.member]) << "member " << f.member;
+          EXPECT_EQ(msg.text(), "No errors");
+        }
+      }
+    }
+  }
+  Field msg(120);
+  use_units("EX", "PerMass", msg);
+}
+
+}  // namespace
