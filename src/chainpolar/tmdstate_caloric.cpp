@@ -193,8 +193,8 @@ void p_caloric_simple(Record& rec, int k, const char* low_msg, const char* high_
 
 // Phases of a split at (T, P) after the general flash; `keep` names the given
 // caloric slot (its value stands), the other two are formed.
-void after_flash(double T, double P, double& v, double& u, double& h, double& s, double& q, const double* x,
-                 const double* y, int keep, std::string& msg) {
+void after_flash(double T, double P, double& v, double& u, double& h, double& s, double& q, double* x,
+                 double* y, int keep, std::string& msg) {
   Others o(keep, u, h, s);
   if (q >= 1 || q <= 0) {
     q = q >= 1 ? 1 : 0;
@@ -206,7 +206,7 @@ void after_flash(double T, double P, double& v, double& u, double& h, double& s,
     return;
   }
   double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
-  split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
   v = q * vv + (1 - q) * vl;
   o.u = q * uv + (1 - q) * ul;
   o.h = q * hv + (1 - q) * hl;

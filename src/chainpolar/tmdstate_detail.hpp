@@ -71,8 +71,10 @@ int pure_phase_without_psat(double T, double P, double rho_h = 0, double* v_root
 // The same for a state whose root rho_h at (T, P) is given: the phase of rho_h
 // (1 or 2) where certain from rho_h and the other root alone, else 0.
 int pure_phase_of_root(double T, double P, double rho_h);
-// Both phases of a split at (T, P): liquid with z := x, vapour with z := y.
-void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
+// Both phases of a split at (T, P): liquid with z := x, vapour with z := y. Where the
+// flash named them the other way round (see there), x and y swap places and q becomes
+// 1 - q before they are evaluated.
+void split_phases(double T, double P, double* x, double* y, double& q, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg);
 
 // Bubble and dew points of the store's composition with the incipient phase

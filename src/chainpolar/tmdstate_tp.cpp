@@ -129,14 +129,31 @@ int pure_phase_of_root(double T, double P, double rho_h) {
 // 320 K) has that root on the liquid side, and its vapour-like root gave the
 // state a gas's volume and energy. So the second phase takes the liquid-like
 // root where that is its root of lower Gibbs energy.
-void split_phases(double T, double P, const double* x, const double* y, double& vl, double& ul, double& hl,
+//
+// Near an azeotrope (ethanol/water 0.9/0.1 at 331.7 K, whose dew and bubble pressures
+// lie 70 Pa apart) the flash can end with its phases named the other way round: its
+// vapour is on the liquid root of lower Gibbs energy and its liquid is a phase whose
+// root of lower Gibbs energy is the vapour root. The state had two liquids' volumes and
+// a vapour fraction rising from the dew to the bubble line. Such phases swap names; a
+// liquid-liquid split, both on liquid roots, keeps its order.
+void split_phases(double T, double P, double* x, double* y, double& q, double& vl, double& ul, double& hl,
                   double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
   ZSwap swap;
   std::string lmsg;
+  swap.use(y);
+  int root_y = lower_gibbs_root(T, P);
+  if (root_y == 1) {
+    swap.use(x);
+    if (lower_gibbs_root(T, P) == 2) {
+      std::swap_ranges(x, x + store.n, y);
+      q = 1 - q;
+      root_y = 2;
+    }
+  }
   swap.use(x);
   on_root(1, T, P, vl, ul, hl, sl, lmsg);
   swap.use(y);
-  on_root(lower_gibbs_root(T, P), T, P, vv, uv, hv, sv, msg);
+  on_root(root_y, T, P, vv, uv, hv, sv, msg);
   if (!no_errors(lmsg)) msg = lmsg;
 }
 
@@ -259,7 +276,7 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     return;
   }
   double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
-  split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
   auto lever = [&](double* out, double l, double g) {
     switch (iphase) {
       case 1: out[0] = l; break;

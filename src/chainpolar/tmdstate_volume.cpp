@@ -80,8 +80,8 @@ void tv_pure(double T, double& P, double v, double& u, double& h, double& s, dou
 // A mixture after the general flash at (T, P) with the given v: the equation of
 // state's pressure in one phase, the phases' caloric values in two. With
 // keep_u the given u stands (the flash was at given v and u).
-void mixture_after_flash(double T, double& P, double v, double& u, double& h, double& s, double& q, const double* x,
-                         const double* y, bool keep_u, std::string& msg) {
+void mixture_after_flash(double T, double& P, double v, double& u, double& h, double& s, double& q, double* x,
+                         double* y, bool keep_u, std::string& msg) {
   double sink = 0;
   double& uu = keep_u ? sink : u;
   if (q >= 1 || q <= 0) {
@@ -90,7 +90,7 @@ void mixture_after_flash(double T, double& P, double v, double& u, double& h, do
     return;
   }
   double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
-  split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
   h = q * hv + (1 - q) * hl;
   s = q * sv + (1 - q) * sl;
   uu = q * uv + (1 - q) * ul;
@@ -99,14 +99,14 @@ void mixture_after_flash(double T, double& P, double v, double& u, double& h, do
 // The general flash's answer at (v, u) is the state: its u is the given one,
 // and a one-phase answer is the stable phase at its (T, P) (no split in the PT
 // flash, v the root of lower Gibbs energy); two phases give back v.
-bool flash_state_holds(double T, double P, double v, double u_given, double u_found, double q, const double* x,
-                       const double* y) {
+bool flash_state_holds(double T, double P, double v, double u_given, double u_found, double q, double* x,
+                       double* y) {
   constexpr double kTol = 1e-6;
   if (!(std::fabs(u_found - u_given) <= kTol * std::max(std::fabs(u_given), kR * T))) return false;
   if (q > 0 && q < 1) {
     double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
     std::string msg;
-    split_phases(T, P, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+    split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
     return no_errors(msg) && std::fabs(q * vv + (1 - q) * vl - v) <= kTol * v;
   }
   double xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;  // x >= 0: its own start

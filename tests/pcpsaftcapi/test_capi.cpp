@@ -309,6 +309,37 @@ TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
   }
 }
 
+// Ethanol/water 0.9/0.1 near its azeotrope (dew and bubble pressures 70 Pa apart at
+// 331.71 K): the flash named its phases the other way round, and the state answered two
+// liquids' volumes (0.0013 m3/kg) with a vapour fraction rising from the dew to the
+// bubble line; (T, q) at 0.5 answered the dew point's pressure. The vapour fraction
+// falls from the dew to the bubble line, the volume with it, and (T, q) lies between.
+TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
+  ASSERT_EQ(select("PCP-SAFT", {"ethanol", "water"}, {0.9, 0.1}), "No errors");
+  units("SI");
+  for (double T : {300.0, 331.71}) {
+    SCOPED_TRACE(T);
+    const State bub = all("Tq", T, 0.0), dew = all("Tq", T, 1.0);
+    ASSERT_EQ(bub.msg, "No errors");
+    ASSERT_EQ(dew.msg, "No errors");
+    ASSERT_LT(bub.P - dew.P, 1e-2 * bub.P);
+    double last_q = 1, last_v = 1e9;
+    for (double frac : {0.1, 0.5, 0.9}) {
+      const State st = all("PT", dew.P + frac * (bub.P - dew.P), T);
+      ASSERT_EQ(st.msg, "No errors");
+      EXPECT_NEAR(st.q, 1 - frac, 0.05);
+      EXPECT_LT(st.q, last_q);
+      EXPECT_LT(st.v, last_v);
+      last_q = st.q;
+      last_v = st.v;
+    }
+    const State half = all("Tq", T, 0.5);
+    ASSERT_EQ(half.msg, "No errors");
+    EXPECT_GT(half.P, dew.P + 0.3 * (bub.P - dew.P));
+    EXPECT_LT(half.P, dew.P + 0.7 * (bub.P - dew.P));
+  }
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();
