@@ -279,6 +279,13 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
       {"Aerogen", {""}, {1.0}, "Component(s), (blank name) not found..."},
       {"Aerogen", {"nitrogen", "   "}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
       {"PCP-SAFT", {"propane", ""}, {0.5, 0.5}, "Component(s), (blank name) not found..."},
+      // More names than the record has components: the surplus fractions were dropped.
+      {"Cubix", {"propane", "methanol/water"}, {1.0, 1.0},
+       "Error in Cubix: the fluid propane has 1 component; 2 names and fractions were given"},
+      {"Cubix", {"methanol/water", "water", "methanol"}, {0.3, 0.3, 0.4},
+       "Error in Cubix: the fluid methanol+water has 2 components; 3 names and fractions were given"},
+      {"freeCubix", {"benzene+toluene", "toluene", "benzene"}, {0.3, 0.3, 0.4},
+       "Error in freeCubix: the fluid benzene+toluene has 2 components; 3 names and fractions were given"},
       // One fluid named twice (propane/propane answered no bubble point).
       {"PCP-SAFT", {"propane", "propane"}, {0.5, 0.5}, "Error in Enthalpix: component propane is given twice"},
       {"sPCP-SAFT", {"methane", "ethane", "CH4"}, {0.2, 0.3, 0.5},

@@ -169,4 +169,9 @@ std::string load_from_file(std::string_view model, std::string_view fluid, Data&
   return load_file(model, path, d);
 }
 
+std::string too_many_names(std::string_view model, std::string_view record, int count, int given) {
+  return "Error in " + std::string(model) + ": the fluid " + std::string(record) + " has " + std::to_string(count) +
+         (count == 1 ? " component; " : " components; ") + std::to_string(given) + " names and fractions were given";
+}
+
 }  // namespace cbx_data

@@ -40,6 +40,9 @@ inline constexpr int record_lines = 79;
 inline constexpr int record_line_length = 255;  // lines as the database reader hands them
 inline constexpr int name_length = 255;         // characters of a fluid name that count
 
+// The refusal of a selection with more names than its record has components.
+std::string too_many_names(std::string_view model, std::string_view record, int count, int given);
+
 struct Data {
   int model_code = 0;
   int count = 1;

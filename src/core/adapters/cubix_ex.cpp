@@ -375,6 +375,9 @@ void cubix_setfluid(const int* n, const char* cmp, const double* cnc, char* msg,
   cbx_data::Data d;
   const std::string read = cbx_data::load(kModel, state.fluidname, d);
   if (read != cbx_data::no_errors) return fail(read);
+  // Further names carry the fractions of the record's components: more of them than
+  // the record has components are no composition of it (their fractions were dropped).
+  if (*n > d.count) return fail(cbx_data::too_many_names("Cubix", state.fluidname, d.count, *n));
   auto* fn = cx3_setfluid.get();
   if (fn == nullptr) return fail(cx3_setfluid.missing_message());
 

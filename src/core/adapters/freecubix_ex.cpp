@@ -321,6 +321,9 @@ void freecubix_setfluid(const int* ncmp, const char* cmp, const double* cnc, cha
   cbx_data::Data d;
   const std::string read = load(common::ftrim(cmp, std::min(cmp_len, name_length - 1)), d);
   if (read != adapter_frame::no_errors) return fail(read);
+  // Further names carry the fractions of the record's components: more of them than
+  // the record has components are no composition of it (their fractions were dropped).
+  if (n > d.count) return fail(cbx_data::too_many_names("freeCubix", fluid(), d.count, n));
   auto* set_fluid = fcx_set_fluid.get();
   if (set_fluid == nullptr) return fail(fcx_set_fluid.missing_message());
   if (n > 1)
