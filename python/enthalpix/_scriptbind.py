@@ -404,7 +404,8 @@ class ScriptBind:
         Moist air (Kova): v, h, s and u are per kg of dry air, and the model carries
         two quantities of its own in the eta and lambda slots: eta holds wl, the
         condensed (liquid) water in kg per kg of dry air, and lambda holds phi, the
-        relative humidity (0 to 1); they are no viscosity and conductivity. The dict
+        relative humidity (0 to 1); they are no viscosity and conductivity, and no unit set
+        converts them. The dict
         then also has the keys "wl" and "phi" with these values."""
         result = self._property_set("allprops", inputspec, input1, input2, ())
         if self._moist_air:

@@ -97,4 +97,45 @@ TEST(FlatRoutes, PhaseOfAOnePhaseStateIsTheState) {
   use_units("EX", "PerMass", msg);
 }
 
+// Moist air carries the condensed water wl (kg per kg of dry air) and the relative humidity
+// phi in the property set's places of viscosity and conductivity. They were converted as
+// viscosity and conductivity (Anglo-Saxon: phi 0.578 for saturated air, wl / 1.488), and
+// calcprop answered them as "viscosity" and "thermcond" with "No errors" while viscosity,
+// thermcond and alltransprops refused: they are ratios in every unit set, and calcprop's
+// transport values are those of the single functions.
+TEST(FlatRoutes, MoistAirRatiosInEveryUnitSet) {
+  Field msg(160);
+  select("Kova", {"moist air"}, {0.01}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  struct Set {
+    const char* name;
+    double P, T;  // 1 bar, 5 C: saturated, with condensed water
+  } sets[] = {{"EX", 1.0, 5.0}, {"SI", 1e5, 278.15}, {"Anglo-Saxon", 1.0 / 0.06894757, 41.0}};
+  use_units("EX", "PerMass", msg);
+  const AllProps ex = all("PT", 1.0, 5.0, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  ASSERT_GT(ex[AllProps::eta], 0.0);
+  ASSERT_EQ(ex[AllProps::lambda], 1.0);
+  for (const Set& u : sets) {
+    for (const char* basis : {"PerMass", "PerMole"}) {
+      SCOPED_TRACE(std::string(u.name) + " " + basis);
+      use_units(u.name, basis, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const AllProps r = all("PT", u.P, u.T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      EXPECT_NEAR(r[AllProps::eta], ex[AllProps::eta], 1e-9 * ex[AllProps::eta]);
+      EXPECT_EQ(r[AllProps::lambda], 1.0);
+      for (const char* name : {"viscosity", "eta", "thermcond", "lambda"}) {
+        const bool eta = name[0] == 'v' || name[0] == 'e';
+        Field single_msg(160);
+        const double expected = single(eta ? viscosity : thermcond, "PT", u.P, u.T, single_msg);
+        const double value = prop(name, "PT", u.P, u.T, msg);
+        EXPECT_EQ(msg.text(), single_msg.text()) << name;
+        EXPECT_EQ(value, expected) << name;
+      }
+    }
+  }
+  use_units("EX", "PerMass", msg);
+}
+
 }  // namespace

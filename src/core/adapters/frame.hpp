@@ -129,6 +129,11 @@ struct RoleFlags {
   // without an error of its own, for the fluid just selected? The core then holds
   // temperature inputs to that range.
   bool (*range_by_info)() = nullptr;
+  // Does the model's property set carry quantities of its own in the places of viscosity
+  // and thermal conductivity, for the fluid just selected (Kova's moist air: condensed
+  // water in kg per kg of dry air, relative humidity)? They are ratios, returned as
+  // computed, and no transport property of the fluid.
+  bool (*own_values_in_transport_places)() = nullptr;
 };
 
 // The roles of an adapter with one signature per role. Texts are fixed-length

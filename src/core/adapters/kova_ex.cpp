@@ -392,6 +392,8 @@ const adapter_frame::AdapterOps ops = {
             .single_substance = true,
             // Moist air has no range check of its own.
             .range_by_info = [] { return path() == Path::Moist; },
+            // Moist air: wl and phi.
+            .own_values_in_transport_places = [] { return path() == Path::Moist; },
         },
 };
 

@@ -83,6 +83,12 @@ class PhaseUnits {
 
 bool served_by_tables() { return enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.tables; }
 
+// The places of viscosity and conductivity hold ratios of the model's own (moist air).
+bool own_values_in_transport_places() {
+  const auto f = enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.own_values_in_transport_places;
+  return f != nullptr && f();
+}
+
 // Symbols whose conversion holds the molar mass on the mole basis and that no
 // phase-aware function converts: the derived quantities beta, chi, ksi and zeta.
 bool per_mole_derived(int sym) { return sym == sym_beta || sym == sym_chi || sym == sym_ksi || sym == sym_zeta; }
@@ -283,8 +289,11 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
     // in the property set of a state it answered (beyond its transport correlations): its
     // transport request answers as the single-property request does, with the value or
     // the reason there is none.
+    // Where the model keeps other quantities in those places (moist air), the transport
+    // request is the single-property request too.
     const bool transport = o.member == &FullState::eta || o.member == &FullState::lambda;
-    if (transport && value == NA && ok(errormsg, errormsg_len) && enthalpix_transport::own_transport()) {
+    if (transport && ok(errormsg, errormsg_len) &&
+        ((value == NA && enthalpix_transport::own_transport()) || own_values_in_transport_places())) {
       value = (o.member == &FullState::eta ? enthalpix_transport::ex_viscosity : enthalpix_transport::ex_thermcond)(
           inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
       value = finite_or_refused(value, errormsg, errormsg_len);
@@ -376,7 +385,10 @@ void allprops(const char* inputspec, const double* input1, const double* input2,
   full_state_into(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi,
                   psi, zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
   const PhaseUnits phase_units(inputspec, inputspec_len, x, y, errormsg, errormsg_len);
+  const double own[2] = {*eta, *lambda};
   alloutputconv(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, eta, lambda);
+  // Ratios of the model's own in those places are not converted as viscosity and conductivity.
+  if (own_values_in_transport_places()) *eta = own[0], *lambda = own[1];
 }
 
 void allpropssu2(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* d,
@@ -428,7 +440,9 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
   }
   {
     const PhaseUnits phase_units(inputspec, inputspec_len, x.data(), y.data(), errormsg, errormsg_len);
+    const double own[2] = {*eta, *lambda};
     alloutputconvqor(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda);
+    if (own_values_in_transport_places()) *eta = own[0], *lambda = own[1];
   }
   *r1 = *r2 = *r3 = *r4 = 0.0;
 }
