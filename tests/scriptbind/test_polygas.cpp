@@ -101,6 +101,24 @@ TEST(FlatPolygas, StatesBeyondTheRangeAreRefused) {
   const int len_spec = 2;
   EXPECT_EQ(enthalpy("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
   EXPECT_EQ(msg.text(), outside);
+  // A pair in lower case reaches the library with its values unconverted (Pa, K): the
+  // library holds a given temperature to the range itself (nitrogen answered at 20 K).
+  const struct Lower {
+    const char* pair;
+    double in1, in2;
+    bool answered;
+  } lower[] = {{"pt", 1e5, 20.0, false}, {"pt", 1e5, 5000.0, false}, {"tv", 20.0, 1.0, false},
+               {"td", 20.0, 1.0, false}, {"pt", 1e5, 300.0, true},   {"tv", 300.0, 1.0, true}};
+  for (const Lower& c : lower) {
+    const double h = prop("h", c.pair, c.in1, c.in2, msg);
+    if (c.answered) {
+      EXPECT_EQ(msg.text(), "No errors") << c.pair << " " << c.in2;
+      EXPECT_NE(h, NA) << c.pair;
+    } else {
+      EXPECT_EQ(msg.text(), "Polygas error: temperature outside the range of the gas data.") << c.pair << " " << c.in2;
+      EXPECT_EQ(h, NA) << c.pair;
+    }
+  }
 }
 
 }  // namespace

@@ -57,6 +57,22 @@ double request(const char* spec, std::size_t spec_len, double in1, double in2, s
     return NA;
   }
   char pair[2] = {letter(spec, spec_len, 0), letter(spec, spec_len, 1)};
+  // A pair in lower case reaches the library with its values unconverted; the core
+  // holds a given "T" to the gas's range, a given "t" (kelvin) is held here (nitrogen
+  // answered at 20 K).
+  for (int k = 0; k < 2; ++k) {
+    if (pair[k] != 't') continue;
+    if (auto* info = polygas_info.get()) {
+      const double t = k == 0 ? in1 : in2;
+      char m[kMsgLen];
+      const double lo = info(state.fluidname.data(), "T_min", m, kNameLen, 5, kMsgLen);
+      const double hi = info(state.fluidname.data(), "T_max", m, kNameLen, 5, kMsgLen);
+      if ((lo != NA && t < lo * (1.0 - 1e-12)) || (hi != NA && t > hi * (1.0 + 1e-12))) {
+        common::fassign(msg, msg_len, "Polygas error: temperature outside the range of the gas data.");
+        return NA;
+      }
+    }
+  }
   char m[kMsgLen];
   const double r = fn(state.fluidname.data(), pair, &in1, &in2, outname.data(), m, kNameLen, 2, outname.size(),
                       kMsgLen);
