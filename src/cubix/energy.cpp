@@ -185,10 +185,22 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
   double r[7];
   int st = 0;
   if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
-  if (h > r[4]) return 3260;
+  // Above its inversion temperature a gas's h at thighest rises with P (nitrogen at
+  // 999 K and 30 bar lies above h(thighest, P_lo)): the highest h of the range is then
+  // the one at phighest, and the isenthalp meets thighest at the pressure p_bottom,
+  // below which no state of the range has h. The search keeps above it.
+  double p_bottom = p_lo;
+  if (h > r[4]) {
+    if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
+    if (h > r[4]) return 3260;
+    double t[7] = {f.thighest, 0, 0, 0, h, 0, 0};
+    double p_h = 0;
+    if ((st = search(tp, p_lo, f.phighest, t, 1, 4, p_h)) != 0) return st;
+    p_bottom = p_h * (1 + 1e-6);
+  }
   if ((st = state_at(tp, 0, f.tlowest, 1, p_lo, r)) != 0) return st;
   if (h < r[4]) return 3261;
-  if ((st = state_at(ph, 1, p_lo, 4, h, r)) != 0) return st;
+  if ((st = state_at(ph, 1, p_bottom, 4, h, r)) != 0) return st;
   if (s > r[5]) return 3262;
   // The highest pressure of the search: phighest, unless the isenthalp reaches tlowest
   // below it (a cold liquid, whose h at tlowest rises with P): then the pressure at
@@ -219,7 +231,7 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
   else
     calc_allprimprops(f.tcr, f.pcr, 1, vc, hc, sc, uc, st);
   if (st != 0) return st;
-  double p_a = p_top - 1, p_b = p_lo + 10;
+  double p_a = p_top - 1, p_b = std::max(p_lo + 10, p_bottom);
   if (h >= hc) {
     if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
     p_a = f.phighest;

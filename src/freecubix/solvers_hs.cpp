@@ -40,7 +40,20 @@ int hs(Sv& s) {
   Sv e{};
   int st = at(tp, kT, f.tmaxmix, kP, f.pminmix, e);
   if (!ok(st)) return st;
-  if (h > e[kH]) return 175;
+  // Above its inversion temperature a gas's h at tmaxmix rises with P (nitrogen at
+  // 999 K and 30 bar lies above h(tmaxmix, pminmix)): the highest h of the range is
+  // then the one at pmaxmix, and the isenthalp meets tmaxmix at the pressure p_min,
+  // below which no state of the range has h. The searches keep above it.
+  double p_min = f.pminmix;
+  if (h > e[kH]) {
+    st = at(tp, kT, f.tmaxmix, kP, f.pmaxmix, e);
+    if (!ok(st)) return st;
+    if (h > e[kH]) return 175;
+    set_level2(f.tmaxmix, h, kP, kT, kH);
+    const double p_h = bracket1(delta2, tp, f.pminmix, f.pmaxmix, 0, st);
+    if (!ok(st)) return st;
+    p_min = p_h * (1 + 1e-6);
+  }
   st = at(tp, kT, f.tminmix, kP, f.pmaxmix, e);
   if (!ok(st)) return st;
   // The highest pressure of the searches: pmaxmix, unless the isenthalp meets
@@ -73,7 +86,7 @@ int hs(Sv& s) {
   // search at the very edge of the range steps past tminmix, 159) there is no
   // value to compare, and the final search, which only succeeds on a state with
   // the given h and s, decides.
-  st = at(ph, kP, f.pminmix, kH, h, e);
+  st = at(ph, kP, p_min, kH, h, e);
   if (ok(st) && sg > e[kS]) return 177;
   st = at(ph, kP, p_max, kH, h, e);
   if (ok(st) && sg < e[kS]) return 178;
@@ -102,7 +115,7 @@ int hs(Sv& s) {
       p_top = e[kP];
     }
     first = p_top - 1;
-    second = f.pminmix + 10;
+    second = std::max(f.pminmix + 10, p_min);
   } else {
     st = at(pvfrac, kP, f.pminmix, kQ, 1, e);
     if (!ok(st)) return st;

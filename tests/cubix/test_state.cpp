@@ -172,6 +172,25 @@ TEST(CubixColdLiquid, VolumePairsJustAboveTheLowestTemperature) {
   }
 }
 
+// Above its inversion temperature a gas's h at thighest rises with P: nitrogen at 999 K
+// and 30 to 68 bar lies above h(thighest, plowest), which (h, s) took for the highest h
+// of the range ("Function hs: h > hmax(Tmax,Pmin)").
+TEST(CubixHotGas, HsAboveTheInversionTemperature) {
+  ASSERT_EQ(pure("nitrogen").setup(), 0);
+  for (auto [T, P] : {std::pair{999.0, 30.51e5}, {999.0, 37.29e5}, {999.0, 67.8e5}, {990.0, 150e5}}) {
+    SCOPED_TRACE(std::to_string(T) + " K " + std::to_string(P) + " Pa");
+    S7 ref;
+    ref.T = T;
+    ref.P = P;
+    ASSERT_EQ(run(st::tp, ref), 0);
+    S7 x;
+    x.h = ref.h;
+    x.s = ref.s;
+    ASSERT_EQ(run(st::hs, x), 0);
+    expect_same(x, ref, "hs");
+  }
+}
+
 TEST_F(PureState, NearlySaturatedLiquidTakesTheTwoPhaseRoad) {
   // q = 1e-12 is a two-phase state: Pq and Tq return it; its volume lies above the
   // volume that vq admits for that q (the two-phase volume at the lowest pressure),

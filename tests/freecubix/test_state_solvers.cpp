@@ -510,3 +510,22 @@ TEST(FreecubixStateSolvers, VolumePairsOfLiquidsJustAboveTheLowestTemperature) {
       }
   }
 }
+
+// Above its inversion temperature a gas's h at tmaxmix rises with P: nitrogen at 999 K
+// and 30 to 68 bar lies above h(tmaxmix, pminmix), which (h, s) took for the highest h
+// of the range (175, "h is greater than h(Tmax, Pmin)").
+TEST(FreecubixStateSolvers, HsAboveTheInversionTemperature) {
+  ASSERT_EQ(setup({{"nitrogen", 1}}), 0);
+  for (auto [T, P] : {std::pair{999.0, 30.51e5}, {999.0, 37.29e5}, {999.0, 67.8e5}, {990.0, 150e5}}) {
+    SCOPED_TRACE(std::to_string(T) + " K " + std::to_string(P) + " Pa");
+    Sv ref = state(T, P);
+    ASSERT_EQ(tp(ref), 0);
+    Sv x{};
+    x[kH] = ref[kH];
+    x[kS] = ref[kS];
+    const int st = hs(x);
+    ASSERT_TRUE(ok(st)) << st;
+    EXPECT_NEAR(x[kT], T, 1e-7 * T);
+    EXPECT_NEAR(x[kP], P, 1e-6 * P);
+  }
+}
