@@ -771,4 +771,37 @@ TEST_F(Contract, StatesNoModelComputes) {
   }
 }
 
+
+// A pair written in lower case names the same quantities, in the caller's units, for
+// every model that takes it: IF97 read "Pt" under SI as 300 degrees C for the
+// caller's 300 K ("No errors", h of 3.07 MJ/kg), Polygas "pt" as Pa and K.
+TEST_F(Contract, LowerCasePairsInTheCallersUnits) {
+  struct Sel {
+    std::string model;
+    std::vector<std::string> names;
+    double P, T;  // internal units
+  };
+  const std::vector<Sel> sels = {{"IF97", {"water"}, 10.0, 200.0},
+                                 {"Polygas", {"nitrogen"}, 10.0, 20.0},
+                                 {"Tabulon", {ENTHALPIX_BUILD_DIR "/fluids/water_if97.tbl"}, 10.0, 200.0}};
+  for (const Sel& s : sels) {
+    ASSERT_EQ(choose(s.model, s.names, {1.0}), "No errors") << s.model;
+    for (const std::string set : {"EX", "SI", "Anglo-Saxon"}) {
+      ASSERT_EQ(units(set), "No errors");
+      const double P = to_set('P', s.P, set), T = to_set('T', s.T, set);
+      const Answer want = ask(enthalpy, "PT", P, T);
+      ASSERT_EQ(want.msg, "No errors") << s.model << " " << set;
+      for (const std::string pair : {"pt", "Pt", "pT"}) {
+        const Answer got = ask(enthalpy, pair, P, T);
+        if (got.msg == "No errors") {
+          EXPECT_EQ(got.value, want.value) << s.model << " " << set << " " << pair;
+        } else {
+          EXPECT_EQ(got.value, NA) << s.model << " " << set << " " << pair;  // a model may refuse the case
+        }
+      }
+    }
+    ASSERT_EQ(units("EX"), "No errors");
+  }
+}
+
 }  // namespace

@@ -101,24 +101,17 @@ TEST(FlatPolygas, StatesBeyondTheRangeAreRefused) {
   const int len_spec = 2;
   EXPECT_EQ(enthalpy("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
   EXPECT_EQ(msg.text(), outside);
-  // A pair in lower case reaches the library with its values unconverted (Pa, K): the
-  // library holds a given temperature to the range itself (nitrogen answered at 20 K).
-  const struct Lower {
-    const char* pair;
-    double in1, in2;
-    bool answered;
-  } lower[] = {{"pt", 1e5, 20.0, false}, {"pt", 1e5, 5000.0, false}, {"tv", 20.0, 1.0, false},
-               {"td", 20.0, 1.0, false}, {"pt", 1e5, 300.0, true},   {"tv", 300.0, 1.0, true}};
-  for (const Lower& c : lower) {
-    const double h = prop("h", c.pair, c.in1, c.in2, msg);
-    if (c.answered) {
-      EXPECT_EQ(msg.text(), "No errors") << c.pair << " " << c.in2;
-      EXPECT_NE(h, NA) << c.pair;
-    } else {
-      EXPECT_EQ(msg.text(), "Polygas error: temperature outside the range of the gas data.") << c.pair << " " << c.in2;
-      EXPECT_EQ(h, NA) << c.pair;
-    }
+  // A pair in lower case names the same quantities as in upper case, in the caller's
+  // units: "pt" passed its values unconverted (Pa and K under EX), so nitrogen was
+  // answered at 20 K and a temperature range check did not see it.
+  for (const char* pair : {"pt", "Pt", "pT"}) {
+    EXPECT_EQ(prop("h", pair, 1.0, -253.0, msg), NA) << pair;
+    EXPECT_EQ(msg.text(), outside) << pair;
+    const double h = prop("h", pair, 10.0, 20.0, msg);
+    EXPECT_EQ(msg.text(), "No errors") << pair;
+    EXPECT_EQ(h, prop("h", "PT", 10.0, 20.0, msg)) << pair;
   }
+  EXPECT_EQ(prop("T", "tv", 20.0, 0.1, msg), prop("T", "Tv", 20.0, 0.1, msg));
 }
 
 }  // namespace

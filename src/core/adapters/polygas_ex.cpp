@@ -42,6 +42,13 @@ using adapter_frame::to_si;
 
 char letter(const char* spec, std::size_t spec_len, std::size_t i) { return i < spec_len ? spec[i] : ' '; }
 
+// The letter whose unit an input has: a pair in lower case ("pt") is read as the
+// symbols it names, as the core converted it from the caller's units.
+char unit_letter(const char* spec, std::size_t spec_len, std::size_t i) {
+  const char c = letter(spec, spec_len, i);
+  return c == 'p' ? 'P' : c == 't' ? 'T' : c == 'H' ? 'h' : c == 'S' ? 's' : c == 'U' ? 'u' : c;
+}
+
 bool is_quality_pair(const char* spec, std::size_t spec_len) {
   const char c = letter(spec, spec_len, 1);
   return c == 'q' || c == 'Q';
@@ -57,22 +64,6 @@ double request(const char* spec, std::size_t spec_len, double in1, double in2, s
     return NA;
   }
   char pair[2] = {letter(spec, spec_len, 0), letter(spec, spec_len, 1)};
-  // A pair in lower case reaches the library with its values unconverted; the core
-  // holds a given "T" to the gas's range, a given "t" (kelvin) is held here (nitrogen
-  // answered at 20 K).
-  for (int k = 0; k < 2; ++k) {
-    if (pair[k] != 't') continue;
-    if (auto* info = polygas_info.get()) {
-      const double t = k == 0 ? in1 : in2;
-      char m[kMsgLen];
-      const double lo = info(state.fluidname.data(), "T_min", m, kNameLen, 5, kMsgLen);
-      const double hi = info(state.fluidname.data(), "T_max", m, kNameLen, 5, kMsgLen);
-      if ((lo != NA && t < lo * (1.0 - 1e-12)) || (hi != NA && t > hi * (1.0 + 1e-12))) {
-        common::fassign(msg, msg_len, "Polygas error: temperature outside the range of the gas data.");
-        return NA;
-      }
-    }
-  }
   char m[kMsgLen];
   const double r = fn(state.fluidname.data(), pair, &in1, &in2, outname.data(), m, kNameLen, 2, outname.size(),
                       kMsgLen);
@@ -146,8 +137,8 @@ double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
 }
 
 void polygas_inputunitsconv(const char* spec, double* in1, double* in2, std::size_t spec_len) {
-  *in1 = to_si(letter(spec, spec_len, 0), *in1);
-  *in2 = to_si(letter(spec, spec_len, 1), *in2);
+  *in1 = to_si(unit_letter(spec, spec_len, 0), *in1);
+  *in2 = to_si(unit_letter(spec, spec_len, 1), *in2);
 }
 
 void polygas_outputunitsconv(const char* name, double* value, std::size_t name_len) {
@@ -227,8 +218,8 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, co
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   std::fill_n(x, adapter_frame::max_components, NA);
   std::fill_n(y, adapter_frame::max_components, NA);
-  const double a = to_si(letter(spec, spec_len, 0), *in1);
-  const double b = to_si(letter(spec, spec_len, 1), *in2);
+  const double a = to_si(unit_letter(spec, spec_len, 0), *in1);
+  const double b = to_si(unit_letter(spec, spec_len, 1), *in2);
   // The requests write into a field of the library's length, so that a caller's short
   // message field never decides whether a call succeeded.
   char m[kMsgLen];
@@ -270,8 +261,8 @@ double polygas_getprop(const char* spec, const double* in1, const double* in2, c
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view name = common::ftrim(outname, outname_len);
   if (name == "q") return is_quality_pair(spec, spec_len) ? *in2 : 1.0;
-  const double a = to_si(letter(spec, spec_len, 0), *in1);
-  const double b = to_si(letter(spec, spec_len, 1), *in2);
+  const double a = to_si(unit_letter(spec, spec_len, 0), *in1);
+  const double b = to_si(unit_letter(spec, spec_len, 1), *in2);
   const double r = request(spec, spec_len, a, b, std::string_view(outname, outname_len), msg, msg_len);
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   return from_si(name, r);

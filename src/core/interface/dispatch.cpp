@@ -133,16 +133,17 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
   const std::string_view model = adapter_frame::model_name(selection.alias_model);
   for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
     const double x = k == 0 ? in1 : in2;
-    switch (spec[k]) {
+    const char letter = enthalpix_units::symbol_letter(spec[k]);
+    switch (letter) {
       case 'v':
       case 'd':
         if (!(x > 0.0)) {
           common::fassign(msg, msg_len,
-                          spec[k] == 'v' ? "Error in Enthalpix: specific volume at or below 0"
-                                         : "Error in Enthalpix: density at or below 0");
+                          letter == 'v' ? "Error in Enthalpix: specific volume at or below 0"
+                                        : "Error in Enthalpix: density at or below 0");
           return false;
         }
-        if (!input_density_in_range(spec[k] == 'd' ? x : 1.0 / x)) {
+        if (!input_density_in_range(letter == 'd' ? x : 1.0 / x)) {
           common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + std::string(model));
           return false;
         }
@@ -205,7 +206,7 @@ void set_model_range() {
 
 void at_reported_limits(const char* spec, std::size_t spec_len, double& in1, double& in2) {
   for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
-    if (spec[k] != 'T') continue;
+    if (enthalpix_units::symbol_letter(spec[k]) != 'T') continue;
     double& T = k == 0 ? in1 : in2;
     const double kelvin = std::fabs(T + 273.15);
     for (double limit : {selection.info_tmin, selection.info_tmax})
