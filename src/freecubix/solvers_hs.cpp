@@ -114,7 +114,8 @@ int hs(Sv& s) {
       if (!ok(st)) return st;
       p_top = e[kP];
     }
-    first = p_top - 1;
+    // Not above p_max either: beyond it the isenthalp lies below tminmix.
+    first = std::min(p_top, p_max) - 1;
     second = std::max(f.pminmix + 10, p_min);
   } else {
     st = at(pvfrac, kP, f.pminmix, kQ, 1, e);
