@@ -101,25 +101,32 @@ TEST_F(PureState, EveryPairRoundTripsOneAndTwoPhaseStates) {
     for (double q : {0.0, 0.3, 0.5, 1.0}) round_trip(tq(T, q), true);
 }
 
-// Near thighest a gas's h falls with P, so the isenthalp of a hot gas meets
-// thighest below phighest: (h, s) answered "Function Ph: h > hmax(Tmax,P)" for
-// water, methanol, n-decane and the mixtures near 1000 K (propane passes anyway).
+// Near thighest the isenthalp of a hot gas meets thighest inside the pressure range:
+// where a gas's h falls with P, below phighest ((h, s) answered "Function Ph: h >
+// hmax(Tmax,P)" for water, methanol, n-decane and the mixtures near 1000 K); above its
+// inversion temperature, where h rises with P, above plowest (nitrogen at 999 K and 30
+// to 68 bar lay above h(thighest, plowest), taken for the highest h of the range:
+// "Function hs: h > hmax(Tmax,Pmin)").
 TEST(CubixHotGas, HsNearTheHighestTemperature) {
-  for (const char* fluid : {"water", "methanol"}) {
-    ASSERT_EQ(pure(fluid).setup(), 0);
-    const double Tmax = cubix::cx.fluid.thighest;
-    for (auto [dT, P] : {std::pair{10.0, 1e5}, {5.0, 50e5}, {23.0, 6e5}, {1.0, 200e5}}) {
-      SCOPED_TRACE(std::string(fluid) + " " + std::to_string(Tmax - dT) + " K " + std::to_string(P) + " Pa");
-      S7 ref;
-      ref.T = Tmax - dT;
-      ref.P = P;
-      ASSERT_EQ(run(st::tp, ref), 0);
-      S7 x;
-      x.h = ref.h;
-      x.s = ref.s;
-      ASSERT_EQ(run(st::hs, x), 0);
-      expect_same(x, ref, "hs");
-    }
+  const struct {
+    const char* fluid;
+    double dT, P;  // below thighest, K; Pa
+  } cases[] = {{"water", 10, 1e5},      {"water", 5, 50e5},      {"water", 23, 6e5},      {"water", 1, 200e5},
+               {"methanol", 10, 1e5},   {"methanol", 5, 50e5},   {"methanol", 23, 6e5},   {"methanol", 1, 200e5},
+               {"nitrogen", 1, 30.51e5}, {"nitrogen", 1, 37.29e5}, {"nitrogen", 1, 67.8e5}, {"nitrogen", 10, 150e5}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(pure(c.fluid).setup(), 0);
+    const double T = cubix::cx.fluid.thighest - c.dT;
+    SCOPED_TRACE(std::string(c.fluid) + " " + std::to_string(T) + " K " + std::to_string(c.P) + " Pa");
+    S7 ref;
+    ref.T = T;
+    ref.P = c.P;
+    ASSERT_EQ(run(st::tp, ref), 0);
+    S7 x;
+    x.h = ref.h;
+    x.s = ref.s;
+    ASSERT_EQ(run(st::hs, x), 0);
+    expect_same(x, ref, "hs");
   }
 }
 
@@ -169,25 +176,6 @@ TEST(CubixColdLiquid, VolumePairsJustAboveTheLowestTemperature) {
         SCOPED_TRACE(std::string(fluid) + " tlowest + " + std::to_string(dT) + " K, " + std::to_string(P) + " Pa");
         volume_pairs_come_back(f.tlowest + dT, P);
       }
-  }
-}
-
-// Above its inversion temperature a gas's h at thighest rises with P: nitrogen at 999 K
-// and 30 to 68 bar lies above h(thighest, plowest), which (h, s) took for the highest h
-// of the range ("Function hs: h > hmax(Tmax,Pmin)").
-TEST(CubixHotGas, HsAboveTheInversionTemperature) {
-  ASSERT_EQ(pure("nitrogen").setup(), 0);
-  for (auto [T, P] : {std::pair{999.0, 30.51e5}, {999.0, 37.29e5}, {999.0, 67.8e5}, {990.0, 150e5}}) {
-    SCOPED_TRACE(std::to_string(T) + " K " + std::to_string(P) + " Pa");
-    S7 ref;
-    ref.T = T;
-    ref.P = P;
-    ASSERT_EQ(run(st::tp, ref), 0);
-    S7 x;
-    x.h = ref.h;
-    x.s = ref.s;
-    ASSERT_EQ(run(st::hs, x), 0);
-    expect_same(x, ref, "hs");
   }
 }
 

@@ -511,32 +511,20 @@ TEST(FreecubixStateSolvers, VolumePairsOfLiquidsJustAboveTheLowestTemperature) {
   }
 }
 
-// Above its inversion temperature a gas's h at tmaxmix rises with P: nitrogen at 999 K
-// and 30 to 68 bar lies above h(tmaxmix, pminmix), which (h, s) took for the highest h
-// of the range (175, "h is greater than h(Tmax, Pmin)").
-TEST(FreecubixStateSolvers, HsAboveTheInversionTemperature) {
+// Nitrogen by its h and s where the range test or the search's end missed it:
+// - above its inversion temperature a gas's h at tmaxmix rises with P: at 999 K and 30
+//   to 68 bar it lies above h(tmaxmix, pminmix), which (h, s) took for the highest h of
+//   the range (175, "h is greater than h(Tmax, Pmin)");
+// - a dense vapour (91.5 K at 3.4 bar, 128.7 K at 30.5 bar) has h above the critical
+//   state's, whose search ran from the pressure where the isentrope meets tmaxmix, above
+//   the pressure beyond which the isenthalp lies below tminmix ("Function Ph: h smaller
+//   than hmin(Tmin, P)", 179).
+TEST(FreecubixStateSolvers, HsOfNitrogenAtTheEndsOfTheSearch) {
   ASSERT_EQ(setup({{"nitrogen", 1}}), 0);
-  for (auto [T, P] : {std::pair{999.0, 30.51e5}, {999.0, 37.29e5}, {999.0, 67.8e5}, {990.0, 150e5}}) {
-    SCOPED_TRACE(std::to_string(T) + " K " + std::to_string(P) + " Pa");
-    Sv ref = state(T, P);
-    ASSERT_EQ(tp(ref), 0);
-    Sv x{};
-    x[kH] = ref[kH];
-    x[kS] = ref[kS];
-    const int st = hs(x);
-    ASSERT_TRUE(ok(st)) << st;
-    EXPECT_NEAR(x[kT], T, 1e-7 * T);
-    EXPECT_NEAR(x[kP], P, 1e-6 * P);
-  }
-}
-
-// A dense vapour of nitrogen (91.5 K at 3.4 bar, 128.7 K at 30.5 bar): h above the
-// critical state's, whose search ran from the pressure where the isentrope meets
-// tmaxmix, above the pressure beyond which the isenthalp lies below tminmix ("Function
-// Ph: h smaller than hmin(Tmin, P)", 179).
-TEST(FreecubixStateSolvers, HsOfDenseVapoursKeepsBelowTheColdEnd) {
-  ASSERT_EQ(setup({{"nitrogen", 1}}), 0);
-  for (auto [T, P] : {std::pair{91.495, 3.39e5}, {113.58, 16.95e5}, {128.724, 30.51e5}, {128.724, 37.29e5}}) {
+  const std::pair<double, double> states[] = {{999.0, 30.51e5},  {999.0, 37.29e5},   {999.0, 67.8e5},
+                                              {990.0, 150e5},    {91.495, 3.39e5},   {113.58, 16.95e5},
+                                              {128.724, 30.51e5}, {128.724, 37.29e5}};
+  for (auto [T, P] : states) {
     SCOPED_TRACE(std::to_string(T) + " K " + std::to_string(P) + " Pa");
     Sv ref = state(T, P);
     ASSERT_EQ(tp(ref), 0);
