@@ -596,45 +596,52 @@ bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h
     auto eval = [&](double lnP, double& fx, bool& bad) { return at(lnP, fx, bad) && !done; };
     common::brent_iterate(eval, lo, hi, f_lo, f_hi, o);
   }
-  if (!done) return false;
-  if (found.x > 0.0 && found.x < 1.0) {
-    // A wet state: the liquid branch above it is the answer where it crosses h as well. A
-    // liquid above h by decades, the branch's lowest pressure by bisection on the phase, then
-    // Brent's method on that branch.
-    const Point wet = found;
-    double wet_lnP = std::log(wet.P), liq_lnP = wet_lnP, f_liq = 0.0;
-    double f = 0.0;
-    // A liquid that meets the stopping test on the way is the answer at once.
-    auto liquid_done = [&]() { return done && found.x == 0.0; };
+  // The liquid branch above a wet point at ln P wet_lnP: a liquid above h by decades, the
+  // branch's lowest pressure by bisection on the phase, then Brent's method on that
+  // branch. True with found a liquid that meets the stopping test.
+  auto liquid_done = [&]() { return done && found.x == 0.0; };
+  auto liquid_branch = [&](double wet_lnP) {
+    double liq_lnP = wet_lnP, f_liq = 0.0, f = 0.0;
     done = false;
+    last_x = -1.0;
     for (int k = 0; k < 4 && !(last_x == 0.0 && f_liq > 0.0); ++k) {
       liq_lnP += decade;
       done = false;
       if (!at(liq_lnP, f_liq, failed) || failed || liquid_done()) break;
     }
-    if (!liquid_done() && last_x == 0.0 && f_liq > 0.0) {
-      hi = liq_lnP;
-      f_hi = f_liq;
-      for (int k = 0; k < 60 && liq_lnP - wet_lnP > 1e-13 * std::fabs(liq_lnP); ++k) {
-        const double mid = 0.5 * (wet_lnP + liq_lnP);
-        done = false;
-        if (!at(mid, f, failed) || failed || liquid_done()) break;
-        if (last_x == 0.0) {
-          liq_lnP = mid;
-          f_liq = f;
-        } else {
-          wet_lnP = mid;
-        }
-      }
-      if (!liquid_done() && f_liq < 0.0) {
-        done = false;
-        common::BrentOptions o;
-        o.max_iter = 100;
-        auto eval = [&](double lnP, double& fx, bool& bad) { return at(lnP, fx, bad) && !done; };
-        common::brent_iterate(eval, liq_lnP, hi, f_liq, f_hi, o);
+    if (liquid_done()) return true;
+    if (!(last_x == 0.0 && f_liq > 0.0)) return false;
+    const double top = liq_lnP, f_top = f_liq;
+    for (int k = 0; k < 60 && liq_lnP - wet_lnP > 1e-13 * std::fabs(liq_lnP); ++k) {
+      const double mid = 0.5 * (wet_lnP + liq_lnP);
+      done = false;
+      if (!at(mid, f, failed) || failed) break;
+      if (liquid_done()) return true;
+      if (last_x == 0.0) {
+        liq_lnP = mid;
+        f_liq = f;
+      } else {
+        wet_lnP = mid;
       }
     }
-    if (!liquid_done()) found = wet;
+    if (!(f_liq < 0.0)) return false;
+    done = false;
+    common::BrentOptions o;
+    o.max_iter = 100;
+    auto eval = [&](double lnP, double& fx, bool& bad) { return at(lnP, fx, bad) && !done; };
+    common::brent_iterate(eval, liq_lnP, top, f_liq, f_top, o);
+    return liquid_done();
+  };
+  if (!done) {
+    // No root in the bracket (a liquid near tlowest whose isentrope's wet part lies above
+    // h all the way down to the range's end): the liquid branch above the bracket's wet
+    // top end may still cross h.
+    double f = 0.0;
+    if (!at(hi, f, failed) || failed || !(last_x > 0.0 && last_x < 1.0) || !liquid_branch(hi)) return false;
+  } else if (found.x > 0.0 && found.x < 1.0) {
+    // A wet state: the liquid branch above it is the answer where it crosses h as well.
+    const Point wet = found;
+    if (!liquid_branch(std::log(wet.P))) found = wet;
   }
   T = found.T;
   P = found.P;

@@ -117,6 +117,9 @@ TEST(KovaSolvers, EnthalpyAndEntropyFindVapoursBelowTheFloorAndLiquids) {
       {"methane liquid", 20, 120.6, 3.0e5},    {"propane vapour", 22, 203.4, 20.0},
       {"propane liquid", 22, 217.0, 1.0e5},    {"ammonia liquid", 11, 204.1, 1.0e4},
       {"ammonia vapour", 11, 204.1, 100.0},
+      // Near tlowest the isentrope's wet part lies above this liquid's h down to the
+      // range's end: the liquid branch above it holds the answer.
+      {"n-octane liquid", 29, 305.35, 5513.0},   {"n-octane liquid", 29, 305.35, 2.0e4},
   };
   for (const Case& c : cases) {
     const State ref = at_tp(c.T, c.P, c.code);
