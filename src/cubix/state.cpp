@@ -780,6 +780,14 @@ int vq(double& T, double& P, double& v, double& u, double& h, double& s, double&
       int e = 0;
       brent_extreme(2, 0, q, f.tcr, f.tlowest, t_s, e);
     }
+    // Where the envelope's loop is narrow at the lowest pressure (methanol/benzene, near
+    // its azeotrope at tlowest), (T, v) may find no state at T_A itself: the end moves
+    // towards T_s until it does (the states with q at the given v lie above it).
+    for (int k = 0; k < 30; ++k) {
+      double r[7] = {t_a, 0, v, 0, 0, 0, 0};
+      if (call(tv, r) == 0) break;
+      t_a += 1e-4 * std::ldexp(1.0, k) * (t_s - t_a);
+    }
     st = search(tv, t_s, t_a, rec, 0, 6, root);
   } else {
     st = search(tq, 0.999 * f.tcr, t_a, rec, 0, 2, root);

@@ -337,3 +337,25 @@ TEST(CubixNonIdealMixtureState, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots
   EXPECT_GT(near_dew[6], 0.9);
   EXPECT_GT(near_dew[2], 1e-3);  // m3/mol: mostly vapour
 }
+
+// Methanol/benzene 0.5/0.5: the search of (v, q) runs to the temperature at which q is
+// reached at the lowest pressure; near tlowest the envelope's loop is narrow (0.06 K
+// between the bubble and dew temperatures there) and (T, v) found no state at that end,
+// so every (v, q) state answered "Bracket: no convergence". The end moves inwards until
+// (T, v) has a state, and each (T, q) state comes back from its v and q.
+TEST(CubixNonIdealMixtureState, VolumeAndQualityWithANarrowLoopAtTheLowestPressure) {
+  Records r;
+  r.add("methanol", 0.5).add("benzene", 0.5).published("methanol", "benzene", pair("methanol", "benzene").k12);
+  ASSERT_EQ(r.setup(), 0);
+  for (double T : {273.23, 330.0, 400.0}) {
+    for (double q : {0.2, 0.5, 0.8}) {
+      SCOPED_TRACE(testing::Message() << T << " K, q " << q);
+      double t[7] = {T, 0, 0, 0, 0, 0, q};
+      ASSERT_EQ(tq(t[0], t[1], t[2], t[3], t[4], t[5], t[6]), 0);
+      double b[7] = {0, 0, t[2], 0, 0, 0, q};
+      ASSERT_EQ(vq(b[0], b[1], b[2], b[3], b[4], b[5], b[6]), 0);
+      EXPECT_NEAR(b[0], T, 1e-6 * T);
+      EXPECT_NEAR(b[1] / t[1], 1, 1e-6);
+    }
+  }
+}
