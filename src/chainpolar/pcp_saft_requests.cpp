@@ -20,6 +20,7 @@
 #include "chainpolar/range_module.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "chainpolar/tmdstate_1ph.hpp"
+#include "chainpolar/tmdstate_detail.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 
@@ -177,6 +178,27 @@ void secondary(int n, const double* c, double T, double v, double& cv, double& d
   range_module::calc_sectmdprop(n, c, T, kRhoPerV / v, cv, dPdT, dPdv, d2PdT2, d2Pdv2, d2PdTdv, dcvdT);
 }
 
+// The phase that `selector` names (1 liquid, 2 vapour) of a state that a solver other
+// than (T, P) answered as a whole: v, u, h, s become the phase's. A state with two
+// phases, and a saturated state of a quality pair (its incipient phase), has them;
+// the (T, P) flash gives the phases itself. x and y are the state's phase compositions.
+void named_phase(const Request& r, int n, double T, double P, double& v, double& u, double& h, double& s, double& q,
+                 double* x, double* y, std::string& msg) {
+  const bool quality = r.pair == "Pq" || r.pair == "Tq" || r.pair == "vq";
+  if (!(q > 0 && q < 1) && !(quality && (q == 0 || q == 1))) return;
+  if (n == 1) {
+    tmdstate::detail::root_state(r.selector, T, P, v, u, h, s, msg);
+    return;
+  }
+  double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
+  tmdstate::detail::split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  const bool liquid = r.selector == 1;
+  v = liquid ? vl : vv;
+  u = liquid ? ul : uv;
+  h = liquid ? hl : hv;
+  s = liquid ? sl : sv;
+}
+
 struct Saved {
   std::array<double, 3> v{}, u{}, h{}, s{};
 };
@@ -210,6 +232,11 @@ void tmdprop(std::string_view spec, int mode, double& T, double& P, double& v, d
       normalise(n, x);
       normalise(n, y);
     }
+    // The other solvers answer the whole state: the phase that characters 4-6 name is
+    // taken from it (it was the whole state per kilogram of the phase: methane/propane
+    // Tq_liq gave 0.0163 m3/kg for a liquid of 0.0020 and a mixture of 0.0222).
+    if ((r.selector == 1 || r.selector == 2) && !r.one_phase && r.pair != "TP")
+      named_phase(r, n, T, P, v, u, h, s, q, x, y, msg);
     // The phase that characters 4-6 name is the state itself where the state has no
     // other: a pure fluid's (its solvers write no compositions) and the absent phase
     // of a one-phase mixture (composition 0). It has the overall composition, which

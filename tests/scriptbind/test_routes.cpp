@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,71 @@ TEST(FlatRoutes, PhaseOfAOnePhaseStateIsTheState) {
         for (const auto& f : singles) {
           EXPECT_EQ(single(f.fn, spec, k.P, k.T, msg), state[f.member]) << "member " << f.member;
           EXPECT_EQ(msg.text(), "No errors");
+        }
+      }
+    }
+  }
+  Field msg(120);
+  use_units("EX", "PerMass", msg);
+}
+
+// A phase suffix on the pairs other than (P, T) of a PCP-SAFT two-phase state: the
+// solvers answer the state as a whole, and the request gave that whole state per kg
+// of the named phase, with the phase's cv at the whole state's volume (methane/propane
+// 20 bar, 0 C: Tq_liq 0.0163 m3/kg, the liquid 0.0020, the mixture 0.0222; pure
+// propane Tq_liq the two-phase state). The named phase is the one PT_liq / PT_vap
+// (mixture) or the saturated state (pure fluid) answers.
+TEST(FlatRoutes, PhaseOfATwoPhaseStateByEveryPair) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P, T;  // bar, degC: a mixture's two-phase state; for a pure fluid P is found from (T, q)
+  } cases[] = {
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 20.0, 0.0},
+      {"sPCP-SAFT", {"propane", "n-butane"}, {0.5, 0.5}, 10.0, 50.0},
+      {"PCP-SAFT", {"propane"}, {1.0}, 0.0, 20.0},
+  };
+  const int members[] = {AllProps::P, AllProps::T, AllProps::v, AllProps::h, AllProps::s, AllProps::u,
+                         AllProps::cv, AllProps::c};
+  for (const Case& k : cases) {
+    Field msg(120);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors") << k.model;
+    const bool pure = k.names.size() == 1;
+    for (const char* basis : {"PerMass", "PerMole"}) {
+      use_units("EX", basis, msg);
+      const AllProps state = pure ? all("Tq", k.T, 0.4, msg) : all("PT", k.P, k.T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      ASSERT_GT(state[AllProps::q], 0.0);
+      ASSERT_LT(state[AllProps::q], 1.0);
+      const double P = state[AllProps::P], T = state[AllProps::T];
+      for (const char* suffix : {"_liq", "_vap"}) {
+        const bool liquid = suffix[1] == 'l';
+        const AllProps phase =
+            pure ? all("Tq", T, liquid ? 0.0 : 1.0, msg) : all(std::string("PT") + suffix, P, T, msg);
+        ASSERT_EQ(msg.text(), "No errors");
+        struct {
+          const char* pair;
+          double in1, in2;
+        } pairs[] = {{"Tq", T, state[AllProps::q]},
+                     {"Pq", P, state[AllProps::q]},
+                     {"Ph", P, state[AllProps::h]},
+                     {"Ps", P, state[AllProps::s]},
+                     {"hs", state[AllProps::h], state[AllProps::s]}};
+        for (const auto& p : pairs) {
+          const std::string spec = std::string(p.pair) + suffix;
+          SCOPED_TRACE(std::string(k.model) + " " + k.names[0] + " " + basis + " " + spec);
+          const AllProps r = all(spec, p.in1, p.in2, msg);
+          ASSERT_EQ(msg.text(), "No errors");
+          for (int i : members) {
+            if (i == AllProps::T)
+              EXPECT_NEAR(r[i], phase[i], 1e-9) << "member " << i;
+            else
+              EXPECT_NEAR(r[i], phase[i], 1e-9 * std::fabs(phase[i])) << "member " << i;
+          }
+          EXPECT_NEAR(single(specvolume, spec, p.in1, p.in2, msg), phase[AllProps::v],
+                      1e-9 * phase[AllProps::v]);
         }
       }
     }
