@@ -270,6 +270,19 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
     if (!no_errors(msg)) return;
     t_low = store.tlowest;
   }
+  if (v > v_max && !pure && q > 0 && q < 1) {
+    // The mixture's q line at the lowest pressure of the range lies above its lowest
+    // temperature when the envelope's bubble end does (methane/propane 0.5/0.5: q 0.5
+    // at 162 K has a larger volume than at that pressure): the largest volume of the
+    // line is the one at its lowest temperature, where the search then ends.
+    double Tl = std::max(store.tlowest, tmindew()), Pl = 0, vl = 0, ul = u, hl = h, sl = s, ql = q;
+    std::string lmsg;
+    tq(Tl, Pl, vl, ul, hl, sl, ql, x, y, lmsg);
+    if (no_errors(lmsg) && vl > v_max) {
+      v_max = vl;
+      t_low = Tl;
+    }
+  }
   if (v > v_max) {
     msg = "Input vq: v > vmax(Pmin,q)";
     return;

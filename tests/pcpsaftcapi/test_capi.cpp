@@ -292,7 +292,7 @@ TEST_F(PcpSaftCApi, SubstitutionEndingOnAPhaseBoundIsNoAnswer) {
 // Methane/propane 0.5/0.5 at pressures whose bubble point lies below the lowest
 // temperature (147.9 K): the two-phase states between it and the dew point answered
 // "Bubble point calculation: input pressure out of range." from (P, q). Each (T, q) state
-// comes back from its pressure and q.
+// comes back from its pressure and q, and from its volume and q.
 TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
   ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
   units("SI");
@@ -305,6 +305,11 @@ TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
       ASSERT_EQ(back.msg, "No errors");
       EXPECT_NEAR(back.T, T, 1e-6 * T);
       EXPECT_NEAR(back.v, ref.v, 1e-5 * ref.v);
+      // (v, q) too: its largest volume of the q line was taken at the envelope's bubble-end
+      // pressure, above these states ("Input vq: v > vmax(Pmin,q)" at 148-205 K).
+      const State by_volume = all("vq", ref.v, q);
+      ASSERT_EQ(by_volume.msg, "No errors");
+      EXPECT_NEAR(by_volume.T, T, 1e-5 * T);
     }
   }
 }
