@@ -270,17 +270,20 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
     if (!no_errors(msg)) return;
     t_low = store.tlowest;
   }
-  if (v > v_max && !pure && q > 0 && q < 1) {
+  double p_low = plow;
+  if (v > v_max && !pure && q > 0) {
     // The mixture's q line at the lowest pressure of the range lies above its lowest
     // temperature when the envelope's bubble end does (methane/propane 0.5/0.5: q 0.5
-    // at 162 K has a larger volume than at that pressure): the largest volume of the
-    // line is the one at its lowest temperature, where the search then ends.
+    // at 162 K, and the dew point of 0.89 m3/kg, have larger volumes than at that
+    // pressure): the largest volume of the line is the one at its lowest temperature,
+    // where the search then ends.
     double Tl = std::max(store.tlowest, tmindew()), Pl = 0, vl = 0, ul = u, hl = h, sl = s, ql = q;
     std::string lmsg;
     tq(Tl, Pl, vl, ul, hl, sl, ql, x, y, lmsg);
     if (no_errors(lmsg) && vl > v_max) {
       v_max = vl;
       t_low = Tl;
+      p_low = Pl;
     }
   }
   if (v > v_max) {
@@ -307,7 +310,7 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
   } else if (q == 0 || q == 1) {
     rec.vars[kQ] = q;
     rec.vars[kV] = v;
-    P = rec.search(pq, kP, kV, store.pcribar, plow, x, y, msg);
+    P = rec.search(pq, kP, kV, store.pcribar, p_low, x, y, msg);
   } else {
     double t_up = 0;
     if (v >= 1 / store.rhoc) {

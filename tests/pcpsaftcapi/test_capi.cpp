@@ -297,7 +297,7 @@ TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
   ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
   units("SI");
   for (double T : {148.07, 156.69, 170.0, 190.0}) {
-    for (double q : {0.3, 0.5, 0.9}) {
+    for (double q : {0.3, 0.5, 0.9, 1.0}) {
       SCOPED_TRACE(testing::Message() << T << " K, q " << q);
       const State ref = all("Tq", T, q);
       ASSERT_EQ(ref.msg, "No errors");
