@@ -325,6 +325,9 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   tseszz(Ts);
   int serr;
   satzz(Ts, Pg, dp, 2, srout, serr);
+  // Between the vapour-pressure line's end at Tc and the critical pressure no saturated
+  // state has the pressure: as at the critical pressure.
+  if (serr == 27) return supercritical_path();
   auto vapour_branch = [&](double Tsat) {
     double P0, u0, h0, s0;
     prout(Tsat, P0, v, u0, h0, s0);

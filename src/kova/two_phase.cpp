@@ -210,10 +210,22 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     yHi = selected(kind, su, sh, ss);
     return true;
   };
-  if (P < c.pc) {
-    double Tsat, dp;
+  double Tsat = 0.0, dp;
+  bool saturation_at_P = P < c.pc;
+  if (saturation_at_P) {
     tseszz(Tsat);
     satzz(Tsat, P, dp, 2, srout, err);
+    // The vapour-pressure line ends at Tc a little below the critical pressure (water
+    // 220.88 of 220.89 bar): between them no saturated state has the pressure, and the
+    // state is searched as at the critical pressure (it was refused, "T = Tc and
+    // saturation requested", whatever u, h or s: a critical pressure given in psia
+    // arrives a rounding below it).
+    if (err == 27) {
+      saturation_at_P = false;
+      err = 0;
+    }
+  }
+  if (saturation_at_P) {
     if (err == 2 || (err == 4 && Tsat == l.Tmin)) {
       // Below the saturation pressure at Tmin: a vapour at every admissible temperature,
       // searched between Tmin and Tmax like a superheated vapour.

@@ -163,6 +163,48 @@ TEST(FlatRoutes, PhaseOfATwoPhaseStateByEveryPair) {
   use_units("EX", "PerMass", msg);
 }
 
+// Kova: the vapour-pressure line ends at Tc a little below the critical pressure
+// (water 220.88 of 220.89 bar). A state at a pressure between them was refused from
+// (P, h), (P, s), (P, u) and (P, v) with "T = Tc and saturation requested" whatever its
+// temperature, so the critical pressure given in psia (a rounding below it in bar) was
+// refused where the same state in bar was answered.
+TEST(FlatRoutes, KovaStatesJustBelowTheCriticalPressure) {
+  struct Case {
+    const char* fluid;
+    double pc, tc;  // bar, degC (the model's)
+  } cases[] = {{"water", 220.89, 374.136}, {"propane", 42.362, 96.67}, {"n-butane", 37.183, 150.8}};
+  const char* pairs[] = {"Ph", "Ps", "Pu", "Pv"};
+  const int second[] = {AllProps::h, AllProps::s, AllProps::u, AllProps::v};
+  for (const Case& k : cases) {
+    Field msg(120);
+    select("Kova", {k.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << k.fluid;
+    for (double dT : {1.0, 50.0}) {
+      // The same state in bar and degrees Celsius, and in psia and degrees Fahrenheit.
+      struct Set {
+        const char* units;
+        double P, T;
+      } sets[] = {{"EX", k.pc, k.tc + dT}, {"Anglo-Saxon", k.pc / 0.06894757, (k.tc + dT) * 1.8 + 32.0}};
+      for (const Set& u : sets) {
+        use_units(u.units, "PerMass", msg);
+        const AllProps state = all("PT", u.P, u.T, msg);
+        ASSERT_EQ(msg.text(), "No errors") << k.fluid << " " << u.units;
+        for (double below : {0.0, 1e-9, 1e-5}) {
+          for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(k.fluid) + " " + u.units + " " + pairs[i] + " T = Tc + " + std::to_string(dT) +
+                         " P = pc (1 - " + std::to_string(below) + ")");
+            const AllProps r = all(pairs[i], u.P * (1.0 - below), state[second[i]], msg);
+            ASSERT_EQ(msg.text(), "No errors");
+            EXPECT_NEAR(r[AllProps::T], state[AllProps::T], 0.05);
+          }
+        }
+      }
+    }
+  }
+  Field msg(120);
+  use_units("EX", "PerMass", msg);
+}
+
 // Moist air carries the condensed water wl (kg per kg of dry air) and the relative humidity
 // phi in the property set's places of viscosity and conductivity. They were converted as
 // viscosity and conductivity (Anglo-Saxon: phi 0.578 for saturated air, wl / 1.488), and
