@@ -155,6 +155,11 @@ int hs(Sv& s) {
   }
   set_level2(h, sg, kP, kH, kS);
   s[kP] = bracket1(delta2, ph, first, second, 0, st);
+  // Between a mixture's own critical pressure and the pseudo-critical pcr an isobar may
+  // have no bubble point, and a search that meets one fails although the state lies
+  // elsewhere (methanol/water at 26 kPa and 315 K, a trial at 13 MPa): the bracket is
+  // scanned for evaluable ends around the state.
+  if (!ok(st) && st != 107) s[kP] = bracket1_scan(delta2, ph, first, second, kSaturationScan, st);
   if (!ok(st)) return st;
   for (int k : {kT, kP, kV, kU, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     s[k] = g.deltavars2.st[k];

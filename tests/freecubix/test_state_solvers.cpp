@@ -537,3 +537,25 @@ TEST(FreecubixStateSolvers, HsOfNitrogenAtTheEndsOfTheSearch) {
     EXPECT_NEAR(x[kP], P, 1e-6 * P);
   }
 }
+
+// (h, s) of two-phase methanol/water: the search over P met an isobar between the
+// mixture's own critical pressure and the pseudo-critical pcr, where it has no bubble
+// point ("BubbleP: trivial solution"), although the states lie at 0.1 to 3 bar. The
+// bracket is then scanned for evaluable ends around the state.
+TEST(FreecubixStateSolvers, HsOfWetStatesPastIsobarsWithoutABubblePoint) {
+  ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
+  for (auto [T, q] : {std::pair{315.34, 0.2}, {339.4, 0.8}, {387.51, 0.8}, {411.56, 0.5}}) {
+    SCOPED_TRACE(std::to_string(T) + " K, q " + std::to_string(q));
+    Sv ref{};
+    ref[kT] = T;
+    ref[kQ] = q;
+    ASSERT_TRUE(ok(tvfrac(ref)));
+    Sv x{};
+    x[kH] = ref[kH];
+    x[kS] = ref[kS];
+    const int st = hs(x);
+    ASSERT_TRUE(ok(st)) << st;
+    EXPECT_NEAR(x[kT], T, 1e-6 * T);
+    EXPECT_NEAR(x[kQ], q, 1e-6);
+  }
+}
