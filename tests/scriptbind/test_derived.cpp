@@ -91,8 +91,7 @@ namespace {
 // The liquid or the vapour of a two-phase Cubix mixture ("PT_liq", "PT_vap") is that phase
 // at its own composition: its fugacities balance those of the other phase, and its heat
 // capacity and pressure derivatives are those of a fluid of the phase's composition at the
-// phase's molar volume (per mole, since the adapter's per-kilogram values of a phase are
-// per kilogram of the fluid's own molar mass).
+// phase's molar volume (per kilogram of the phase, whose molar mass is that fluid's).
 TEST(FlatDerived, CubixPhaseOfAMixtureAtItsOwnComposition) {
   struct Case {
     double z1, P, T;  // methanol fraction; bar, degC: two phases
@@ -104,7 +103,6 @@ TEST(FlatDerived, CubixPhaseOfAMixtureAtItsOwnComposition) {
     select("Cubix", names, {k.z1, 1.0 - k.z1}, msg);
     ASSERT_EQ(msg.text(), "No errors");
     use_units("EX", msg);
-    const double M = mmol(info.data(), info.len());
     In pt("PT"), liq("PT_liq"), vap("PT_vap");
     std::vector<double> x(20), y(20), lnphi_l(20), lnphi_v(20);
     liquidcmp(pt.data(), &k.P, &k.T, x.data(), msg.data(), pt.len(), msg.len());
@@ -126,19 +124,17 @@ TEST(FlatDerived, CubixPhaseOfAMixtureAtItsOwnComposition) {
       const AllProps a = all(ph.spec, k.P, k.T, msg);
       ASSERT_EQ(msg.text(), "No errors");
       const double dpdt = prop("dpdt", ph.spec, k.P, k.T, msg);
-      const double v_molar = a[AllProps::v] * M;
-      // The same phase as a fluid of its own: at the phase's molar volume it is at its
+      // The same phase as a fluid of its own: at the phase's volume it is at its
       // saturation point (one phase).
       select("Cubix", names, {ph.comp[0], ph.comp[1]}, msg);
       ASSERT_EQ(msg.text(), "No errors");
-      const double Mp = mmol(info.data(), info.len());
-      const AllProps r = all("Tv", k.T, v_molar / Mp, msg);
+      const AllProps r = all("Tv", k.T, a[AllProps::v], msg);
       ASSERT_EQ(msg.text(), "No errors");
       EXPECT_NEAR(r[AllProps::P], k.P, 1e-6 * k.P);
-      EXPECT_NEAR(a[AllProps::h] * M, r[AllProps::h] * Mp, 1e-9 * std::fabs(r[AllProps::h] * Mp));
-      EXPECT_NEAR(a[AllProps::cv] * M, r[AllProps::cv] * Mp, 1e-9 * r[AllProps::cv] * Mp);
+      EXPECT_NEAR(a[AllProps::h], r[AllProps::h], 1e-9 * std::fabs(r[AllProps::h]));
+      EXPECT_NEAR(a[AllProps::cv], r[AllProps::cv], 1e-9 * r[AllProps::cv]);
       EXPECT_GT(a[AllProps::cv], 0.0);
-      EXPECT_NEAR(dpdt, prop("dpdt", "Tv", k.T, v_molar / Mp, msg), 1e-9 * std::fabs(dpdt));
+      EXPECT_NEAR(dpdt, prop("dpdt", "Tv", k.T, a[AllProps::v], msg), 1e-9 * std::fabs(dpdt));
     }
   }
 }

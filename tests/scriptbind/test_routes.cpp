@@ -205,6 +205,69 @@ TEST(FlatRoutes, KovaStatesJustBelowTheCriticalPressure) {
   use_units("EX", "PerMass", msg);
 }
 
+// Cubix "PT_liq"/"PT_vap" of a two-phase mixture: per kilogram of the phase, as
+// PCP-SAFT answers, and per mole with the phase's molar mass. The phase was converted
+// with the fluid's molar mass (methanol/water liquid 11 % too dense per kg, c 2459 for
+// 2610 m/s), and a record selected by its name alone took methanol's on the mole basis.
+TEST(FlatRoutes, CubixPhaseOfAMixturePerKilogramOfThePhase) {
+  Field msg(120);
+  double M[2];  // methanol, water (kg/mol)
+  const char* pure[2] = {"methanol", "water"};
+  for (int i = 0; i < 2; ++i) {
+    select("Cubix", {pure[i]}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", "PerMass", msg);
+    M[i] = mmol(msg.data(), msg.len());
+  }
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+  } cases[] = {{{"methanol/water", "water"}, {0.3, 0.7}}, {{"methanol/water"}, {1.0}}};
+  for (const Case& k : cases) {
+    select("Cubix", k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", "PerMass", msg);
+    const AllProps half = all("Pq", 1.0, 0.5, msg);  // a two-phase state at 1 bar
+    ASSERT_EQ(msg.text(), "No errors");
+    const double P = half[AllProps::P], T = half[AllProps::T];
+    for (const char* spec : {"PT_liq", "PT_vap"}) {
+      SCOPED_TRACE(std::string(spec) + " " + std::to_string(k.names.size()));
+      use_units("EX", "PerMass", msg);
+      const AllProps mass = all(spec, P, T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      use_units("EX", "PerMole", msg);
+      const AllProps mole = all(spec, P, T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const std::vector<double>& c = spec[3] == 'l' ? mass.x : mass.y;
+      ASSERT_GT(c[0], 0.0);
+      ASSERT_GT(c[1], 0.0);
+      const double Mphase = c[0] * M[0] + c[1] * M[1];
+      EXPECT_NEAR(mole[AllProps::v] / mass[AllProps::v], Mphase, 1e-12 * Mphase);
+      EXPECT_NEAR(mole[AllProps::h] / mass[AllProps::h], Mphase, 1e-12 * Mphase);
+      EXPECT_EQ(mole[AllProps::c], mass[AllProps::c]);
+    }
+    // The saturated liquid of allpropssat, per kg and per mole, alike.
+    use_units("EX", "PerMass", msg);
+    const AllProps liquid = all("PT_liq", P, T, msg);
+    const double Mliq = liquid.x[0] * M[0] + liquid.x[1] * M[1];
+    double out[2][38];
+    for (int b = 0; b < 2; ++b) {
+      use_units("EX", b == 0 ? "PerMass" : "PerMole", msg);
+      double* o = out[b];
+      std::vector<double> x(20), y(20);
+      In s("PT");
+      allpropssat(s.data(), &P, &T, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, x.data(), y.data(), o + 8,
+                  o + 9, o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, o + 19, o + 20, o + 21,
+                  o + 22, o + 23, o + 24, o + 25, o + 26, o + 27, o + 28, o + 29, o + 30, o + 31, o + 32, msg.data(),
+                  s.len(), msg.len());
+      ASSERT_EQ(msg.text(), "No errors");
+    }
+    EXPECT_NEAR(out[0][23], liquid[AllProps::d], 1e-12 * liquid[AllProps::d]);  // d_liq per kg
+    EXPECT_NEAR(out[0][23] / out[1][23], Mliq, 1e-12 * Mliq);
+  }
+  use_units("EX", "PerMass", msg);
+}
+
 // Moist air carries the condensed water wl (kg per kg of dry air) and the relative humidity
 // phi in the property set's places of viscosity and conductivity. They were converted as
 // viscosity and conductivity (Anglo-Saxon: phi 0.578 for saturated air, wl / 1.488), and

@@ -190,6 +190,19 @@ double molar_mass() {
   return mw;
 }
 
+// Molar mass (kg/mol) of composition c of the fluid's components, from their molar
+// masses in the set-up (parameter 7, g/mol); -8888.8 where c is no composition.
+double composition_molar_mass(const double* c) {
+  if (!state.loaded) return NA;
+  const int n = std::clamp(state.text_count, 1, kMax);
+  double sum = 0.0, m = 0.0;
+  for (int i = 0; i < n; ++i) {
+    sum += c[i];
+    m += c[i] * setup_par[6 + 16 * i];
+  }
+  return sum > 0.0 ? m / sum / 1000.0 : NA;
+}
+
 std::string library_error(int err) { return adapter_frame::library_error(kModel, errortext(err)); }
 
 // ---- requests ------------------------------------------------------------------------------
@@ -278,7 +291,14 @@ void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Ev
     fail(e, library_error(err));
     return;
   }
-  adapter_frame::from_molar_si(e.T, e.P, e.v, e.u, e.h, e.s, e.cv, e.D, M);
+  // The phase that PT_liq or PT_vap selects is per kilogram of that phase (with the
+  // fluid's molar mass a liquid methanol/water phase came back 11 % too dense).
+  double Mphase = M;
+  if (r.code == -1 || r.code == -2) {
+    const double m = composition_molar_mass(r.code == -1 ? e.x : e.y);
+    if (m != NA) Mphase = m;
+  }
+  adapter_frame::from_molar_si(e.T, e.P, e.v, e.u, e.h, e.s, e.cv, e.D, Mphase);
 }
 
 double density(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
@@ -628,6 +648,15 @@ const adapter_frame::AdapterOps ops = {
     .setfluid = setfluid_thunk,
     .getfluid = cubix_getfluid,
     .getinfo = cubix_getinfo,
+    .molar_mass_of =
+        [](const double* z, char* msg, std::size_t msg_len) {
+          if (cx3_fluidinfo.get() == nullptr) {
+            common::fassign(msg, msg_len, cx3_fluidinfo.missing_message());
+            return NA;
+          }
+          const double m = composition_molar_mass(z);
+          return m != NA ? m : molar_mass();
+        },
     .allprops = cubix_allprops,
     .prop = cubix_prop,
     .zflow_vu = cubix_zflow_vu,

@@ -69,7 +69,10 @@ double ex_mmol_cnc(const double* cnc, char* errormsg, std::size_t errormsg_len) 
     return info("M_mol", errormsg, errormsg_len);
   }
   std::array<double, max_components> z{};
-  std::copy_n(cnc, std::clamp(selection.ncmps, 0, max_components), z.begin());
+  // A record selected by its name alone holds more components than the selection names:
+  // a phase's composition covers them all.
+  const int n = std::max(selection.ncmps, selection.record_ncmp);
+  std::copy_n(cnc, std::clamp(n, 0, max_components), z.begin());
   if (m == Model::sPCP_SAFT) z[0] += 111.0;  // the simplified variant's marker
   return a.molar_mass_of(z.data(), errormsg, errormsg_len);
 }
