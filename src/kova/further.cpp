@@ -31,7 +31,7 @@ void pqezz(double& T, double& P, double& v, double& u, double& h, double& s, int
            SRout srout, LRout lrout, VRout vrout, int& err) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
-  if (P > c.pc) {
+  if (above_critical_pressure(P)) {
     err = 9;
     return;
   }
@@ -154,7 +154,7 @@ void fgtzz(double& T, double& P, double& vl, double& ul, double& hl, double& sl,
 void fgpzz(double& T, double& P, double& vl, double& ul, double& hl, double& sl, double& vg,
            double& ug, double& hg, double& sg, PRout prout, SRout srout, LRout lrout, VRout vrout,
            int& err) {
-  if (P > blocks.critzz.pc) {
+  if (above_critical_pressure(P)) {
     err = 9;
     return;
   }

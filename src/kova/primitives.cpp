@@ -103,7 +103,7 @@ void satzz(double& T, double& P, double& dpdt, int mode, SRout srout, int& err) 
     }
     return;
   }
-  if (P > c.pc) {
+  if (above_critical_pressure(P)) {
     err = 9;
     return;
   }

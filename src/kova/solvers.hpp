@@ -1,5 +1,7 @@
 #pragma once
 // Pieces that several state solvers share.
+#include <limits>
+
 #include "kova/kova.hpp"
 
 namespace kova {
@@ -17,6 +19,14 @@ inline double off_ends(double x, double lo, double hi) {
   if (x - lo < d) return x + d;
   if (hi - x < d) return x - d;
   return x;
+}
+
+// Is P above the critical pressure for a saturation request (err 9)? A pressure within 8
+// units in the last place of it is the critical pressure: given in Pa or psia, the critical
+// pressure arrives a rounding above it in bar (methane's Pq at 4598800 Pa was refused, at
+// 45.988 bar answered).
+inline bool above_critical_pressure(double P) {
+  return P > blocks.critzz.pc * (1.0 + 8.0 * std::numeric_limits<double>::epsilon());
 }
 
 // The range checks of a temperature at which saturation is needed: 9 above Tc, 2 below Tmin,

@@ -47,12 +47,11 @@ void txzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 
 void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
           SRout srout, VRout vrout, LRout lrout, int& err) {
-  const Critzz& c = blocks.critzz;
   if (x < 0.0 || x > 1.0) {
     err = 6;
     return;
   }
-  if (P > c.pc) {
+  if (above_critical_pressure(P)) {
     err = 9;
     return;
   }

@@ -205,6 +205,33 @@ TEST(FlatRoutes, KovaStatesJustBelowTheCriticalPressure) {
   use_units("EX", "PerMass", msg);
 }
 
+// Kova: the saturated states at the critical pressure are answered in every unit set. Given
+// in Pa, methane's 45.988 bar arrives a rounding above it in bar and was refused, "P > Pc
+// and saturation requested".
+TEST(FlatRoutes, KovaSaturationAtTheCriticalPressureInEveryUnitSet) {
+  Field msg(120);
+  select("Kova", {"methane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  struct Set {
+    const char* units;
+    double P, v_factor;  // the critical pressure; m3/kg per the set's volume unit
+  } sets[] = {{"EX", 45.988, 1.0}, {"SI", 4598800.0, 1.0}, {"Anglo-Saxon", 45.988 / 0.06894757, 0.0624279605761446}};
+  use_units("EX", "PerMass", msg);
+  const AllProps liquid = all("Pq", 45.988, 0.0, msg), vapour = all("Pq", 45.988, 1.0, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const Set& u : sets) {
+    use_units(u.units, "PerMass", msg);
+    for (double q : {0.0, 1.0}) {
+      SCOPED_TRACE(std::string(u.units) + " q = " + std::to_string(q));
+      const AllProps r = all("Pq", u.P, q, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const double v = (q == 0.0 ? liquid : vapour)[AllProps::v];
+      EXPECT_NEAR(r[AllProps::v] * u.v_factor, v, 1e-9 * v);
+    }
+  }
+  use_units("EX", "PerMass", msg);
+}
+
 // Cubix "PT_liq"/"PT_vap" of a two-phase mixture: per kilogram of the phase, as
 // PCP-SAFT answers, and per mole with the phase's molar mass. The phase was converted
 // with the fluid's molar mass (methanol/water liquid 11 % too dense per kg, c 2459 for
