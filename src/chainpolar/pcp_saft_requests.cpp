@@ -182,6 +182,20 @@ void secondary(int n, const double* c, double T, double v, double& cv, double& d
 // than (T, P) answered as a whole: v, u, h, s become the phase's. A state with two
 // phases, and a saturated state of a quality pair (its incipient phase), has them;
 // the (T, P) flash gives the phases itself. x and y are the state's phase compositions.
+// Both phases of a state at (T, P) with phase compositions x and y: a pure fluid's
+// saturated roots, a mixture's split.
+void both_phases(int n, double T, double P, double& q, double* x, double* y, double& vl, double& ul, double& hl,
+                 double& sl, double& vv, double& uv, double& hv, double& sv, std::string& msg) {
+  if (n == 1) {
+    std::string vmsg;
+    tmdstate::detail::root_state(1, T, P, vl, ul, hl, sl, msg);
+    tmdstate::detail::root_state(2, T, P, vv, uv, hv, sv, vmsg);
+    if (msg == kNoErrors) msg = vmsg;
+    return;
+  }
+  tmdstate::detail::split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+}
+
 void named_phase(const Request& r, int n, double T, double P, double& v, double& u, double& h, double& s, double& q,
                  double* x, double* y, std::string& msg) {
   const bool quality = r.pair == "Pq" || r.pair == "Tq" || r.pair == "vq";
@@ -191,7 +205,7 @@ void named_phase(const Request& r, int n, double T, double P, double& v, double&
     return;
   }
   double vl = 0, ul = 0, hl = 0, sl = 0, vv = 0, uv = 0, hv = 0, sv = 0;
-  tmdstate::detail::split_phases(T, P, x, y, q, vl, ul, hl, sl, vv, uv, hv, sv, msg);
+  both_phases(n, T, P, q, x, y, vl, ul, hl, sl, vv, uv, hv, sv, msg);
   const bool liquid = r.selector == 1;
   v = liquid ? vl : vv;
   u = liquid ? ul : uv;
@@ -300,6 +314,10 @@ void tmdprop_allphase(std::string_view spec, int mode, double& T, double& P, dou
       normalise(n, x);
       normalise(n, y);
     }
+    // The (T, P) flash fills the phases itself; the other solvers answer the state as a
+    // whole, and its phases come from the split (they stayed -8888.8 for Tq, Pq, Ph ...).
+    if (r.selector == 3 && two && r.pair != "TP" && !r.one_phase)
+      both_phases(n, T, P, q[0], x, y, v[2], u[2], h[2], s[2], v[1], u[1], h[1], s[1], msg);
     // Element k at composition c; an element without a volume stays -8888.8.
     auto element = [&](int k, const double* c) {
       if (v[k] == NA) return;

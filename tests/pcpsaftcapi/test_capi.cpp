@@ -345,6 +345,61 @@ TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
   }
 }
 
+// The overall, vapour and liquid values of a two-phase state, whichever pair names the
+// state: only (P, T) filled the phases, every other pair left them -8888.8.
+TEST_F(PcpSaftCApi, AllPhasesOfATwoPhaseStateByEveryPair) {
+  struct Phases {
+    double P, T, q, v[3], h[3], cv[3];
+    std::string msg;
+  };
+  auto phases = [](const char* spec, double in1, double in2) {
+    Phases r;
+    double d[3], s[3], u[3], D[6][3], X[20], Y[20], eta, lambda;
+    char msg[120];
+    ex_allpropsallphases(spec, &in1, &in2, &r.P, &r.T, r.v, d, r.h, s, u, &r.q, X, Y, r.cv, D[0], D[1], D[2], D[3],
+                         D[4], D[5], &eta, &lambda, msg, std::strlen(spec), sizeof msg);
+    r.msg = trimmed(msg, sizeof msg);
+    return r;
+  };
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    const char* spec;
+    double in1, in2;  // a two-phase state
+  } cases[] = {{{"methane", "propane"}, {0.5, 0.5}, "PT", 20.0, 0.0}, {{"propane"}, {1.0}, "Tq", 20.0, 0.4}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(select("PCP-SAFT", k.names, k.z), "No errors");
+    units("EX");
+    const State st = all(k.spec, k.in1, k.in2);
+    ASSERT_EQ(st.msg, "No errors");
+    // The phases as (P, T) gives them for a mixture, as the saturated states for a pure fluid.
+    double v_ref[3] = {st.v, 0, 0}, h_ref[3] = {st.h, 0, 0};
+    if (k.names.size() > 1) {
+      const Phases pt = phases("PT_all", st.P, st.T);
+      ASSERT_EQ(pt.msg, "No errors");
+      for (int i = 1; i < 3; ++i) v_ref[i] = pt.v[i], h_ref[i] = pt.h[i];
+    } else {
+      const State vap = all("Tq", st.T, 1.0), liq = all("Tq", st.T, 0.0);
+      v_ref[1] = vap.v, v_ref[2] = liq.v, h_ref[1] = vap.h, h_ref[2] = liq.h;
+    }
+    const struct {
+      const char* spec;
+      double in1, in2;
+    } pairs[] = {{"Tq_all", st.T, st.q}, {"Pq_all", st.P, st.q}, {"Ph_all", st.P, st.h}, {"hs_all", st.h, st.s}};
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(k.names[0] + " " + p.spec);
+      const Phases r = phases(p.spec, p.in1, p.in2);
+      ASSERT_EQ(r.msg, "No errors");
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(r.v[i], v_ref[i], 1e-9 * v_ref[i]) << "element " << i;
+        EXPECT_NEAR(r.h[i], h_ref[i], 1e-9 * std::fabs(h_ref[i]) + 1e-9) << "element " << i;
+      }
+      EXPECT_GT(r.cv[1], 0.0);
+      EXPECT_GT(r.cv[2], 0.0);
+    }
+  }
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();
