@@ -380,6 +380,10 @@ void tmdpropsat(std::string_view spec, double& T, double& P, double& v, double& 
   if (ran && msg == kNoErrors && !r.one_phase) {
     normalise(n, x);
     normalise(n, y);
+    // The other solvers answer the state as a whole: a two-phase state's phases come
+    // from the split, as (T, P) gives them (they were not written for Tq, Pq, Ph ...).
+    if (r.pair != "TP" && q > 0.0 && q < 1.0)
+      both_phases(n, T, P, q, x, y, v_liq, u_liq, h_liq, s_liq, v_vap, u_vap, h_vap, s_vap, msg);
   }
   const double f = per_kg(n, z), fl = per_kg(n, x), fv = per_kg(n, y);
   if (T != NA) T -= 273.15;

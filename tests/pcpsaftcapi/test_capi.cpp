@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/capi_state.hpp"
@@ -346,7 +347,8 @@ TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
 }
 
 // The overall, vapour and liquid values of a two-phase state, whichever pair names the
-// state: only (P, T) filled the phases, every other pair left them -8888.8.
+// state: only (P, T) filled the phases, every other pair left them -8888.8 (the per-phase
+// request) or unwritten (the saturation-state request).
 TEST_F(PcpSaftCApi, AllPhasesOfATwoPhaseStateByEveryPair) {
   struct Phases {
     double P, T, q, v[3], h[3], cv[3];
@@ -396,6 +398,27 @@ TEST_F(PcpSaftCApi, AllPhasesOfATwoPhaseStateByEveryPair) {
       }
       EXPECT_GT(r.cv[1], 0.0);
       EXPECT_GT(r.cv[2], 0.0);
+      // The saturation-state request: the same phases (they were not written but for (P, T)).
+      const std::string pair = std::string(p.spec).substr(0, 2);
+      double P, T, v, d, h, s, u, q, X[20], Y[20], liq[5] = {kNa, kNa, kNa, kNa, kNa}, vap[5] = {kNa, kNa, kNa, kNa, kNa};
+      enthalpix_array xv{}, yv{};
+      for (auto [a, base] : {std::pair{&xv, X}, std::pair{&yv, Y}}) {
+        a->base = reinterpret_cast<long long>(base);
+        a->elem_len = 8;
+        a->flags = 1;
+        a->rank = 1;
+        a->extent1 = 20;
+        a->stride1 = 8;
+        a->lbound1 = 1;
+      }
+      char msg[120];
+      allpropssatext(pair.c_str(), &p.in1, &p.in2, &P, &T, &v, &d, &h, &s, &u, &q, &xv, &yv, &liq[0], &liq[1], &liq[2],
+                     &liq[3], &liq[4], &vap[0], &vap[1], &vap[2], &vap[3], &vap[4], msg, pair.size(), sizeof msg);
+      ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+      EXPECT_NEAR(liq[0], v_ref[2], 1e-9 * v_ref[2]);
+      EXPECT_NEAR(vap[0], v_ref[1], 1e-9 * v_ref[1]);
+      EXPECT_NEAR(liq[2], h_ref[2], 1e-9 * std::fabs(h_ref[2]) + 1e-9);
+      EXPECT_NEAR(vap[2], h_ref[1], 1e-9 * std::fabs(h_ref[1]) + 1e-9);
     }
   }
 }
