@@ -423,6 +423,45 @@ TEST_F(PcpSaftCApi, AllPhasesOfATwoPhaseStateByEveryPair) {
   }
 }
 
+// The reduced property set of a phase ("_liq", "_vap") of a two-phase state gives the
+// phase's values, as allprops does; it took the state for two phases (by its quality):
+// the two-phase mixture's speed of sound for the liquid of propane (10 m/s for 718), and
+// nothing for a mixture's phase.
+TEST_F(PcpSaftCApi, ReducedSetOfAPhaseIsThatOfThePhase) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    const char* pair;
+    double in1, in2;  // a two-phase state
+  } cases[] = {{{"methane", "propane"}, {0.5, 0.5}, "PT", 20.0, 0.0}, {{"propane"}, {1.0}, "Tq", 20.0, 0.4}};
+  auto units_basis = [](const char* basis) {
+    char msg[80];
+    setunits("EX", basis, "", "", msg, 2, std::strlen(basis), 0, 0, sizeof msg);
+    ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(select("PCP-SAFT", k.names, k.z), "No errors");
+    for (const char* basis : {"PerMass", "PerMole"}) {
+      units_basis(basis);
+      for (const char* suffix : {"_liq", "_vap"}) {
+        const std::string spec = std::string(k.pair) + suffix;
+        SCOPED_TRACE(k.names[0] + " " + basis + " " + spec);
+        const State a = all(spec.c_str(), k.in1, k.in2);
+        ASSERT_EQ(a.msg, "No errors");
+        double o[19];
+        char msg[120];
+        allpropsqor(spec.c_str(), &k.in1, &k.in2, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, o + 8, o + 9,
+                    o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, msg, spec.size(), sizeof msg);
+        ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+        const double expected[] = {a.v, a.h, a.cv, a.cp, a.c, a.al, a.be, a.ze};
+        const double got[] = {o[2], o[4], o[7], o[8], o[9], o[10], o[11], o[12]};
+        for (int i = 0; i < 8; ++i) EXPECT_NEAR(got[i], expected[i], 1e-12 * std::fabs(expected[i])) << "value " << i;
+      }
+    }
+  }
+  units_basis("PerMass");
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();

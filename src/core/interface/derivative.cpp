@@ -300,7 +300,9 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
     return;
   }
   const double T_K = kelvin(*T), P_Pa = pa(*P);
-  if (*q < 1e-8 || *q > 0.99999999) {
+  // A "liq" or "vap" state is that one phase, as in the other property sets (tested on q
+  // alone it got the two-phase mixture's values: a liquid's c 10 m/s for 718).
+  if (is_one_phase(text(spec, spec_len), *q)) {
     if (unstable_1ph(*cv, *dP_dv)) {
       write_na({cp, c, alpha, beta, zeta});
       return;
