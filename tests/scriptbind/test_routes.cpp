@@ -163,6 +163,52 @@ TEST(FlatRoutes, PhaseOfATwoPhaseStateByEveryPair) {
   use_units("EX", "PerMass", msg);
 }
 
+// A model that answers the whole state for a pair with a phase suffix (Cubix beyond
+// "PT"; Kova, IF97, Polygas, Critix for every pair) answers the same as without it. The
+// core took the whole two-phase state for the named phase: one-phase derived quantities at
+// the two phases' mean volume (Cubix propane Tq_liq c 185 m/s, cp 2.14; Kova cv 0) and, on
+// the mole basis, the phase's molar mass for the whole state.
+TEST(FlatRoutes, SuffixAModelIgnoresChangesNothing) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    const char* pair;
+    double in1, in2;  // a two-phase state
+  } cases[] = {
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, "Pq", 1.0, 0.5},
+      {"Cubix", {"propane"}, {1.0}, "Tq", 20.0, 0.5},
+      {"Kova", {"water"}, {1.0}, "Tq", 150.0, 0.5},
+      {"IF97", {"water"}, {1.0}, "Tq", 150.0, 0.5},
+      {"Polygas", {"nitrogen"}, {1.0}, "Tq", -180.0, 0.5},
+      {"Critix", {"water"}, {1.0}, "Tq", 372.0, 0.5},
+  };
+  const int members[] = {AllProps::P,  AllProps::T,  AllProps::v,     AllProps::d,    AllProps::h,
+                         AllProps::s,  AllProps::u,  AllProps::q,     AllProps::cv,   AllProps::cp,
+                         AllProps::c,  AllProps::alpha, AllProps::beta, AllProps::zeta, AllProps::gamma};
+  for (const Case& k : cases) {
+    Field msg(120);
+    select(k.model, k.names, k.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors") << k.model;
+    for (const char* basis : {"PerMass", "PerMole"}) {
+      use_units("EX", basis, msg);
+      const AllProps whole = all(k.pair, k.in1, k.in2, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      for (const char* suffix : {"_liq", "_vap"}) {
+        const std::string spec = std::string(k.pair) + suffix;
+        SCOPED_TRACE(std::string(k.model) + " " + k.names[0] + " " + basis + " " + spec);
+        const AllProps r = all(spec, k.in1, k.in2, msg);
+        ASSERT_EQ(msg.text(), "No errors");
+        for (int i : members) EXPECT_EQ(r[i], whole[i]) << "member " << i;
+        EXPECT_EQ(single(specvolume, spec, k.in1, k.in2, msg), whole[AllProps::v]);
+        EXPECT_EQ(single(soundspeed, spec, k.in1, k.in2, msg), whole[AllProps::c]);
+      }
+    }
+  }
+  Field msg(120);
+  use_units("EX", "PerMass", msg);
+}
+
 // Kova: the vapour-pressure line ends at Tc a little below the critical pressure
 // (water 220.88 of 220.89 bar). A state at a pressure between them was refused from
 // (P, h), (P, s), (P, u) and (P, v) with "T = Tc and saturation requested" whatever its

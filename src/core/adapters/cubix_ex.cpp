@@ -670,6 +670,8 @@ const adapter_frame::AdapterOps ops = {
         {
             .record_fluid = true,
             .range_by_info = [] { return true; },
+            // "PT_liq" and "PT_vap" only; every other pair ignores the suffix.
+            .answers_phase = [](std::string_view pair) { return pair == "PT"; },
         },
 };
 

@@ -134,6 +134,10 @@ struct RoleFlags {
   // water in kg per kg of dry air, relative humidity)? They are ratios, returned as
   // computed, and no transport property of the fluid.
   bool (*own_values_in_transport_places)() = nullptr;
+  // Does the model answer the phase that a "liq" or "vap" suffix names for this pair (its two
+  // letters)? Else it answers the whole state, which the core then converts and derives as the
+  // whole state (the suffix ignored, as the model ignored it).
+  bool (*answers_phase)(std::string_view pair) = nullptr;
 };
 
 // The roles of an adapter with one signature per role. Texts are fixed-length

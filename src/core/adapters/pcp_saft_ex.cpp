@@ -646,6 +646,8 @@ const adapter_frame::AdapterOps ops = {
         {
             .fractions_sum_to_one = true,
             .caller_composition = true,
+            // The library answers the named phase for every pair.
+            .answers_phase = [](std::string_view) { return true; },
         },
 };
 

@@ -11,6 +11,7 @@
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
 #include "core/interface/derivative_formulas.hpp"
+#include "core/interface/request_common.hpp"
 #include "core/interface/state.hpp"
 #include "core/interface/thermo.hpp"
 
@@ -113,8 +114,8 @@ void not_available_for_model(char* msg, std::size_t msg_len, std::string_view wh
 bool is_one_phase(std::string_view spec, double q) {
   if (q < 1e-8 || q > 0.99999999) return true;
   if (spec.size() >= 6) {
-    std::string_view suffix = spec.substr(3, 3);
-    if (suffix == "liq" || suffix == "vap") return true;
+    // A phase the model answered (a model that ignores the suffix answered the whole state).
+    if (enthalpix_main::detail::phase_suffix(spec.data(), spec.size()) != 0) return true;
     if (spec.substr(4, 2) == "ph") return true;
   }
   return false;

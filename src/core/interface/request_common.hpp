@@ -102,10 +102,9 @@ inline bool exact_model_answer(const char* msg, std::size_t len) {
 inline constexpr std::string_view no_satext_message =
     "Error in Enthalpix: AllPropsSatExt method not available for this library...";
 
-// 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair, else 0.
-inline char phase_suffix(const char* spec, std::size_t spec_len) {
-  return adapter_frame::parse_pair(spec, spec_len).phase;
-}
+// 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair where the
+// selected model answers that phase for the pair, else 0 (the state is the whole state).
+char phase_suffix(const char* spec, std::size_t spec_len);
 
 // Is the remembered basis of the unit set "PerMole"? The molar mass of a phase
 // changes the pairs only then.

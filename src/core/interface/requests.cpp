@@ -81,6 +81,17 @@ class PhaseUnits {
   bool on_ = false;
 };
 
+}  // namespace
+
+char detail::phase_suffix(const char* spec, std::size_t spec_len) {
+  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+  if (p.phase == 0) return 0;
+  const auto f = enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.answers_phase;
+  return f != nullptr && f(p.two()) ? p.phase : 0;
+}
+
+namespace {
+
 bool served_by_tables() { return enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.tables; }
 
 // The places of viscosity and conductivity hold ratios of the model's own (moist air).
