@@ -128,15 +128,16 @@ TEST_F(FakeGasDerivatives, StateWithoutDerivativesCountsAsSuccess) {
 }
 
 // A "liq" or "vap" suffix makes the state one phase only where the selected model answers
-// that phase for the pair (PCP-SAFT, Cubix's "PT"); here no such model is selected, and the
-// model's answer is the whole state (tests/scriptbind/test_routes.cpp has the models).
+// that phase for the pair (PCP-SAFT, Cubix's "PT"), a "_1ph" only where it answers a single
+// phase (Cubix, PCP-SAFT, RefProp); here no such model is selected, and the model's answer
+// is the whole state (tests/scriptbind/test_routes.cpp has the models).
 TEST(PhaseTest, SuffixesAndQualityLimits) {
   struct Case {
     const char* spec;
     double q;
     bool one_phase;
   } cases[] = {
-      {"Tq", 0.5, false},         {"PT_liq", 0.5, false}, {"PT_vap", 0.5, false}, {"PT_1ph", 0.5, true},
+      {"Tq", 0.5, false},         {"PT_liq", 0.5, false}, {"PT_vap", 0.5, false}, {"PT_1ph", 0.5, false},
       {"Tq", 1e-8, false},        {"Tq", 0.99999999, false}, {"Tq", 0.0, true},  {"Tq", 1.0, true},
       {"Tq", NA, true},           {"PT_LIQ", 0.5, false},    {"PT_l", 0.5, false},
   };

@@ -164,7 +164,8 @@ TEST(FlatRoutes, PhaseOfATwoPhaseStateByEveryPair) {
 }
 
 // A model that answers the whole state for a pair with a phase suffix (Cubix beyond
-// "PT"; Kova, IF97, Polygas, Critix for every pair) answers the same as without it. The
+// "PT"; Kova, IF97, Polygas, Critix for every pair, "_1ph" included) answers the same as
+// without it. The
 // core took the whole two-phase state for the named phase: one-phase derived quantities at
 // the two phases' mean volume (Cubix propane Tq_liq c 185 m/s, cp 2.14; Kova cv 0) and, on
 // the mole basis, the phase's molar mass for the whole state.
@@ -175,13 +176,14 @@ TEST(FlatRoutes, SuffixAModelIgnoresChangesNothing) {
     std::vector<double> fractions;
     const char* pair;
     double in1, in2;  // a two-phase state
+    bool single_phase_ignored;  // the model ignores "_1ph" too (Cubix serves it)
   } cases[] = {
-      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, "Pq", 1.0, 0.5},
-      {"Cubix", {"propane"}, {1.0}, "Tq", 20.0, 0.5},
-      {"Kova", {"water"}, {1.0}, "Tq", 150.0, 0.5},
-      {"IF97", {"water"}, {1.0}, "Tq", 150.0, 0.5},
-      {"Polygas", {"nitrogen"}, {1.0}, "Tq", -180.0, 0.5},
-      {"Critix", {"water"}, {1.0}, "Tq", 372.0, 0.5},
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, "Pq", 1.0, 0.5, false},
+      {"Cubix", {"propane"}, {1.0}, "Tq", 20.0, 0.5, false},
+      {"Kova", {"water"}, {1.0}, "Tq", 150.0, 0.5, true},
+      {"IF97", {"water"}, {1.0}, "Tq", 150.0, 0.5, true},
+      {"Polygas", {"nitrogen"}, {1.0}, "Tq", -180.0, 0.5, true},
+      {"Critix", {"water"}, {1.0}, "Tq", 372.0, 0.5, true},
   };
   const int members[] = {AllProps::P,  AllProps::T,  AllProps::v,     AllProps::d,    AllProps::h,
                          AllProps::s,  AllProps::u,  AllProps::q,     AllProps::cv,   AllProps::cp,
@@ -194,7 +196,8 @@ TEST(FlatRoutes, SuffixAModelIgnoresChangesNothing) {
       use_units("EX", basis, msg);
       const AllProps whole = all(k.pair, k.in1, k.in2, msg);
       ASSERT_EQ(msg.text(), "No errors");
-      for (const char* suffix : {"_liq", "_vap"}) {
+      for (const char* suffix : {"_liq", "_vap", "_1ph"}) {
+        if (suffix[1] == '1' && !k.single_phase_ignored) continue;
         const std::string spec = std::string(k.pair) + suffix;
         SCOPED_TRACE(std::string(k.model) + " " + k.names[0] + " " + basis + " " + spec);
         const AllProps r = all(spec, k.in1, k.in2, msg);

@@ -672,6 +672,7 @@ const adapter_frame::AdapterOps ops = {
             .range_by_info = [] { return true; },
             // "PT_liq" and "PT_vap" only; every other pair ignores the suffix.
             .answers_phase = [](std::string_view pair) { return pair == "PT"; },
+            .answers_single_phase = true,
         },
 };
 

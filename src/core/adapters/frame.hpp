@@ -138,6 +138,9 @@ struct RoleFlags {
   // letters)? Else it answers the whole state, which the core then converts and derives as the
   // whole state (the suffix ignored, as the model ignored it).
   bool (*answers_phase)(std::string_view pair) = nullptr;
+  // Does the model answer a single-phase state for a specifier whose characters 5 and 6 are
+  // "ph" ("_1ph", PCP-SAFT's "Lph"/"Vph")? Else it answers the whole state as without them.
+  bool answers_single_phase = false;
 };
 
 // The roles of an adapter with one signature per role. Texts are fixed-length

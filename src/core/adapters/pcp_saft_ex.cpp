@@ -648,6 +648,7 @@ const adapter_frame::AdapterOps ops = {
             .caller_composition = true,
             // The library answers the named phase for every pair.
             .answers_phase = [](std::string_view) { return true; },
+            .answers_single_phase = true,
         },
 };
 

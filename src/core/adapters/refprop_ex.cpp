@@ -821,6 +821,7 @@ const adapter_frame::AdapterOps ops = {
     .flags =
         {
             .transport = adapter_frame::Transport::OwnUnlessMissing,
+            .answers_single_phase = true,
         },
 };
 

@@ -116,7 +116,9 @@ bool is_one_phase(std::string_view spec, double q) {
   if (spec.size() >= 6) {
     // A phase the model answered (a model that ignores the suffix answered the whole state).
     if (enthalpix_main::detail::phase_suffix(spec.data(), spec.size()) != 0) return true;
-    if (spec.substr(4, 2) == "ph") return true;
+    if (spec.substr(4, 2) == "ph" &&
+        enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.answers_single_phase)
+      return true;
   }
   return false;
 }
