@@ -74,10 +74,13 @@ inline double prop(const std::string& name, const std::string& spec, double in1,
 
 inline void select_if97(Field& msg) { select("IF97", {"water"}, {1.0}, msg); }
 
-inline void use_units(const std::string& set, Field& msg) {
-  In u(set), b("PerMass"), p(""), l("");
+inline void use_units(const std::string& set, const std::string& basis, Field& msg) {
+  In u(set), b(basis), p(""), l("");
   setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
 }
+
+inline void use_units(const std::string& set, Field& msg) { use_units(set, "PerMass", msg); }
+
 
 using SingleFn = double(const char*, const double*, const double*, char*, const int*, const int*);
 

@@ -9,30 +9,13 @@
 #include <vector>
 
 #include "scriptbind/flat.hpp"
+#include "scriptbind/property_set.hpp"
 
 using namespace sbtest;
 
 namespace {
 
 DataFolder data_folder;
-
-// Every output of allprops in the order of its arguments (x and y apart).
-struct AllProps {
-  enum { P, T, v, d, h, s, u, q, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, N };
-  std::array<double, N> o{};
-  std::vector<double> x = std::vector<double>(20), y = std::vector<double>(20);
-  double operator[](int i) const { return o[i]; }
-};
-
-AllProps all(const std::string& spec, double in1, double in2, Field& msg) {
-  AllProps r;
-  In s(spec);
-  double* o = r.o.data();
-  allprops(s.data(), &in1, &in2, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, r.x.data(), r.y.data(),
-           o + 8, o + 9, o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, o + 19, o + 20,
-           o + 21, o + 22, msg.data(), s.len(), msg.len());
-  return r;
-}
 
 // A two-phase state of a mixture has none of the derived quantities of the pure-fluid
 // formulas (which build them from the saturated liquid and vapour at the state's
@@ -182,11 +165,6 @@ TEST(FlatDerived, SingleQuantitiesOfALowPressureGasAsInThePropertySet) {
 
 namespace {
 
-void use_units_basis(const std::string& set, const std::string& basis, Field& msg) {
-  In u(set), b(basis), p(""), l("");
-  setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
-}
-
 // Per mole, a fluid selected after the unit set has its values with its own molar mass,
 // whatever fluid was selected when the unit set was (none, or another), and a request
 // for a phase in between changes nothing.
@@ -202,19 +180,19 @@ TEST(FlatDerived, PerMoleValuesOfTheFluidSelectedAfterTheUnitSet) {
   Field msg(120), info(120);
   select("Polygas", {"helium"}, {1.0}, msg);  // another fluid when the unit set is chosen
   ASSERT_EQ(msg.text(), "No errors");
-  use_units_basis("EX", "PerMole", msg);
+  use_units("EX", "PerMole", msg);
   ASSERT_EQ(msg.text(), "No errors");
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.model) + " " + k.names[0]);
     // Per kilogram first, for the expected values.
-    use_units_basis("EX", "PerMass", msg);
+    use_units("EX", "PerMass", msg);
     select(k.model, k.names, k.fractions, msg);
     ASSERT_EQ(msg.text(), "No errors");
     const double M = mmol(info.data(), info.len());
     const AllProps kg = all("PT", k.P, k.T, msg);
     ASSERT_EQ(msg.text(), "No errors");
     select("Polygas", {"helium"}, {1.0}, msg);
-    use_units_basis("EX", "PerMole", msg);
+    use_units("EX", "PerMole", msg);
     select(k.model, k.names, k.fractions, msg);
     ASSERT_EQ(msg.text(), "No errors");
     const AllProps mol = all("PT", k.P, k.T, msg);
@@ -230,7 +208,7 @@ TEST(FlatDerived, PerMoleValuesOfTheFluidSelectedAfterTheUnitSet) {
     EXPECT_NEAR(again[AllProps::v], mol[AllProps::v], 1e-9 * mol[AllProps::v]);
     EXPECT_NEAR(again[AllProps::cp], mol[AllProps::cp], 1e-9 * mol[AllProps::cp]);
   }
-  use_units_basis("EX", "PerMass", msg);
+  use_units("EX", "PerMass", msg);
 }
 
 }  // namespace
@@ -252,7 +230,7 @@ TEST(FlatDerived, PerMoleValuesOfAPhaseWithItsOwnMolarMass) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.spec);
     select("PCP-SAFT", names, z, msg);
-    use_units_basis("EX", "PerMass", msg);
+    use_units("EX", "PerMass", msg);
     const AllProps kg = all(k.spec, P, T, msg);
     ASSERT_EQ(msg.text(), "No errors");
     ASSERT_GT(kg[AllProps::q], 0.01);
@@ -263,7 +241,7 @@ TEST(FlatDerived, PerMoleValuesOfAPhaseWithItsOwnMolarMass) {
     select("PCP-SAFT", names, {comp[0], comp[1]}, msg);
     const double Mp = mmol(info.data(), info.len());
     select("PCP-SAFT", names, z, msg);
-    use_units_basis("EX", "PerMole", msg);
+    use_units("EX", "PerMole", msg);
     const AllProps mol = all(k.spec, P, T, msg);
     ASSERT_EQ(msg.text(), "No errors");
     In spec(k.spec);
@@ -284,7 +262,7 @@ TEST(FlatDerived, PerMoleValuesOfAPhaseWithItsOwnMolarMass) {
       EXPECT_NEAR(prop(q.name, k.spec, P, T, msg), expected, tol) << q.name << " calcprop";
       EXPECT_NEAR(q.fn(spec.data(), &P, &T, msg.data(), spec.len(), msg.len()), expected, tol) << q.name;
     }
-    use_units_basis("EX", "PerMass", msg);
+    use_units("EX", "PerMass", msg);
   }
 }
 
@@ -336,7 +314,7 @@ TEST(FlatDerived, SaturationValuesOfAMixtureAlongItsBubbleAndDewLines) {
     Field msg(120);
     select(k.model, k.names, k.fractions, msg);
     ASSERT_EQ(msg.text(), "No errors");
-    use_units_basis("EX", k.basis, msg);
+    use_units("EX", k.basis, msg);
     const SatProps a = all_sat("PT", k.P, k.T, msg);
     ASSERT_EQ(msg.text(), "No errors");
     const double dP = 1e-4 * k.P;
@@ -361,7 +339,7 @@ TEST(FlatDerived, SaturationValuesOfAMixtureAlongItsBubbleAndDewLines) {
   // Two coexisting phases: their values at (P, T), no slopes.
   Field msg(120);
   select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, msg);
-  use_units_basis("EX", "PerMass", msg);
+  use_units("EX", "PerMass", msg);
   const SatProps two = all_sat("PT", 20.0, -50.0, msg);
   ASSERT_EQ(msg.text(), "No errors");
   EXPECT_EQ(two.sat[SatProps::T_sat], -50.0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scriptbind/flat.hpp"
+#include "scriptbind/property_set.hpp"
 
 using namespace sbtest;
 
@@ -15,34 +16,11 @@ namespace {
 
 DataFolder data_folder;
 
-// Every output of allprops in the order of its arguments (x and y apart).
-struct AllProps {
-  enum { P, T, v, d, h, s, u, q, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, N };
-  std::array<double, N> o{};
-  std::vector<double> x = std::vector<double>(20), y = std::vector<double>(20);
-  double operator[](int i) const { return o[i]; }
-};
-
-AllProps all(const std::string& spec, double in1, double in2, Field& msg) {
-  AllProps r;
-  In s(spec);
-  double* o = r.o.data();
-  allprops(s.data(), &in1, &in2, o + 0, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, r.x.data(), r.y.data(),
-           o + 8, o + 9, o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, o + 19, o + 20,
-           o + 21, o + 22, msg.data(), s.len(), msg.len());
-  return r;
-}
-
 using Single = double(const char*, const double*, const double*, char*, const int*, const int*);
 
 double single(Single* fn, const std::string& spec, double in1, double in2, Field& msg) {
   In s(spec);
   return fn(s.data(), &in1, &in2, msg.data(), s.len(), msg.len());
-}
-
-void use_units(const std::string& set, const std::string& basis, Field& msg) {
-  In u(set), b(basis), p(""), l("");
-  setunits(u.data(), b.data(), p.data(), l.data(), msg.data(), u.len(), b.len(), p.len(), l.len(), msg.len());
 }
 
 // A one-phase state asked for as its liquid or its vapour ("PT_liq", "PT_vap") is the
