@@ -143,10 +143,9 @@ TEST(FlatRoutes, PhaseOfATwoPhaseStateByEveryPair) {
 
 // A model that answers the whole state for a pair with a phase suffix (Cubix beyond
 // "PT"; Kova, IF97, Polygas, Critix for every pair, "_1ph" included) answers the same as
-// without it. The
-// core took the whole two-phase state for the named phase: one-phase derived quantities at
-// the two phases' mean volume (Cubix propane Tq_liq c 185 m/s, cp 2.14; Kova cv 0) and, on
-// the mole basis, the phase's molar mass for the whole state.
+// without it. The core took the whole two-phase state for the named phase: one-phase
+// derived quantities at the two phases' mean volume (Cubix propane Tq_liq c 185 m/s, cp
+// 2.14; Kova cv 0) and, on the mole basis, the phase's molar mass for the whole state.
 TEST(FlatRoutes, SuffixAModelIgnoresChangesNothing) {
   struct Case {
     const char* model;
