@@ -106,13 +106,16 @@ inline constexpr std::string_view no_satext_message =
 // selected model answers that phase for the pair, else 0 (the state is the whole state).
 char phase_suffix(const char* spec, std::size_t spec_len);
 
-// Is the remembered basis of the unit set "PerMole"? The molar mass of a phase
-// changes the pairs only then.
+// Is the remembered basis of the unit set "PerMole"?
 inline bool per_mole() { return common::trim(enthalpix_units::units.ex_massormole) == "PerMole"; }
 
+// Do the pairs bring in a molar mass: the mole basis, or a per-mole unit asked for on
+// either basis ("J/mol" for h)? The molar mass of a phase changes the pairs only then.
+inline bool molar_pairs() { return enthalpix_units::units.mole_units; }
+
 // Unit pairs for the molar mass of a composition of the caller's components, and
-// back to the fluid's own. Both are no-ops on the mass basis, where the molar mass
-// changes no pair (and a reference state's scaled pairs must survive).
+// back to the fluid's own. Both are no-ops where no pair holds a molar mass, which
+// it then changes in no pair (and a reference state's scaled pairs must survive).
 void units_for_composition(const double* cnc);
 void units_for_fluid();
 

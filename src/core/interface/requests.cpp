@@ -21,14 +21,14 @@ namespace enthalpix_main {
 namespace detail {
 
 void units_for_composition(const double* cnc) {
-  if (!per_mole()) return;
+  if (!molar_pairs()) return;
   char priv[private_msg_len];
   const double m = enthalpix_base::ex_mmol_cnc(cnc, priv, private_msg_len);
   enthalpix_units::setunits_phase(&m, priv, private_msg_len);
 }
 
 void units_for_fluid() {
-  if (!per_mole()) return;
+  if (!molar_pairs()) return;
   char priv[private_msg_len];
   double m = enthalpix_base::ex_mmol(priv, private_msg_len);
   if (!ok(priv, private_msg_len)) m = 1.0;
@@ -57,16 +57,16 @@ using namespace enthalpix_units;
 
 namespace {
 
-// On the mole basis the values of the phase that a "_liq" or "_vap" request names are
-// converted with the molar mass of that phase's composition (x for the liquid, y for the
-// vapour), as the phase-aware single-property functions convert them; the pairs of the
-// fluid itself are put back at the end of the request. Nothing happens on the mass basis
-// or for a request that failed.
+// Where the pairs hold a molar mass (the mole basis, or a per-mole override) the values of
+// the phase that a "_liq" or "_vap" request names are converted with the molar mass of that
+// phase's composition (x for the liquid, y for the vapour), as the phase-aware
+// single-property functions convert them; the pairs of the fluid itself are put back at the
+// end of the request. Nothing happens for per-mass pairs or for a request that failed.
 class PhaseUnits {
  public:
   PhaseUnits(const char* spec, std::size_t spec_len, const double* x, const double* y, const char* msg,
              std::size_t msg_len) {
-    if (!per_mole()) return;
+    if (!molar_pairs()) return;
     const char phase = phase_suffix(spec, spec_len);
     on_ = phase != 0 && ok(msg, msg_len);
     if (on_) units_for_composition(phase == 'l' ? x : y);
@@ -199,7 +199,7 @@ double single(SingleFn* fn, int sym, const char* spec, const double* in1, const 
   const Inputs in = to_internal(spec, spec_len, *in1, *in2);
   const double r = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
   if (sym < 0) return r;
-  if (!per_mole_derived(sym) || phase_suffix(spec, spec_len) == 0 || !per_mole()) return from_internal(sym, r);
+  if (!per_mole_derived(sym) || phase_suffix(spec, spec_len) == 0 || !molar_pairs()) return from_internal(sym, r);
   // The phase's composition, through a private message: the caller's holds the request's.
   FullState st;
   char priv[private_msg_len];
