@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/export.hpp"
+#include "common/notavail.hpp"
 #include "common/textfield.hpp"
 #include "core/interface/refstate.hpp"
 #include "core/interface/requests.hpp"
@@ -232,6 +233,9 @@ ENTHALPIX_EXPORT void allpropssatext(const char* InputSpec, const double* Input1
                                      size_t InputSpec_len, size_t ErrorMsg_len) {
   RealView xv, yv;
   if (!to_view(x, 1, xv) || !to_view(y, 1, yv)) {
+    // Refused before any request: every value the caller reads is not available.
+    for (double* o : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
+      *o = common::NA;
     bad_array(ErrorMsg, ErrorMsg_len);
     return;
   }
@@ -244,6 +248,7 @@ ENTHALPIX_EXPORT void saturation_line(int* nPnt, const enthalpix_array* T, const
                                       size_t ErrorMsg_len) {
   RealView tv, pv, xv, yv;
   if (!to_view(T, 1, tv) || !to_view(P, 1, pv) || !to_view(X, 2, xv) || !to_view(Y, 2, yv)) {
+    *nPnt = 0;  // no point written: a caller must not read what its count held before
     bad_array(ErrorMsg, ErrorMsg_len);
     return;
   }

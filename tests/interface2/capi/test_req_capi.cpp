@@ -2,6 +2,7 @@
 // libWaterSteam as a caller loads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -128,6 +129,40 @@ TEST_F(CApi, ArrayViewsAreCheckedBeforeUse) {
   mytwophasederiv("PT", &in1, &in2, &a, &b, m.text, 2, 80);
   EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 components.");
   for (double v : B) EXPECT_EQ(v, 5.0);
+}
+
+// A descriptor refused before any request leaves nothing of what the caller's
+// outputs held before: the envelope's count is 0 and every value is -8888.8.
+TEST_F(CApi, RefusedDescriptorsLeaveNoStaleOutputs) {
+  std::vector<double> T(10), P(10), X(20 * 10), Y(20 * 10);
+  const enthalpix_array t = desc(T.data(), 10), p = desc(P.data(), 10), xx = desc2(X.data(), 20, 10),
+                        yy = desc2(Y.data(), 20, 10), y1 = desc(Y.data(), 20);
+  enthalpix_array short_elem = t, no_base = t, odd_stride = t;
+  short_elem.elem_len = 4;
+  no_base.base = 0;
+  odd_stride.stride1 = 12;
+  struct Case {
+    const char* what;
+    enthalpix_array a;
+  };
+  const Case cases[] = {{"element length 4", short_elem}, {"no base address", no_base},
+                        {"stride of 12 bytes", odd_stride}, {"rank 2 where rank 1 is needed", xx}};
+  for (const Case& c : cases) {
+    Msg m;
+    int npnt = 4711;
+    saturation_line(&npnt, &c.a, &p, &xx, &yy, m.text, 80);
+    EXPECT_EQ(m.str(), "Error in Enthalpix: invalid array descriptor.") << c.what;
+    EXPECT_EQ(npnt, 0) << c.what;
+
+    double out[18];
+    std::fill(std::begin(out), std::end(out), 7.0);
+    const double in1 = 1e6, in2 = 400.0;
+    allpropssatext("PT", &in1, &in2, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &c.a,
+                   &y1, &out[8], &out[9], &out[10], &out[11], &out[12], &out[13], &out[14], &out[15], &out[16],
+                   &out[17], m.text, 2, 80);
+    EXPECT_EQ(m.str(), "Error in Enthalpix: invalid array descriptor.") << c.what;
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(out[i], ENTHALPIX_NA) << c.what << ", output " << i;
+  }
 }
 
 TEST_F(CApi, ReferenceState) {
