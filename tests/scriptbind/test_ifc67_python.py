@@ -83,5 +83,69 @@ class Properties(unittest.TestCase):
         self.assertEqual(w.error_count, 0)
 
 
+def _rounds_to(got, printed, units=0.5):
+    """got lies within `units` of the last digit of the printed decimal text (0.5: it
+    rounds to it)."""
+    mantissa = printed.lstrip("-").split("e")[0]
+    decimals = len(mantissa.split(".")[1]) if "." in mantissa else 0
+    return abs(got - float(printed)) <= units * 10.0 ** -decimals + 1e-12 * abs(float(printed))
+
+
+class ReferenceTables(unittest.TestCase):
+    """The formulation's reference values, asked for through the property driver the way a
+    user asks: each printed number must come back to its printed digits. The internal
+    energy, which the driver does not name, is H - 100 P V (bar, m3/kg, kJ/kg)."""
+
+    def check(self, r, name, printed, where, units=0.5):
+        self.assertTrue(_rounds_to(r, printed, units), "%s %s: %r is not %s to %s of its last digit"
+                        % (where, name, r, printed, units))
+
+    def test_subregions_1_and_2_from_pressure_and_temperature(self):
+        # P bar, T C, v, h, s, u, cp as printed; X 0 for the liquid, 1 for the steam. The
+        # values are printed to within one unit of their last digit: the equations, also
+        # evaluated in 40 digits, give 3.1212682455 for the 3.1212683 at 500 bar, 300 C
+        # and 3.6558709984 for the 3.655870999 at 1000 bar, 800 C.
+        rows = [("1", "20", "0.0010016801", "83.953557", "0.29627752", "83.853389", "4.1818484", 0.0),
+                ("100", "150", "0.0010843213", "638.09538", "1.8312113", "627.25217", "4.2807598", 0.0),
+                ("500", "300", "0.0012874352", "1323.6862", "3.1212683", "1259.3144", "4.7732049", 0.0),
+                ("1000", "349", "0.0013124232", "1546.1350", "3.3850774", "1414.8927", "4.4649617", 0.0),
+                ("1", "200", "2.172328254", "2875.3573", "7.834945623", "2658.124474", "1.978952289", 1.0),
+                ("100", "400", "0.02640815959", "3099.925973", "6.218180019", "2835.844377", "3.085572949", 1.0),
+                ("1000", "800", "0.004341059549", "3714.263478", "6.039661373", "3280.157523", "3.655870999", 1.0),
+                ("0.006112444", "0.01", "206.1628754", "2501.569631", "9.157460783", "2375.553728", "1.85423381",
+                 1.0)]
+        for p, t, v, h, s, u, cp, x in rows:
+            where = "%s bar, %s C" % (p, t)
+            r = w.properties("pt", float(p), float(t), ["V", "H", "S", "CP", "X"])
+            self.assertEqual(r["X"], x, where)
+            for name in ("V", "H", "S", "CP"):
+                self.check(r[name], name, {"V": v, "H": h, "S": s, "CP": cp}[name], where, 1.0)
+            self.check(r["H"] - 100.0 * float(p) * r["V"], "U", u, where, 1.0)
+
+    def test_subregion_3_from_temperature_and_volume(self):
+        # The rows of the sub-region 3 table whose states the (T, v) finder places in
+        # sub-region 3. The others are values of the equation outside the states it
+        # serves: at 350 C the finder classifies by sub-regions 1 and 2, and 500 C with
+        # 0.006 m3/kg lies below the boundary line L (549 bar there), in sub-region 2.
+        rows = [("360", "0.0018", "207.2119186", "1734.319336", "3.86791493", "1697.021191", "10.29811249"),
+                ("400", "0.005", "263.799355", "2481.462701", "4.984848185", "2349.563023", "18.76818789")]
+        for t, v, p, h, s, u, cp in rows:
+            where = "%s C, %s m3/kg" % (t, v)
+            r = w.properties("tv", float(t), float(v), ["P", "H", "S", "CP"])
+            for name in ("P", "H", "S", "CP"):
+                self.check(r[name], name, {"P": p, "H": h, "S": s, "CP": cp}[name], where)
+            self.check(r["H"] - 100.0 * r["P"] * float(v), "U", u, where)
+
+    def test_saturation_line(self):
+        # ps(T) and Ts(P) as the formulation's saturation line prints them, from
+        # either phase boundary.
+        for x in (0.0, 1.0):
+            for t, ps in (("0.01", "0.006112444"), ("100", "1.0132526"), ("350", "165.3512406"),
+                          ("374.15", "221.2")):
+                self.check(w.properties("tx", float(t), x, ["P"])["P"], "P", ps, "%s C, x %s" % (t, x))
+            for p, ts in (("1.01325", "99.99993"), ("200", "365.70165"), ("221.0", "374.07437")):
+                self.check(w.properties("px", float(p), x, ["T"])["T"], "T", ts, "%s bar, x %s" % (p, x))
+
+
 if __name__ == "__main__":
     unittest.main()
