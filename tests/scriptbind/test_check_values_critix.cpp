@@ -1,0 +1,86 @@
+// The near-critical water model ("Critix", water) against the data folder's reference
+// values, computed independently from the same parameter file (10 significant digits
+// printed): one-phase states from (T, v), the saturated liquid and vapour from (T, q) and
+// (P, q), SI units, through allprops of the flat interface. cp and the speed of sound are
+// derived by the core from the model's pressure derivatives: c^2 = cp/cv (dP/drho)_T.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "scriptbind/flat.hpp"
+#include "scriptbind/property_set.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+struct Ref {
+  const char* where;
+  double T, P, rho, u, h, s, cv, dPdrho, cp;
+};
+
+// Model coordinates r, theta in the label; T on the model's own temperature scale.
+const Ref kSatLiquid{"r 0.01, theta 1 (saturated liquid)", 644.6450685, 21412395.21, 431.2328682, 1872490.794,
+                     1922144.697, 4158.403696, 4026.608714, 6141.277568, 74129.25048};
+const Ref kSatVapour{"r 0.01, theta -1 (saturated vapour)", 644.6450685, 21412395.21, 218.8260145, 2197005.826,
+                     2294857.058, 4736.570473, 4931.016635, 3627.104861, 162934.5872};
+const Ref kOnePhase[] = {
+    kSatVapour,
+    {"r 0.02, theta 0.5", 655.8988312, 24912118.08, 388.3100761, 1967134.878, 2031290.098, 4313.107927, 3734.402248,
+     10674.56151, 48446.93813},
+    {"r 0.05, theta -0.3", 675.9701658, 28685446.27, 261.7811196, 2232982.791, 2342560.771, 4763.11842, 3452.559451,
+     23942.86594, 24821.89204},
+};
+
+// rel: 1e-9 for a state given by its own variables; a saturated state is found by an
+// iteration, which leaves a little more.
+void expect_ref(const AllProps& st, const Ref& r, double rel) {
+  EXPECT_NEAR(st[AllProps::P], r.P, rel * r.P) << "P";
+  EXPECT_NEAR(st[AllProps::d], r.rho, rel * r.rho) << "rho";
+  EXPECT_NEAR(st[AllProps::u], r.u, rel * r.u) << "u";
+  EXPECT_NEAR(st[AllProps::h], r.h, rel * r.h) << "h";
+  EXPECT_NEAR(st[AllProps::s], r.s, rel * r.s) << "s";
+  EXPECT_NEAR(st[AllProps::cv], r.cv, 10 * rel * r.cv) << "cv";
+  EXPECT_NEAR(st[AllProps::cp], r.cp, 20 * rel * r.cp) << "cp";
+  const double c = std::sqrt(r.cp / r.cv * r.dPdrho);
+  EXPECT_NEAR(st[AllProps::c], c, 10 * rel * c) << "c";
+}
+
+class CritixCheckValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    select("Critix", {"water"}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("SI", msg);
+    ASSERT_EQ(msg.text(), "No errors");
+  }
+  Field msg{120};
+};
+
+TEST_F(CritixCheckValues, OnePhaseStatesFromTemperatureAndVolume) {
+  for (const Ref& r : kOnePhase) {
+    SCOPED_TRACE(r.where);
+    const AllProps st = all("Tv", r.T, 1.0 / r.rho, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(st[AllProps::T], r.T, 1e-12 * r.T);
+    expect_ref(st, r, 1e-9);
+  }
+}
+
+TEST_F(CritixCheckValues, SaturatedPhasesFromTemperatureOrPressureAndQuality) {
+  for (const auto& [r, q] : {std::pair{kSatLiquid, 0.0}, std::pair{kSatVapour, 1.0}}) {
+    SCOPED_TRACE(r.where);
+    AllProps st = all("Tq", r.T, q, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    expect_ref(st, r, 3e-9);
+    st = all("Pq", r.P, q, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(st[AllProps::T], r.T, 1e-10 * r.T);
+    expect_ref(st, r, 3e-9);
+  }
+}
+
+}  // namespace
