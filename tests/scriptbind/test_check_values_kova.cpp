@@ -1,0 +1,65 @@
+// The Kova refrigerants against the data folder's check table: normal boiling points,
+// vapour pressures and saturated densities computed from the coefficient sets, each
+// printed with the digits of the published value it was compared with. Asked for as a
+// user asks: model "Kova", the refrigerant by name, SI units, calcprop of a saturated
+// state from (P, q) or (T, q).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scriptbind/check_values.hpp"
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+TEST(KovaCheckValues, RefrigerantSaturation) {
+  struct Case {
+    const char* fluid;
+    const char* out;  // calcprop name
+    const char* spec;
+    double in1, q;
+    double scale;  // SI value times scale = printed unit
+    double printed;
+    int decimals;
+  };
+  const Case cases[] = {
+      // Normal boiling points, K.
+      {"R12", "T", "Pq", 101325, 0, 1, 243.38, 2},
+      {"R13", "T", "Pq", 101325, 0, 1, 191.70, 2},
+      {"R14", "T", "Pq", 101325, 0, 1, 145.20, 2},
+      {"R22", "T", "Pq", 101325, 0, 1, 232.41, 2},
+      {"R23", "T", "Pq", 101325, 0, 1, 191.13, 2},
+      // Vapour pressures, kPa or MPa.
+      {"R12", "P", "Tq", 253.15, 0, 1e-3, 150.84, 2},
+      {"R12", "P", "Tq", 273.15, 0, 1e-3, 308.44, 2},
+      {"R12", "P", "Tq", 289.15, 0, 1e-3, 505.66, 2},
+      {"R12", "P", "Tq", 293.15, 0, 1e-3, 567.02, 2},
+      {"R13", "P", "Tq", 293.15, 0, 1e-6, 3.171, 3},
+      {"R13", "P", "Tq", 294.15, 0, 1e-6, 3.243, 3},
+      {"R14", "P", "Tq", 146.15, 0, 1e-3, 108.31, 2},
+      {"R22", "P", "Tq", 293.15, 0, 1e-3, 909.7, 1},
+      {"R23", "P", "Tq", 293.15, 0, 1e-6, 4.182, 3},
+      {"R23", "P", "Tq", 298.15, 0, 1e-6, 4.728, 3},
+      // Saturated vapour (Martin-Hou vapour root at psat) and liquid densities, kg/m3.
+      {"R12", "d", "Tq", 243.3, 1, 1, 6.31, 2},
+      {"R12", "d", "Tq", 243.3, 0, 1, 1487.7, 1},
+      {"R23", "d", "Tq", 191.05, 1, 1, 4.656, 3},
+      {"R23", "d", "Tq", 191.05, 0, 1, 1439.2, 1},
+  };
+  Field msg(120);
+  for (const Case& c : cases) {
+    select("Kova", {c.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.fluid;
+    use_units("SI", msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double got = prop(c.out, c.spec, c.in1, c.q, msg) * c.scale;
+    EXPECT_EQ(msg.text(), "No errors") << c.fluid << " " << c.out << " at " << c.in1;
+    EXPECT_TRUE(rounds_to_decimals(got, c.printed, c.decimals)) << c.fluid << " " << c.out << " at " << c.in1;
+  }
+}
+
+}  // namespace
