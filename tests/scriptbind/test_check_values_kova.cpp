@@ -62,4 +62,28 @@ TEST(KovaCheckValues, RefrigerantSaturation) {
   }
 }
 
+// The generic (Chung) viscosity of the fluids whose transport records were added with the
+// refrigerant sets, at 300 K and 1 bar, in uPa s to the three decimals of the data folder's
+// table (dilute gas and the density terms at that state). Carbon dioxide's record is
+// reached through the cubic model, the others through Kova.
+TEST(KovaCheckValues, GenericViscosityOfTheAddedRecords) {
+  struct Case {
+    const char* model;
+    const char* fluid;
+    double eta_uPa_s;
+  };
+  const Case cases[] = {{"Kova", "R11", 11.143}, {"Kova", "R12", 12.845}, {"Kova", "R13", 15.200},
+                        {"Kova", "R14", 18.491}, {"Kova", "R22", 13.276}, {"Kova", "R23", 16.026},
+                        {"Kova", "air", 18.572}, {"Cubix", "carbon dioxide", 14.835}};
+  Field msg(120);
+  for (const Case& c : cases) {
+    select(c.model, {c.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.fluid;
+    use_units("SI", msg);
+    const double eta = prop("viscosity", "PT", 1e5, 300.0, msg);
+    EXPECT_EQ(msg.text(), "No errors") << c.fluid;
+    EXPECT_TRUE(rounds_to_decimals(eta * 1e6, c.eta_uPa_s, 3)) << c.fluid;
+  }
+}
+
 }  // namespace
