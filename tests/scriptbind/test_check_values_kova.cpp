@@ -65,7 +65,9 @@ TEST(KovaCheckValues, RefrigerantSaturation) {
 // The generic (Chung) viscosity of the fluids whose transport records were added with the
 // refrigerant sets, at 300 K and 1 bar, in uPa s to the three decimals of the data folder's
 // table (dilute gas and the density terms at that state). Carbon dioxide's record is
-// reached through the cubic model, the others through Kova.
+// reached through the cubic model, the others through Kova. The single function viscosity()
+// is the route to the generic model: these models have no viscosity of their own, so
+// allprops and calcprop answer the not-available value there.
 TEST(KovaCheckValues, GenericViscosityOfTheAddedRecords) {
   struct Case {
     const char* model;
@@ -80,7 +82,9 @@ TEST(KovaCheckValues, GenericViscosityOfTheAddedRecords) {
     select(c.model, {c.fluid}, {1.0}, msg);
     ASSERT_EQ(msg.text(), "No errors") << c.fluid;
     use_units("SI", msg);
-    const double eta = prop("viscosity", "PT", 1e5, 300.0, msg);
+    In pt("PT");
+    const double p = 1e5, T = 300.0;
+    const double eta = viscosity(pt.data(), &p, &T, msg.data(), pt.len(), msg.len());
     EXPECT_EQ(msg.text(), "No errors") << c.fluid;
     EXPECT_TRUE(rounds_to_decimals(eta * 1e6, c.eta_uPa_s, 3)) << c.fluid;
   }
