@@ -80,8 +80,21 @@ ENTHALPIX_EXPORT void setfluid(const char* modelname, const int* ncmp, const cha
                                char* errormsg, const int* len_model, const int* len_cmp, const int* len_msg) {
   const std::size_t lmsg = len(len_msg);
   // A count below 1 is refused by the core before it reads a name or a fraction.
-  enthalpix_base::setfluid(modelname, ncmp, cmp, cnc, errormsg, len(len_model), len(len_cmp), lmsg);
-  if (common::fequal(common::ftrim(errormsg, lmsg), "Same fluid")) common::fassign(errormsg, lmsg, "No errors");
+  if (lmsg >= 10) {
+    enthalpix_base::setfluid(modelname, ncmp, cmp, cnc, errormsg, len(len_model), len(len_cmp), lmsg);
+    if (common::fequal(common::ftrim(errormsg, lmsg), "Same fluid")) common::fassign(errormsg, lmsg, "No errors");
+    return;
+  }
+  // A field too short for "Same fluid" would show it cut ("Same flui" where
+  // "No errors" fits exactly): the outcome is read from a field of full size that
+  // holds what the caller's field held (the core's same-fluid test reads it), and
+  // then cut to the caller's length.
+  char own[256];
+  std::memset(own, ' ', sizeof own);
+  if (lmsg > 0) std::memcpy(own, errormsg, lmsg);
+  enthalpix_base::setfluid(modelname, ncmp, cmp, cnc, own, len(len_model), len(len_cmp), sizeof own);
+  if (common::fequal(common::ftrim(own, sizeof own), "Same fluid")) common::fassign(own, sizeof own, "No errors");
+  if (lmsg > 0) std::memcpy(errormsg, own, lmsg);
 }
 
 ENTHALPIX_EXPORT void setunits(const char* unitset, const char* massormole, const char* properties,

@@ -152,11 +152,26 @@ TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
   EXPECT_EQ(msg.text(), "No errors");
 }
 
-TEST(FlatSetFluid, SameFluidCutToAShortFieldIsLeftAsItIs) {
-  Field msg(5);
-  select_if97(msg);
-  EXPECT_EQ(msg.raw(), "Same ");
-  EXPECT_TRUE(msg.guard_intact());
+// A field shorter than "Same fluid" gets "No errors" cut to its length, never a cut
+// "Same fluid": a field of 9 characters reads "No errors" after every successful
+// selection (IF97 answers "Same fluid" to each; Cubix to a repeated one).
+TEST(FlatSetFluid, SameFluidInAShortFieldIsNoErrorsCut) {
+  struct Case {
+    const char* model;
+    const char* name;
+  };
+  for (const Case c : {Case{"IF97", "water"}, Case{"Cubix", "propane"}, Case{"Kova", "water"}}) {
+    for (int n : {1, 5, 9}) {
+      for (int call = 1; call <= 2; ++call) {
+        Field msg(n);
+        msg.set(std::string("No errors").substr(0, static_cast<std::size_t>(n)));
+        select(c.model, {c.name}, {1.0}, msg);
+        EXPECT_EQ(msg.raw(), std::string("No errors").substr(0, static_cast<std::size_t>(n)))
+            << c.model << ", field of " << n << ", call " << call;
+        EXPECT_TRUE(msg.guard_intact()) << c.model << ", field of " << n;
+      }
+    }
+  }
 }
 
 // ---- lengths and messages ------------------------------------------------------------------
