@@ -145,6 +145,30 @@ bool has_water(const Mixture& mix) {
   return false;
 }
 
+VolumeLaw volume_law(const Mixture& mix) {
+  const Resolved r = resolve(mix);
+  VolumeLaw law;
+  law.M = molar_mass(r, mix);
+  if (law.M == NA) {
+    law.ok = false;
+    return law;
+  }
+  for (int i = 0; i < r.n; ++i) {
+    const double x = mix.x[i];
+    if (!(x > X_MIN)) continue;
+    const int k = r.pos[i];
+    if (store.phase[k] == 'G') {
+      law.xg += x;
+      continue;
+    }
+    law.condensed = true;
+    const double v = ag_basefuncs::v_sl_at(k);
+    if (v == NA) law.ok = false;
+    else law.vc += x * v;
+  }
+  return law;
+}
+
 }  // namespace ag_mixinfo
 
 namespace ag_thermodyn {

@@ -20,6 +20,21 @@ double tmin(const Mixture& mix);  // K, largest lower limit (from 0)
 double tmax(const Mixture& mix);  // K, smallest upper limit (from 1e10)
 // True when a component is named "H2O(IF)" (whatever its fraction).
 bool has_water(const Mixture& mix);
+
+// The volume law of a mixture whose water is not the water component: v M = xg R T / P
+// + vc, with xg the amount of its gas species and vc the fixed molar volume of its solid
+// and liquid species (m3 per mole of mixture), the components above 1e-10 as v_pt takes
+// them. `condensed` tells whether any solid or liquid species takes part; without one
+// the mixture is an ideal gas of molar mass M (v M = R T / P). `ok` is false when a
+// species is not found or a condensed one has no volume.
+struct VolumeLaw {
+  bool ok = true;
+  bool condensed = false;
+  double M = 0;   // kg/mol, as mmol
+  double xg = 0;  // mol of gas per mol of mixture
+  double vc = 0;  // m3/mol
+};
+VolumeLaw volume_law(const Mixture& mix);
 }  // namespace ag_mixinfo
 
 namespace ag_thermodyn {

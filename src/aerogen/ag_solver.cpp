@@ -25,6 +25,68 @@ double s_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::s
 double u_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::u_pt(P, T, m); }
 double v_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::v_pt(P, T, m); }
 
+// The pressure of a mixture without the water component at T and v, and its
+// temperature at P and v: the ideal-gas law of the whole mixture, or, with solid or
+// liquid species, that of its gases in the volume the condensed species leave them.
+// None where they leave none or there is no gas (code 5), or where a condensed species
+// has no volume (code 8).
+double closed_p(double T, double v, const Mixture& mix, int& err) {
+  const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
+  if (!law.condensed) return R * T / (v * law.M);
+  if (!law.ok) {
+    err = 8;
+    return NA;
+  }
+  const double vg = v * law.M - law.vc;
+  if (!(law.xg > 0) || !(vg > 0)) {
+    err = 5;
+    return NA;
+  }
+  return law.xg * R * T / vg;
+}
+
+double closed_t(double P, double v, const Mixture& mix, int& err) {
+  const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
+  if (!law.condensed) return P * v * law.M / R;
+  if (!law.ok) {
+    err = 8;
+    return NA;
+  }
+  const double vg = v * law.M - law.vc;
+  if (!(law.xg > 0) || !(vg > 0)) {
+    err = 5;
+    return NA;
+  }
+  return P * vg / (law.xg * R);
+}
+
+// The upper end of the pressure bracket of the pairs that give v (or d = 1/v): the
+// pressure of that volume at 5000 K, of the gas in the volume the condensed species
+// leave it where the mixture has some.
+double volume_bracket(char c0, double in1, const Mixture& mix) {
+  const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
+  if (law.condensed && law.ok && law.xg > 0) {
+    const double vg = (c0 == 'v' ? in1 : 1.0 / in1) * law.M - law.vc;
+    if (vg > 0) return law.xg * P_FACTOR / vg;
+  }
+  return c0 == 'v' ? P_FACTOR / (in1 * law.M) : P_FACTOR * in1 / law.M;
+}
+
+// A solution at the pressure bracket's lower end (1 Pa) whose property is the same a
+// decade higher fixes no pressure: the property does not depend on it there (the h and
+// u of a gas at fixed T where no water condenses; every property of a solid but u),
+// and the search took the end for the answer. No solution then (code 5).
+double unless_unfixed(double p, Fn f, double fixed, double target, const Mixture& mix, int& err) {
+  if (err != 0 || p != P_LOW) return p;
+  int inner = 0;
+  const double f10 = f(10 * P_LOW, fixed, mix, inner);
+  if (inner == 0 && std::fabs(f10 - target) <= TOLERANCE) {
+    err = 5;
+    return NA;
+  }
+  return p;
+}
+
 }  // namespace
 
 double brent(Fn f, int position, double fixed, double target, double& a_io, double& b_io, double tolerance,
@@ -175,40 +237,31 @@ double get_p(std::string_view code, double in1, double in2, const Mixture& mix, 
   if (c1 == 'P') return 1e5 * in2;
   const std::string_view pair = common::rtrim(code);
   double a = P_LOW, b = P_HIGH;
-  if (c0 == 'v') b = P_FACTOR / (in1 * ag_mixinfo::mmol(mix));
-  else if (c0 == 'd') b = P_FACTOR * in1 / ag_mixinfo::mmol(mix);
+  if (c0 == 'v' || c0 == 'd') b = volume_bracket(c0, in1, mix);
   const double tol = TOLERANCE;
   auto T_of = [&] { return in1 + 273.15; };
+  // The pressure at which f(P, fixed) takes the target.
+  auto solve = [&](Fn f, double fixed, double target) {
+    return unless_unfixed(brent(f, 1, fixed, target, a, b, tol, mix, err), f, fixed, target, mix, err);
+  };
 
   if (pair == "Tv" || pair == "Td") {
     const double T = T_of(), v = (pair == "Tv") ? in2 : 1.0 / in2;
-    if (!ag_mixinfo::has_water(mix)) return R * T / (v * ag_mixinfo::mmol(mix));
-    return brent(v_fn, 1, T, v, a, b, tol, mix, err);
+    if (!ag_mixinfo::has_water(mix)) return closed_p(T, v, mix, err);
+    return solve(v_fn, T, v);
   }
   if (pair == "Th" || pair == "Tu") {
     if (!ag_mixinfo::has_water(mix)) {
       err = 7;
       return 0.0;
     }
-    const Fn f = pair == "Th" ? h_fn : u_fn;
-    const double target = 1000 * in2;
-    const double p = brent(f, 1, T_of(), target, a, b, tol, mix, err);
-    // The gas's h and u do not depend on P: where no water condenses (above its
-    // critical temperature, or below the dew pressure) (T, h) fixes no pressure,
-    // and the search took the bracket's lower end, 1 Pa, as the answer. A solution
-    // there whose property is the same a decade higher is no state: no solution.
-    if (err == 0 && p == P_LOW) {
-      int e = 0;
-      if (std::fabs(f(10 * P_LOW, T_of(), mix, e) - target) <= tol) {
-        err = 5;
-        return NA;
-      }
-    }
-    return p;
+    // Where no water condenses (above its critical temperature, or below the dew
+    // pressure) the gas's h and u do not depend on P: (T, h) fixes no pressure there.
+    return solve(pair == "Th" ? h_fn : u_fn, T_of(), 1000 * in2);
   }
-  if (pair == "Ts") return brent(s_fn, 1, T_of(), 1000 * in2, a, b, tol, mix, err);
-  if (pair == "vh") return brent(h_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
-  if (pair == "vs") return brent(v_ps, 1, 1000 * in2, in1, a, b, tol, mix, err);
+  if (pair == "Ts") return solve(s_fn, T_of(), 1000 * in2);
+  if (pair == "vh") return solve(h_pv, in1, 1000 * in2);
+  if (pair == "vs") return solve(v_ps, 1000 * in2, in1);
   if (pair == "vu") {
     double p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
     if (ag_mixinfo::has_water(mix)) {
@@ -220,13 +273,13 @@ double get_p(std::string_view code, double in1, double in2, const Mixture& mix, 
         p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
       }
     }
-    return p;
+    return unless_unfixed(p, u_pv, in1, 1000 * in2, mix, err);
   }
-  if (pair == "dh") return brent(h_pv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
-  if (pair == "ds") return brent(v_ps, 1, 1000 * in2, 1.0 / in1, a, b, tol, mix, err);
-  if (pair == "du") return brent(u_pv, 1, 1.0 / in1, 1000 * in2, a, b, tol, mix, err);
-  if (pair == "hs") return brent(h_ps, 1, 1000 * in2, 1000 * in1, a, b, tol, mix, err);
-  if (pair == "su") return brent(u_ps, 1, 1000 * in1, 1000 * in2, a, b, tol, mix, err);
+  if (pair == "dh") return solve(h_pv, 1.0 / in1, 1000 * in2);
+  if (pair == "ds") return solve(v_ps, 1000 * in2, 1.0 / in1);
+  if (pair == "du") return solve(u_pv, 1.0 / in1, 1000 * in2);
+  if (pair == "hs") return solve(h_ps, 1000 * in2, 1000 * in1);
+  if (pair == "su") return solve(u_ps, 1000 * in1, 1000 * in2);
   err = 2;
   return 0.0;
 }
@@ -242,7 +295,7 @@ double get_t(std::string_view code, double in1, double in2, const Mixture& mix, 
 
   if (pair == "Pv" || pair == "Pd") {
     const double P = 1e5 * in1, v = (pair == "Pv") ? in2 : 1.0 / in2;
-    if (!ag_mixinfo::has_water(mix)) return P * v * ag_mixinfo::mmol(mix) / R;
+    if (!ag_mixinfo::has_water(mix)) return closed_t(P, v, mix, err);
     return brent(v_fn, 2, P, v, a, b, tol, mix, err);
   }
   if (pair == "Ph") return brent(h_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);

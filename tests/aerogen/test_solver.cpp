@@ -144,6 +144,56 @@ TEST(AerogenSolver, EveryPairComesBackWithWater) {
   round_trip(m, {{1e5, 350}, {1e5, 300}, {2e5, 260, true}, {5e5, 700}, {1e5, 1300}, {1e3, 250}}, true);
 }
 
+// Graphite takes up its own fixed volume: the gas alone fills the rest, at the
+// ideal-gas pressure of that rest. The gas law of the whole mixture answered (T, v)
+// of N2/graphite 0.5/0.5 at 1 bar and 298.15 K with 2 bar, and (v, s) with 360 K.
+TEST(AerogenSolver, EveryPairComesBackWithGraphite) {
+  round_trip(Mix{{"N2", 0.5}, {"C(S)", 0.5}}, {{1e5, 298.15}, {1e7, 298.15}, {1e8, 773.15}, {2e3, 1500}}, false);
+  round_trip(Mix{{"N2", 0.1}, {"CO2", 0.1}, {"C(S)", 0.8}}, {{1e5, 400}, {1e7, 1200}}, false);
+}
+
+// A solid alone has the same volume at every pressure and temperature, and the same
+// h, s at every pressure: the pairs with v or d, and (T, s) and (h, s), fix no state
+// of it (they answered a pressure of 1 Pa, or of the gas law, as the state).
+TEST(AerogenSolver, PairsThatFixNoStateOfASolid) {
+  Mix m{{"C(S)", 1.0}};
+  const auto mix = m.index();
+  const double P = 1e5, T = 500;
+  struct Case {
+    const char* pair;
+    bool p_fixed, t_fixed;  // which of the two drivers can answer
+  };
+  const Case cases[] = {{"Pv", true, false}, {"Pd", true, false}, {"Tv", false, true}, {"Td", false, true},
+                        {"Ts", false, true}, {"vh", false, false}, {"vs", false, false}, {"vu", false, false},
+                        {"dh", false, false}, {"ds", false, false}, {"du", false, false}, {"hs", false, false}};
+  for (const Case& c : cases) {
+    const double in1 = input(c.pair[0], P, T, mix), in2 = input(c.pair[1], P, T, mix);
+    int ep = 0, et = 0;
+    const double p = sv::get_p(c.pair, in1, in2, mix, ep);
+    const double t = sv::get_t(c.pair, in1, in2, mix, et);
+    if (c.p_fixed) {
+      EXPECT_EQ(ep, 0) << c.pair;
+      EXPECT_EQ(p, P) << c.pair;
+    } else {
+      EXPECT_EQ(ep, 5) << c.pair;
+      EXPECT_EQ(p, NA) << c.pair;
+    }
+    if (c.t_fixed) {
+      EXPECT_EQ(et, 0) << c.pair;
+      EXPECT_NEAR(t, T, 1e-9) << c.pair;
+    } else {
+      EXPECT_EQ(et, 5) << c.pair;
+      EXPECT_EQ(t, NA) << c.pair;
+    }
+  }
+  // (P, h) and (P, s) fix its temperature.
+  for (const char* pair : {"Ph", "Ps"}) {
+    int err = 0;
+    EXPECT_NEAR(sv::get_t(pair, P / 1e5, input(pair[1], P, T, mix), mix, err), T, 1e-6 * T) << pair;
+    EXPECT_EQ(err, 0) << pair;
+  }
+}
+
 // Where no water condenses and the gas is nearly ideal, h at fixed T stays within
 // the solver's tolerance over the whole pressure bracket: (T, h) fixes no
 // pressure, and the bracket's lower end (1 Pa) was answered as the state

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scriptbind/flat.hpp"
@@ -28,6 +29,20 @@ TEST(FlatAerogen, HumidAirOverEveryPair) {
                          1e-6 * P, 1e-6 * (T + 273.15), msg);
   // One phase: quality 1.
   EXPECT_EQ(prop("q", "PT", P, T, msg), 1.0);
+}
+
+// Graphite keeps its own volume; the gas fills the rest. (T, v) of nitrogen and
+// graphite, 0.5 each, at 1 bar and 25 degrees C came back at 2 bar with "No errors"
+// (the gas law of the whole mixture), and (v, s) at 87 degrees C.
+TEST(FlatAerogen, GasAndGraphiteOverEveryPair) {
+  Field msg(80);
+  use_units("EX", msg);
+  select("Aerogen", {"nitrogen", "graphite"}, {0.5, 0.5}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const auto& [P, T] : {std::pair{1.0, 25.0}, std::pair{100.0, 25.0}, std::pair{0.02, 1200.0}})
+    expect_every_pair_back(P, T, {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
+                                  "hs", "su"},
+                           1e-6 * P, 1e-6 * (T + 273.15), msg);
 }
 
 TEST(FlatAerogen, FailuresAreMessages) {
