@@ -250,9 +250,13 @@ const VlePoint kVle[] = {
     {"methanol", "cyclohexane", 327.48, 0.3000, 96634, 0.5958},
 };
 
-// Bubble pressures through "Tq" at q = 0 with the feed as the liquid: within
-// 0.5 % of the table's pressure and 0.002 of its y1.
+// Bubble pressures through "Tq" at q = 0 with the feed as the liquid, to the table's
+// printed digits: the pressure to the pascal, y1 to four decimals. The table was computed
+// with today's Boltzmann constant (1.380649e-23 J/K); the model's is R / N_A with
+// R = 8.31441 J/(mol K) and N_A = 6.022045e23, 9.6e-6 larger, and a bubble pressure at a
+// given temperature and composition is proportional to it (the reduced state is fixed).
 TEST_F(PcpSaftCApi, BubblePressuresOfTheCheckTable) {
+  constexpr double kBoltzmannRatio = 8.31441 / 6.022045e23 / 1.380649e-23;
   units("EX");
   for (const VlePoint& c : kVle) {
     SCOPED_TRACE(std::string(c.c1) + "/" + c.c2 + " x1 = " + std::to_string(c.x1));
@@ -265,10 +269,10 @@ TEST_F(PcpSaftCApi, BubblePressuresOfTheCheckTable) {
       continue;
     }
     ASSERT_EQ(st.msg, "No errors");
-    EXPECT_NEAR(st.P * 1e5 / c.P, 1.0, 0.005);
+    EXPECT_NEAR(st.P * 1e5 / kBoltzmannRatio, c.P, 0.5);
     EXPECT_EQ(st.q, 0.0);
     EXPECT_NEAR(st.x[0], c.x1, 1e-12);
-    EXPECT_NEAR(st.y[0], c.y1, 0.002);
+    EXPECT_NEAR(st.y[0], c.y1, 0.00005);
     EXPECT_NEAR(st.T, c.T - 273.15, 1e-9);
   }
 }
