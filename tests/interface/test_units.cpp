@@ -135,7 +135,7 @@ TEST_F(UnitSets, Overrides) {
       {"", "v", "m^+3/kg", "v", 1, 0, "No errors"},
       {"", "v", "m^003/kg", "v", 1, 0, "No errors"},
       {"", "s", "J/kg.K^-1", "s", 0.001, 0, "No errors"},
-      {"", "h", "kJ/kmol", "h", 0.001, 0, "No errors"},
+      {"", "h", "kJ/kmol", "h", 0.001, 0, "No errors"},  // the molar mass is 1 here
       {"SI", "T", "C", "T", 1, 0, "No errors"},
       // A bare "^" is the first power; a further "^" overwrites the exponent text
       // from its first character on ("13" then "3" reads 33).
@@ -205,6 +205,10 @@ TEST_F(UnitSets, MoleBasisBringsInTheMolarMass) {
   // J/mol for h on the mass basis.
   ASSERT_EQ(setunits_mm("", "PerMass", "h", "J/mol", M), "No errors");
   EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12);
+  // A prefixed mole is that many moles (kJ/kmol is J/mol; it was read as 1000 kg).
+  ASSERT_EQ(setunits_mm("", "PerMass", "h,v", "kJ/kmol,m^3/kmol", M), "No errors");
+  EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12);
+  EXPECT_NEAR(pair("v").factor, 0.001 / M, 1e-12);
   // SI per mole: every kg became mol.
   ASSERT_EQ(setunits_mm("SI", "PerMole", "", "", M), "No errors");
   EXPECT_NEAR(pair("h").factor, 0.001 / M, 1e-12);

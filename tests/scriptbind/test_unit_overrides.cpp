@@ -96,3 +96,56 @@ TEST(UnitOverrides, PerMoleUnitsOnTheMassBasisTakeThePhasesMolarMass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mole with a prefix ("kJ/kmol", "m^3/kmol", "kmol/m^3", "J/mmol") is that many moles:
+// it brings in the molar mass as "mol" does. It was read as 1000 kilograms (a mole in
+// the mass group counts 1000 g), so IF97 water at 1 bar, 20 C answered h = 83915
+// "kJ/kmol" (its J/kg) for 1512.
+TEST(UnitOverrides, PrefixedMolesBringInTheMolarMass) {
+  struct Case {
+    const char* symbol;
+    const char* unit;
+    int place;      // in allprops
+    double scale;   // the value in this unit = the SI per-mole value x scale
+  } cases[] = {
+      {"h", "kJ/kmol", AllProps::h, 1.0},       {"h", "J/mmol", AllProps::h, 1e-3},
+      {"h", "MJ/kmol", AllProps::h, 1e-3},      {"s", "kJ/kmol/K", AllProps::s, 1.0},
+      {"cp", "kJ/kmol/K", AllProps::cp, 1.0},   {"u", "kJ/kmol", AllProps::u, 1.0},
+      {"v", "m^3/kmol", AllProps::v, 1e3},      {"v", "dm^3/mol", AllProps::v, 1e3},
+      {"d", "kmol/m^3", AllProps::d, 1e-3},     {"d", "mol/dm^3", AllProps::d, 1e-3},
+  };
+  struct Fluid {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    double P, T;  // Pa, K
+  } fluids[] = {
+      {"IF97", {"water"}, {1.0}, 1e5, 293.15},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 10e5, 300.0},
+  };
+  Field msg(120);
+  for (const Fluid& f : fluids) {
+    SCOPED_TRACE(f.model);
+    select(f.model, f.names, f.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("SI", "PerMole", msg);
+    const AllProps mole = all("PT", f.P, f.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.symbol) + " in " + c.unit);
+      for (const char* basis : {"PerMass", "PerMole"}) {
+        use_overrides("SI", basis, c.symbol, c.unit, msg);
+        ASSERT_EQ(msg.text(), "No errors");
+        const AllProps over = all("PT", f.P, f.T, msg);
+        ASSERT_EQ(msg.text(), "No errors");
+        const double expected = mole[c.place] * c.scale;
+        EXPECT_NEAR(over[c.place], expected, 1e-12 * std::abs(expected)) << basis;
+      }
+    }
+  }
+  use_units("EX", "PerMass", msg);
+}
+
+}  // namespace

@@ -300,6 +300,15 @@ std::string parse_unit(std::string_view entry, int max_n, Description& d) {
 
 void reset_pairs() { units.convfact.fill(Conv{}); }
 
+// A mole, with or without a prefix ("mol", "kmol", "mmol"), as the converter reads a
+// unit of the mass group: the prefix first, then the whole name.
+bool is_mole(std::string_view unit) {
+  unit = common::rtrim(unit);
+  if (unit == "mol") return true;
+  const std::string_view prefix = unitconverter::get_prefix_symbol(unit);
+  return !prefix.empty() && unit.substr(prefix.size()) == "mol";
+}
+
 // The whole run of setunits_mmol; returns the message.
 std::string build_pairs(std::string_view unitset_field, std::string_view massormole, std::string_view properties,
                         std::string_view unitlist, double mmol, bool& mole_units) {
@@ -360,10 +369,11 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
   // Mass to mole: a "mol" in the mass group (the converter counts it as 1000 g)
   // brings in the molar mass. This covers the mole basis and a caller's J/mol
   // alike, also where the caller's set has a mass factor that the internal unit
-  // has not (Anglo-Saxon viscosity, lb/ft/s against Pa s).
+  // has not (Anglo-Saxon viscosity, lb/ft/s against Pa s). A prefixed mole
+  // ("kJ/kmol") is that many moles: the converter has taken its prefix.
   for (int j = 0; j < nsymbols; ++j)
     for (int k = 0; k < source[j].n; ++k)
-      if (source[j].group[k] == "M" && source[j].unit[k] == "mol") {
+      if (source[j].group[k] == "M" && is_mole(source[j].unit[k])) {
         units.convfact[j].factor *= std::pow(mmol, source[j].exponent[k]);
         mole_units = true;
       }
