@@ -384,6 +384,33 @@ void mtswzz(double& T, double& P, double& v, double& u, double& h, double& s, do
 
 namespace {
 
+// Regula falsi on the bracket [ta, tb] (residuals ga < 0 < gb) of an increasing function,
+// the residual of an end that stays twice halved; ends with the state evaluated last,
+// at T, when the bracket is narrower than 0.001 K (or the residual is 0). `evaluate`
+// computes the state at T and returns the function's value there.
+template <class Evaluate>
+bool close_bracket(double ta, double ga, double tb, double gb, double& T, Evaluate&& evaluate, double F) {
+  int kept = 0;  // +1: the lower end stayed, -1: the upper end stayed
+  for (int i = 0; i < 200; ++i) {
+    T = (ta * gb - tb * ga) / (gb - ga);
+    if (!(T > ta && T < tb)) T = 0.5 * (ta + tb);
+    const double g = evaluate() - F;
+    if (g == 0.0 || tb - ta < 0.001) return true;
+    if (g < 0.0) {
+      ta = T;
+      ga = g;
+      if (kept == -1) gb *= 0.5;
+      kept = -1;
+    } else {
+      tb = T;
+      gb = g;
+      if (kept == 1) ga *= 0.5;
+      kept = 1;
+    }
+  }
+  return false;
+}
+
 // Modes 4 and 5: the temperature at which h (kind 2) or s (kind 3) at (P, w) is the given one.
 void moist_temperature_search(double& T, double& P, double& v, double& u, double& h, double& s,
                               double& w, double& wl, double& phi, int kind, int& err) {
@@ -397,20 +424,32 @@ void moist_temperature_search(double& T, double& P, double& v, double& u, double
   bool haveH = false, haveL = false;
   T = 300.0;
   double hh, ss;
-  moist_state(T, P, w, v, u, hh, ss, wl, phi);
-  for (int k = 0;; ++k) {
+  double Tprev = T, Fprev = 0.0;  // the point evaluated before T
+  auto evaluate = [&] {
+    moist_state(T, P, w, v, u, hh, ss, wl, phi);
     if (kind == 2)
       s = ss;
     else
       h = hh;
-    const double Fk = kind == 2 ? hh : ss;
+    return kind == 2 ? hh : ss;
+  };
+  // At an end of the range with no point beyond it: the given value lies within the
+  // search's 0.001 K of the end by the slope from the point before it (a state at the
+  // end itself, which nothing beyond can bracket).
+  auto at_the_end = [&](double Fk) {
+    if (T == Tprev) return false;
+    const double sl = (Fk - Fprev) / (T - Tprev);
+    return sl > 0.0 && std::fabs(F - Fk) < 0.001 * sl;
+  };
+  double Fk = evaluate();
+  for (int k = 0;; ++k) {
     if (Fk > F) {
       TH = T;
       FH = Fk;
       haveH = true;
       if (!haveL) {
         if (T <= kMoistTmin) {
-          err = 2;
+          err = at_the_end(Fk) ? 0 : 2;
           return;
         }
         step = -10.0;
@@ -421,7 +460,7 @@ void moist_temperature_search(double& T, double& P, double& v, double& u, double
       haveL = true;
       if (!haveH) {
         if (T >= kMoistTmax) {
-          err = 3;
+          err = at_the_end(Fk) ? 0 : 3;
           return;
         }
         step = 10.0;
@@ -435,12 +474,17 @@ void moist_temperature_search(double& T, double& P, double& v, double& u, double
         return;
       }
     }
+    Tprev = T;
+    Fprev = Fk;
     T = std::min(std::max(T + step, kMoistTmin), kMoistTmax);
     if (k == 40) {
-      err = 4;
+      // The secant through the bracket's ends keeps one end where the dew point's kink
+      // lies between them, and its steps may shrink too slowly for the 40 steps: the
+      // bracket then closes by regula falsi with the kept end's residual halved (Illinois).
+      err = haveH && haveL && close_bracket(TL, FL - F, TH, FH - F, T, evaluate, F) ? 0 : 4;
       return;
     }
-    moist_state(T, P, w, v, u, hh, ss, wl, phi);
+    Fk = evaluate();
   }
 }
 

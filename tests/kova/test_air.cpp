@@ -221,6 +221,39 @@ TEST(KovaMoistAir, SearchesComeBack) {
   }
 }
 
+// Where the dew point lies inside the bracket, the secant through the bracket's ends
+// kept one end (in the wet region, whose slope carries the heat of condensation) and
+// its steps shrank too slowly for the 40 steps: these unsaturated states just above
+// their dew point were refused ("No convergence.", err 4). At the ends of the range,
+// a state at 600 K itself was refused too (err 3: no point above it to bracket it).
+TEST(KovaMoistAir, TemperatureSearchesNearTheDewPointAndAtTheEnds) {
+  struct Case {
+    double w, P, T;
+  };
+  const Case cases[] = {{0.1, 101325, 327.75},  {0.1, 5000, 276.65},    {0.2, 20000, 305.85}, {0.2, 50000, 327.75},
+                        {0.2, 500000, 378.85},  {0.5, 101325, 356.95},  {0.5, 5000, 298.55},  {0.01, 101325, 600.0},
+                        {0.0, 1e6, 600.0},      {0.2, 101325, 600.0},   {0.01, 101325, 240.0}, {0.05, 1e3, 240.0}};
+  for (const Case& c : cases) {
+    Moist ref;
+    ref.T = c.T;
+    ref.P = c.P;
+    ref.w = c.w;
+    ASSERT_EQ(ref.run(1), 0);
+    for (int mode : {4, 5}) {
+      Moist st;
+      st.P = c.P;
+      st.h = ref.h;
+      st.s = ref.s;
+      st.w = c.w;
+      EXPECT_EQ(st.run(mode), 0) << c.w << " " << c.P << " " << c.T << " mode " << mode;
+      EXPECT_NEAR(st.T, c.T, 0.001) << c.w << " " << c.P << " " << c.T << " mode " << mode;
+      EXPECT_NEAR(st.phi, ref.phi, 1e-4) << c.w << " " << c.P << " " << c.T << " mode " << mode;
+      EXPECT_NEAR(mode == 4 ? st.s : st.h, mode == 4 ? ref.s : ref.h, mode == 4 ? 0.01 : 2.0)
+          << c.w << " " << c.P << " " << c.T << " mode " << mode;
+    }
+  }
+}
+
 TEST(KovaMoistAir, Errors) {
   Moist m;
   m.T = 300;

@@ -362,4 +362,26 @@ TEST(FlatRoutes, MoistAirRatiosInEveryUnitSet) {
   use_units("EX", "PerMass", msg);
 }
 
+// Moist air given by pressure and enthalpy or entropy: states just above their dew point
+// and a state at the highest temperature of the range came back "No convergence." and
+// "T > Tmax" from their own property values.
+TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
+  Field msg(160);
+  use_units("EX", "PerMass", msg);
+  struct Case {
+    double w, P, T;
+  } cases[] = {{0.1, 1.01325, 54.6}, {0.2, 2.0, 83.8}, {0.5, 0.05, 25.4}, {0.01, 1.01325, 326.85}};
+  for (const Case& c : cases) {
+    select("Kova", {"moist air"}, {c.w}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    for (const char* given : {"h", "s"}) {
+      const double value = prop(given, "PT", c.P, c.T, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const std::string pair = std::string("P") + given;
+      EXPECT_NEAR(prop("T", pair.c_str(), c.P, value, msg), c.T, 1e-3) << c.w << " " << c.T << " " << pair;
+      EXPECT_EQ(msg.text(), "No errors") << c.w << " " << c.T << " " << pair;
+    }
+  }
+}
+
 }  // namespace
