@@ -146,6 +146,17 @@ class ReferenceTables(unittest.TestCase):
             for p, ts in (("1.01325", "99.99993"), ("200", "365.70165"), ("221.0", "374.07437")):
                 self.check(w.properties("px", float(p), x, ["T"])["T"], "T", ts, "%s bar, x %s" % (p, x))
 
+    def test_transport_examples(self):
+        # The viscosity and conductivity examples of the formulation's transport routines,
+        # through the driver's DV (Pa s) and TC (kW/(m K)), to the digits they are given with.
+        for t, v, dv, dv_digit, tc in ((20.0, 0.0010018, 1.0e-3, 1e-4, None), (100.0, 1.673, 1.2e-5, 1e-6, 0.025),
+                                       (100.0, 0.0010435, None, None, 0.682)):
+            r = w.properties("tv", t, v, ["DV", "TC"])
+            if dv is not None:
+                self.assertAlmostEqual(r["DV"], dv, delta=0.5 * dv_digit, msg="DV at %s C, %s m3/kg" % (t, v))
+            if tc is not None:
+                self.assertAlmostEqual(1000.0 * r["TC"], tc, delta=0.001, msg="TC at %s C, %s m3/kg" % (t, v))
+
 
 if __name__ == "__main__":
     unittest.main()
