@@ -62,6 +62,29 @@ TEST(KovaCheckValues, RefrigerantSaturation) {
   }
 }
 
+// The eleven-constant P-v-T sets of the eight hydrocarbons added from published data: the
+// pressure at the table's critical temperature and density, to the pascal the check table
+// gives it with (the table's pc is this value rounded to 100 Pa).
+TEST(KovaCheckValues, HydrocarbonPressureAtTheCriticalPoint) {
+  struct Case {
+    const char* fluid;
+    double Tc, rho_c, P;
+  };
+  const Case cases[] = {{"ethane", 305.88, 217.59, 5010186},     {"propane", 369.82, 197.38, 4236154},
+                        {"isobutane", 409.07, 194.51, 3684563},  {"n-pentane", 467, 196.67, 3239567},
+                        {"isopentane", 460.98, 216.38, 3408865}, {"n-hexane", 506.13, 191.63, 2926519},
+                        {"n-heptane", 537.68, 197.6, 2619878},   {"n-octane", 567.51, 181.05, 2399711}};
+  Field msg(120);
+  for (const Case& c : cases) {
+    select("Kova", {c.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.fluid;
+    use_units("SI", msg);
+    const double P = prop("P", "Td", c.Tc, c.rho_c, msg);
+    EXPECT_EQ(msg.text(), "No errors") << c.fluid;
+    EXPECT_TRUE(rounds_to_decimals(P, c.P, 0)) << c.fluid;
+  }
+}
+
 // The generic (Chung) viscosity of the fluids whose transport records were added with the
 // refrigerant sets, at 300 K and 1 bar, in uPa s to the three decimals of the data folder's
 // table (dilute gas and the density terms at that state). Carbon dioxide's record is
