@@ -9,6 +9,7 @@
 
 #include "scriptbind/check_values.hpp"
 #include "scriptbind/flat.hpp"
+#include "scriptbind/property_set.hpp"
 
 using namespace sbtest;
 
@@ -59,6 +60,48 @@ TEST(KovaCheckValues, RefrigerantSaturation) {
     const double got = prop(c.out, c.spec, c.in1, c.q, msg) * c.scale;
     EXPECT_EQ(msg.text(), "No errors") << c.fluid << " " << c.out << " at " << c.in1;
     EXPECT_TRUE(rounds_to_decimals(got, c.printed, c.decimals)) << c.fluid << " " << c.out << " at " << c.in1;
+  }
+}
+
+// The refrigerant sets' own consistency, as the data folder's checks state it: the
+// Martin-Hou pressure at the table's critical temperature and density and the saturation
+// correlation at Tc, each to the pascal; and the reference state (h = s = 0 for the
+// saturated liquid at T0). The saturated liquid's h and s follow from the vapour root by
+// the Clapeyron relation, and the vapour root is searched only to 1e-5 in pressure, so
+// they are compared within 1e-5 of the enthalpy of vaporisation (R12 answers -0.63 J/kg,
+// the exact root gives 0.01 J/kg). R13 and R14 give no saturated state at Tc: their
+// saturation correlations end above the isotherm's highest pressure there (3869991
+// against 3869719 Pa, 3745119 against 3744956 Pa), so the vapour-root search finds no
+// volume above vc.
+TEST(KovaCheckValues, RefrigerantCriticalPointAndReferenceState) {
+  struct Case {
+    const char* fluid;
+    double Tc, rho_c, P_crit, psat_Tc, T0;
+  };
+  const Case cases[] = {{"R11", 471.15, 553.76, NA, NA, 200},           {"R12", 385.17, 558.08, 4115746, 4115713, 200},
+                        {"R13", 302, 577.79, 3869719, NA, 150},         {"R14", 227.5, 625.68, 3744956, NA, 125},
+                        {"R22", 369.17, 524.77, 4977643, 4977301, 200}, {"R23", 299.07, 525.02, 4835819, 4835429, 150}};
+  Field msg(120);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fluid);
+    select("Kova", {c.fluid}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("SI", msg);
+    if (c.P_crit != NA) {
+      EXPECT_TRUE(rounds_to_decimals(prop("P", "Td", c.Tc, c.rho_c, msg), c.P_crit, 0));
+      EXPECT_EQ(msg.text(), "No errors");
+    }
+    if (c.psat_Tc != NA) {
+      EXPECT_TRUE(rounds_to_decimals(prop("P", "Tq", c.Tc, 0.0, msg), c.psat_Tc, 0));
+      EXPECT_EQ(msg.text(), "No errors");
+    }
+    const AllProps liquid = all("Tq", c.T0, 0.0, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const AllProps vapour = all("Tq", c.T0, 1.0, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double h_fg = vapour[AllProps::h] - liquid[AllProps::h];
+    EXPECT_NEAR(liquid[AllProps::h], 0.0, 1e-5 * h_fg);
+    EXPECT_NEAR(liquid[AllProps::s], 0.0, 1e-5 * h_fg / c.T0);
   }
 }
 
