@@ -94,16 +94,21 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
   }
 
   if (per_mole()) {
+    // Per kilogram, element 2 + k is the change of the specific quantity x with the amount
+    // of component k for one mole of mixture, (X_k - x M_k) / M with X_k the partial molar
+    // quantity: per mole that is M e + M_k x, that is (e + (M_k / M) x) / factor (the
+    // factor of the mole basis is 1 / M); element n + 2 + k likewise with M_k / M - 1.
     char priv[kMsgLen];
     const double M = enthalpix_base::ex_mmol(priv, kMsgLen);
     for (int k = 0; k < n; ++k) {
       const auto unit = unit_composition(k);
       const double Mk = enthalpix_base::ex_mmol_cnc(unit.data(), priv, kMsgLen);
-      const double rel = (any_unavailable({Mk, M}) || M == 0.0) ? NA : Mk / M - 1.0;
+      const double ratio = (any_unavailable({Mk, M}) || M == 0.0) ? NA : Mk / M;
+      const double rel = unavailable(ratio) ? NA : ratio - 1.0;
       for (const Block& b : blocks) {
         double& first = b.a->at(2 + k);
         double& second = b.a->at(2 + n + k);
-        first = any_unavailable({first, Mk, b.base}) ? NA : finite_or_na((first + Mk * b.base) / b.f);
+        first = any_unavailable({first, ratio, b.base}) ? NA : finite_or_na((first + ratio * b.base) / b.f);
         second = any_unavailable({second, rel, b.base}) ? NA : finite_or_na((second + rel * b.base) / b.f);
       }
     }

@@ -1,0 +1,120 @@
+// The CAPE-OPEN composition derivatives of a PCP-SAFT mixture in the caller's units:
+// on the mole basis they are the molar quantities of the per-kilogram ones, with the
+// mixture's and each component's molar mass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "enthalpix/enthalpix.h"
+#include "interface/fields.hpp"
+
+namespace {
+
+using support::trimmed;
+
+std::string select(const std::vector<std::string>& names, const std::vector<double>& z) {
+  char msg[120];
+  const int n = static_cast<int>(names.size());
+  std::string fields;
+  for (const std::string& s : names) fields += s + std::string(32 - s.size(), ' ');
+  setfluid("PCP-SAFT", &n, fields.data(), z.data(), msg, 8, 32, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+std::string use(const char* basis) {
+  char msg[80];
+  setunits("SI", basis, "", "", msg, 2, std::strlen(basis), 0, 0, sizeof msg);
+  return trimmed(msg, sizeof msg);
+}
+
+double molar_mass() {
+  char msg[80];
+  return mmol(msg, sizeof msg);
+}
+
+enthalpix_array view(std::vector<double>& a, long long rows = 0) {
+  enthalpix_array r{};
+  r.base = reinterpret_cast<long long>(a.data());
+  r.elem_len = 8;
+  r.flags = 1;
+  r.lbound1 = r.lbound2 = 1;
+  r.stride1 = 8;
+  if (rows == 0) {
+    r.rank = 1;
+    r.extent1 = static_cast<long long>(a.size());
+  } else {
+    r.rank = 2;
+    r.extent1 = rows;
+    r.extent2 = static_cast<long long>(a.size()) / rows;
+    r.stride2 = 8 * rows;
+  }
+  return r;
+}
+
+// dV, dH, dS, dG of one state.
+std::vector<std::vector<double>> cape(double P, double T, int n, std::string& msg) {
+  std::vector<std::vector<double>> a(4, std::vector<double>(2 + 2 * n, 0.0));
+  std::vector<double> L(static_cast<std::size_t>(n) * (2 + 2 * n), 0.0);
+  const enthalpix_array v[4] = {view(a[0]), view(a[1]), view(a[2]), view(a[3])};
+  const enthalpix_array l = view(L, n);
+  char m[120];
+  capeopenderiv("PT", &P, &T, &v[0], &v[1], &v[2], &v[3], &l, m, 2, sizeof m);
+  msg = trimmed(m, sizeof m);
+  return a;
+}
+
+// Element 2 + k (per kg: the derivative of the specific property with respect to the
+// amount of component k for one mole of mixture) is per mole M e + M_k x, element
+// n + 2 + k (with respect to the mole fraction) M e + (M_k - M) x, with x the specific
+// v, h, s or g of the state and e the per-kilogram element (all SI). The first
+// element took M_k x times M (SI, methane/propane at 10 bar, 300 K: dV(3) -1.25e-3
+// m3/mol for the library's molar -1.78e-4).
+TEST(PcpSaftCapeOpenUnits, MoleBasisIsThePerKilogramValueInMolarUnits) {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
+  const std::vector<std::string> names = {"methane", "propane"};
+  const std::vector<double> z = {0.4, 0.6};
+  std::vector<double> Mk;
+  for (const std::string& c : names) {
+    ASSERT_EQ(select({c}, {1.0}), "No errors");
+    ASSERT_EQ(use("PerMass"), "No errors");
+    Mk.push_back(molar_mass());
+  }
+  ASSERT_EQ(select(names, z), "No errors");
+  ASSERT_EQ(use("PerMass"), "No errors");
+  const double M = molar_mass();
+  const int n = 2;
+  struct State {
+    double P, T;
+  } states[] = {{10e5, 300.0}, {50e5, 250.0}};
+  for (const State& st : states) {
+    SCOPED_TRACE(st.P);
+    ASSERT_EQ(use("PerMass"), "No errors");
+    std::string msg;
+    const auto mass = cape(st.P, st.T, n, msg);
+    ASSERT_EQ(msg, "No errors");
+    char m[120];
+    double P = st.P, T = st.T, v, d, h, s, u, q, x[20], y[20], o[15];
+    allprops("PT", &P, &T, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6],
+             &o[7], &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], m, 2, sizeof m);
+    ASSERT_EQ(trimmed(m, sizeof m), "No errors");
+    const double specific[4] = {v, h, s, h - T * s};
+    ASSERT_EQ(use("PerMole"), "No errors");
+    const auto mole = cape(st.P, st.T, n, msg);
+    ASSERT_EQ(msg, "No errors");
+    for (int a = 0; a < 4; ++a) {
+      for (int k = 0; k < n; ++k) {
+        const double amount = M * mass[a][2 + k] + Mk[k] * specific[a];
+        const double fraction = M * mass[a][n + 2 + k] + (Mk[k] - M) * specific[a];
+        EXPECT_NEAR(mole[a][2 + k], amount, 1e-9 * std::abs(amount) + 1e-15) << "array " << a << " k " << k;
+        EXPECT_NEAR(mole[a][n + 2 + k], fraction, 1e-9 * std::abs(fraction) + 1e-15) << "array " << a << " k " << k;
+      }
+    }
+  }
+  ASSERT_EQ(use("PerMass"), "No errors");
+}
+
+}  // namespace
