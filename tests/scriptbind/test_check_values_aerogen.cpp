@@ -79,4 +79,30 @@ TEST(AerogenCheckValues, SpeciesHeatCapacityEntropyEnthalpyAndViscosity) {
   }
 }
 
+// cp near the lower limit of the gas records (200 K), the data set's low-temperature
+// table, three decimals after the same R scaling.
+TEST(AerogenCheckValues, HeatCapacityNearTheLowerLimit) {
+  constexpr double kRatio = 8.3143 / 8.314462618;
+  struct Case {
+    const char* name;
+    double T, cp;
+  };
+  const Case cases[] = {{"nitrogen", 200, 29.145},       {"nitrogen", 250, 29.117},
+                        {"argon", 200, 20.786},          {"argon", 250, 20.786},
+                        {"oxygen", 200, 29.140},         {"oxygen", 250, 29.185},
+                        {"propane", 200, 55.766},        {"propane", 250, 64.498},
+                        {"methane", 200, 33.439},        {"methane", 250, 34.202},
+                        {"water vapour (ideal gas)", 200, 33.350}, {"water vapour (ideal gas)", 250, 33.409},
+                        {"sulfur dioxide", 200, 36.313}, {"sulfur dioxide", 250, 38.102}};
+  Field msg(120);
+  for (const Case& c : cases) {
+    select("Aerogen", {c.name}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.name;
+    use_units("SI", "PerMole", msg);
+    const double cp = prop("cp", "PT", 101325.0, c.T, msg);
+    EXPECT_EQ(msg.text(), "No errors") << c.name << " " << c.T;
+    EXPECT_TRUE(rounds_to_decimals(cp / kRatio, c.cp, 3)) << c.name << " at " << c.T;
+  }
+}
+
 }  // namespace
