@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "scriptbind/check_values.hpp"
 #include "scriptbind/flat.hpp"
 #include "scriptbind/property_set.hpp"
 
@@ -80,6 +81,29 @@ TEST_F(CritixCheckValues, SaturatedPhasesFromTemperatureOrPressureAndQuality) {
     ASSERT_EQ(msg.text(), "No errors");
     EXPECT_NEAR(st[AllProps::T], r.T, 1e-10 * r.T);
     expect_ref(st, r, 3e-9);
+  }
+}
+
+// The saturation table of the data folder's comparison with IAPWS-95, model columns: at
+// dT below the model's critical temperature 647.067 K (its own temperature scale) the
+// saturation pressure in MPa to five decimals and the coexisting densities to three.
+// Below Tc - 4.07 K the model's range ends.
+TEST_F(CritixCheckValues, SaturationTableNearTheCriticalPoint) {
+  struct Case {
+    double dT, P_MPa, rho_liq, rho_vap;
+  };
+  const Case cases[] = {{0.1, 22.01931, 359.968, 285.867},
+                        {0.5, 21.91311, 386.189, 260.503},
+                        {1, 21.78142, 402.858, 244.777},
+                        {2, 21.52110, 424.276, 225.089}};
+  for (const Case& c : cases) {
+    const double T = 647.067 - c.dT;
+    for (const auto& [q, rho] : {std::pair{0.0, c.rho_liq}, std::pair{1.0, c.rho_vap}}) {
+      const AllProps st = all("Tq", T, q, msg);
+      ASSERT_EQ(msg.text(), "No errors") << c.dT << " " << q;
+      EXPECT_TRUE(rounds_to_decimals(st[AllProps::P] / 1e6, c.P_MPa, 5)) << c.dT;
+      EXPECT_TRUE(rounds_to_decimals(st[AllProps::d], rho, 3)) << c.dT << " q " << q;
+    }
   }
 }
 
