@@ -56,59 +56,70 @@ enthalpix_array view(std::vector<double>& a, long long rows = 0) {
 }
 
 // dV, dH, dS, dG of one state.
-std::vector<std::vector<double>> cape(double P, double T, int n, std::string& msg) {
+std::vector<std::vector<double>> cape(const char* spec, double P, double T, int n, std::string& msg) {
   std::vector<std::vector<double>> a(4, std::vector<double>(2 + 2 * n, 0.0));
   std::vector<double> L(static_cast<std::size_t>(n) * (2 + 2 * n), 0.0);
   const enthalpix_array v[4] = {view(a[0]), view(a[1]), view(a[2]), view(a[3])};
   const enthalpix_array l = view(L, n);
   char m[120];
-  capeopenderiv("PT", &P, &T, &v[0], &v[1], &v[2], &v[3], &l, m, 2, sizeof m);
+  capeopenderiv(spec, &P, &T, &v[0], &v[1], &v[2], &v[3], &l, m, std::strlen(spec), sizeof m);
   msg = trimmed(m, sizeof m);
   return a;
 }
 
 // Element 2 + k (per kg: the derivative of the specific property with respect to the
-// amount of component k for one mole of mixture) is per mole M e + M_k x, element
-// n + 2 + k (with respect to the mole fraction) M e + (M_k - M) x, with x the specific
-// v, h, s or g of the state and e the per-kilogram element (all SI). The first
-// element took M_k x times M (SI, methane/propane at 10 bar, 300 K: dV(3) -1.25e-3
-// m3/mol for the library's molar -1.78e-4).
+// amount of component k for one mole of mixture) is per mole Mp e + M_k x, element
+// n + 2 + k (with respect to the mole fraction) Mp e + (M_k - Mp) x, with x the specific
+// v, h, s or g of the state, e the per-kilogram element (all SI) and Mp the molar mass
+// of the mixture, or of the phase a "_liq" or "_vap" names; elements 1 and 2 are Mp
+// times the per-kilogram ones. The first element took M_k x times M (methane/propane at
+// 10 bar, 300 K: dV(3) -1.25e-3 m3/mol for the library's molar -1.78e-4), and a phase
+// was converted with the mixture's molar mass (the liquid at 30 bar, 0 C: dV(1), dH(1)
+// 23 % low).
 TEST(PcpSaftCapeOpenUnits, MoleBasisIsThePerKilogramValueInMolarUnits) {
   setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
   const std::vector<std::string> names = {"methane", "propane"};
-  const std::vector<double> z = {0.4, 0.6};
   std::vector<double> Mk;
   for (const std::string& c : names) {
     ASSERT_EQ(select({c}, {1.0}), "No errors");
     ASSERT_EQ(use("PerMass"), "No errors");
     Mk.push_back(molar_mass());
   }
-  ASSERT_EQ(select(names, z), "No errors");
-  ASSERT_EQ(use("PerMass"), "No errors");
-  const double M = molar_mass();
   const int n = 2;
-  struct State {
+  struct Case {
+    std::vector<double> z;
+    const char* spec;
     double P, T;
-  } states[] = {{10e5, 300.0}, {50e5, 250.0}};
-  for (const State& st : states) {
-    SCOPED_TRACE(st.P);
+  } cases[] = {
+      {{0.4, 0.6}, "PT", 10e5, 300.0},
+      {{0.4, 0.6}, "PT", 50e5, 250.0},
+      {{0.5, 0.5}, "PT_liq", 30e5, 273.15},  // two phases
+      {{0.5, 0.5}, "PT_vap", 30e5, 273.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " " + std::to_string(c.P));
+    ASSERT_EQ(select(names, c.z), "No errors");
     ASSERT_EQ(use("PerMass"), "No errors");
     std::string msg;
-    const auto mass = cape(st.P, st.T, n, msg);
+    const auto mass = cape(c.spec, c.P, c.T, n, msg);
     ASSERT_EQ(msg, "No errors");
     char m[120];
-    double P = st.P, T = st.T, v, d, h, s, u, q, x[20], y[20], o[15];
-    allprops("PT", &P, &T, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6],
-             &o[7], &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], m, 2, sizeof m);
+    double P = c.P, T = c.T, v, d, h, s, u, q, x[20], y[20], o[15];
+    allprops(c.spec, &P, &T, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6],
+             &o[7], &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], m, std::strlen(c.spec), sizeof m);
     ASSERT_EQ(trimmed(m, sizeof m), "No errors");
+    const double* phase = c.spec[3] == 'l' ? x : c.spec[3] == 'v' ? y : c.z.data();
+    const double Mp = phase[0] * Mk[0] + phase[1] * Mk[1];
     const double specific[4] = {v, h, s, h - T * s};
     ASSERT_EQ(use("PerMole"), "No errors");
-    const auto mole = cape(st.P, st.T, n, msg);
+    const auto mole = cape(c.spec, c.P, c.T, n, msg);
     ASSERT_EQ(msg, "No errors");
     for (int a = 0; a < 4; ++a) {
+      for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(mole[a][i], Mp * mass[a][i], 1e-9 * std::abs(Mp * mass[a][i])) << "array " << a << " i " << i;
       for (int k = 0; k < n; ++k) {
-        const double amount = M * mass[a][2 + k] + Mk[k] * specific[a];
-        const double fraction = M * mass[a][n + 2 + k] + (Mk[k] - M) * specific[a];
+        const double amount = Mp * mass[a][2 + k] + Mk[k] * specific[a];
+        const double fraction = Mp * mass[a][n + 2 + k] + (Mk[k] - Mp) * specific[a];
         EXPECT_NEAR(mole[a][2 + k], amount, 1e-9 * std::abs(amount) + 1e-15) << "array " << a << " k " << k;
         EXPECT_NEAR(mole[a][n + 2 + k], fraction, 1e-9 * std::abs(fraction) + 1e-15) << "array " << a << " k " << k;
       }

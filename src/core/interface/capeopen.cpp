@@ -55,6 +55,10 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
   const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
   FullState st;
   full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
+  // The phase a "_liq" or "_vap" names is converted with its own molar mass, as every
+  // other route converts it (its values are per kilogram of the phase).
+  const char phase = ok(errormsg, errormsg_len) ? phase_suffix(inputspec, inputspec_len) : 0;
+  const double* phase_composition = phase == 'l' ? st.x.data() : phase == 'v' ? st.y.data() : nullptr;
   const double v = st.v, h = st.h, s = st.s, cp = st.cp, theta = st.theta, kappa = st.kappa;
 
   const double T_K = enthalpix_derivative::kelvin(st.T);
@@ -73,6 +77,15 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
   // Without the model's part, the elements beyond 2 are the caller's own and stay so.
   const bool model_part = ok(errormsg, errormsg_len);
 
+  struct PhasePairs {
+    explicit PhasePairs(const double* c) : on(c != nullptr) {
+      if (on) units_for_composition(c);
+    }
+    ~PhasePairs() {
+      if (on) units_for_fluid();
+    }
+    bool on;
+  } phase_pairs(phase_composition);
   const double fT = units.convfact[sym_T].factor, fP = units.convfact[sym_P].factor;
   const double fv = units.convfact[sym_v].factor, fh = units.convfact[sym_h].factor,
                fs = units.convfact[sym_s].factor;
@@ -98,8 +111,10 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
     // of component k for one mole of mixture, (X_k - x M_k) / M with X_k the partial molar
     // quantity: per mole that is M e + M_k x, that is (e + (M_k / M) x) / factor (the
     // factor of the mole basis is 1 / M); element n + 2 + k likewise with M_k / M - 1.
+    // M is the phase's for a phase.
     char priv[kMsgLen];
-    const double M = enthalpix_base::ex_mmol(priv, kMsgLen);
+    const double M = phase_composition ? enthalpix_base::ex_mmol_cnc(phase_composition, priv, kMsgLen)
+                                       : enthalpix_base::ex_mmol(priv, kMsgLen);
     for (int k = 0; k < n; ++k) {
       const auto unit = unit_composition(k);
       const double Mk = enthalpix_base::ex_mmol_cnc(unit.data(), priv, kMsgLen);
