@@ -140,8 +140,16 @@ double water(Q q, double xw, double P, double T) {
     // the mixture at the total pressure.
     V = (q == Q::V) ? ag_basefuncs::v_0(P, T) : poly(k, q, p_w, T);
   } else {
+    // IF97 is asked at 611.657 Pa at the least (h2o). Below that pressure the vapour is
+    // an ideal gas, whose state at its own pressure p_w follows from the one there: the
+    // same h and cp, s higher by ln(611.657/p_w) (over R), v larger by 611.657/p_w. Just
+    // above the triple-point temperature 611.657 Pa is still the vapour pressure, where
+    // IF97 answers the liquid: the vapour there is the saturated one.
+    const bool below_triple_p = p_w < P_TRIPLE;
     if (std::fabs(psat - p_w) / std::fabs(psat) < SAT_TOL) {
       V = IF_PX(p_w, 1.0);
+    } else if (below_triple_p && std::fabs(psat - P_TRIPLE) / std::fabs(psat) < SAT_TOL) {
+      V = IF_PX(P_TRIPLE, 1.0);
     } else if (T <= T_IF_MAX) {
       V = IF_PT(p_w, T);
     } else {
@@ -155,6 +163,10 @@ double water(Q q, double xw, double P, double T) {
           V += poly(k, q, P, T) - poly(k, q, P, T_IF_MAX);
         }
       }
+    }
+    if (below_triple_p && V != NA) {
+      if (q == Q::S) V += std::log(P_TRIPLE / p_w);
+      if (q == Q::V) V *= P_TRIPLE / p_w;
     }
     // The IF97 volume at the partial pressure, as the water's share of the volume
     // at the total pressure.

@@ -147,6 +147,30 @@ TEST(AerogenWater, ContinuousAtTheJoins) {
   EXPECT_NEAR(hb, ha, 50.0);
 }
 
+// IF97 is asked at 611.657 Pa at the least; below that the water vapour is an ideal gas
+// at its own partial pressure. Taken at 611.657 Pa, humid air with 0.3 % water had 0.15 %
+// too little volume at 1 bar (0.3 % at 0.1 bar) and a water entropy that did not fall
+// with the pressure; just above 273.16 K its enthalpy was that of liquid water.
+TEST(AerogenWater, VapourBelowTheTriplePointPressureIsAnIdealGas) {
+  Mix m{{"N2", 0.787}, {"O2", 0.21}, {"H2O(IF)", 0.003}};
+  const auto mix = m.index();
+  const double M = ag_mixinfo::mmol(mix);
+  for (double T : {273.2, 298.15, 500.0, 1200.0}) {
+    for (double P : {1e5, 2e4, 1e3}) {  // water at 300, 60 and 3 Pa
+      EXPECT_NEAR(td::v_pt(P, T, mix) * P * M / (R * T), 1.0, 2e-5) << P << " Pa, " << T << " K";
+      EXPECT_NEAR(td::s_pt(P, T, mix) - td::s_pt(2 * P, T, mix), R * std::log(2.0) / M, 1e-3)
+          << P << " Pa, " << T << " K";
+      EXPECT_NEAR(td::h_pt(P, T, mix), td::h_pt(2 * P, T, mix), 0.01) << P << " Pa, " << T << " K";
+    }
+    // Where the water's partial pressure crosses 611.657 Pa.
+    const double P3 = 611.657 / 0.003;
+    EXPECT_NEAR(td::v_pt(P3 * (1 - 1e-9), T, mix) / td::v_pt(P3 * (1 + 1e-9), T, mix), 1.0, 1e-8) << T << " K";
+    EXPECT_NEAR(td::s_pt(P3 * (1 - 1e-9), T, mix), td::s_pt(P3 * (1 + 1e-9), T, mix), 1e-5) << T << " K";
+  }
+  const double h_above = td::h_pt(1e5, 273.1601, mix);
+  for (double dT : {1e-9, 1e-7}) EXPECT_NEAR(td::h_pt(1e5, 273.16 + dT, mix), h_above, 0.2) << dT;
+}
+
 TEST(AerogenWater, NotAvailableValuesArePassedOn) {
   Mix m{{"H2O(IF)", 1.0}};
   const auto mix = m.index();

@@ -194,21 +194,21 @@ TEST(AerogenSolver, PairsThatFixNoStateOfASolid) {
   }
 }
 
-// Where no water condenses and the gas is nearly ideal, h at fixed T stays within
-// the solver's tolerance over the whole pressure bracket: (T, h) fixes no
-// pressure, and the bracket's lower end (1 Pa) was answered as the state
-// (N2/H2O 0.9/0.1 at 1400 K and 1394 Pa came back at 1 Pa). No solution now;
-// u, whose P v term is not that flat there, still fixes the state.
+// Where no water condenses and the gas is nearly ideal, h and u at fixed T stay
+// within the solver's tolerance over the whole pressure bracket: (T, h) and (T, u)
+// fix no pressure, and the bracket's lower end (1 Pa) was answered as the state
+// (N2/H2O 0.9/0.1 at 1400 K and 1394 Pa came back at 1 Pa). No solution now. (u
+// seemed to fix it while the water vapour below 611.657 Pa had the volume of that
+// pressure: its P v was then no R T.)
 TEST(AerogenSolver, TemperatureAndEnthalpyOfAnIdealGasFixNoPressure) {
   Mix m{{"N2", 0.9}, {"H2O(IF)", 0.1}};
   const auto mix = m.index();
   const double T = 1402.676, P = 1393.95;
-  int err = 0;
-  EXPECT_EQ(sv::get_p("Th", T - 273.15, input('h', P, T, mix), mix, err), NA);
-  EXPECT_EQ(err, 5);
-  err = 0;
-  EXPECT_NEAR(sv::get_p("Tu", T - 273.15, input('u', P, T, mix), mix, err), P, 1e-6 * P);
-  EXPECT_EQ(err, 0);
+  for (const char* pair : {"Th", "Tu"}) {
+    int err = 0;
+    EXPECT_EQ(sv::get_p(pair, T - 273.15, input(pair[1], P, T, mix), mix, err), NA) << pair;
+    EXPECT_EQ(err, 5) << pair;
+  }
 }
 
 TEST(AerogenSolver, CodesAndDirectValues) {
