@@ -350,6 +350,47 @@ TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
   }
 }
 
+// The per-phase request that computes nothing (a model without it, a pair the model
+// refuses, an input that is not a number) answers its message and -8888.8 in every
+// output, never the caller's numbers beside the caller's own "No errors".
+TEST_F(PcpSaftCApi, AllPhasesRefusedLeaveNothingOfTheCallersOutputs) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    const char* spec;
+    double in1, in2;
+    const char* msg;
+  } cases[] = {
+      {"IF97", {"water"}, "PT", 1.0, 20.0, "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
+      {"Sorbixa", {"water"}, "PT", 1.0, 20.0,
+       "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
+      {"PCP-SAFT", {"methane", "propane"}, "Zz", 10.0, 0.0,
+       "Error in PCP-SAFT: calculation of properties as function of Zz not available."},
+      {"PCP-SAFT", {"methane", "propane"}, "PT", std::nan(""), 0.0,
+       "Error in Enthalpix: an input value is not a finite number or is the not-available value -8888.8"},
+  };
+  for (const Case& c : cases) {
+    const std::string sel = select(c.model, c.names, std::vector<double>(c.names.size(), 1.0 / c.names.size()));
+    ASSERT_TRUE(sel == "No errors" || sel == "Same fluid") << c.model << ": " << sel;
+    double P = 7, T = 7, q = 7, eta = 7, lambda = 7, X[20], Y[20], arrays[12][3];
+    std::fill_n(X, 20, 7.0);
+    std::fill_n(Y, 20, 7.0);
+    std::fill_n(&arrays[0][0], 36, 7.0);
+    char msg[120];
+    std::memset(msg, ' ', sizeof msg);
+    std::memcpy(msg, "No errors", 9);
+    ex_allpropsallphases(c.spec, &c.in1, &c.in2, &P, &T, arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], &q, X,
+                         Y, arrays[5], arrays[6], arrays[7], arrays[8], arrays[9], arrays[10], arrays[11], &eta,
+                         &lambda, msg, 2, sizeof msg);
+    EXPECT_EQ(trimmed(msg, sizeof msg), c.msg) << c.model << " " << c.spec;
+    for (double o : {P, T, q, eta, lambda}) EXPECT_EQ(o, kNa) << c.model << " " << c.spec;
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(X[k], kNa) << c.model << " " << c.spec << " x" << k;
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(Y[k], kNa) << c.model << " " << c.spec << " y" << k;
+    for (int a = 0; a < 12; ++a)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(arrays[a][k], kNa) << c.model << " " << c.spec << " array " << a;
+  }
+}
+
 // The overall, vapour and liquid values of a two-phase state, whichever pair names the
 // state: only (P, T) filled the phases, every other pair left them -8888.8 (the per-phase
 // request) or unwritten (the saturation-state request).

@@ -405,20 +405,36 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
                           double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                           double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
                           double* lambda, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  // A request that computes nothing answers its message and -8888.8 everywhere: the
+  // caller's own numbers (or its message buffer's "No errors") never pass for a state.
+  auto refused = [&] {
+    for (double* o : {P, T, q, eta, lambda}) *o = NA;
+    for (double* a : {v, d, h, s, u, cv, D1, D2, D3, D4, D5, D6}) std::fill_n(a, 3, NA);
+    std::fill_n(x, max_components, NA);
+    std::fill_n(y, max_components, NA);
+  };
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
-  if (const AdapterOps* a = &detail::roles(m); a->allpropsallphases != nullptr) {
-    take_compositions(sc, x, y);
-    double extra = NA;
-    const int selector = 3;
-    PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
-                {D1, D2, D3, D4, D5, D6}, eta, lambda, &extra};
-    a->allpropsallphases(spec, &selector, in1, in2, out, msg, spec_len, msg_len);
-    give_compositions(sc, x, y);
-  } else if (m == Model::None) {
-    common::fassign(msg, msg_len, detail::model_unknown);
+  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) {
+    refused();
+    return;
   }
+  const AdapterOps* a = &detail::roles(m);
+  if (a->allpropsallphases == nullptr) {
+    common::fassign(msg, msg_len,
+                    m == Model::None ? detail::model_unknown
+                                     : "Error in Enthalpix: AllPropsAllPhases method not available for this library...");
+    refused();
+    return;
+  }
+  take_compositions(sc, x, y);
+  double extra = NA;
+  const int selector = 3;
+  PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
+              {D1, D2, D3, D4, D5, D6}, eta, lambda, &extra};
+  a->allpropsallphases(spec, &selector, in1, in2, out, msg, spec_len, msg_len);
+  give_compositions(sc, x, y);
+  if (!adapter_frame::is_no_errors(msg, msg_len)) refused();
 }
 
 void alltransprops_ex(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
