@@ -350,6 +350,75 @@ TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
   }
 }
 
+// allprops with the caller's x and y arrays holding what they held (a failed
+// request's -8888.8, the caller's own numbers).
+struct Compositions {
+  double values[23];
+  double x[20], y[20];
+  std::string msg;
+};
+Compositions all_over(const char* spec, double in1, double in2, double x_fill, double y_fill) {
+  Compositions r;
+  std::fill_n(r.x, 20, x_fill);
+  std::fill_n(r.y, 20, y_fill);
+  double* o = r.values;
+  char msg[120];
+  allprops(spec, &in1, &in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], r.x, r.y, &o[8], &o[9], &o[10],
+           &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21], &o[22], msg,
+           std::strlen(spec), sizeof msg);
+  r.msg = trimmed(msg, sizeof msg);
+  return r;
+}
+
+// A pure fluid's phase compositions follow from its state, as liquidcmp and
+// vaporcmp give them (liquid 1 and 0, vapour 0 and 1, both 1 in two phases); they
+// were the caller's own numbers handed back. Elements beyond the one component stay
+// as the caller passed them.
+TEST_F(PcpSaftCApi, PureFluidCompositionsAreThoseOfItsState) {
+  ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
+  units("EX");
+  struct Case {
+    const char* spec;
+    double in1, in2, x, y;
+  } cases[] = {{"PT", 20.0, 20.0, 1, 0}, {"PT", 5.0, 50.0, 0, 1}, {"Tq", 20.0, 0.4, 1, 1}, {"Ph", 20.0, -381.0, 1, 0}};
+  for (const Case& c : cases) {
+    for (double fill : {0.0, 0.3, kNa}) {
+      const Compositions r = all_over(c.spec, c.in1, c.in2, fill, fill);
+      ASSERT_EQ(r.msg, "No errors") << c.spec;
+      EXPECT_EQ(r.x[0], c.x) << c.spec << " " << c.in1 << " " << c.in2 << ", arrays holding " << fill;
+      EXPECT_EQ(r.y[0], c.y) << c.spec << " " << c.in1 << " " << c.in2 << ", arrays holding " << fill;
+      EXPECT_EQ(r.x[1], fill) << c.spec;
+      EXPECT_EQ(r.y[19], fill) << c.spec;
+    }
+  }
+}
+
+// What the caller's x and y arrays hold on entry does not steer the flash: a
+// mixture's state is the same to the last bit whether they hold zeros, a failed
+// request's -8888.8 or other numbers (methane/propane at 40 bar and 20 C differed
+// by 1e-9 after a failed request).
+TEST_F(PcpSaftCApi, CallersCompositionArraysDoNotChangeTheState) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("EX");
+  struct Case {
+    const char* spec;
+    double in1, in2;
+  } cases[] = {{"PT", 40.0, 20.0}, {"PT", 20.0, 0.0}, {"Ph", 20.0, -100.0}, {"Pq", 20.0, 0.3}};
+  for (const Case& c : cases) {
+    const Compositions ref = all_over(c.spec, c.in1, c.in2, 0.0, 0.0);
+    ASSERT_EQ(ref.msg, "No errors") << c.spec;
+    for (auto [xf, yf] : {std::pair{kNa, kNa}, std::pair{-0.5, 0.5}, std::pair{-0.9, 0.1}}) {
+      const Compositions r = all_over(c.spec, c.in1, c.in2, xf, yf);
+      ASSERT_EQ(r.msg, "No errors") << c.spec;
+      for (int i = 0; i < 23; ++i) EXPECT_EQ(r.values[i], ref.values[i]) << c.spec << " value " << i << ", x " << xf;
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.x[i], ref.x[i]) << c.spec << " x" << i;
+        EXPECT_EQ(r.y[i], ref.y[i]) << c.spec << " y" << i;
+      }
+    }
+  }
+}
+
 // The per-phase request that computes nothing (a model without it, a pair the model
 // refuses, an input that is not a number) answers its message and -8888.8 in every
 // output, never the caller's numbers beside the caller's own "No errors".

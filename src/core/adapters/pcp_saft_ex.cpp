@@ -131,6 +131,24 @@ void refused_vectors(double* x, double* y, double* lnphi, int lnphi_n) {
   fill(lnphi, lnphi_n);
 }
 
+// The library reads a negative first liquid fraction on entry as the start of its
+// flash. The arrays handed on here hold the caller's outputs (the core's copies of
+// them) or an earlier request's, so every state starts the flash from the library's
+// own estimates: an answer never depends on what a caller's output array held (a
+// failed request's -8888.8, an uninitialised array).
+void own_start(double* x, double* y) {
+  std::fill_n(x, kMax, 0.0);
+  std::fill_n(y, kMax, 0.0);
+}
+
+// The library writes no phase compositions for a pure fluid: they follow from the
+// state's quality, as liquidcmp and vaporcmp give them.
+void pure_compositions(double q, double* x, double* y) {
+  if (stored_count() != 1) return;
+  adapter_frame::phase_composition(true, q, 1, nullptr, nullptr, x);
+  adapter_frame::phase_composition(false, q, 1, nullptr, nullptr, y);
+}
+
 // One state through pcps_tmdprop into the slots and arrays. Refused or Missing
 // set msg and call nothing.
 struct Secondary {
@@ -147,8 +165,10 @@ Outcome tmdprop(const char* spec, std::size_t spec_len, int selector, double in1
     return Outcome::Missing;
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
+  own_start(x, y);
   fn(lib.text, &selector, &io.T, &io.P, &io.v, &io.u, &io.h, &io.s, &io.q, &sec.cv, &sec.dPdT, &sec.dPdv,
      &sec.d2PdT2, &sec.d2Pdv2, &sec.d2PdTdv, &sec.dcvdT, x, y, lnphi, msg, kSpecLen, msg_len);
+  if (adapter_frame::is_no_errors(msg, msg_len)) pure_compositions(io.q, x, y);
   return Outcome::Called;
 }
 
@@ -318,10 +338,12 @@ void pcp_saft_allpropsallphases(const char* spec, const int* selector, const dou
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
   *T = io.T, *P = io.P, v[0] = io.v, u[0] = io.u, h[0] = io.h, s[0] = io.s, QQ[0] = io.q;
+  own_start(x, y);
   fn(lib.text, selector, T, P, v, u, h, s, QQ.data(), cv, D[0], D[1], D[2], D[3], D[4], D[5], x, y, lnphi, msg,
      kSpecLen, msg_len);
   *q = QQ[0];
   const bool ok = adapter_frame::is_no_errors(msg, msg_len);
+  if (ok) pure_compositions(*q, x, y);
   for (int k = 0; k < 3; ++k) d[k] = ok ? inverse(v[k]) : NA;
 }
 
@@ -345,9 +367,11 @@ void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* 
   }
   to_library_units(io.T, io.P, io.v, io.u, io.h, io.s);
   *T = io.T, *P = io.P, *v = io.v, *u = io.u, *h = io.h, *s = io.s, *q = io.q;
+  own_start(x, y);
   fn(lib.text, T, P, v, h, s, u, q, x, y, &liq[0], &vap[0], &liq[2], &vap[2], &liq[3], &vap[3], &liq[4], &vap[4], msg,
      kSpecLen, msg_len);
   const bool ok = adapter_frame::is_no_errors(msg, msg_len);
+  if (ok) pure_compositions(*q, x, y);
   *d = ok ? inverse(*v) : NA;
   liq[1] = ok ? inverse(liq[0]) : NA;
   vap[1] = ok ? inverse(vap[0]) : NA;
