@@ -267,6 +267,35 @@ TEST_F(UnitSets, UnitTexts) {
   EXPECT_EQ(std::string(msg, 50), "Error in Enthalpix: property symbol \"xyz\" unknown.");
 }
 
+// The unit text of a symbol is the unit its values are in: an override replaces the
+// set's unit (getunit answered "kJ/kg" for h given in J/mol, and "bar" for P in kPa).
+TEST_F(UnitSets, UnitTextsFollowOverrides) {
+  struct Case {
+    const char* set;
+    const char* basis;
+    const char* props;
+    const char* units;
+    const char* symbol;
+    const char* text;
+  } cases[] = {
+      {"SI", "PerMass", "h,T,P", "J/mol,C,kPa", "h", "J/mol"},
+      {"SI", "PerMass", "h,T,P", "J/mol,C,kPa", "T", "\xB0" "C"},
+      {"SI", "PerMass", "h,T,P", "J/mol,C,kPa", "P", "kPa"},
+      {"SI", "PerMass", "h,T,P", "J/mol,C,kPa", "s", "J/kg/K"},  // not overridden
+      {"", "PerMole", "v", "cm^3/mol", "v", "cm^3/mol"},
+      {"Anglo-Saxon", "", "s", "kJ/kg/K", "s", "kJ/kg/K"},
+      {"", "", "P, T", "psia, F", "T", "\xB0" "F"},
+      {"", "", "sigma", "mN/m", "sigma", "mN/m"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(setunits_mm(c.set, c.basis, c.props, c.units, 0.018), "No errors") << c.props;
+    char result[16], msg[80];
+    getunit(result, sizeof result, c.symbol, msg, std::strlen(c.symbol), sizeof msg);
+    EXPECT_EQ(trimmed(result, sizeof result), c.text) << c.props << " = " << c.units << ": " << c.symbol;
+    EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+  }
+}
+
 TEST_F(UnitSets, ConversionPairLookUp) {
   ASSERT_EQ(setunits_mm("Anglo-Saxon", "", "", ""), "No errors");
   EXPECT_EQ(pair("q").factor, 1.0);

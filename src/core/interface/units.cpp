@@ -475,6 +475,17 @@ void getunit(char* result, std::size_t result_len, const char* symbol, char* err
   if (set == Set::Unknown) set = Set::Internal;
   static SetDescription d;
   describe(set, units.ex_massormole == "PerMole", d);
+  // The caller's overrides are the units its values are in: the remembered lists, which
+  // the last successful setunits accepted, replace the set's unit of their symbols.
+  static std::array<std::string, max_items> unit_items, symbol_items;
+  int nunits = 0, nsyms = 0;
+  if (split_list(units.ex_propunit, unit_items, nunits).empty() &&
+      split_list(units.ex_propsymbol, symbol_items, nsyms).empty() && nunits == nsyms)
+    for (int i = 0; i < nsyms; ++i)
+      if (symbol_index(symbol_items[i]) == j) {
+        Description o = d[j];
+        if (parse_unit(unit_items[i], table_of(set)[j].n, o).empty()) d[j] = o;
+      }
   const Description& u = d[j];
   std::string text;
   for (int k = 0; k < u.n; ++k) {
