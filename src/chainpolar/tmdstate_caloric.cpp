@@ -337,6 +337,21 @@ void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s,
     p_high = store.phighest;
   }
   for (int attempt = 0; attempt <= 25; ++attempt) {
+    if (attempt == 1) {
+      // Where the first search failed because (P, h) has no state at the lower
+      // end (a cold liquid's isenthalp leaves the range at tlowest towards low
+      // pressures too), search once from the lowest pressure with a state before
+      // the ends narrow: narrowing would cut off liquids within 5 % of p_high.
+      double p_raised = p_low;
+      raise_to_a_state(h, p_raised, p_high, x, y);
+      if (p_raised != p_low) {
+        msg = kOk;
+        rec.vars[kH] = h;
+        rec.vars[kS] = s;
+        P = rec.search(ph, kP, kS, p_high, p_raised, x, y, msg);
+        if (no_errors(msg)) break;
+      }
+    }
     if (attempt > 0) {
       msg = kOk;
       p_low *= 1.05;

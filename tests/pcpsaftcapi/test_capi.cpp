@@ -324,6 +324,29 @@ TEST_F(PcpSaftCApi, QualityAtAPressureWhoseBubblePointIsBelowTheRange) {
 // liquids' volumes (0.0013 m3/kg) with a vapour fraction rising from the dew to the
 // bubble line; (T, q) at 0.5 answered the dew point's pressure. The vapour fraction
 // falls from the dew to the bubble line, the volume with it, and (T, q) lies between.
+// A cold compressed liquid's isenthalp leaves the range at tlowest (170.1 K here)
+// on both sides: towards high pressures and, through the bubble point, towards low
+// ones, where (P, h) has no state below about 15 bar. The search's retries narrowed
+// both ends by 5 % before they raised the lower end, cutting off liquids within 5 %
+// of the upper end: these answered "Brent_Root: root not bracketed...".
+TEST_F(PcpSaftCApi, ColdLiquidComesBackFromHs) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1}), "No errors");
+  units("SI");
+  const struct {
+    double T, P;
+  } cases[] = {{170.1001, 5e6}, {170.15, 7.61321e6}, {170.15, 16.9e6}, {170.27, 49e6}, {175, 49e6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.T << " K, " << c.P << " Pa");
+    const State ref = all("PT", c.P, c.T);
+    ASSERT_EQ(ref.msg, "No errors");
+    ASSERT_EQ(ref.q, 0);
+    const State back = all("hs", ref.h, ref.s);
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T, c.T, 1e-7 * c.T);
+    EXPECT_NEAR(back.P, c.P, 1e-6 * c.P);
+  }
+}
+
 TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
   ASSERT_EQ(select("PCP-SAFT", {"ethanol", "water"}, {0.9, 0.1}), "No errors");
   units("SI");
