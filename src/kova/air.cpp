@@ -300,6 +300,37 @@ void moist_state(double T, double P, double w, double& v, double& u, double& h, 
   u = h - P * v;
 }
 
+// Regula falsi on the bracket [ta, tb] (residuals ga <= 0 < gb) of an increasing function,
+// the residual of an end that stays twice halved (Illinois); ends with the state evaluated
+// last, at x, when the bracket is narrower than `width` (or the residual is 0). `evaluate`
+// computes the state at x and returns the function's value there, F is the target. The
+// searches of modes 3 to 5 fall back on it: their secant through the bracket's ends keeps
+// one end where the kink of the dew point lies between them, and its steps may shrink too
+// slowly for their 40 steps.
+template <class Evaluate>
+bool close_bracket(double ta, double ga, double tb, double gb, double width, double& x, Evaluate&& evaluate,
+                   double F) {
+  int kept = 0;  // +1: the lower end stayed, -1: the upper end stayed
+  for (int i = 0; i < 200; ++i) {
+    x = (ta * gb - tb * ga) / (gb - ga);
+    if (!(x > ta && x < tb)) x = 0.5 * (ta + tb);
+    const double g = evaluate() - F;
+    if (g == 0.0 || tb - ta < width) return true;
+    if (g < 0.0) {
+      ta = x;
+      ga = g;
+      if (kept == -1) gb *= 0.5;
+      kept = -1;
+    } else {
+      tb = x;
+      gb = g;
+      if (kept == 1) ga *= 0.5;
+      kept = 1;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void mtpwzz(double& T, double& P, double& v, double& u, double& h, double& s, double& w,
@@ -368,7 +399,13 @@ void mtswzz(double& T, double& P, double& v, double& u, double& h, double& s, do
     }
     P = Plast + step;
     if (k == 40) {
-      err = 4;
+      // Not converged with a bracket in hand: it closes by regula falsi on -s(P),
+      // increasing from the low point PB to the high point PA.
+      auto evaluate = [&] {
+        moist_state(T, P, w, v, u, h, sP, wl, phi);
+        return -sP;
+      };
+      err = haveA && haveB && close_bracket(PB, sg - sB, PA, sg - sA, 1e-5 * PB, P, evaluate, -sg) ? 0 : 4;
       return;
     }
     // A trial pressure at or below zero is not evaluated: the step is halved from the last
@@ -383,33 +420,6 @@ void mtswzz(double& T, double& P, double& v, double& u, double& h, double& s, do
 }
 
 namespace {
-
-// Regula falsi on the bracket [ta, tb] (residuals ga < 0 < gb) of an increasing function,
-// the residual of an end that stays twice halved; ends with the state evaluated last,
-// at T, when the bracket is narrower than 0.001 K (or the residual is 0). `evaluate`
-// computes the state at T and returns the function's value there.
-template <class Evaluate>
-bool close_bracket(double ta, double ga, double tb, double gb, double& T, Evaluate&& evaluate, double F) {
-  int kept = 0;  // +1: the lower end stayed, -1: the upper end stayed
-  for (int i = 0; i < 200; ++i) {
-    T = (ta * gb - tb * ga) / (gb - ga);
-    if (!(T > ta && T < tb)) T = 0.5 * (ta + tb);
-    const double g = evaluate() - F;
-    if (g == 0.0 || tb - ta < 0.001) return true;
-    if (g < 0.0) {
-      ta = T;
-      ga = g;
-      if (kept == -1) gb *= 0.5;
-      kept = -1;
-    } else {
-      tb = T;
-      gb = g;
-      if (kept == 1) ga *= 0.5;
-      kept = 1;
-    }
-  }
-  return false;
-}
 
 // Modes 4 and 5: the temperature at which h (kind 2) or s (kind 3) at (P, w) is the given one.
 void moist_temperature_search(double& T, double& P, double& v, double& u, double& h, double& s,
@@ -478,10 +488,8 @@ void moist_temperature_search(double& T, double& P, double& v, double& u, double
     Fprev = Fk;
     T = std::min(std::max(T + step, kMoistTmin), kMoistTmax);
     if (k == 40) {
-      // The secant through the bracket's ends keeps one end where the dew point's kink
-      // lies between them, and its steps may shrink too slowly for the 40 steps: the
-      // bracket then closes by regula falsi with the kept end's residual halved (Illinois).
-      err = haveH && haveL && close_bracket(TL, FL - F, TH, FH - F, T, evaluate, F) ? 0 : 4;
+      // Not converged with a bracket in hand: it closes by regula falsi.
+      err = haveH && haveL && close_bracket(TL, FL - F, TH, FH - F, 0.001, T, evaluate, F) ? 0 : 4;
       return;
     }
     Fk = evaluate();

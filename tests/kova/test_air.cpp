@@ -224,21 +224,32 @@ TEST(KovaMoistAir, SearchesComeBack) {
 // Where the dew point lies inside the bracket, the secant through the bracket's ends
 // kept one end (in the wet region, whose slope carries the heat of condensation) and
 // its steps shrank too slowly for the 40 steps: these unsaturated states just above
-// their dew point were refused ("No convergence.", err 4). At the ends of the range,
-// a state at 600 K itself was refused too (err 3: no point above it to bracket it).
+// their dew point were refused ("No convergence.", err 4), by modes 4 and 5 and, just
+// below their dew pressure, by mode 3. At the ends of the range, a state at 600 K
+// itself was refused too (err 3: no point above it to bracket it).
 TEST(KovaMoistAir, TemperatureSearchesNearTheDewPointAndAtTheEnds) {
   struct Case {
     double w, P, T;
   };
   const Case cases[] = {{0.1, 101325, 327.75},  {0.1, 5000, 276.65},    {0.2, 20000, 305.85}, {0.2, 50000, 327.75},
                         {0.2, 500000, 378.85},  {0.5, 101325, 356.95},  {0.5, 5000, 298.55},  {0.01, 101325, 600.0},
-                        {0.0, 1e6, 600.0},      {0.2, 101325, 600.0},   {0.01, 101325, 240.0}, {0.05, 1e3, 240.0}};
+                        {0.0, 1e6, 600.0},      {0.2, 101325, 600.0},   {0.01, 101325, 240.0}, {0.05, 1e3, 240.0},
+                        {0.5, 5e4, 335.89},     {0.5, 2e5, 370.14},     {1.0, 2e5, 379.73},   {3.0, 2e5, 387.95},
+                        {10.0, 5e4, 353.7},     {10.0, 2e5, 392.06}};
   for (const Case& c : cases) {
     Moist ref;
     ref.T = c.T;
     ref.P = c.P;
     ref.w = c.w;
     ASSERT_EQ(ref.run(1), 0);
+    Moist ts;
+    ts.T = c.T;
+    ts.s = ref.s;
+    ts.w = c.w;
+    EXPECT_EQ(ts.run(3), 0) << c.w << " " << c.P << " " << c.T << " mode 3";
+    // The search's own test (a secant step below 1e-5 P) leaves a few 1e-5 near the kink.
+    EXPECT_NEAR(ts.P, c.P, 1e-4 * c.P) << c.w << " " << c.P << " " << c.T << " mode 3";
+    EXPECT_NEAR(ts.phi, ref.phi, 1e-4) << c.w << " " << c.P << " " << c.T << " mode 3";
     for (int mode : {4, 5}) {
       Moist st;
       st.P = c.P;

@@ -364,7 +364,8 @@ TEST(FlatRoutes, MoistAirRatiosInEveryUnitSet) {
 
 // Moist air given by pressure and enthalpy or entropy: states just above their dew point
 // and a state at the highest temperature of the range came back "No convergence." and
-// "T > Tmax" from their own property values.
+// "T > Tmax" from their own property values; given by temperature and entropy, states
+// just below their dew pressure "No convergence.".
 TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
   Field msg(160);
   use_units("EX", "PerMass", msg);
@@ -381,6 +382,13 @@ TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
       EXPECT_NEAR(prop("T", pair.c_str(), c.P, value, msg), c.T, 1e-3) << c.w << " " << c.T << " " << pair;
       EXPECT_EQ(msg.text(), "No errors") << c.w << " " << c.T << " " << pair;
     }
+  }
+  for (const Case& c : {Case{0.5, 0.5, 62.74}, Case{10.0, 2.0, 118.91}}) {
+    select("Kova", {"moist air"}, {c.w}, msg);
+    const double s = prop("s", "PT", c.P, c.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(prop("P", "Ts", c.T, s, msg), c.P, 1e-4 * c.P) << c.w << " " << c.T;
+    EXPECT_EQ(msg.text(), "No errors") << c.w << " " << c.T;
   }
 }
 
