@@ -57,7 +57,9 @@ ENTHALPIX_EXPORT void version(const char* name, int* ver, char* errormsg, const 
 
 ENTHALPIX_EXPORT void createobject(const char* modelname, char* errormsg, const int* len_model,
                                    const int* len_msg) {
-  enthalpix_base::createobject(modelname, errormsg, len(len_model), len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_base::createobject(modelname, msg, len(len_model), lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void getfluidnames(const char* nametype, const char* modelname, int* nfluids,
@@ -68,8 +70,10 @@ ENTHALPIX_EXPORT void getfluidnames(const char* nametype, const char* modelname,
   constexpr std::size_t field = enthalpix_base::component_name_length;
   constexpr std::size_t whole = field * enthalpix_base::max_fluids;
   static std::array<char, whole> scratch;
-  enthalpix_base::getfluidnames(nametype, modelname, nfluids, scratch.data(), errormsg, len(len_type),
-                                len(len_model), field, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_base::getfluidnames(nametype, modelname, nfluids, scratch.data(), msg, len(len_type), len(len_model),
+                                  field, lmsg);
+  });
   const std::size_t room = std::min(len(len_names), whole);
   std::memcpy(fluidnames, scratch.data(), room);
   const int fit = static_cast<int>(room / field);
@@ -100,12 +104,16 @@ ENTHALPIX_EXPORT void setfluid(const char* modelname, const int* ncmp, const cha
 ENTHALPIX_EXPORT void setunits(const char* unitset, const char* massormole, const char* properties,
                                const char* units, char* errormsg, const int* len_set, const int* len_basis,
                                const int* len_props, const int* len_units, const int* len_msg) {
-  enthalpix_units::setunits(unitset, massormole, properties, units, errormsg, len(len_set), len(len_basis),
-                            len(len_props), len(len_units), len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_units::setunits(unitset, massormole, properties, units, msg, len(len_set), len(len_basis),
+                              len(len_props), len(len_units), lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void setrefstate(const double* tref, const double* pref, char* errormsg, const int* len_msg) {
-  enthalpix_refstate::setrefstate(tref, pref, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_refstate::setrefstate(tref, pref, msg, lmsg);
+  });
 }
 
 // ---- properties -----------------------------------------------------------------------
@@ -153,7 +161,9 @@ SCRIPTBIND_SINGLE(surftens)
 #define SCRIPTBIND_COMPOSITION(name)                                                                         \
   ENTHALPIX_EXPORT void name(const char* inputspec, const double* input1, const double* input2, double* out,  \
                              char* errormsg, const int* len_spec, const int* len_msg) {                       \
-    enthalpix_main::name(inputspec, input1, input2, out, errormsg, len(len_spec), len(len_msg));              \
+    scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {                          \
+      enthalpix_main::name(inputspec, input1, input2, out, msg, len(len_spec), lmsg);                          \
+    });                                                                                                        \
   }
 SCRIPTBIND_COMPOSITION(liquidcmp)
 SCRIPTBIND_COMPOSITION(vaporcmp)
@@ -185,7 +195,9 @@ SCRIPTBIND_INFO(tmax)
 
 ENTHALPIX_EXPORT void allinfo(double* mmol, double* tcrit, double* pcrit, double* tmin, double* tmax,
                               char* errormsg, const int* len_msg) {
-  enthalpix_main::allinfo(mmol, tcrit, pcrit, tmin, tmax, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::allinfo(mmol, tcrit, pcrit, tmin, tmax, msg, lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void allprops(const char* inputspec, const double* input1, const double* input2, double* p,
@@ -194,9 +206,11 @@ ENTHALPIX_EXPORT void allprops(const char* inputspec, const double* input1, cons
                                double* beta, double* chi, double* fi, double* ksi, double* psi, double* zeta,
                                double* theta, double* kappa, double* gamma, double* eta, double* lambda,
                                char* errormsg, const int* len_spec, const int* len_msg) {
-  enthalpix_main::allprops(inputspec, input1, input2, p, t, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi,
-                           fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, errormsg, len(len_spec),
-                           len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::allprops(inputspec, input1, input2, p, t, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi,
+                             fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, msg, len(len_spec),
+                             lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void allpropssat(const char* inputspec, const double* input1, const double* input2, double* p,
@@ -207,47 +221,61 @@ ENTHALPIX_EXPORT void allpropssat(const char* inputspec, const double* input1, c
                                   double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* t_sat,
                                   double* dd_liq_dp, double* dd_vap_dp, double* dh_liq_dp, double* dh_vap_dp,
                                   double* dt_sat_dp, char* errormsg, const int* len_spec, const int* len_msg) {
-  enthalpix_main::allpropssat(inputspec, input1, input2, p, t, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta,
-                              chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, d_liq, d_vap, h_liq,
-                              h_vap, t_sat, dd_liq_dp, dd_vap_dp, dh_liq_dp, dh_vap_dp, dt_sat_dp, errormsg,
-                              len(len_spec), len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::allpropssat(inputspec, input1, input2, p, t, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta,
+                                chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta, lambda, d_liq, d_vap, h_liq,
+                                h_vap, t_sat, dd_liq_dp, dd_vap_dp, dh_liq_dp, dh_vap_dp, dt_sat_dp, msg,
+                                len(len_spec), lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void alltransprops(const char* inputspec, const double* input1, const double* input2,
                                     double* eta, double* deta_dt, double* deta_drho, double* lambda,
                                     double* dlambda_dt, double* dlambda_drho, double* sigma, char* errormsg,
                                     const int* len_spec, const int* len_msg) {
-  enthalpix_main::alltransprops(inputspec, input1, input2, eta, deta_dt, deta_drho, lambda, dlambda_dt,
-                                dlambda_drho, sigma, errormsg, len(len_spec), len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::alltransprops(inputspec, input1, input2, eta, deta_dt, deta_drho, lambda, dlambda_dt,
+                                  dlambda_drho, sigma, msg, len(len_spec), lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void zflow_vu(double* p, double* t, const double* v, double* h, double* s, const double* u,
                                double* alpha, double* beta, double* chi, double* fi, double* zeta, double* g,
                                char* errormsg, const int* len_msg) {
-  enthalpix_main::zflow_vu(p, t, v, h, s, u, alpha, beta, chi, fi, zeta, g, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::zflow_vu(p, t, v, h, s, u, alpha, beta, chi, fi, zeta, g, msg, lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void isoline(const char* isospec, const double* isovalue, const char* runspec,
                               const char* calcspec, const double* runmin, const double* runmax, const int* npnt,
                               double* runvalues, double* calcvalues, char* errormsg, const int* len_iso,
                               const int* len_run, const int* len_calc, const int* len_msg) {
-  enthalpix_main::isoline(isospec, isovalue, runspec, calcspec, runmin, runmax, npnt, runvalues, calcvalues,
-                          errormsg, len(len_iso), len(len_run), len(len_calc), len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::isoline(isospec, isovalue, runspec, calcspec, runmin, runmax, npnt, runvalues, calcvalues,
+                            msg, len(len_iso), len(len_run), len(len_calc), lmsg);
+  });
 }
 
 // ---- fitting entries ------------------------------------------------------------------
 
 ENTHALPIX_EXPORT void psat_k1(const double* k1, const double* t, double* psat, char* errormsg,
                               const int* len_msg) {
-  enthalpix_base::psat_k1(k1, t, psat, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_base::psat_k1(k1, t, psat, msg, lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const double* p,
                                 const double* t, double* x, double* y, char* errormsg, const int* len_msg) {
-  enthalpix_base::xy_a_alfa(a12, a21, alfa, p, t, x, y, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_base::xy_a_alfa(a12, a21, alfa, p, t, x, y, msg, lmsg);
+  });
 }
 
 ENTHALPIX_EXPORT void xy_kij(const double* kij, const double* p, const double* t, double* x, double* y,
                              char* errormsg, const int* len_msg) {
-  enthalpix_base::xy_kij(kij, p, t, x, y, errormsg, len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_base::xy_kij(kij, p, t, x, y, msg, lmsg);
+  });
 }

@@ -27,6 +27,24 @@ inline bool reads_no_errors(const char* msg, std::size_t n) {
   return std::memcmp(msg, "No errors", 9) == 0 && (n == 9 || msg[9] == ' ');
 }
 
+// Runs the core operation call(message, length) on the caller's field when it holds
+// at least 10 characters, otherwise on a field of full size whose text is then cut
+// to the caller's length. The core reads its own message back within a request
+// ("No errors" or not, after the model has answered): a field too short to hold
+// "No errors" must not turn a computed state into a refused one.
+template <class Call>
+void with_message(char* errormsg, const int* len_msg, Call&& call) {
+  const std::size_t n = len(len_msg);
+  if (n >= 10) {
+    call(errormsg, n);
+    return;
+  }
+  char own[256];
+  std::memset(own, ' ', sizeof own);
+  call(own, sizeof own);
+  if (n > 0) std::memcpy(errormsg, own, n);
+}
+
 // The result of a value function, whose core operation is call(message, length):
 // the core's number when it answered "No errors", otherwise the not-available
 // value (the core may leave a number beside a failure, such as 0 when no model is

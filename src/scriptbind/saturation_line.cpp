@@ -61,8 +61,10 @@ ENTHALPIX_EXPORT void saturationline(int* npnt, const scriptbind_descriptor* t, 
   tx.copy_in(scratch_x, kComponents, kComponents * kPoints);
   ty.copy_in(scratch_y, kComponents, kComponents * kPoints);
 
-  enthalpix_main::saturation_line(npnt, vector_view(scratch_t), vector_view(scratch_p), matrix_view(scratch_x),
-                                  matrix_view(scratch_y), errormsg, scriptbind::len(len_msg));
+  scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
+    enthalpix_main::saturation_line(npnt, vector_view(scratch_t), vector_view(scratch_p), matrix_view(scratch_x),
+                                    matrix_view(scratch_y), msg, lmsg);
+  });
 
   tt.copy_out(scratch_t, kPoints);
   tp.copy_out(scratch_p, kPoints);

@@ -352,3 +352,112 @@ TEST(FlatValues, AFailureNeverComesWithANumber) {
   EXPECT_NE(enthalpy(pt.data(), &p_pa, &t_k, tiny_ok.data(), pt.len(), tiny_ok.len()), NA);
   EXPECT_EQ(tiny_ok.raw(), "No ");
 }
+
+// ---- message fields shorter than "No errors" -----------------------------------------------
+
+// A field too short to hold "No errors" gets the message cut to its length, and the
+// request is computed all the same: the property sets, compositions, envelope and
+// isolines answered -8888.8 (or left the envelope in internal units) for every
+// state when the field held fewer than 9 characters.
+TEST(FlatMessages, ShortFieldsDoNotRefuseComputedRequests) {
+  using Request = std::function<std::vector<double>(Field&)>;
+  const In pt("PT"), tq("Tq");
+  auto allprops_of = [](const In& spec, double a, double b) {
+    return Request([=, &spec](Field& msg) {
+      std::vector<double> o(23 + 40, -1.0);
+      double* v = o.data();
+      double* x = v + 23;
+      allprops(spec.data(), &a, &b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], x, x + 20, &v[8], &v[9],
+               &v[10], &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20], &v[21],
+               &v[22], msg.data(), spec.len(), msg.len());
+      return o;
+    });
+  };
+  struct Case {
+    const char* what;
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> z;
+    Request request;
+  };
+  const std::vector<Case> cases = {
+      {"allprops", "IF97", {"water"}, {1.0}, allprops_of(pt, 1e5, 300.0)},
+      {"allprops, mixture", "PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, allprops_of(pt, 2e6, 273.15)},
+      {"allpropssat", "IF97", {"water"}, {1.0},
+       [&](Field& msg) {
+         std::vector<double> o(33 + 40, -1.0);
+         double* v = o.data();
+         double* x = v + 33;
+         const double a = 1e5, b = 300.0;
+         allpropssat(pt.data(), &a, &b, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], x, x + 20, &v[8],
+                     &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20],
+                     &v[21], &v[22], &v[23], &v[24], &v[25], &v[26], &v[27], &v[28], &v[29], &v[30], &v[31], &v[32],
+                     msg.data(), pt.len(), msg.len());
+         return o;
+       }},
+      {"alltransprops", "IF97", {"water"}, {1.0},
+       [&](Field& msg) {
+         std::vector<double> o(7, -1.0);
+         const double a = 1e5, b = 300.0;
+         alltransprops(pt.data(), &a, &b, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], msg.data(), pt.len(),
+                       msg.len());
+         return o;
+       }},
+      {"vaporcmp", "PCP-SAFT", {"methane", "propane"}, {0.5, 0.5},
+       [&](Field& msg) {
+         std::vector<double> o(20, -1.0);
+         const double a = 2e6, b = 273.15;
+         vaporcmp(pt.data(), &a, &b, o.data(), msg.data(), pt.len(), msg.len());
+         return o;
+       }},
+      {"zflow_vu", "IF97", {"water"}, {1.0},
+       [&](Field& msg) {
+         std::vector<double> o(12, -1.0);
+         o[2] = 0.001, o[5] = 100000.0;  // v (m3/kg) and u (J/kg)
+         zflow_vu(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], &o[8], &o[9], &o[10], &o[11], msg.data(),
+                  msg.len());
+         return o;
+       }},
+      {"isoline", "IF97", {"water"}, {1.0},
+       [&](Field& msg) {
+         std::vector<double> o(8, -1.0);
+         const In iso("P"), run("T"), calc("h");
+         const double p = 1e5, lo = 300.0, hi = 400.0;
+         const int n = 4;
+         isoline(iso.data(), &p, run.data(), calc.data(), &lo, &hi, &n, o.data(), o.data() + 4, msg.data(),
+                 iso.len(), run.len(), calc.len(), msg.len());
+         return o;
+       }},
+      {"saturationline", "PCP-SAFT", {"methane", "propane"}, {0.5, 0.5},
+       [&](Field& msg) {
+         std::vector<double> o(1 + 3 * 2 + 3 * 2 * 2, -1.0);
+         int n = 0;
+         double* t = o.data() + 1;
+         double* p = t + 3;
+         double* x = p + 3;
+         double* y = x + 6;
+         const scriptbind_descriptor dt{reinterpret_cast<long long>(t), 8, 0, 1, 1, 0, 3, 8, 1, 0, 0, 0},
+             dp{reinterpret_cast<long long>(p), 8, 0, 1, 1, 0, 3, 8, 1, 0, 0, 0},
+             dx{reinterpret_cast<long long>(x), 8, 0, 1, 2, 0, 2, 8, 1, 3, 16, 1},
+             dy{reinterpret_cast<long long>(y), 8, 0, 1, 2, 0, 2, 8, 1, 3, 16, 1};
+         saturationline(&n, &dt, &dp, &dx, &dy, msg.data(), msg.len());
+         o[0] = n;
+         return o;
+       }},
+  };
+  for (const Case& c : cases) {
+    Field msg(80);
+    select(c.model, c.names, c.z, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.what;
+    use_units("SI", msg);
+    const std::vector<double> full = c.request(msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.what;
+    for (int n : {9, 5, 1, 0}) {
+      Field short_field(n);
+      const std::vector<double> got = c.request(short_field);
+      EXPECT_EQ(got, full) << c.what << ", field of " << n;
+      EXPECT_EQ(short_field.raw(), std::string("No errors").substr(0, static_cast<std::size_t>(n))) << c.what;
+      EXPECT_TRUE(short_field.guard_intact()) << c.what;
+    }
+  }
+}
