@@ -68,8 +68,9 @@ void sublibtest() {
 
 namespace {
 
-// The symbol of the prescribed value of `solve`.
-std::string solve_symbol(const char* funcspec, std::size_t funcspec_len) {
+// The symbol of a property as `solve` and `isoline` take its name: a symbol or the long
+// name of its single function, in any case ("Enthalpy", "H" and "h" are h).
+std::string property_symbol(const char* funcspec, std::size_t funcspec_len) {
   const std::string lower = enthalpix_base::tolower(common::ftrim(funcspec, funcspec_len));
   const std::string_view f = common::rtrim(lower);
   if (f == "pressure" || f == "p") return "P";
@@ -98,7 +99,7 @@ double solve(const char* funcspec, const double* funcval, const char* inputspec,
     common::fassign(errormsg, errormsg_len, "Invalid order for function evaluation in ZFunction_EX");
     return NA;
   }
-  const Conv cf = conv_of(solve_symbol(funcspec, funcspec_len));
+  const Conv cf = conv_of(property_symbol(funcspec, funcspec_len));
   const char sought = inputspec_len >= static_cast<std::size_t>(*target) ? inputspec[*target - 1] : ' ';
   const char fixed = inputspec_len >= static_cast<std::size_t>(3 - *target) ? inputspec[2 - *target] : ' ';
   const Conv cs = conv_of_letter(sought), cx = conv_of_letter(fixed);
@@ -116,9 +117,12 @@ void isoline(const char* isospec, const double* isovalue, const char* runspec, c
              const double* runmin, const double* runmax, const int* npnt, double* runvalues, double* calcvalues,
              char* errormsg, std::size_t isospec_len, std::size_t runspec_len, std::size_t calcspec_len,
              std::size_t errormsg_len) {
-  const Conv ci = conv_of(common::ftrim(isospec, isospec_len));
-  const Conv cr = conv_of(common::ftrim(runspec, runspec_len));
-  const Conv cc = conv_of(common::ftrim(calcspec, calcspec_len));
+  // Each property as the isoline routine reads its name: the iso and run letters as the
+  // letters of an input pair (either case), the computed property by its symbol or the
+  // long name of its single function.
+  const Conv ci = conv_of(property_symbol(isospec, isospec_len));
+  const Conv cr = conv_of(property_symbol(runspec, runspec_len));
+  const Conv cc = conv_of(property_symbol(calcspec, calcspec_len));
   const double iso = internal_input(*isovalue, ci);
   const double lo = internal_input(*runmin, cr);
   const double hi = internal_input(*runmax, cr);

@@ -1,0 +1,69 @@
+// Isolines in the caller's units: the iso value, the run bounds and the computed
+// property are converted as the property they name, however the caller spells it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+struct Line {
+  std::vector<double> run, calc;
+};
+
+Line line(const std::string& iso, double iso_value, const std::string& run, const std::string& calc, double lo,
+          double hi, int n, Field& msg) {
+  Line r{std::vector<double>(n, -1.0), std::vector<double>(n, -1.0)};
+  In i(iso), u(run), c(calc);
+  isoline(i.data(), &iso_value, u.data(), c.data(), &lo, &hi, &n, r.run.data(), r.calc.data(), msg.data(), i.len(),
+          u.len(), c.len(), msg.len());
+  return r;
+}
+
+// Every spelling the isoline takes (a letter in either case, the long names of the
+// single functions) converts as its property. In Anglo-Saxon units a lower-case
+// iso or run letter was taken in internal units (bar, degrees Celsius: the 14.5 psia
+// isobar as 14.5 bar, 80 F as 80 C) and a computed property named otherwise than by
+// its symbol ("H", "enthalpy", "heatcapp", "viscosity", "t") came back in internal
+// units, all with "No errors".
+TEST(IsolineUnits, EverySpellingConvertsAsItsProperty) {
+  struct Case {
+    const char *iso, *run, *calc;  // the spelling
+    const char* symbol;            // the symbol it names
+  } cases[] = {
+      {"P", "T", "h", "h"},           {"p", "T", "h", "h"},          {"P", "t", "h", "h"},
+      {"P", "T", "H", "h"},           {"P", "T", "enthalpy", "h"},   {"P", "T", "Enthalpy", "h"},
+      {"P", "T", "heatcapp", "cp"},   {"P", "T", "viscosity", "eta"}, {"P", "T", "t", "T"},
+      {"P", "T", "temperature", "T"}, {"P", "T", "density", "d"},     {"T", "P", "specvolume", "v"},
+      {"t", "P", "s", "s"},
+  };
+  Field msg(120);
+  select_if97(msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("Anglo-Saxon", msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.iso) + " " + c.run + " " + c.calc);
+    const bool isobar = c.iso[0] == 'P' || c.iso[0] == 'p';
+    // The 14.5 psia isobar from 80 to 200 F (liquid), or the 80 F isotherm from 20 to 100 psia.
+    const double iso_value = isobar ? 14.5 : 80.0, lo = isobar ? 80.0 : 20.0, hi = isobar ? 200.0 : 100.0;
+    const Line got = line(c.iso, iso_value, c.run, c.calc, lo, hi, 5, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const Line ref = line(isobar ? "P" : "T", iso_value, isobar ? "T" : "P", c.symbol, lo, hi, 5, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    for (int k = 0; k < 3; ++k) {  // three grid points, two places for saturation points
+      EXPECT_NEAR(got.run[k], ref.run[k], 1e-12 * std::abs(ref.run[k])) << k;
+      EXPECT_NEAR(got.calc[k], ref.calc[k], 1e-12 * std::abs(ref.calc[k])) << k;
+    }
+  }
+  use_units("EX", msg);
+}
+
+}  // namespace
