@@ -3,6 +3,7 @@
 // kilogram of dry air) in five modes.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kova/kova.hpp"
 #include "kova/solvers.hpp"
@@ -172,6 +173,12 @@ void tsigzz(double& T, double& P, double& v, double& u, double& h, double& s, GR
 void pvigzz(double& T, double& P, double& v, double& u, double& h, double& s, GRout grout,
             int& err) {
   T = P * v / blocks.critzz.R;
+  // At an end of the range the rounding of the given volume (1/d, or a value in other
+  // units) puts T a few units in the last place beyond it: such a T is the end.
+  constexpr double kUlps = 8 * std::numeric_limits<double>::epsilon();
+  const Limszz& l = blocks.limszz;
+  if (T < l.Tmin && T >= l.Tmin * (1 - kUlps)) T = l.Tmin;
+  if (T > l.Tmax && T <= l.Tmax * (1 + kUlps)) T = l.Tmax;
   err = icktzz(T);
   if (err != 0) return;
   ideal_state(T, 1, P, v, u, h, s, grout);

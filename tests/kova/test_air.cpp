@@ -104,6 +104,32 @@ TEST(KovaAir, RoundTripsThroughEveryPair) {
   }
 }
 
+// (P, v) gives T = P v / R: at an end of the range the rounding of the caller's volume
+// (1/d, or a value in other units) put it a unit or two in the last place beyond the
+// end, and the state at the end was refused (T > Tmax, T < Tmin). Such a T is the end;
+// a volume beyond it by more than rounding is still refused.
+TEST(KovaAir, VolumeAndPressureAtTheEndsOfTheRange) {
+  const double R = 287.0686;
+  struct Case {
+    double T, P;
+    int ulps;  // the volume beyond the end's, in units in the last place
+    int err;
+  } cases[] = {{1600.0, 1e3, 1, 0}, {1600.0, 1e5, 3, 0}, {50.0, 3e4, -1, 0}, {50.0, 1e3, -3, 0},
+               {1600.0, 1e3, 100, 3}, {50.0, 1e3, -100, 2}};
+  for (const Case& c : cases) {
+    double v = R * c.T / c.P;
+    for (int i = 0; i < std::abs(c.ulps); ++i) v = std::nextafter(v, c.ulps > 0 ? 1e300 : 0.0);
+    Air a;
+    a.P = c.P;
+    a.v = v;
+    EXPECT_EQ(a.run(4), c.err) << c.T << " " << c.P << " " << c.ulps;
+    if (c.err == 0) {
+      EXPECT_EQ(a.T, c.T) << c.T << " " << c.P << " " << c.ulps;
+      EXPECT_NEAR(a.P, c.P, 1e-12 * c.P) << c.T << " " << c.P << " " << c.ulps;
+    }
+  }
+}
+
 TEST(KovaAir, EntryErrors) {
   Air a;
   a.T = 300;

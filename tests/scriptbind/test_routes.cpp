@@ -392,4 +392,26 @@ TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
   }
 }
 
+// Kova's air at the ends of its range, given by pressure and density (or a volume in
+// other units): T = P v / R a unit in the last place beyond the end was refused.
+TEST(FlatRoutes, AirAtTheEndsOfItsRangeFromPressureAndVolume) {
+  Field msg(160);
+  select("Kova", {"Air"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  struct Case {
+    const char* units;
+    double P, T;
+    const char* pair;
+  } cases[] = {{"EX", 0.01, 1326.85, "Pd"}, {"EX", 0.3, -223.15, "Pd"}, {"SI", 1e5, 50.0, "Pv"},
+               {"SI", 1e3, 1600.0, "Pd"}, {"Anglo-Saxon", 14.7, 2420.33, "Pv"}};
+  for (const Case& c : cases) {
+    use_units(c.units, "PerMass", msg);
+    const double x = prop(c.pair[1] == 'd' ? "d" : "v", "PT", c.P, c.T, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(prop("T", c.pair, c.P, x, msg), c.T, 1e-9 * std::fabs(c.T)) << c.units << " " << c.T;
+    EXPECT_EQ(msg.text(), "No errors") << c.units << " " << c.T;
+  }
+  use_units("EX", "PerMass", msg);
+}
+
 }  // namespace
