@@ -35,6 +35,8 @@ double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
 // role (`role` of AdapterOps). Otherwise null with the refusal written (nothing
 // else is touched); a served model whose library is absent says so itself.
 template <class Role>
+// The fitting entry's adapter, or null with the entry's refusal in the message (the
+// entry then answers -8888.8 in every output, as for a refused input).
 const AdapterOps* fitting_adapter(Role role, char* errormsg, std::size_t errormsg_len, std::string_view refusal) {
   const AdapterOps& a = detail::roles(selection.name_model);
   if (a.*role == nullptr) {
@@ -111,8 +113,7 @@ bool isnotinit(const double* value) { return !isinit(value); }
 void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::psat_k1, errormsg, errormsg_len,
                                         "Error in Enthalpix: Psat_k1 not available for specified model");
-  if (a == nullptr) return;
-  if (!detail::request_allowed({*k1, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*k1, *T}, errormsg, errormsg_len)) {
     *psat = NA;
     return;
   }
@@ -124,8 +125,7 @@ void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const d
                double* y, char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::xy_a_alfa, errormsg, errormsg_len,
                                         "Error in Enthalpix: xy_A_alfa not available for specified model");
-  if (a == nullptr) return;
-  if (!detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
@@ -137,8 +137,7 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
             std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::xy_kij, errormsg, errormsg_len,
                                         "Error in Enthalpix: xy_kij not available for specified model");
-  if (a == nullptr) return;
-  if (!detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
@@ -150,8 +149,7 @@ void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, do
              char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::hsxy_mp, errormsg, errormsg_len,
                                         "Error in Enthalpix: hsxy_mp not available for specified model");
-  if (a == nullptr) return;
-  if (!detail::request_allowed({*a1, *a2, *a3}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*a1, *a2, *a3}, errormsg, errormsg_len)) {
     *H = *S = NA;
     std::fill_n(x, max_components, NA);
     std::fill_n(y, max_components, NA);

@@ -123,7 +123,10 @@ void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_l
     return;
   }
   const double q = enthalpix_thermo::ex_vaporqual("PT", &PInt, &TInt, msg, 2, msg_len);
-  if (!ok(msg, msg_len)) return;
+  if (!ok(msg, msg_len)) {
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
   Sat l, v;
   const bool one_phase = q < 1e-8 || q > 0.99999999;
   if (one_phase) {
@@ -189,7 +192,11 @@ void allpropssat(const char* inputspec, const double* input1, const double* inpu
                  char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
   allprops(inputspec, input1, input2, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta,
            theta, kappa, gamma, eta, lambda, errormsg, inputspec_len, errormsg_len);
-  if (!ok(errormsg, errormsg_len)) return;
+  if (!ok(errormsg, errormsg_len)) {
+    // No state: no saturation values either, never the caller's numbers beside the message.
+    write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+    return;
+  }
   // A mixture record selected by its one name is a mixture all the same.
   if (!enthalpix_derivative::mixture_selected()) {
     modelica_p(P, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,

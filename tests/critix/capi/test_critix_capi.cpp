@@ -3,7 +3,9 @@
 // of the model computed independently from the same parameter file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -131,6 +133,43 @@ TEST(CritixCapiInfo, ASecondSelectionReadsTheFileAgain) {
   setenv("ENTHALPIX_DATA", "/nonexistent-critix-folder", 1);
   EXPECT_EQ(select_critix_water(), "Critix error: fluid water not available...");
   setenv("ENTHALPIX_DATA", data.c_str(), 1);
+}
+
+// A saturation set whose state fails (a temperature outside the model's range, a
+// pair the model does not take) answers its message and -8888.8 in all ten values,
+// never the caller's numbers beside the message.
+TEST(CritixCapiInfo, FailedSaturationSetsAnswerTheNotAvailableValue) {
+  ASSERT_EQ(select_critix_water(), "No errors");
+  ASSERT_EQ(do_setunits("SI"), "No errors");
+  struct Case {
+    const char* what;
+    const char* msg;
+    std::function<void(double*, char*)> call;
+  };
+  const Case cases[] = {
+      {"modelica_p_mix at 300 K", "Error in Enthalpix: temperature outside the range of Critix",
+       [](double* t, char* m) {
+         const double P = 2.2e7, T = 300.0;
+         modelica_p_mix(&P, &T, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], m, 120);
+       }},
+      {"allpropssat of Td", "Critix error: calculation as function of Td not available.",
+       [](double* t, char* m) {
+         const double T = kT, d = kRho;
+         double o[23], x[20], y[20];
+         allpropssat("Td", &T, &d, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x, y, &o[8], &o[9],
+                     &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21],
+                     &o[22], &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], m, 2, 120);
+       }},
+  };
+  for (const Case& c : cases) {
+    double ten[10];
+    std::fill_n(ten, 10, 7.0);
+    char msg[120];
+    std::memset(msg, ' ', sizeof msg);
+    c.call(ten, msg);
+    EXPECT_EQ(trimmed(msg, sizeof msg), c.msg) << c.what;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ten[i], -8888.8) << c.what << ", value " << i;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // value with the "library ... not available." message, nothing stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "../fields.hpp"
@@ -58,11 +61,50 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
   for (double v : {x[0], x[1], y[0], y[1]}) EXPECT_EQ(v, ENTHALPIX_NA);
 
-  // A model that does not serve the entry: only the message is written.
-  x[0] = 5;
-  xy_kij(&a, &P, &T, x, y, msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: xy_kij not available for specified model");
-  EXPECT_EQ(x[0], 5.0);
+  // A model that does not serve the entry: its message and -8888.8 in every output,
+  // never the caller's numbers beside the refusal.
+  struct Refusal {
+    const char* model;
+    const char* msg;
+    std::function<std::vector<double>()> call;
+  };
+  const Refusal refusals[] = {
+      {"PCP-SAFT", "Error in Enthalpix: Psat_k1 not available for specified model",
+       [&] {
+         double p = 5;
+         psat_k1(&k1, &T, &p, msg, sizeof msg);
+         return std::vector<double>{p};
+       }},
+      {"PCP-SAFT", "Error in Enthalpix: xy_A_alfa not available for specified model",
+       [&] {
+         double xs[2] = {5, 5}, ys[2] = {5, 5};
+         xy_a_alfa(&a, &a, &a, &P, &T, xs, ys, msg, sizeof msg);
+         return std::vector<double>{xs[0], xs[1], ys[0], ys[1]};
+       }},
+      {"Cubix", "Error in Enthalpix: xy_kij not available for specified model",
+       [&] {
+         double xs[2] = {5, 5}, ys[2] = {5, 5};
+         xy_kij(&a, &P, &T, xs, ys, msg, sizeof msg);
+         return std::vector<double>{xs[0], xs[1], ys[0], ys[1]};
+       }},
+      {"Cubix", "Error in Enthalpix: hsxy_mp not available for specified model",
+       [&] {
+         double h = 1000, s = 10, xs[20], ys[20];
+         std::fill_n(xs, 20, 5.0);
+         std::fill_n(ys, 20, 5.0);
+         hsxy_mp(&a, &a, &a, &h, &s, xs, ys, msg, sizeof msg);
+         std::vector<double> out{h, s};
+         out.insert(out.end(), xs, xs + 20);
+         out.insert(out.end(), ys, ys + 20);
+         return out;
+       }},
+  };
+  for (const Refusal& r : refusals) {
+    createobject(r.model, msg, std::strlen(r.model), sizeof msg);
+    const std::vector<double> out = r.call();
+    EXPECT_EQ(trimmed(msg, sizeof msg), r.msg);
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], ENTHALPIX_NA) << r.msg << ", output " << i;
+  }
   createobject("PCP-SAFT", msg, 8, sizeof msg);
   double H = 1000, S = 10, X[20], Y[20];
   hsxy_mp(&a, &a, &a, &H, &S, X, Y, msg, sizeof msg);
