@@ -298,9 +298,24 @@ double get_t(std::string_view code, double in1, double in2, const Mixture& mix, 
     if (!ag_mixinfo::has_water(mix)) return closed_t(P, v, mix, err);
     return brent(v_fn, 2, P, v, a, b, tol, mix, err);
   }
-  if (pair == "Ph") return brent(h_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
-  if (pair == "Ps") return brent(s_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
-  if (pair == "Pu") return brent(u_fn, 2, 1e5 * in1, 1000 * in2, a, b, tol, mix, err);
+  // The temperature at which f(P, T) takes the target. The polynomials extrapolated far
+  // below the species data can turn back (graphite's entropy rises again towards 1 K):
+  // where the search from 1 K meets no sign change, the data's own range is searched.
+  auto at_pressure = [&](Fn f, double P, double target) {
+    int e = 0;
+    double t = brent(f, 2, P, target, a, b, tol, mix, e);
+    if (e == 5) {
+      e = 0;
+      a = ag_mixinfo::tmin(mix);
+      b = ag_mixinfo::tmax(mix);
+      t = brent(f, 2, P, target, a, b, tol, mix, e);
+    }
+    if (e != 0) err = e;
+    return t;
+  };
+  if (pair == "Ph") return at_pressure(h_fn, 1e5 * in1, 1000 * in2);
+  if (pair == "Ps") return at_pressure(s_fn, 1e5 * in1, 1000 * in2);
+  if (pair == "Pu") return at_pressure(u_fn, 1e5 * in1, 1000 * in2);
   if (pair == "vh") return brent(h_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);
   if (pair == "vs") return brent(s_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);
   if (pair == "vu") return brent(u_tv, 1, in1, 1000 * in2, a, b, tol, mix, err);

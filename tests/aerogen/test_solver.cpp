@@ -186,11 +186,15 @@ TEST(AerogenSolver, PairsThatFixNoStateOfASolid) {
       EXPECT_EQ(t, NA) << c.pair;
     }
   }
-  // (P, h) and (P, s) fix its temperature.
-  for (const char* pair : {"Ph", "Ps"}) {
-    int err = 0;
-    EXPECT_NEAR(sv::get_t(pair, P / 1e5, input(pair[1], P, T, mix), mix, err), T, 1e-6 * T) << pair;
-    EXPECT_EQ(err, 0) << pair;
+  // (P, h), (P, s) and (P, u) fix its temperature, also where graphite's polynomial,
+  // extrapolated towards the search's 1 K, turns back (its entropy rises again below
+  // some 100 K, so that (P, s) of graphite at 200-373 K found no sign change).
+  for (double t : {T, 200.0, 298.15, 373.15}) {
+    for (const char* pair : {"Ph", "Ps", "Pu"}) {
+      int err = 0;
+      EXPECT_NEAR(sv::get_t(pair, P / 1e5, input(pair[1], P, t, mix), mix, err), t, 1e-6 * t) << pair << " " << t;
+      EXPECT_EQ(err, 0) << pair << " " << t;
+    }
   }
 }
 
