@@ -25,9 +25,10 @@ std::string select(const std::vector<std::string>& names, const std::vector<doub
   return trimmed(msg, sizeof msg);
 }
 
-std::string use(const char* basis) {
+std::string use(const char* basis, const char* props = "", const char* units = "") {
   char msg[80];
-  setunits("SI", basis, "", "", msg, 2, std::strlen(basis), 0, 0, sizeof msg);
+  setunits("SI", basis, props, units, msg, 2, std::strlen(basis), std::strlen(props), std::strlen(units),
+           sizeof msg);
   return trimmed(msg, sizeof msg);
 }
 
@@ -124,6 +125,41 @@ TEST(PcpSaftCapeOpenUnits, MoleBasisIsThePerKilogramValueInMolarUnits) {
         EXPECT_NEAR(mole[a][n + 2 + k], fraction, 1e-9 * std::abs(fraction) + 1e-15) << "array " << a << " k " << k;
       }
     }
+  }
+  ASSERT_EQ(use("PerMass"), "No errors");
+}
+
+// A per-mole unit asked for on the mass basis ("J/mol" for h, "m^3/mol" for v) gives
+// the arrays of those quantities as the mole basis does, the others per kilogram: the
+// elements were the per-kilogram ones in the molar unit (dH(3) M e, without M_k h).
+TEST(PcpSaftCapeOpenUnits, PerMoleOverridesOnTheMassBasisAsTheMoleBasis) {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
+  ASSERT_EQ(select({"methane", "propane"}, {0.4, 0.6}), "No errors");
+  const int n = 2;
+  std::string msg;
+  ASSERT_EQ(use("PerMole"), "No errors");
+  const auto mole = cape("PT", 10e5, 300.0, n, msg);
+  ASSERT_EQ(msg, "No errors");
+  ASSERT_EQ(use("PerMass"), "No errors");
+  const auto mass = cape("PT", 10e5, 300.0, n, msg);
+  ASSERT_EQ(msg, "No errors");
+  struct Case {
+    const char *props, *units;
+    bool molar[4];  // dV, dH, dS, dG
+  } cases[] = {
+      {"h", "J/mol", {false, true, false, true}},
+      {"v,s", "m^3/mol,J/mol/K", {true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    ASSERT_EQ(use("PerMass", c.props, c.units), "No errors");
+    const auto over = cape("PT", 10e5, 300.0, n, msg);
+    ASSERT_EQ(msg, "No errors");
+    for (int a = 0; a < 4; ++a)
+      for (int i = 0; i < 2 + 2 * n; ++i) {
+        const double expected = c.molar[a] ? mole[a][i] : mass[a][i];
+        EXPECT_NEAR(over[a][i], expected, 1e-12 * std::abs(expected)) << "array " << a << " element " << i;
+      }
   }
   ASSERT_EQ(use("PerMass"), "No errors");
 }

@@ -1,5 +1,7 @@
 // CAPE-OPEN derivatives and the finite-difference derivatives of two-phase states.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "core/interface/base.hpp"
@@ -93,9 +95,13 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
     const RealView* a;
     double f;
     double base;  // v, h, s or g of the state (internal units)
+    bool molar;   // its pair brings in the molar mass (the mole basis, or an override such as J/mol)
   };
   const double g = any_unavailable({h, T_K, s}) ? NA : h - T_K * s;
-  const Block blocks[4] = {{&dV, fv, v}, {&dH, fh, h}, {&dS, fs, s}, {&dG, fh, g}};
+  const Block blocks[4] = {{&dV, fv, v, units.molar[sym_v]},
+                           {&dH, fh, h, units.molar[sym_h]},
+                           {&dS, fs, s, units.molar[sym_s]},
+                           {&dG, fh, g, units.molar[sym_h]}};
   for (const Block& b : blocks) {
     b.a->at(0) = prod(b.a->at(0), fT / b.f);
     b.a->at(1) = prod(b.a->at(1), fP / b.f);
@@ -106,30 +112,37 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
     lnphi.at(i, 1) = prod(lnphi.at(i, 1), fP);
   }
 
-  if (per_mole()) {
-    // Per kilogram, element 2 + k is the change of the specific quantity x with the amount
-    // of component k for one mole of mixture, (X_k - x M_k) / M with X_k the partial molar
-    // quantity: per mole that is M e + M_k x, that is (e + (M_k / M) x) / factor (the
-    // factor of the mole basis is 1 / M); element n + 2 + k likewise with M_k / M - 1.
-    // M is the phase's for a phase.
+  // Per kilogram, element 2 + k is the change of the specific quantity x with the amount of
+  // component k for one mole of mixture, (X_k - x M_k) / M with X_k the partial molar
+  // quantity: in a molar unit that is M e + M_k x, that is (e + (M_k / M) x) / factor (the
+  // molar factor holds 1 / M); element n + 2 + k likewise with M_k / M - 1. M is the
+  // phase's for a phase. Each array by its own unit: a per-mole override on the mass
+  // basis ("J/mol" for h) gives its arrays as the mole basis does.
+  const bool any_molar = std::any_of(std::begin(blocks), std::end(blocks), [](const Block& b) { return b.molar; });
+  double M = NA;
+  std::array<double, enthalpix_base::max_components> ratio{};
+  if (any_molar) {
     char priv[kMsgLen];
-    const double M = phase_composition ? enthalpix_base::ex_mmol_cnc(phase_composition, priv, kMsgLen)
-                                       : enthalpix_base::ex_mmol(priv, kMsgLen);
+    M = phase_composition ? enthalpix_base::ex_mmol_cnc(phase_composition, priv, kMsgLen)
+                          : enthalpix_base::ex_mmol(priv, kMsgLen);
     for (int k = 0; k < n; ++k) {
       const auto unit = unit_composition(k);
       const double Mk = enthalpix_base::ex_mmol_cnc(unit.data(), priv, kMsgLen);
-      const double ratio = (any_unavailable({Mk, M}) || M == 0.0) ? NA : Mk / M;
-      const double rel = unavailable(ratio) ? NA : ratio - 1.0;
-      for (const Block& b : blocks) {
-        double& first = b.a->at(2 + k);
-        double& second = b.a->at(2 + n + k);
-        first = any_unavailable({first, ratio, b.base}) ? NA : finite_or_na((first + ratio * b.base) / b.f);
-        second = any_unavailable({second, rel, b.base}) ? NA : finite_or_na((second + rel * b.base) / b.f);
-      }
+      ratio[k] = (any_unavailable({Mk, M}) || M == 0.0) ? NA : Mk / M;
     }
-  } else {
-    for (const Block& b : blocks)
+  }
+  for (const Block& b : blocks) {
+    if (!b.molar) {
       for (std::ptrdiff_t i = 2; i < b.a->extent[0]; ++i) b.a->at(i) = prod(b.a->at(i), 1.0 / b.f);
+      continue;
+    }
+    for (int k = 0; k < n; ++k) {
+      const double rel = unavailable(ratio[k]) ? NA : ratio[k] - 1.0;
+      double& first = b.a->at(2 + k);
+      double& second = b.a->at(2 + n + k);
+      first = any_unavailable({first, ratio[k], b.base}) ? NA : finite_or_na((first + ratio[k] * b.base) / b.f);
+      second = any_unavailable({second, rel, b.base}) ? NA : finite_or_na((second + rel * b.base) / b.f);
+    }
   }
 }
 

@@ -100,10 +100,6 @@ bool own_values_in_transport_places() {
   return f != nullptr && f();
 }
 
-// Symbols whose conversion holds the molar mass on the mole basis and that no
-// phase-aware function converts: the derived quantities beta, chi, ksi and zeta.
-bool per_mole_derived(int sym) { return sym == sym_beta || sym == sym_chi || sym == sym_ksi || sym == sym_zeta; }
-
 // Steps 2 and 3 of the full property set on internal inputs, into the given
 // variables (x and y the caller's 20-value arrays). Derivatives start out not
 // available, so a model that supplies none leaves them so.
@@ -199,7 +195,9 @@ double single(SingleFn* fn, int sym, const char* spec, const double* in1, const 
   const Inputs in = to_internal(spec, spec_len, *in1, *in2);
   const double r = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
   if (sym < 0) return r;
-  if (!per_mole_derived(sym) || phase_suffix(spec, spec_len) == 0 || !molar_pairs()) return from_internal(sym, r);
+  // A value whose pair holds the molar mass (beta, chi, ksi, zeta per mole) takes the
+  // phase's; the phase-aware functions convert the others.
+  if (!units.molar[sym] || phase_suffix(spec, spec_len) == 0) return from_internal(sym, r);
   // The phase's composition, through a private message: the caller's holds the request's.
   FullState st;
   char priv[private_msg_len];

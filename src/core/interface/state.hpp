@@ -125,6 +125,7 @@ struct UnitState {
   // Whether the pairs bring in a molar mass (the mole basis, or an override such as
   // J/mol), and the molar mass they were computed with.
   bool mole_units = false;
+  std::array<bool, nsymbols> molar{};  // by symbol: its pair brings in the molar mass
   double mmol = 1.0;
 };
 

@@ -311,9 +311,9 @@ bool is_mole(std::string_view unit) {
 
 // The whole run of setunits_mmol; returns the message.
 std::string build_pairs(std::string_view unitset_field, std::string_view massormole, std::string_view properties,
-                        std::string_view unitlist, double mmol, bool& mole_units) {
+                        std::string_view unitlist, double mmol, std::array<bool, nsymbols>& molar) {
   reset_pairs();
-  mole_units = false;
+  molar.fill(false);
   // Check mass or mole.
   const std::string_view basis = common::rtrim(massormole);
   if (!(basis.empty() || basis == "PerMass" || basis == "PerMole"))
@@ -375,7 +375,7 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
     for (int k = 0; k < source[j].n; ++k)
       if (source[j].group[k] == "M" && is_mole(source[j].unit[k])) {
         units.convfact[j].factor *= std::pow(mmol, source[j].exponent[k]);
-        mole_units = true;
+        molar[j] = true;
       }
   return std::string(adapter_frame::no_errors);
 }
@@ -402,12 +402,13 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
     common::fassign(errormsg, errormsg_len, "Error in Enthalpix: molar mass not a positive finite number");
     return;
   }
-  bool mole_units = false;
+  std::array<bool, nsymbols> molar{};
   const std::string msg = build_pairs(us, common::ftrim(massormole, massormole_len),
                                       common::ftrim(properties, properties_len), common::ftrim(unitlist, unitlist_len),
-                                      *mmol, mole_units);
+                                      *mmol, molar);
   if (msg == adapter_frame::no_errors) {
-    units.mole_units = mole_units;
+    units.molar = molar;
+    units.mole_units = std::any_of(molar.begin(), molar.end(), [](bool b) { return b; });
     units.mmol = *mmol;
     units.ex_unitset = enthalpix_base::cut_text(us, 256);
     units.ex_massormole = enthalpix_base::cut_text(common::ftrim(massormole, massormole_len), 256);
