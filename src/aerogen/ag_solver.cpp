@@ -240,9 +240,24 @@ double get_p(std::string_view code, double in1, double in2, const Mixture& mix, 
   if (c0 == 'v' || c0 == 'd') b = volume_bracket(c0, in1, mix);
   const double tol = TOLERANCE;
   auto T_of = [&] { return in1 + 273.15; };
-  // The pressure at which f(P, fixed) takes the target.
+  // The pressure at which f(P, fixed) takes the target. The upper end of the volume
+  // pairs is the pressure of the volume at 5000 K, but species data reach 6000 K: where
+  // no sign change lies below it and the mixture's range reaches beyond 5000 K, the
+  // pressure of the volume at the range's end (and a little more) is searched up to.
   auto solve = [&](Fn f, double fixed, double target) {
-    return unless_unfixed(brent(f, 1, fixed, target, a, b, tol, mix, err), f, fixed, target, mix, err);
+    int e = 0;
+    double p = brent(f, 1, fixed, target, a, b, tol, mix, e);
+    if (e == 5 && (c0 == 'v' || c0 == 'd')) {
+      const double hot = ag_mixinfo::tmax(mix) / 5000.0;
+      if (hot > 1) {
+        e = 0;
+        a = P_LOW;
+        b = volume_bracket(c0, in1, mix) * hot * 1.001;
+        p = brent(f, 1, fixed, target, a, b, tol, mix, e);
+      }
+    }
+    if (e != 0) err = e;
+    return unless_unfixed(p, f, fixed, target, mix, err);
   };
 
   if (pair == "Tv" || pair == "Td") {
@@ -263,15 +278,14 @@ double get_p(std::string_view code, double in1, double in2, const Mixture& mix, 
   if (pair == "vh") return solve(h_pv, in1, 1000 * in2);
   if (pair == "vs") return solve(v_ps, 1000 * in2, in1);
   if (pair == "vu") {
+    if (!ag_mixinfo::has_water(mix)) return solve(u_pv, in1, 1000 * in2);
     double p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
-    if (ag_mixinfo::has_water(mix)) {
-      // Narrow the bracket from both ends while the solution fails.
-      while (err != 0 && b - a > 1e5) {
-        a *= 10;
-        b *= 0.95;
-        err = 0;
-        p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
-      }
+    // Narrow the bracket from both ends while the solution fails.
+    while (err != 0 && b - a > 1e5) {
+      a *= 10;
+      b *= 0.95;
+      err = 0;
+      p = brent(u_pv, 1, in1, 1000 * in2, a, b, tol, mix, err);
     }
     return unless_unfixed(p, u_pv, in1, 1000 * in2, mix, err);
   }

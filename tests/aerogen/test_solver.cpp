@@ -248,21 +248,22 @@ TEST(AerogenSolver, CodesAndDirectValues) {
   }
 }
 
+// The upper end of the pressure bracket of the volume pairs is the ideal-gas pressure at
+// 5000 K, 41571.5/(v M); nitrogen's data reach 6000 K, and its states above 5000 K had no
+// sign change below that end (code 5): the search then reaches the pressure at the end
+// of the mixture's range.
 TEST(AerogenSolver, PressureBracketOfTheVolumePairs) {
-  // The upper end is the ideal-gas pressure at 5000 K: 41571.5/(v M).
   Mix m{{"N2", 1.0}};
   const auto mix = m.index();
   const double v = 0.9;
-  for (double T : {4900.0, 5100.0}) {
+  for (double T : {4900.0, 5100.0, 5999.0, 6000.0}) {
     const double P = 8.3143 * T / (v * ag_mixinfo::mmol(mix));
-    int err = 0;
-    const double got = sv::get_p("vh", v, td::h_pt(P, T, mix) / 1000, mix, err);
-    if (T < 5000) {
-      EXPECT_EQ(err, 0);
-      EXPECT_NEAR(got, P, 1e-6 * P);
-    } else {
-      EXPECT_EQ(err, 5);
-      EXPECT_EQ(got, NA);
+    for (const char* pair : {"vh", "vs", "vu", "dh", "ds", "du"}) {
+      const bool d = pair[0] == 'd';
+      int err = 0;
+      const double got = sv::get_p(pair, d ? 1 / v : v, input(pair[1], P, T, mix), mix, err);
+      EXPECT_EQ(err, 0) << pair << " " << T;
+      EXPECT_NEAR(got, P, 2e-6 * P) << pair << " " << T;
     }
   }
 }

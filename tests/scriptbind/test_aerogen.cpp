@@ -45,6 +45,19 @@ TEST(FlatAerogen, GasAndGraphiteOverEveryPair) {
                            1e-6 * P, 1e-6 * (T + 273.15), msg);
 }
 
+// Nitrogen and argon have data to 6000 K; the volume pairs searched pressures up to the
+// volume's at 5000 K only, and their states above it answered "no solution".
+TEST(FlatAerogen, HotGasOverEveryPair) {
+  Field msg(80);
+  use_units("EX", msg);
+  select("Aerogen", {"nitrogen", "argon"}, {0.5, 0.5}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const auto& [P, T] : {std::pair{0.1, 5500.0}, std::pair{10.0, 5700.0}})
+    expect_every_pair_back(P, T, {"Pv", "Pd", "Ph", "Ps", "Pu", "Tv", "Td", "Ts", "vh", "vs", "vu", "dh", "ds", "du",
+                                  "hs", "su"},
+                           2e-6 * P, 1e-6 * (T + 273.15), msg);
+}
+
 TEST(FlatAerogen, FailuresAreMessages) {
   Field msg(80);
   use_units("EX", msg);
