@@ -75,7 +75,7 @@ ENTHALPIX_EXPORT void getfluidnames(const char* nametype, const char* modelname,
                                   field, lmsg);
   });
   const std::size_t room = std::min(len(len_names), whole);
-  std::memcpy(fluidnames, scratch.data(), room);
+  if (room > 0) std::memcpy(fluidnames, scratch.data(), room);
   const int fit = static_cast<int>(room / field);
   if (*nfluids > fit) *nfluids = fit;
 }

@@ -17,7 +17,7 @@ inline void no_errors(char* errormsg, const int* len_msg) {
   static constexpr char text[] = "No errors";
   const std::size_t n = len(len_msg);
   const std::size_t k = n < sizeof text - 1 ? n : sizeof text - 1;
-  std::memcpy(errormsg, text, k);
+  if (k > 0) std::memcpy(errormsg, text, k);  // a field of no characters may have no address
   if (n > k) std::memset(errormsg + k, ' ', n - k);
 }
 

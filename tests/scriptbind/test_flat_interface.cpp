@@ -461,3 +461,49 @@ TEST(FlatMessages, ShortFieldsDoNotRefuseComputedRequests) {
     }
   }
 }
+
+// A field of no characters may come without an address (a null pointer with length
+// 0): nothing is read from or written to it. The sanitizer build sees a copy of no
+// bytes to a null address, which version, the fitting stubs and getfluidnames made.
+TEST(FlatLengths, FieldsOfNoCharactersMayHaveNoAddress) {
+  const int zero = 0, eighty = 80;
+  const double a = 1.0;
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const std::vector<Case> cases = {
+      {"version", [&] {
+         int v[4];
+         version(nullptr, v, nullptr, &zero, &zero);
+       }},
+      {"getfluidnames", [&] {
+         int n = -1;
+         std::vector<char> msg(80);
+         getfluidnames(nullptr, nullptr, &n, nullptr, msg.data(), &zero, &zero, &zero, &eighty);
+         EXPECT_EQ(n, 0);
+       }},
+      {"p_kij", [&] {
+         double p = 0.0;
+         p_kij(&a, &a, &a, &p, nullptr, &zero);
+         EXPECT_EQ(p, NA);
+       }},
+      {"prho_mset", [&] {
+         double p = 0.0, rho = 0.0;
+         prho_mset(&a, &a, &a, &a, &p, &rho, nullptr, &zero);
+         EXPECT_EQ(rho, NA);
+       }},
+      {"createobject", [&] { createobject(nullptr, nullptr, &zero, &zero); }},
+      {"allprops", [&] {
+         double o[23], x[20], y[20];
+         allprops(nullptr, &a, &a, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x, y, &o[8], &o[9],
+                  &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21],
+                  &o[22], nullptr, &zero, &zero);
+         EXPECT_EQ(o[0], NA);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.call();
+  }
+}
