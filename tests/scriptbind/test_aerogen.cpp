@@ -58,6 +58,78 @@ TEST(FlatAerogen, HotGasOverEveryPair) {
                            2e-6 * P, 1e-6 * (T + 273.15), msg);
 }
 
+// Every species through the user's route against the check values of its data (cp, s at
+// 1 atm and h on the formation scale, per mole, at 298.15 K and 1000 K, where the two
+// polynomial ranges join; computed there with R = 8.314462618, the model's R is 8.3143),
+// cp from the core's derived quantities; and h, s, cp continuous across 1000 K.
+TEST(FlatAerogen, SpeciesAgainstTheirCheckValues) {
+  struct Row {
+    const char* name;
+    double T, cp, s, h;  // K, J/(mol K), J/(mol K), kJ/mol
+  } rows[] = {
+      {"N2", 298.15, 29.124, 191.609, 0.000},
+      {"N2", 1000, 32.696, 228.169, 21.462},
+      {"O2", 298.15, 29.378, 205.148, 0.000},
+      {"O2", 1000, 34.883, 243.586, 22.707},
+      {"Ar", 298.15, 20.786, 154.846, 0.000},
+      {"Ar", 1000, 20.786, 180.000, 14.589},
+      {"CO2", 298.15, 37.135, 213.786, -393.508},
+      {"CO2", 1000, 54.321, 269.286, -360.111},
+      {"H2O(g)", 298.15, 33.588, 188.828, -241.825},
+      {"H2O(g)", 1000, 41.295, 232.735, -215.822},
+      {"CO", 298.15, 29.141, 197.656, -110.529},
+      {"CO", 1000, 33.163, 234.545, -88.839},
+      {"H2", 298.15, 28.836, 130.680, 0.000},
+      {"H2", 1000, 30.163, 166.236, 20.687},
+      {"He", 298.15, 20.786, 126.153, 0.000},
+      {"He", 1000, 20.786, 151.308, 14.589},
+      {"CH4", 298.15, 35.691, 186.370, -74.600},
+      {"CH4", 1000, 73.617, 248.279, -35.948},
+      {"C2H6", 298.15, 52.501, 229.220, -83.851},
+      {"C2H6", 1000, 122.685, 331.605, -19.441},
+      {"C3H8", 298.15, 73.588, 270.313, -104.679},
+      {"C3H8", 1000, 174.613, 417.339, -12.210},
+      {"NO", 298.15, 29.862, 210.744, 91.264},
+      {"NO", 1000, 33.989, 248.531, 113.498},
+      {"NO2", 298.15, 37.177, 240.170, 34.193},
+      {"NO2", 1000, 53.013, 294.610, 66.921},
+      {"N2O", 298.15, 38.627, 220.008, 81.600},
+      {"N2O", 1000, 55.223, 276.984, 115.808},
+      {"SO2", 298.15, 39.842, 248.220, -296.808},
+      {"SO2", 1000, 54.291, 305.649, -262.463},
+      {"NH3", 298.15, 35.652, 192.773, -45.898},
+      {"NH3", 1000, 56.529, 246.467, -13.269},
+      {"OH", 298.15, 29.886, 183.739, 39.347},
+      {"OH", 1000, 30.694, 219.726, 60.266},
+      {"H", 298.15, 20.786, 114.717, 217.997},
+      {"H", 1000, 20.786, 139.872, 232.586},
+      {"O", 298.15, 21.911, 161.060, 249.174},
+      {"O", 1000, 20.924, 186.786, 264.032},
+      {"N", 298.15, 20.786, 153.301, 472.677},
+      {"N", 1000, 20.786, 178.456, 487.266},
+      {"C", 298.15, 8.528, 5.734, 0.000},
+      {"C", 1000, 21.611, 24.452, 11.795}};
+  Field msg(120);
+  use_units("EX", msg);
+  const double scale = 8.3143 / 8.314462618;
+  for (const Row& r : rows) {
+    select("Aerogen", {r.name}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << r.name;
+    const double M = mmol(msg.data(), msg.len());
+    const double t = r.T - 273.15;
+    EXPECT_NEAR(prop("cp", "PT", 1.01325, t, msg) * M * 1000, r.cp * scale, 1.5e-3) << r.name << " " << r.T;
+    EXPECT_NEAR(prop("s", "PT", 1.01325, t, msg) * M * 1000, r.s * scale, 1.5e-3) << r.name << " " << r.T;
+    EXPECT_NEAR(prop("h", "PT", 1.01325, t, msg) * M, r.h * scale, 1.5e-3) << r.name << " " << r.T;
+    EXPECT_EQ(msg.text(), "No errors") << r.name << " " << r.T;
+    if (r.T == 1000) {
+      for (const char* out : {"h", "s", "cp"}) {
+        const double below = prop(out, "PT", 1.01325, t - 1e-7, msg), above = prop(out, "PT", 1.01325, t + 1e-7, msg);
+        EXPECT_NEAR(above, below, 2e-5 * std::fabs(below) + 1e-6) << r.name << " " << out;
+      }
+    }
+  }
+}
+
 TEST(FlatAerogen, FailuresAreMessages) {
   Field msg(80);
   use_units("EX", msg);
