@@ -57,12 +57,12 @@ TEST_F(RefState, ReferenceStateIsOneInEveryScaledQuantity) {
   const double v_si = calc("v", "PT", Pref, Tref).value;
   const double h_si = calc("h", "PT", Pref, Tref).value;
   EXPECT_NEAR(v_ref, v_si, 1e-15);
-  // Scales: density 1/v_ref; the symbol-set name of the viscosity's density
-  // derivative falls to the density scale, its own short name to P t / d.
-  EXPECT_NEAR(er::dimnondimconvfact("deta_drho", 9), 1.0 / v_si, 1e-9);
+  // Scales: the viscosity's density derivative by its symbol or its short name, P t / d.
+  EXPECT_NEAR(er::dimnondimconvfact("d", 1), 1.0 / v_si, 1e-9);
   EXPECT_NEAR(er::dimnondimconvfact("h", 1), Pref * v_si, 1e-9);
   const double t = std::pow(v_si, 1.0 / 3.0) / std::sqrt(Pref * v_si);
   EXPECT_NEAR(er::dimnondimconvfact("deta_dD", 7) / (Pref * t * v_si), 1.0, 1e-9);
+  EXPECT_NEAR(er::dimnondimconvfact("deta_drho", 9) / (Pref * t * v_si), 1.0, 1e-9);
 
   // Re-applied in the units of the call: enthalpy comes back as h_SI / (P v).
   Msg u;
@@ -71,6 +71,31 @@ TEST_F(RefState, ReferenceStateIsOneInEveryScaledQuantity) {
   EXPECT_NEAR(calc("h", "PT", 1.0, 1.0).value, h_si / (Pref * v_si), 1e-9);
   // A temperature of 0 is 0 K: the offset is not scaled.
   EXPECT_NEAR(calc("T", "PT", 1.0, 1.0).value * Tref, Tref, 1e-9);
+}
+
+// The scale dimnondimconvfact answers for a property symbol is the one its conversion
+// factor carries: SI factor x scale = the factor in force. The density derivatives
+// answered the density scale and sigma the entropy scale (its first letter), sigma and
+// Mmol being SI.
+TEST_F(RefState, ScaleOfEverySymbolIsTheOneItsFactorCarries) {
+  ASSERT_EQ(units("SI"), "No errors");
+  std::array<double, enthalpix_units::nsymbols> si{};
+  for (int j = 0; j < enthalpix_units::nsymbols; ++j) si[j] = enthalpix_units::units.convfact[j].factor;
+  const double Tref = 450.0, Pref = 5e5;
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  ASSERT_EQ(m.str(), "No errors");
+  for (int j = 0; j < enthalpix_units::nsymbols; ++j) {
+    const std::string_view sym = enthalpix_units::symbolset[j];
+    const double scale = er::dimnondimconvfact(sym.data(), sym.size());
+    EXPECT_NEAR(si[j] * scale, enthalpix_units::units.convfact[j].factor,
+                1e-12 * std::abs(enthalpix_units::units.convfact[j].factor))
+        << sym;
+  }
+  EXPECT_EQ(er::dimnondimconvfact("sigma", 5), 1.0);
+  EXPECT_EQ(er::dimnondimconvfact("Mmol", 4), 1.0);
+  EXPECT_EQ(er::dimnondimconvfact("dlambda_dD", 10), er::dimnondimconvfact("dlambda_drho", 12));
+  ASSERT_EQ(units("SI"), "No errors");
 }
 
 TEST_F(RefState, RoundTripThroughNonDimensionalUnits) {

@@ -36,14 +36,13 @@ void set_reference(double P_Pa, double v, double T_K) {
   dimnondim::setup_reference({"P", "v", "T", "M"}, {P_Pa, v, T_K, 1.0});
 }
 
-// Plain SI per mass, then every factor of the first 25 symbols times its scale.
-void scale_factors(char* errormsg, std::size_t errormsg_len) {
-  setunits("SI", "PerMass", "", "", errormsg, 2, 7, 0, 0, errormsg_len);
-
+// The reference scale of each of the 27 symbols, from the scales in force: what its
+// factor is multiplied by (sigma and Mmol stay SI).
+std::array<double, nsymbols> symbol_scales() {
   const double P = scale("P"), T = scale("T"), v = scale("v"), d = scale("d"), h = scale("h"), s = scale("s"),
                e = scale("e"), R = scale("R"), w = scale("w"), t = scale("t"), M = scale("M"), L = scale("L");
   const double t3 = t * t * t;
-  const std::array<double, sym_dlambda_drho + 1> sc = {
+  return {
       P,              // P
       T,              // T
       v,              // v
@@ -69,7 +68,15 @@ void scale_factors(char* errormsg, std::size_t errormsg_len) {
       M * L / T / t3,          // lambda
       M * L / (T * T) / t3,    // dlambda_dT
       L * L * L * L / T / t3,  // dlambda_drho
+      1.0,            // sigma
+      1.0,            // Mmol
   };
+}
+
+// Plain SI per mass, then every factor times its scale.
+void scale_factors(char* errormsg, std::size_t errormsg_len) {
+  setunits("SI", "PerMass", "", "", errormsg, 2, 7, 0, 0, errormsg_len);
+  const std::array<double, nsymbols> sc = symbol_scales();
   for (std::size_t i = 0; i < sc.size(); ++i) units.convfact[i].factor *= sc[i];
 }
 
@@ -172,26 +179,12 @@ int isrefstateset() { return ref.status ? 1 : 0; }
 double dimnondimconvfact(const char* symbol, std::size_t symbol_len) {
   if (!ref.status) return 1.0;
   const std::string_view s = common::ftrim(symbol, symbol_len);
-  if (s == "c") return scale("w");
-  if (s == "u") return scale("e");
-  if (s == "cp" || s == "cv") return scale("R");
-  if (s == "alpha") return scale("P") / scale("d");
-  if (s == "beta") return scale("P") / scale("e");
-  if (s == "chi") return scale("s") / scale("d");
-  if (s == "fi") return scale("s") / scale("e");
-  if (s == "ksi") return scale("d") / scale("h");
-  if (s == "psi") return scale("d") / scale("P");
-  if (s == "zeta") return scale("T") / scale("v");
-  if (s == "theta") return 1.0 / scale("T");
-  if (s == "kappa") return 1.0 / scale("P");
-  const double t = scale("t");
-  if (s == "eta") return scale("P") * t;
-  if (s == "deta_dT") return scale("P") * t / scale("T");
-  if (s == "deta_dD") return scale("P") * t / scale("d");
-  const double t3 = t * t * t;
-  if (s == "lambda") return scale("M") * scale("L") / scale("T") / t3;
-  if (s == "dlambda_dT") return scale("M") * scale("L") / (scale("T") * scale("T")) / t3;
-  if (s == "dlambda_dD") return scale("M") * scale("L") / scale("T") / t3 / scale("d");
+  // A property symbol: the scale its factor carries (the density derivatives by their
+  // symbols as by their short names; sigma and Mmol are not scaled). Any other text:
+  // the scale of the kind its first letter names.
+  if (const int j = symbol_index(s); j >= 0) return symbol_scales()[j];
+  if (s == "deta_dD") return symbol_scales()[sym_deta_drho];
+  if (s == "dlambda_dD") return symbol_scales()[sym_dlambda_drho];
   return dimnondim::scaling_value(s);
 }
 
