@@ -48,21 +48,23 @@ void load_components(int ncmp, const std::vector<std::string>& names, std::strin
   records_loaded = msg == kNoErrors;
 }
 
-// Critical point and, for a mixture, the envelope: traced and stored, but the
-// set-up's pseudo-critical point stands in tc, pc and the extremes' fields and
-// the envelope counts as not traced, so that the first request that needs it
-// traces it again. msg: the critical-point search's text.
+// The set-up's pseudo-critical point of a mixture: where an envelope trace starts.
+struct Pseudo {
+  double tc = 0, pc = 0;
+} pseudo;
+
+// Critical point and, for a mixture, the envelope: traced once and kept, with the
+// critical point it locates in tc and pc and its extremes, so that every request
+// sees the same critical point whichever request came first (the phase of a dense
+// state above the cricondenbar was named from the pseudo-critical point before the
+// first bubble-point, envelope or critical-point request and from the envelope's
+// after it). msg: the critical-point search's text.
 void critical_data(std::string& msg) {
   critical_point_module::critpoint(msg);
   if (store.n < 2) return;
-  const double tc = store.tc, pc = store.pc;
+  pseudo = {store.tc, store.pc};
   int ierr = 0;
   phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
-  store.tc = tc;
-  store.pc = pc;
-  store.tcritherm = store.tcribar = tc;
-  store.pcritherm = store.pcribar = pc;
-  phaseenv::env.hasphaseenv = false;
 }
 
 }  // namespace
@@ -75,8 +77,22 @@ void trial_values_used() {
   // The stored envelope belongs to the parameters it was traced with: the requests
   // after a trial trace it again with the trial's (a bubble point answered from an
   // envelope traced before the trial differed in its last digits from one traced
-  // after it).
+  // after it), from the same start as the set-up's trace.
+  if (store.n >= 2) {
+    store.tc = store.tcritherm = store.tcribar = pseudo.tc;
+    store.pc = store.pcritherm = store.pcribar = pseudo.pc;
+  }
   phaseenv::env.hasphaseenv = false;
+}
+
+void envelope_for_request() {
+  if (store.n < 2 || phaseenv::env.hasphaseenv) return;
+  int ierr = 0;
+  try {
+    phaseenv::calc_phaseenv(store.n, store.z.data(), ierr);
+  } catch (const std::bad_alloc&) {
+    // The request reports the storage failure where it meets it.
+  }
 }
 
 void cross_association() {

@@ -61,9 +61,15 @@ bool loaded();
 // the records again, also for the same component list.
 void trial_values_in_store();
 
-// After a fitting evaluation that changed parameters of the fluid: what was derived
-// from the earlier parameters (the stored envelope) is not used again.
+// Before a fitting evaluation that changes parameters of the fluid: what was derived
+// from the earlier parameters (the stored envelope, its critical point) is not used
+// again; an envelope is traced anew from the set-up's pseudo-critical start.
 void trial_values_used();
+
+// At the start of a property request: a mixture's envelope traced where a fitting
+// trial left none, as the set-up traces it, so that the state solvers name phases
+// by the envelope's critical point whichever request comes first after the trial.
+void envelope_for_request();
 
 // Composition derivatives of the store's composition at T [K], P [Pa], v
 // [m3/mol]: element 2+i (0-based) of dV, dH, dS, dG the partial molar volume

@@ -168,6 +168,7 @@ void t_kij(double kij, double P, double q, double& T, std::string& msg) {
 
 ENTHALPIX_EXPORT void pcps_capeopenderiv(const double* T, const double* P, const double* v, double* dV, double* dH,
                                          double* dS, double* dG, double* block, char* msg, std::size_t msg_len) {
+  pcp_saft::envelope_for_request();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::capeopenderiv(*T, *P, *v, dV, dH, dS, dG, block, text); });
 }
 
@@ -218,11 +219,15 @@ ENTHALPIX_EXPORT void pcps_phaseenvelope(int* npnt, double* T, double* P, double
 ENTHALPIX_EXPORT void pcps_p_kij(const double* kij, const double* T, const double* q, double* P, char* msg,
                                  std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::p_kij(*kij, *T, *q, *P, text); });
+  pcp_saft::trial_values_used();
 }
 
 ENTHALPIX_EXPORT void pcps_t_kij(const double* kij, const double* P, const double* q, double* T, char* msg,
                                  std::size_t msg_len) {
   pcp_saft::trial_values_in_store();
+  pcp_saft::trial_values_used();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) { pcp_saft::t_kij(*kij, *P, *q, *T, text); });
+  pcp_saft::trial_values_used();
 }

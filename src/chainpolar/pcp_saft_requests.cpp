@@ -420,6 +420,7 @@ ENTHALPIX_EXPORT void pcps_tmdprop(const char* spec, const int* mode, double* T,
                                    double* h, double* s, double* q, double* cv, double* dPdT, double* dPdv,
                                    double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT, double* x, double* y,
                                    double* lnphi, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft::envelope_for_request();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) {
     pcp_saft::tmdprop(six(spec, spec_len), *mode, *T, *P, *v, *u, *h, *s, *q, *cv, *dPdT, *dPdv, *d2PdT2, *d2Pdv2,
                       *d2PdTdv, *dcvdT, x, y, lnphi, text);
@@ -431,6 +432,7 @@ ENTHALPIX_EXPORT void pcps_tmdprop_allphase(const char* spec, const int* mode, d
                                             double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv,
                                             double* dcvdT, double* x, double* y, double* lnphi, char* msg,
                                             std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft::envelope_for_request();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) {
     pcp_saft::tmdprop_allphase(six(spec, spec_len), *mode, *T, *P, v, u, h, s, q, cv, dPdT, dPdv, d2PdT2, d2Pdv2,
                                d2PdTdv, dcvdT, x, y, lnphi, text);
@@ -441,6 +443,7 @@ ENTHALPIX_EXPORT void pcps_tmdpropsat(const char* spec, double* T, double* P, do
                                       double* u, double* q, double* x, double* y, double* v_liq, double* v_vap,
                                       double* h_liq, double* h_vap, double* s_liq, double* s_vap, double* u_liq,
                                       double* u_vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft::envelope_for_request();
   pcp_saft::guarded(msg, msg_len, [&](std::string& text) {
     pcp_saft::tmdpropsat(six(spec, spec_len), *T, *P, *v, *h, *s, *u, *q, x, y, *v_liq, *v_vap, *h_liq, *h_vap,
                          *s_liq, *s_vap, *u_liq, *u_vap, text);

@@ -98,16 +98,16 @@ TEST(Entry, MixtureSetUpFillsTheStore) {
   EXPECT_EQ(store.k_ij(0, 1), 0.0);  // not listed in BIPs.mix
   EXPECT_EQ(store.del(0, 0) + store.del(1, 1), 2);
   EXPECT_EQ(store.del(0, 1) + store.del(2, 2), 0);
-  // Pseudo-critical point: the weighted component critical points.
-  EXPECT_NEAR(store.tc, 0.4 * store.tci[0] + 0.6 * store.tci[1], 1e-9);
-  EXPECT_NEAR(store.pc, 0.4 * store.pci[0] + 0.6 * store.pci[1], 1e-3);
+  // The envelope is traced and kept: the critical point it locates (not the
+  // pseudo-critical point, the weighted component critical points, where the trace
+  // starts) and its extremes stand in the store for every request alike.
+  EXPECT_TRUE(phaseenv::env.hasphaseenv);
+  EXPECT_EQ(store.tc, phaseenv::env.tcrtpe);
+  EXPECT_EQ(store.pc, phaseenv::env.pcrtpe * 1e5);
+  EXPECT_GT(store.tc, 0.4 * store.tci[0] + 0.6 * store.tci[1] + 20);
   EXPECT_GT(store.tci[1], 369.8);  // the model's propane lies above the measured 369.8 K
-  // The envelope fields hold the set-up's critical point until a trace replaces them.
-  EXPECT_EQ(store.tcritherm, store.tc);
-  EXPECT_EQ(store.tcribar, store.tc);
-  EXPECT_EQ(store.pcritherm, store.pc);
-  EXPECT_EQ(store.pcribar, store.pc);
-  EXPECT_FALSE(phaseenv::env.hasphaseenv);  // the first envelope request traces again
+  EXPECT_GE(store.tcritherm, store.tc);
+  EXPECT_GE(store.pcribar, store.pc);
   // Range of a mixture: the largest tmin, the smallest tmax, 1000 Pa.
   EXPECT_EQ(store.tlowest, std::max(store.tmin[0], store.tmin[1]));
   EXPECT_EQ(store.thighest, std::min(store.tmax[0], store.tmax[1]));

@@ -449,16 +449,19 @@ TEST(Requests, OnePhaseMixtureStateFollowsParametersWrittenInPlace) {
   }
 }
 
-TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
+TEST(Requests, SetUpTracesTheEnvelopeAndKeepsItsCriticalPoint) {
   Fluid f({"methane", "propane"}, {0.5, 0.5});
   EXPECT_GT(phaseenv::env.npnt, 10);
-  EXPECT_FALSE(phaseenv::env.hasphaseenv);
-  EXPECT_NEAR(store.tc, 0.5 * store.tci[0] + 0.5 * store.tci[1], 1e-9);
+  EXPECT_TRUE(phaseenv::env.hasphaseenv);
+  const double tc = store.tc, pc = store.pc;
+  EXPECT_GT(tc, 0.5 * store.tci[0] + 0.5 * store.tci[1] + 20);  // not the pseudo-critical point
   std::vector<double> T(5000), P(5000), X(20 * 5000), Y(20 * 5000);
   int npnt = 0;
   pcps_phaseenvelope(&npnt, T.data(), P.data(), X.data(), Y.data());
-  EXPECT_GT(npnt, 10);
+  EXPECT_EQ(npnt, phaseenv::env.npnt);
   EXPECT_TRUE(phaseenv::env.hasphaseenv);
+  EXPECT_EQ(store.tc, tc);
+  EXPECT_EQ(store.pc, pc);
   // The kij entries: a bubble pressure at a trial k_ij; q other than 0 or 1 computes nothing.
   double Pb = 7;
   std::string msg;
@@ -471,8 +474,8 @@ TEST(Requests, SetUpTracesTheEnvelopeAndLeavesThePseudoCriticalPoint) {
 }
 
 TEST(Requests, PureFluidAnswersNoEnvelopeWhateverTheMixtureBeforeLeft) {
-  // A mixture's set-up leaves its trace marked as stale; asking for its envelope
-  // traces it again. Neither may reach the pure fluid selected next.
+  // A mixture's set-up traces its envelope; asking for it answers that trace.
+  // Neither may reach the pure fluid selected next.
   for (const bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "mixture envelope asked for" : "mixture set up only");
     {

@@ -558,6 +558,50 @@ TEST_F(Contract, RequestsAfterAFittingTrialDoNotDependOnWhatCameBefore) {
         << i << ": " << plain[i] << " " << after_others[i];
 }
 
+// A mixture's phase names come from one critical point whatever was asked first: a
+// dense state above the cricondenbar and below the envelope's critical temperature
+// (methane/propane at 100 bar, 40 C) was a vapour (q = 1) before any request had
+// traced the envelope (the set-up's pseudo-critical point, 7 C, stood in for it) and
+// a liquid (q = 0) after a critical-temperature or bubble-point request; an inverse
+// solution through that state moved with it. The same after a fitting trial, whose
+// envelope is traced anew.
+TEST_F(Contract, MixturePhaseDoesNotDependOnWhetherTheEnvelopeWasTraced) {
+  const std::vector<std::pair<std::string, std::function<void()>>> earlier = {
+      {"nothing", [] {}},
+      {"tcrit", [] {
+         Field m(200);
+         tcrit(m.data(), m.len());
+       }},
+      {"bubble point", [] { ask(pressure, "Tq", -50.0, 0.0); }},
+  };
+  for (const bool trial : {false, true}) {
+    std::vector<std::vector<double>> answers;
+    for (const auto& [what, request] : earlier) {
+      ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");
+      ASSERT_EQ(choose("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+      Field msg(200);
+      if (trial) {
+        double k = 0.05, p = 30.0, t = 0.0, x[2], y[2];
+        xy_kij(&k, &p, &t, x, y, msg.data(), msg.len());
+        EXPECT_EQ(msg.text(), "No errors");
+      }
+      request();
+      In f("h"), s("PT");
+      double h = -382.26552542781815, p = 100.0, lo = -40.0, hi = 40.0;
+      const int target = 2;
+      const double t = solve(f.data(), &h, s.data(), &target, &p, &lo, &hi, msg.data(), f.len(), s.len(), msg.len());
+      EXPECT_EQ(msg.text(), "No errors") << what;
+      answers.push_back({ask(vaporqual, "PT", 100.0, 40.0).value, ask(enthalpy, "PT", 100.0, 40.0).value, t});
+    }
+    for (std::size_t k = 1; k < answers.size(); ++k)
+      for (std::size_t i = 0; i < answers[0].size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(answers[k][i]), std::bit_cast<std::uint64_t>(answers[0][i]))
+            << (trial ? "after a trial, " : "") << "after " << earlier[k].first << ", answer " << i << ": "
+            << answers[k][i] << " " << answers[0][i];
+    EXPECT_EQ(answers[0][0], 0.0);  // liquid-like: below the envelope's critical temperature (47 C)
+  }
+}
+
 // Viscosity is no specific quantity: the same on the mass and the mole basis.
 TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
   ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");

@@ -229,10 +229,9 @@ double pcp_saft_getinfo(const char* key, char* msg, std::size_t key_len, std::si
   }
   common::fassign(msg, msg_len, kNoErrors);
   const std::string_view k = common::ftrim(key, key_len);
-  // A mixture's critical point is the one on its phase envelope: the library
-  // keeps the set-up's pseudo-critical point until the envelope is traced again,
-  // which the envelope export does on demand (as a bubble-point request would),
-  // so the answer does not depend on which requests came before.
+  // A mixture's critical point is the one on its phase envelope: the envelope
+  // export makes sure the library holds a traced one (its set-up traces it), so
+  // the answer does not depend on which requests came before.
   if (stored_count() >= 2 && (k == "T_crit" || k == "P_crit")) library_envelope();
   double M = NA, tc = NA, pc = NA, tmin = NA, tmax = NA;
   std::array<double, kMax> mi{}, tci{}, pci{}, tmini{}, tmaxi{};
