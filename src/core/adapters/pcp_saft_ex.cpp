@@ -31,6 +31,7 @@ constexpr std::string_view kModel = "PCP-SAFT";
 constexpr std::string_view kNoErrors = adapter_frame::no_errors;
 constexpr std::string_view kFitPrefix = "Error in PCP-SAFT. ";
 constexpr std::string_view kBadQ = "Error in PCP-SAFT: q must be 0 (bubble point) or 1 (dew point)";
+constexpr std::string_view kNotBinary = "Error in PCP-SAFT: xy_kij needs a mixture of two components";
 constexpr std::size_t kMsgLen = 255;
 
 // The selection as the core made it (first fraction with the marker).
@@ -517,6 +518,15 @@ void pcp_saft_xy_kij(const double* kij, const double* P, const double* T, double
                      std::size_t msg_len) {
   if (missing(pcps_xy_kij, msg, msg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
+    return;
+  }
+  // The trial value is that of the pair (1, 2) of a binary. Another fluid has no
+  // such pair: a pure fluid's second place holds what an earlier selection left,
+  // and the phases of three or more components have more fractions than the
+  // caller's two places hold.
+  if (stored_count() != 2) {
+    x[0] = x[1] = y[0] = y[1] = NA;
+    common::fassign(msg, msg_len, kNotBinary);
     return;
   }
   const double pa = scaled(*P, 1e5), tk = shifted(*T, 273.15);

@@ -46,6 +46,21 @@ const AdapterOps* fitting_adapter(Role role, char* errormsg, std::size_t errorms
   return &a;
 }
 
+// A pressure at or below 0 or a temperature at or below absolute zero (degrees
+// Celsius) is no state a trial can be evaluated at: refused before the trial value
+// reaches the model. False with the message written.
+bool state_allowed(const double* P, double T, char* errormsg, std::size_t errormsg_len) {
+  if (P != nullptr && !(*P > 0.0)) {
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: pressure at or below 0");
+    return false;
+  }
+  if (!(T + 273.15 > 0.0)) {
+    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: temperature at or below absolute zero");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double getinfo(const char* key, char* errormsg, std::size_t key_len, std::size_t errormsg_len) {
@@ -113,7 +128,8 @@ bool isnotinit(const double* value) { return !isinit(value); }
 void psat_k1(const double* k1, const double* T, double* psat, char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::psat_k1, errormsg, errormsg_len,
                                         "Error in Enthalpix: Psat_k1 not available for specified model");
-  if (a == nullptr || !detail::request_allowed({*k1, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*k1, *T}, errormsg, errormsg_len) ||
+      !state_allowed(nullptr, *T, errormsg, errormsg_len)) {
     *psat = NA;
     return;
   }
@@ -125,7 +141,8 @@ void xy_a_alfa(const double* a12, const double* a21, const double* alfa, const d
                double* y, char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::xy_a_alfa, errormsg, errormsg_len,
                                         "Error in Enthalpix: xy_A_alfa not available for specified model");
-  if (a == nullptr || !detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*a12, *a21, *alfa, *P, *T}, errormsg, errormsg_len) ||
+      !state_allowed(P, *T, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
@@ -137,7 +154,8 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
             std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::xy_kij, errormsg, errormsg_len,
                                         "Error in Enthalpix: xy_kij not available for specified model");
-  if (a == nullptr || !detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len)) {
+  if (a == nullptr || !detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len) ||
+      !state_allowed(P, *T, errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
