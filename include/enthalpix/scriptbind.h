@@ -66,7 +66,8 @@ void version(const char* name, int* ver, char* errormsg, const int* len_name, co
 void createobject(const char* modelname, char* errormsg, const int* len_model, const int* len_msg);
 /* fluidnames: a field of len_names characters, holding up to 1000 names of 256
  * characters side by side (256,000 characters for the whole list). Names that do
- * not fit are not written; nfluids counts the names written whole. */
+ * not fit are not written; nfluids counts the names written whole, and the
+ * message says how many names there are when some did not fit. */
 void getfluidnames(const char* nametype, const char* modelname, int* nfluids, char* fluidnames,
                    char* errormsg, const int* len_type, const int* len_model, const int* len_names,
                    const int* len_msg);

@@ -73,11 +73,23 @@ ENTHALPIX_EXPORT void getfluidnames(const char* nametype, const char* modelname,
   scriptbind::with_message(errormsg, len_msg, [&](char* msg, std::size_t lmsg) {
     enthalpix_base::getfluidnames(nametype, modelname, nfluids, scratch.data(), msg, len(len_type), len(len_model),
                                   field, lmsg);
+    const std::size_t room = std::min(len(len_names), whole);
+    if (room > 0) std::memcpy(fluidnames, scratch.data(), room);
+    const int fit = static_cast<int>(room / field);
+    if (*nfluids > fit) {
+      // A list cut short is no answer to give as "No errors": the caller learns how
+      // many names there are and how much room they need.
+      if (common::ftrim(msg, lmsg) == "No errors") {
+        std::string text = "Error in Enthalpix: room for ";
+        text += std::to_string(fit);
+        text += " of ";
+        text += std::to_string(*nfluids);
+        text += " fluid names (256 characters each)";
+        common::fassign(msg, lmsg, text);
+      }
+      *nfluids = fit;
+    }
   });
-  const std::size_t room = std::min(len(len_names), whole);
-  if (room > 0) std::memcpy(fluidnames, scratch.data(), room);
-  const int fit = static_cast<int>(room / field);
-  if (*nfluids > fit) *nfluids = fit;
 }
 
 ENTHALPIX_EXPORT void setfluid(const char* modelname, const int* ncmp, const char* cmp, const double* cnc,

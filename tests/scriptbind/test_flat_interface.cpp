@@ -281,9 +281,11 @@ TEST(FlatGetFluidNames, WritesNoMoreThanTheCallersFieldHolds) {
   EXPECT_TRUE(all.guard);
   EXPECT_EQ(all.raw.find('#'), std::string::npos);  // every field of the 1000 written (blanked)
 
-  // Three whole fields: the first three names, nothing beyond.
+  // Three whole fields: the first three names, nothing beyond, and a message that
+  // says the list was cut (it answered "No errors" beside a list of three).
   const NameList three = fluid_names("long", "all", 3 * 256);
-  EXPECT_EQ(three.msg, "No errors");
+  EXPECT_EQ(three.msg, "Error in Enthalpix: room for 3 of " + std::to_string(all.n) +
+                           " fluid names (256 characters each)");
   EXPECT_EQ(three.n, 3);
   EXPECT_TRUE(three.guard);
   EXPECT_EQ(three.names, std::vector<std::string>(all.names.begin(), all.names.begin() + 3));
@@ -291,6 +293,7 @@ TEST(FlatGetFluidNames, WritesNoMoreThanTheCallersFieldHolds) {
   // A field that ends inside the second name: one whole name counted, the second cut.
   const NameList cut = fluid_names("long", "all", 300);
   EXPECT_EQ(cut.n, 1);
+  EXPECT_NE(cut.msg, "No errors");
   EXPECT_TRUE(cut.guard);
   EXPECT_EQ(cut.raw.substr(256), all.raw.substr(256, 44));
 
@@ -298,6 +301,7 @@ TEST(FlatGetFluidNames, WritesNoMoreThanTheCallersFieldHolds) {
   for (int n : {0, -256}) {
     const NameList none = fluid_names("long", "all", n);
     EXPECT_EQ(none.n, 0);
+    EXPECT_NE(none.msg, "No errors");
     EXPECT_TRUE(none.guard);
   }
 }
@@ -309,6 +313,10 @@ TEST(FlatGetFluidNames, IF97OffersWaterUnderEachNameType) {
     EXPECT_EQ(r.msg, "No errors") << type;
     EXPECT_EQ(r.names, std::vector<std::string>{name}) << type;
   }
+  // One name in a field of exactly one name's length: the whole list, "No errors".
+  const NameList one = fluid_names("long", "IF97", 256);
+  EXPECT_EQ(one.msg, "No errors");
+  EXPECT_EQ(one.names, std::vector<std::string>{"water"});
   const NameList bad = fluid_names("x", "IF97", 256000);
   EXPECT_EQ(bad.msg, "Error in Enthalpix: type of name ('long', 'short', 'CAS') not recognized...");
   EXPECT_EQ(bad.n, 0);
