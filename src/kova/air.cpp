@@ -406,12 +406,26 @@ void mtswzz(double& T, double& P, double& v, double& u, double& h, double& s, do
     }
     P = Plast + step;
     if (k == 40) {
-      // Not converged with a bracket in hand: it closes by regula falsi on -s(P),
-      // increasing from the low point PB to the high point PA.
       auto evaluate = [&] {
         moist_state(T, P, w, v, u, h, sP, wl, phi);
         return -sP;
       };
+      // No bracket after the 40 steps of 20 % (a pressure below some 1e3 Pa or above
+      // some 1e8 Pa): decades further on, from the last point, until one lies beyond.
+      for (int j = 0; j < 40 && !(haveA && haveB); ++j) {
+        P = haveA ? 0.1 * PA : 10 * PB;
+        if (evaluate() > -sg) {  // s below the given one: a high point
+          PA = P;
+          sA = sP;
+          haveA = true;
+        } else {
+          PB = P;
+          sB = sP;
+          haveB = true;
+        }
+      }
+      // Not converged with a bracket in hand: it closes by regula falsi on -s(P),
+      // increasing from the low point PB to the high point PA.
       err = haveA && haveB && close_bracket(PB, sg - sB, PA, sg - sA, 1e-5 * PB, P, evaluate, -sg) ? 0 : 4;
       return;
     }

@@ -291,6 +291,28 @@ TEST(KovaMoistAir, TemperatureSearchesNearTheDewPointAndAtTheEnds) {
   }
 }
 
+// Mode 3 starts at 101325 Pa and steps by 20 %: within its 40 steps it brackets no
+// pressure below some 1e3 Pa or above some 1e8 Pa, and such states were refused
+// ("No convergence.", err 4).
+TEST(KovaMoistAir, PressureSearchFarFromOneAtmosphere) {
+  for (double w : {0.0, 0.01}) {
+    for (double P : {1.0, 10.0, 3e8, 1e9}) {
+      Moist ref;
+      ref.T = 298.15;
+      ref.P = P;
+      ref.w = w;
+      ASSERT_EQ(ref.run(1), 0);
+      Moist ts;
+      ts.T = 298.15;
+      ts.s = ref.s;
+      ts.w = w;
+      EXPECT_EQ(ts.run(3), 0) << w << " " << P;
+      EXPECT_NEAR(ts.P, P, 2e-5 * P) << w << " " << P;
+      EXPECT_NEAR(ts.h, ref.h, 1e-3 * std::fabs(ref.h)) << w << " " << P;
+    }
+  }
+}
+
 TEST(KovaMoistAir, Errors) {
   Moist m;
   m.T = 300;

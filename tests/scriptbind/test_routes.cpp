@@ -365,7 +365,7 @@ TEST(FlatRoutes, MoistAirRatiosInEveryUnitSet) {
 // Moist air given by pressure and enthalpy or entropy: states just above their dew point
 // and a state at the highest temperature of the range came back "No convergence." and
 // "T > Tmax" from their own property values; given by temperature and entropy, states
-// just below their dew pressure "No convergence.".
+// just below their dew pressure, or far from 1 atm, "No convergence.".
 TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
   Field msg(160);
   use_units("EX", "PerMass", msg);
@@ -383,7 +383,8 @@ TEST(FlatRoutes, MoistAirNearItsDewPointAndAtTheEndsComesBack) {
       EXPECT_EQ(msg.text(), "No errors") << c.w << " " << c.T << " " << pair;
     }
   }
-  for (const Case& c : {Case{0.5, 0.5, 62.74}, Case{10.0, 2.0, 118.91}}) {
+  // And far from 1 atm, where the pressure search's 40 steps of 20 % bracketed nothing.
+  for (const Case& c : {Case{0.5, 0.5, 62.74}, Case{10.0, 2.0, 118.91}, Case{0.01, 1e-4, 25.0}, Case{0.01, 3000.0, 25.0}}) {
     select("Kova", {"moist air"}, {c.w}, msg);
     const double s = prop("s", "PT", c.P, c.T, msg);
     ASSERT_EQ(msg.text(), "No errors");
