@@ -226,7 +226,9 @@ TEST_F(UnitSets, MoleBasisBringsInTheMolarMass) {
   EXPECT_NEAR(pair("eta").factor, 1.488163944, 1e-9);
   EXPECT_NEAR(pair("h").factor, 1055.056 / M * 1e-3, 1e-9);
   EXPECT_NEAR(pair("deta_dT").factor, 2.678695098, 1e-9);
-  EXPECT_NEAR(pair("deta_drho").factor, 0.09290304, 1e-12);  // no mass factor
+  // Its density derivative is per molar density, as on the SI set: (lb/ft/s)/(mol/ft^3)
+  // (it was ft^2/s, per mass density, beside a density in mol/ft^3).
+  EXPECT_NEAR(pair("deta_drho").factor, 0.09290304 * 0.45359237 / M, 1e-12);
   EXPECT_NEAR(pair("Mmol").factor, M, 1e-15);
 }
 
@@ -253,7 +255,8 @@ TEST_F(UnitSets, UnitTexts) {
       {"", "", "h", "kJ/kg"},            {"Anglo-Saxon", "", "eta", "lb/ft/s"},
       {"SI", "PerMole", "h", "J/mol"},   {"Anglo-Saxon", "", "T", "\xB0" "F"},
       {"Anglo-Saxon", "PerMole", "eta", "lb/ft/s"},     {"Anglo-Saxon", "PerMole", "h", "Btu/mol"},
-      {"", "", "dlambda_drho", "W.m^2/kg/K"},
+      {"", "", "dlambda_drho", "W.m^2/kg/K"},   {"Anglo-Saxon", "", "deta_drho", "ft^2/s"},
+      {"Anglo-Saxon", "PerMole", "deta_drho", "ft^2/s.lb/mol"}, {"SI", "PerMole", "deta_drho", "Pa.s.m^3/mol"},
   };
   for (const UnitText& c : cases) {
     ASSERT_EQ(setunits_mm(c.set, c.basis, "", ""), "No errors");

@@ -130,6 +130,11 @@ const SetTable& table_of(Set s) {
   }
 }
 
+// The Anglo-Saxon density derivative of the viscosity on the mole basis: per molar
+// density, as on the other sets, (lb/ft/s)/(mol/ft^3); its unit on the mass basis, ft^2/s,
+// has no mass factor to become a mole.
+constexpr SymbolUnit kAngloSaxonMolarDetaDrho = {4, {{"L", 2, "ft"}, {"t", -1, "s"}, {"M", 1, "lb"}, {"M", -1, "mol"}}};
+
 // The description of a set on a basis: on "PerMole" every kg (lb for
 // Anglo-Saxon) becomes mol.
 void describe(Set set, bool per_mole, SetDescription& out) {
@@ -137,15 +142,17 @@ void describe(Set set, bool per_mole, SetDescription& out) {
   const std::string_view mass = (set == Set::AngloSaxon) ? "lb" : "kg";
   for (int j = 0; j < nsymbols; ++j) {
     Description& d = out[j];
-    d.n = t[j].n;
+    const bool molar_deta_drho = per_mole && set == Set::AngloSaxon && j == sym_deta_drho;
+    const SymbolUnit& su = molar_deta_drho ? kAngloSaxonMolarDetaDrho : t[j];
+    d.n = su.n;
     for (int k = 0; k < max_factors; ++k) {
-      if (k < t[j].n) {
-        d.group[k] = t[j].f[k].group;
-        d.exponent[k] = t[j].f[k].exponent;
+      if (k < su.n) {
+        d.group[k] = su.f[k].group;
+        d.exponent[k] = su.f[k].exponent;
         // Viscosity is no specific quantity: the mass in the Anglo-Saxon unit of
         // eta (lb/ft/s) and of its temperature derivative stays a mass on every basis.
-        const bool specific = j != sym_eta && j != sym_deta_dT;
-        d.unit[k] = (per_mole && specific && t[j].f[k].unit == mass) ? "mol" : t[j].f[k].unit;
+        const bool specific = j != sym_eta && j != sym_deta_dT && !molar_deta_drho;
+        d.unit[k] = (per_mole && specific && su.f[k].unit == mass) ? "mol" : su.f[k].unit;
       } else {
         d.group[k] = "xxx";
         d.exponent[k] = 0.0;
