@@ -1,7 +1,9 @@
 // The isochoric state solvers (v, u), (v, h), (v, s): one algorithm for a
 // caloric property w in state slot `slot`, searching T along the isochore.
 #include <algorithm>
+#include <cmath>
 
+#include "common/brent.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -11,6 +13,75 @@ namespace {
 bool ok(int st) { return st == 0 || st == 28; }
 
 constexpr int kIsochoreScan = 24;  // intervals of the scan after a failed search
+
+// The isochore scanned from t_hi to t_lo for changes of sign of the residual
+// between temperatures with a state. Where a temperature with a state is followed
+// by one without, the boundary between them is halved down to the last temperature
+// with a state (a liquid's isochore meets its bubble point a fraction of a kelvin
+// below the state), and the sign tested there too. The answer is searched only
+// when the scan finds one change: beside the state, the caloric properties of a
+// strongly non-ideal mixture along an isochore can meet the given value again far
+// from it (ethanol/n-heptane gases at about 840 K), and such a request stays
+// refused. The flash of such a mixture also fails at single temperatures just
+// inside its bubble line, so a search between two ends that fails is scanned again,
+// finer, between them (depth levels). No answer: status keeps its value.
+double scan_isochore(double t_hi, double t_lo, int& status, int depth = 2) {
+  double ends[2][2];
+  int found = 0;
+  int st = 0;
+  double xp = t_hi, fp = delta1(xp, tv, st);
+  bool okp = ok(st);
+  for (int k = 1; k <= kIsochoreScan && found < 2; ++k) {
+    const double x = k == kIsochoreScan ? t_lo : t_hi + (t_lo - t_hi) * k / kIsochoreScan;
+    const double fx = delta1(x, tv, st);
+    const bool okx = ok(st);
+    if (okp && okx && !common::same_sign(fp, fx)) {
+      ends[found][0] = xp;
+      ends[found++][1] = x;
+    } else if (okp && !okx) {
+      double a = x, b = xp, fb = fp;
+      for (int i = 0; i < 30; ++i) {
+        const double m = 0.5 * (a + b);
+        const double fm = delta1(m, tv, st);
+        if (!ok(st)) {
+          a = m;
+          continue;
+        }
+        if (!common::same_sign(fb, fm)) {
+          ends[found][0] = b;
+          ends[found++][1] = m;
+          break;
+        }
+        b = m;
+        fb = fm;
+      }
+    }
+    xp = x;
+    fp = fx;
+    okp = okx;
+  }
+  if (found != 1) return 0;
+  int st2 = 0;
+  double root = bracket1(delta1, tv, ends[0][0], ends[0][1], 0, st2);
+  if (!ok(st2) && depth > 0) {
+    st2 = status;
+    root = scan_isochore(ends[0][0], ends[0][1], st2, depth - 1);
+  }
+  if (ok(st2)) status = st2;
+  return root;
+}
+
+// An answer of the scans above stands only where the (T, P) flash at its
+// temperature and pressure gives its volume back: near the lowest temperature
+// the flash of such a mixture also converges on states of no phase split the
+// model has (a liquid's volume with q = 0.82 and a vapour's enthalpy).
+bool confirmed_by_tp(double v) {
+  const Sv& at = g.deltavars1.st;
+  Sv c{};
+  c[kT] = at[kT];
+  c[kP] = at[kP];
+  return ok(tp(c)) && std::fabs(c[kV] - v) <= 1e-6 * v;
+}
 
 int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   const Fluid& f = g.fluid;
@@ -43,9 +114,16 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     lo[kV] = v;
     st = tv(lo);
   }
-  if (!ok(st)) return st;
-  if (w < lo[slot]) return codes[2];
-  const double t_lo = lo[kT];
+  // Where the flash finds no state at the low end (a strongly non-ideal mixture
+  // below the temperatures its vapour-liquid flash converges at, such as a
+  // liquid's isochore of ethanol/n-heptane at 243-265 K), the isochore is scanned
+  // down from its upper end instead; the low end's status stands when the scan
+  // finds no state.
+  const int lo_status = st;
+  const bool scan_down = !ok(st) && st != 170 && st != 171 && st != 165 && st != 166;
+  if (!ok(st) && !scan_down) return st;
+  if (!scan_down && w < lo[slot]) return codes[2];
+  const double t_lo = scan_down ? f.tminmix : lo[kT];
   double t_hi;
   st = at_tp(f.tmaxmix, f.pmaxmix, e);
   if (!ok(st)) return st;
@@ -72,13 +150,27 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   dv.isearch = kT;
   dv.ifixed = kV;
   dv.itarget = slot;
-  s[kT] = bracket1(delta1, tv, t_hi, t_lo, 0, st);
+  if (scan_down) {
+    st = lo_status;
+    s[kT] = scan_isochore(t_hi, t_lo, st);
+    if (ok(st) && !confirmed_by_tp(v)) st = lo_status;
+    if (!ok(st)) return st;
+  } else {
+    s[kT] = bracket1(delta1, tv, t_hi, t_lo, 0, st);
+  }
   if (!ok(st) && st != 107) {
     // Between a mixture's own critical temperature and the pseudo-critical
     // tcr a temperature may have no bubble point, and a search that meets one
     // fails although its state lies outside that band: the isochore is scanned
-    // for evaluable ends around the state.
+    // for evaluable ends around the state; then, where that finds none, for the
+    // one change of sign between temperatures with a state.
+    const int failed = st;
     s[kT] = bracket1_scan(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
+    if (!ok(st)) {
+      st = failed;
+      s[kT] = scan_isochore(t_hi, t_lo, st);
+      if (ok(st) && !confirmed_by_tp(v)) st = failed;
+    }
   }
   if (!ok(st)) return st;
   for (int k : {kP, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})

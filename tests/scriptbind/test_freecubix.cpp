@@ -220,3 +220,29 @@ TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
     }
   }
 }
+
+// Liquids of ethanol/n-heptane from their volume and an energy: the flash of this
+// strongly non-ideal pair finds no state below about 265 K and fails at single
+// temperatures just inside its bubble line, where a liquid's isochore runs a
+// fraction of a kelvin below the state. The searches failed at their lower end or
+// inside their bracket ("Bracket: no convergence", "Calc_Flash: no convergence on
+// internal loop") for liquids at 1 bar from -29 to 27 C and at 112 C, 40 bar.
+TEST(FlatFreecubix, LiquidsOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
+  Field msg(200);
+  use_units("EX", msg);
+  select("freeCubix", {"ethanol+n-heptane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const struct {
+    double T, P;  // degC, bar
+  } states[] = {{-29.15, 1}, {-3.15, 1}, {26.85, 1}, {111.967, 39.96}};
+  for (const auto& st : states) {
+    SCOPED_TRACE(std::to_string(st.T) + " C, " + std::to_string(st.P) + " bar");
+    const std::map<char, double> at = values_at(st.P, st.T, msg);
+    ASSERT_FALSE(at.empty());
+    for (const Back& b : feed_back(at, {"vh", "vs", "vu"}, msg)) {
+      EXPECT_EQ(b.msg_T, "No errors") << b.pair;
+      EXPECT_NEAR(b.T, st.T, 1e-6) << b.pair;
+      EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << b.pair;
+    }
+  }
+}
