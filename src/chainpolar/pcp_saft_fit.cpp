@@ -21,6 +21,7 @@
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
+#include "chainpolar/tmdstate.hpp"
 #include "common/textfield.hpp"
 
 namespace pcp_saft {
@@ -99,13 +100,26 @@ void capeopenderiv(double T, double P, double v, double* dV, double* dH, double*
   }
 }
 
+// The phases are those of the (T, P) state at the trial value, as the property
+// requests find them: the flash alone missed splits that its stability test starts
+// away from (methanol/cyclohexane 0.3 to 0.45 at 327.48 K and 0.966 bar: "one
+// liquid", the (T, P) state two phases), and named a stable feed below its dew
+// pressure a liquid (0.6 there). A feed of one phase answers x = z, y = 0 for a
+// liquid and x = 0, y = z for a vapour; the (T, P) state names it by the critical
+// point of the envelope traced at the trial value, so a feed that the flash finds
+// stable has that envelope traced first (a split needs none).
 void xy_kij(double kij, double P, double T, double* x, double* y, std::string& msg) {
   msg = kNoErrors;
   x[0] = y[0] = store.z[0];
   x[1] = y[1] = store.z[1];
   store.k_ij(0, 1) = store.k_ij(1, 0) = kij;
+  std::array<double, kMaxComp> xs = store.z, ys = store.z;
   double q = 0;
-  pt_flash::calc_pt_flash(T, P, x, y, q, msg);
+  std::string flash_msg;
+  pt_flash::calc_pt_flash(T, P, xs.data(), ys.data(), q, flash_msg);
+  if (!(flash_msg == kNoErrors && q > 0 && q < 1)) envelope_for_request();
+  double v = 0, u = 0, h = 0, s = 0;
+  tmdstate::tp(T, P, v, u, h, s, q, x, y, msg);
   if (msg == kNoSplit) msg = kNoErrors;
 }
 

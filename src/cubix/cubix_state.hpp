@@ -138,6 +138,11 @@ void calc_flash_dravek(double T, double P, double pbub, double pdew, double* x, 
 }  // namespace cx_pt_flash
 
 namespace cx_tmdstate {
+// A mixture's feed that the flash found stable at (T, P), below its dew temperature:
+// the split that the (T, P) state finds there, the flash run again from the bubble
+// and dew points' incipient phases. True with x, y and the vapour fraction beta;
+// false (nothing written but cx_compositions' scratch) when it finds none.
+bool split_of_stable_feed(double T, double P, double* x, double* y, double& beta);
 int tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int tp_ph(double& T, double& P, int request, double& v, double& u, double& h, double& s, double& q);
 int ts(double& T, double& P, double& v, double& u, double& h, double& s, double& q);

@@ -318,5 +318,10 @@ ENTHALPIX_EXPORT void cx3_xy_a_alfa(const double* a12, const double* a21, const 
   for (int i = 0; i < 2; ++i) x[i] = y[i] = f.z[i];
   double beta = 0;
   cx_pt_flash::calc_pt_flash(*T, *P, x, y, beta, e);
+  // The flash's stability test starts from Wilson's K values, which for a strongly
+  // non-ideal pair can lead back to the feed inside the envelope (ethanol/n-heptane
+  // 0.5/0.5 at 313.15 K and 0.235 bar: one phase, the (T, P) state two): such a feed
+  // gets the split the (T, P) state finds, else it stays one phase (x = y = z).
+  if (e == 447) cx_tmdstate::split_of_stable_feed(*T, *P, x, y, beta);
   *err = e == 447 ? 0 : e;
 }

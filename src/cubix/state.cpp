@@ -5,6 +5,7 @@
 // A mixture's phase-aware road rests on its traced phase envelope (cricondenbar,
 // cricondentherm, bubble and dew points, the flash); a mixture without one answers
 // 305 here. A pure fluid needs its critical point and range from the set-up.
+#include <algorithm>
 #include <cmath>
 
 #include "common/brent.hpp"
@@ -356,6 +357,24 @@ int calc_tsat_v(double v, double& T) {
     }
     if (lo == lo0 && hi == hi0) return 3284;
   }
+}
+
+bool split_of_stable_feed(double T, double P, double* x, double* y, double& beta) {
+  const auto& f = cx.fluid;
+  if (f.n < 2 || ready() != 0) return false;
+  // From its dew temperature on a stable feed is vapour, as for the (T, P) state.
+  double dew_liquid[nc], tdew = 0;
+  int e = 0;
+  cx_phaseenv::calc_dew_t(f.n, f.z, P, dew_liquid, tdew, e);
+  if (e == 0 && T >= tdew - 1e-4) return false;
+  double b = 0;
+  split_inside_envelope(T, P, e == 0 ? dew_liquid : nullptr, b);
+  if (!(b > 0 && b < 1)) return false;
+  const auto& c = cx.cx_compositions;
+  std::copy(c.x, c.x + f.n, x);
+  std::copy(c.y, c.y + f.n, y);
+  beta = b;
+  return true;
 }
 
 int tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q) {

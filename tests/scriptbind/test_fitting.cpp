@@ -54,11 +54,14 @@ std::vector<double> liquid(double P, double T, Field& msg) {
 // Tie lines of the PCP-SAFT rows of the VLE check table: at the model's bubble
 // pressure of the liquid x1 (the table's P_model), a feed between x1 and the
 // model's y1 splits into those two phases at the pair's k_ij. The table's
-// solver converged to about 1e-4.
+// solver converged to about 1e-4. Methanol/cyclohexane's bubble line is flat
+// there (0.0005 bar from x1 = 0.30 to 0.31): the printed pascal of P_model moves x1
+// by 2e-4. The flash alone found that feed one liquid.
 TEST(FlatFitting, XyKijGivesTheCheckTableTieLines) {
   struct Row {
     const char *c1, *c2;
     double T, P, x1, y1, kij;  // K, Pa, mole fractions of c1
+    double tol_x = 1e-4;
   } rows[] = {
       {"carbon dioxide", "propane", 294.26, 1369601, 0.0742, 0.3566, 0.109},
       {"carbon dioxide", "propane", 294.26, 4183345, 0.5937, 0.8136, 0.109},
@@ -67,6 +70,7 @@ TEST(FlatFitting, XyKijGivesTheCheckTableTieLines) {
       {"methane", "ethane", 230.00, 2773038, 0.2573, 0.7150, 0.0},
       {"nitrogen", "methane", 144.26, 1515521, 0.1450, 0.4730, 0.0},
       {"methane", "benzene", 421.05, 1816842, 0.0252, 0.6498, 0.037},
+      {"methanol", "cyclohexane", 327.48, 96634, 0.3000, 0.5958, 0.051, 3e-4},
   };
   Field msg(120);
   for (const Row& r : rows) {
@@ -76,8 +80,85 @@ TEST(FlatFitting, XyKijGivesTheCheckTableTieLines) {
     use_units("EX", msg);
     const Phases f = fit_kij(r.kij, r.P / 1e5, r.T - 273.15);
     ASSERT_EQ(f.msg, "No errors") << r.c1 << "/" << r.c2 << " " << r.P;
-    EXPECT_NEAR(f.x[0], r.x1, 1e-4) << r.c1 << "/" << r.c2 << " " << r.P;
+    EXPECT_NEAR(f.x[0], r.x1, r.tol_x) << r.c1 << "/" << r.c2 << " " << r.P;
     EXPECT_NEAR(f.y[0], r.y1, 1e-4) << r.c1 << "/" << r.c2 << " " << r.P;
+    EXPECT_NEAR(f.x[0] + f.x[1], 1.0, 1e-12);
+    EXPECT_NEAR(f.y[0] + f.y[1], 1.0, 1e-12);
+  }
+}
+
+// xy_kij answers the phases of the (T, P) state at its trial value (which stays in
+// force for the requests after it): the flash alone answered one liquid inside the
+// envelope where its stability test missed the split, a liquid for a feed below
+// its dew pressure, and named feeds above the cricondenbar by the pseudo-critical
+// point, not by the critical point of the envelope the state is placed with.
+TEST(FlatFitting, XyKijAnswersThePhasesOfTheTPState) {
+  struct Case {
+    const char *c1, *c2;
+    double z1, kij, P, T;  // bar, degrees Celsius
+  } cases[] = {
+      {"methanol", "cyclohexane", 0.35, 0.051, 0.96634, 54.33},   // two phases
+      {"methanol", "cyclohexane", 0.4479, 0.051, 0.96634, 54.33},  // two phases
+      {"methanol", "cyclohexane", 0.6, 0.051, 0.96634, 54.33},     // vapour
+      {"methane", "n-butane", 0.5, 0.022, 113.0, 71.11},           // liquid above the cricondenbar
+      {"methane", "n-butane", 0.3, 0.022, 117.0, 91.11},           // liquid above the cricondenbar
+      {"carbon dioxide", "propane", 0.2, 5.0, 13.69601, 21.11},    // vapour
+      {"carbon dioxide", "propane", 0.2, 0.109, 13.69601, 21.11},  // two phases
+  };
+  Field msg(120);
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.c1) + "/" + c.c2 + " " + std::to_string(c.z1) + " at " +
+                             std::to_string(c.P) + " bar";
+    select("PCP-SAFT", {c.c1, c.c2}, {c.z1, 1 - c.z1}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << what;
+    use_units("EX", msg);
+    const Phases f = fit_kij(c.kij, c.P, c.T);
+    ASSERT_EQ(f.msg, "No errors") << what;
+    const std::vector<double> x = liquid(c.P, c.T, msg);
+    ASSERT_EQ(msg.text(), "No errors") << what;
+    std::vector<double> y(20, 7.0);
+    double P = c.P, T = c.T;
+    vaporcmp("PT", &P, &T, y.data(), msg.data(), In("PT").len(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors") << what;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(f.x[i], x[i], 1e-9) << what << " x" << i;
+      EXPECT_NEAR(f.y[i], y[i], 1e-9) << what << " y" << i;
+    }
+  }
+}
+
+// Tie lines of the Cubix rows of the VLE check table whose equimolar record lies
+// between x1 and the model's y1: xy_a_alfa with the record's own NRTL parameters
+// (a12, a21 in cal/mol, alpha) at the table's P_model gives x1 and y1. The flash
+// alone found ethanol/n-heptane at 0.235 bar one phase.
+TEST(FlatFitting, XyAAlfaGivesTheCheckTableTieLines) {
+  struct Row {
+    const char* record;
+    double a12, a21, alfa, T, P, x1, y1;  // cal/mol, -, K, Pa, mole fractions of component 1
+  } rows[] = {
+      {"methanol+water", -189.047, 792.804, 0.2999, 354.63, 102977, 0.2000, 0.5893},
+      {"methanol+water", -189.047, 792.804, 0.2999, 403.15, 487035, 0.1960, 0.5273},
+      {"methanol+water", -189.047, 792.804, 0.2999, 403.15, 650254, 0.4920, 0.7348},
+      {"ethanol+water", -57.960, 1241.743, 0.2937, 353.05, 101754, 0.4925, 0.6463},
+      {"ethanol+water", -57.960, 1241.743, 0.2937, 356.66, 103873, 0.1863, 0.5326},
+      {"acetone+water", 814.146, 1324.981, 0.5663, 347.95, 115042, 0.0500, 0.6782},
+      {"acetone+water", 814.146, 1324.981, 0.5663, 336.74, 104524, 0.2000, 0.7904},
+      {"acetone+methanol", 118.081, 296.244, 0.3003, 328.15, 96271, 0.4010, 0.5002},
+      {"methanol+benzene", 761.758, 1094.859, 0.4893, 318.15, 57079, 0.2250, 0.5522},
+      {"methanol+benzene", 761.758, 1094.859, 0.4893, 318.15, 61041, 0.4721, 0.6147},
+      {"ethanol+n-heptane", 1114.298, 1305.928, 0.4758, 313.15, 23526, 0.1451, 0.5241},
+      {"ethanol+n-heptane", 1114.298, 1305.928, 0.4758, 313.15, 26057, 0.3327, 0.5974},
+      {"benzene+ethanol", 1047.199, 255.360, 0.2970, 324.75, 51984, 0.4000, 0.5304},
+  };
+  Field msg(120);
+  for (const Row& r : rows) {
+    select("Cubix", {r.record}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors") << r.record;
+    use_units("EX", msg);
+    const Phases f = fit_a_alfa(r.a12, r.a21, r.alfa, r.P / 1e5, r.T - 273.15);
+    ASSERT_EQ(f.msg, "No errors") << r.record << " " << r.P;
+    EXPECT_NEAR(f.x[0], r.x1, 1e-4) << r.record << " " << r.P;
+    EXPECT_NEAR(f.y[0], r.y1, 1e-4) << r.record << " " << r.P;
     EXPECT_NEAR(f.x[0] + f.x[1], 1.0, 1e-12);
     EXPECT_NEAR(f.y[0] + f.y[1], 1.0, 1e-12);
   }
