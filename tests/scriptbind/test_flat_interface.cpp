@@ -515,3 +515,58 @@ TEST(FlatLengths, FieldsOfNoCharactersMayHaveNoAddress) {
     c.call();
   }
 }
+
+// A failed request has no phase compositions or fugacity coefficients: every
+// component the caller reads is -8888.8, not what the model left beside its message
+// (freeCubix's stored fractions, 1 for a pure liquid, a flash's last trial, the
+// Aerogen mixture) and not the caller's own numbers (a record's second component).
+TEST(FlatValues, AFailedRequestLeavesNoComposition) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> z;
+    int n;  // components the caller reads
+    const char* spec;
+    double in1, in2;
+  };
+  const std::string table = std::string(ENTHALPIX_BUILD_DIR) + "/fluids/water_if97.tbl";
+  const std::vector<Case> cases = {
+      {"freeCubix", {"benzene/toluene"}, {1.0}, 2, "Zz", 1.0, 20.0},
+      {"freeCubix", {"benzene/toluene"}, {1.0}, 2, "PT", 1e9, 1e5},
+      {"Cubix", {"methanol/water"}, {1.0}, 2, "PT", -5.0, 20.0},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 2, "PT", 1e9, 1e5},
+      {"Aerogen", {"N2", "H2O(IF)"}, {0.9, 0.1}, 2, "Zz", 1.0, 20.0},
+      {"Kova", {"water"}, {1.0}, 1, "PT", -5.0, 20.0},
+      {"IF97", {"water"}, {1.0}, 1, "Zz", 1.0, 20.0},
+      {"Tabulon", {table}, {1.0}, 1, "Tq", 100.0, 0.5},
+  };
+  using Vector = void(const char*, const double*, const double*, double*, char*, const int*, const int*);
+  const std::pair<const char*, Vector*> vectors[] = {
+      {"liquidcmp", liquidcmp}, {"vaporcmp", vaporcmp}, {"fugacoef", fugacoef}};
+  for (const Case& c : cases) {
+    Field msg(120);
+    select(c.model, c.names, c.z, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.model;
+    use_units("EX", msg);
+    const In spec(c.spec);
+    const std::string what = std::string(c.model) + " " + c.spec;
+    double o[23], x[20], y[20];
+    std::fill_n(x, 20, 3.0);
+    std::fill_n(y, 20, 3.0);
+    allprops(spec.data(), &c.in1, &c.in2, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x, y, &o[8], &o[9],
+             &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21], &o[22],
+             msg.data(), spec.len(), msg.len());
+    ASSERT_NE(msg.text(), "No errors") << what;
+    for (int i = 0; i < c.n; ++i) {
+      EXPECT_EQ(x[i], NA) << what << ", allprops x" << i;
+      EXPECT_EQ(y[i], NA) << what << ", allprops y" << i;
+    }
+    for (const auto& [name, fn] : vectors) {
+      double v[20];
+      std::fill_n(v, 20, 3.0);
+      fn(spec.data(), &c.in1, &c.in2, v, msg.data(), spec.len(), msg.len());
+      ASSERT_NE(msg.text(), "No errors") << what << ", " << name;
+      for (int i = 0; i < c.n; ++i) EXPECT_EQ(v[i], NA) << what << ", " << name << " " << i;
+    }
+  }
+}

@@ -136,6 +136,13 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
     if (ok(msg, msg_len)) common::fassign(msg, msg_len, kNotFinite);
     for (double* o : {P, T, v, d, h, s, u, q, cv, eta, lambda, extra}) *o = NA;
     for (int i = 0; i < 6; ++i) D[i] = NA;
+    // Nor any composition: a model that stopped early leaves the caller's own numbers
+    // (or its solver's last trial) where the phase compositions go.
+    const auto& sel = enthalpix_base::selection;
+    const int record = sel.record_ncmp > sel.usr_ncmp ? std::min(sel.record_ncmp, enthalpix_base::max_components) : 0;
+    const int n = std::max(ncomponents(), record);
+    std::fill_n(x, n, NA);
+    std::fill_n(y, n, NA);
     return;
   }
   enthalpix_derivative::allderivative(spec, &in.a, &in.b, P, T, v, d, q, cv, &D[0], &D[1], &D[2], &D[3], &D[4],

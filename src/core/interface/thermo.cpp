@@ -100,11 +100,18 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
     }
   }
 
+  // A failed request has no compositions: whatever a model wrote beside its message
+  // (its stored fractions, 1 for a pure liquid, a solver's last trial) is no answer,
+  // and every component the caller reads gets -8888.8.
+  const bool failed = !adapter_frame::is_no_errors(msg, msg_len);
+  if (failed) work.fill(NA);
+
   // Copy back: the mixture data of Cubix and freeCubix fix their components;
   // every other model's values are spread over the caller's components.
   if (enthalpix_base::detail::roles(selection.name_model).flags.record_fluid) {
     // freeCubix has no fugacity routine: its values stand for the caller's components.
     if (!count_given) n = selection.usr_ncmp;
+    if (failed) n = std::max({n, selection.usr_ncmp, selection.record_ncmp});
     n = std::clamp(n, 0, enthalpix_base::max_components);
     std::copy_n(work.begin(), n, out);
   } else {
