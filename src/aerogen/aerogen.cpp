@@ -86,6 +86,35 @@ bool in_species_range(const Mixture& mix) {
   return last.t >= ag_mixinfo::tmin(mix) - tol && last.t <= ag_mixinfo::tmax(mix) + tol;
 }
 
+// The solved state gives back the request's inputs. P and T come from two searches,
+// each of which closes its bracket on a jump of its function as on a root: pure water
+// has no states between its liquid and its vapour (its h, s and v leap at the vapour
+// pressure), and (P, h) between the two came back at the boiling point with the
+// liquid's h, (v, s) of the liquid at 50 bar as vapour at 1566 Pa. A state that does
+// not give back a given value within 1e-4 of it (and 1e-6 m3/kg, 1e-3 kJ/kg, 1e-6
+// kJ/(kg K)) is no solution: the searches' own tolerances leave far less, a jump far more.
+bool gives_back(const char* pair, double in1, double in2, const Mixture& mix) {
+  const double P = last.p, T = last.t;
+  auto back = [&](char letter, double given) {
+    double x = 0, scale = 0;
+    switch (letter) {
+      case 'v': x = ag_thermodyn::v_pt(P, T, mix); scale = 1e-4 * std::fabs(given) + 1e-6; break;
+      case 'd': {
+        const double v = ag_thermodyn::v_pt(P, T, mix);
+        x = v == NA ? NA : 1.0 / v;
+        scale = 1e-4 * std::fabs(given) + 1e-6 * given * given;
+        break;
+      }
+      case 'h': x = ag_thermodyn::h_pt(P, T, mix) * 0.001; scale = 1e-4 * std::fabs(given) + 1e-3; break;
+      case 'u': x = ag_thermodyn::u_pt(P, T, mix) * 0.001; scale = 1e-4 * std::fabs(given) + 1e-3; break;
+      case 's': x = ag_thermodyn::s_pt(P, T, mix) * 0.001; scale = 1e-4 * std::fabs(given) + 1e-6; break;
+      default: return true;  // P and T are taken as given
+    }
+    return x != NA && std::fabs(x - given) <= scale;
+  };
+  return back(pair[0], in1) && back(pair[1], in2);
+}
+
 double compute(int o, const Mixture& mix) {
   const double P = last.p, T = last.t;
   auto scaled = [](double x, double f) { return x == NA ? NA : x * f; };
@@ -153,6 +182,10 @@ ENTHALPIX_EXPORT double ag_prop(const char* spec, const double* in1, const doubl
     *ierr = 9;
     return NA;
   }
+  if (!aerogen::gives_back(aerogen::last.ag_inputspec, *in1, *in2, mix)) {
+    *ierr = 5;
+    return NA;
+  }
   const double r = aerogen::compute(o, mix);
   if (!aerogen::usable(r)) {
     *ierr = 8;
@@ -178,6 +211,10 @@ ENTHALPIX_EXPORT void ag_allprops(const char* spec, const double* in1, const dou
   }
   if (!aerogen::in_species_range(mix)) {
     *ierr = 9;
+    return;
+  }
+  if (!aerogen::gives_back(aerogen::last.ag_inputspec, *in1, *in2, mix)) {
+    *ierr = 5;
     return;
   }
   for (int o = 0; o < aerogen::noutputs; ++o) {

@@ -130,6 +130,43 @@ TEST(FlatAerogen, SpeciesAgainstTheirCheckValues) {
   }
 }
 
+// Water alone is liquid above its vapour pressure and vapour below it, with no states
+// between. Given values between the two, (P, h), (P, s), (P, v), (T, v) and (T, s) came
+// back at the boiling point with the liquid's or the vapour's values and "No errors";
+// (v, s) of the liquid at 50 bar and 25 degrees C as vapour at 1566 Pa.
+TEST(FlatAerogen, WaterAloneBetweenLiquidAndVapourIsNoState) {
+  Field msg(120);
+  use_units("EX", msg);
+  select("Aerogen", {"water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 1.0;
+  const double hl = prop("h", "PT", P, 99.0, msg), hv = prop("h", "PT", P, 100.5, msg);
+  const double sl = prop("s", "PT", P, 99.0, msg), sv = prop("s", "PT", P, 100.5, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double v50 = prop("v", "PT", 50.0, 25.0, msg), s50 = prop("s", "PT", 50.0, 25.0, msg);
+  struct Row {
+    const char* pair;
+    double in1, in2;
+  } rows[] = {{"Ph", P, 0.5 * (hl + hv)}, {"Ps", P, 0.5 * (sl + sv)}, {"Pv", P, 0.5}, {"Tv", 99.6, 0.5},
+              {"Ts", 99.6, 0.5 * (sl + sv)}, {"vs", v50, s50}, {"ds", 1 / v50, s50}};
+  for (const Row& r : rows) {
+    const double T = prop("T", r.pair, r.in1, r.in2, msg);
+    const std::string m = msg.text();
+    if (m == "No errors") {  // then the state gives back what was given
+      EXPECT_NEAR(prop(std::string(1, r.pair[0]).c_str(), r.pair, r.in1, r.in2, msg), r.in1, 1e-4 * std::fabs(r.in1))
+          << r.pair << " at " << T;
+      EXPECT_NEAR(prop(std::string(1, r.pair[1]).c_str(), r.pair, r.in1, r.in2, msg), r.in2, 1e-4 * std::fabs(r.in2))
+          << r.pair << " at " << T;
+    } else {
+      EXPECT_EQ(T, NA) << r.pair;
+      EXPECT_EQ(m, "Error in Aerogen: no solution for iterational computation.") << r.pair;
+    }
+  }
+  // Between liquid and vapour at 1 bar there is no state at all.
+  EXPECT_EQ(prop("T", "Ph", P, 0.5 * (hl + hv), msg), NA);
+  EXPECT_EQ(prop("T", "Ps", P, 0.5 * (sl + sv), msg), NA);
+}
+
 TEST(FlatAerogen, FailuresAreMessages) {
   Field msg(80);
   use_units("EX", msg);
