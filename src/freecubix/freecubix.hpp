@@ -219,6 +219,15 @@ double bracket2(Residual f, double x1, double x2, double tol, int& status);
 // neighbours whose residuals differ in sign. Without one, 0 and the status as
 // the caller had it.
 double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n, int& status);
+// The same scan for changes of sign between evaluable points, where a point that
+// fails after an evaluable one has the gap between them halved down to the last
+// evaluable point, which is tested too (a search whose state lies a fraction of
+// the step from where the model has no state). bracket1 runs only when exactly
+// one change is found; where it fails between the two ends, the interval between
+// them is scanned again, down to depth levels. Without an answer, 0 and the
+// status as the caller had it.
+double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status,
+                            int depth = 2);
 double newtonroot(NewtonFn f, double x0, double tol, int& status);
 void findintervals(Residual f, double x1, double x2, int n, double* lo, double* hi, int wanted, int& status);
 void calc_cubicroots(const double* c, double* roots, int& status);

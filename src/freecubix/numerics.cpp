@@ -72,6 +72,53 @@ double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n,
   return 0;
 }
 
+double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status, int depth) {
+  double ends[2][2];
+  int found = 0;
+  int st = 0;
+  double xp = x1, fp = f(xp, user, st);
+  bool okp = ok(st);
+  for (int k = 1; k <= n && found < 2; ++k) {
+    const double x = k == n ? x2 : x1 + (x2 - x1) * k / n;
+    const double fx = f(x, user, st);
+    const bool okx = ok(st);
+    if (okp && okx && !common::same_sign(fp, fx)) {
+      ends[found][0] = xp;
+      ends[found++][1] = x;
+    } else if (okp && !okx) {
+      // Halve the gap to the failing point down to the last point with a state.
+      double a = x, b = xp, fb = fp;
+      for (int i = 0; i < 30; ++i) {
+        const double m = 0.5 * (a + b);
+        const double fm = f(m, user, st);
+        if (!ok(st)) {
+          a = m;
+          continue;
+        }
+        if (!common::same_sign(fb, fm)) {
+          ends[found][0] = b;
+          ends[found++][1] = m;
+          break;
+        }
+        b = m;
+        fb = fm;
+      }
+    }
+    xp = x;
+    fp = fx;
+    okp = okx;
+  }
+  if (found != 1) return 0;
+  int st2 = 0;
+  double root = bracket1(f, user, ends[0][0], ends[0][1], 0, st2);
+  if (!ok(st2) && depth > 0) {
+    st2 = status;
+    root = bracket1_scan_single(f, user, ends[0][0], ends[0][1], n, st2, depth - 1);
+  }
+  if (ok(st2)) status = st2;
+  return root;
+}
+
 double newtonroot(NewtonFn f, double x0, double tol, int& status) {
   status = 0;
   double x = x0;

@@ -2,6 +2,7 @@
 // inner solver (level 2, since (P, h) searches at level 1), between ends found
 // from the critical point, the saturation lines or the isotherm tmaxmix.
 #include <algorithm>
+#include <cmath>
 
 #include "freecubix/freecubix.hpp"
 
@@ -159,7 +160,29 @@ int hs(Sv& s) {
   // have no bubble point, and a search that meets one fails although the state lies
   // elsewhere (methanol/water at 26 kPa and 315 K, a trial at 13 MPa): the bracket is
   // scanned for evaluable ends around the state.
-  if (!ok(st) && st != 107) s[kP] = bracket1_scan(delta2, ph, first, second, kSaturationScan, st);
+  if (!ok(st) && st != 107) {
+    const int failed = st;
+    s[kP] = bracket1_scan(delta2, ph, first, second, kSaturationScan, st);
+    // The flash of a strongly non-ideal mixture fails below the temperatures it
+    // converges at and at single states just inside its bubble line, which a
+    // liquid's isenthalp meets a little below the liquid's pressure (ethanol/
+    // n-heptane liquids at 1 bar): the scan for a single change of sign halves
+    // the gaps to such states. Its answer stands where the (T, P) flash gives h
+    // and s back (the flash also converges on split states the model has not).
+    if (!ok(st)) {
+      st = failed;
+      s[kP] = bracket1_scan_single(delta2, ph, first, second, kSaturationScan, st);
+      if (ok(st)) {
+        const Sv& a = g.deltavars2.st;
+        Sv c{};
+        c[kT] = a[kT];
+        c[kP] = a[kP];
+        const double tol = 1e-6 * (std::fabs(h) + 1e3);
+        if (!ok(tp(c)) || std::fabs(c[kH] - h) > tol || std::fabs(c[kS] - sg) > 1e-6 * (std::fabs(sg) + 1))
+          st = failed;
+      }
+    }
+  }
   if (!ok(st)) return st;
   for (int k : {kT, kP, kV, kU, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     s[k] = g.deltavars2.st[k];

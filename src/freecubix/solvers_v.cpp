@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/brent.hpp"
 #include "freecubix/freecubix.hpp"
 
 namespace freecubix {
@@ -14,67 +13,11 @@ bool ok(int st) { return st == 0 || st == 28; }
 
 constexpr int kIsochoreScan = 24;  // intervals of the scan after a failed search
 
-// The isochore scanned from t_hi to t_lo for changes of sign of the residual
-// between temperatures with a state. Where a temperature with a state is followed
-// by one without, the boundary between them is halved down to the last temperature
-// with a state (a liquid's isochore meets its bubble point a fraction of a kelvin
-// below the state), and the sign tested there too. The answer is searched only
-// when the scan finds one change: beside the state, the caloric properties of a
-// strongly non-ideal mixture along an isochore can meet the given value again far
-// from it (ethanol/n-heptane gases at about 840 K), and such a request stays
-// refused. The flash of such a mixture also fails at single temperatures just
-// inside its bubble line, so a search between two ends that fails is scanned again,
-// finer, between them (depth levels). No answer: status keeps its value.
-double scan_isochore(double t_hi, double t_lo, int& status, int depth = 2) {
-  double ends[2][2];
-  int found = 0;
-  int st = 0;
-  double xp = t_hi, fp = delta1(xp, tv, st);
-  bool okp = ok(st);
-  for (int k = 1; k <= kIsochoreScan && found < 2; ++k) {
-    const double x = k == kIsochoreScan ? t_lo : t_hi + (t_lo - t_hi) * k / kIsochoreScan;
-    const double fx = delta1(x, tv, st);
-    const bool okx = ok(st);
-    if (okp && okx && !common::same_sign(fp, fx)) {
-      ends[found][0] = xp;
-      ends[found++][1] = x;
-    } else if (okp && !okx) {
-      double a = x, b = xp, fb = fp;
-      for (int i = 0; i < 30; ++i) {
-        const double m = 0.5 * (a + b);
-        const double fm = delta1(m, tv, st);
-        if (!ok(st)) {
-          a = m;
-          continue;
-        }
-        if (!common::same_sign(fb, fm)) {
-          ends[found][0] = b;
-          ends[found++][1] = m;
-          break;
-        }
-        b = m;
-        fb = fm;
-      }
-    }
-    xp = x;
-    fp = fx;
-    okp = okx;
-  }
-  if (found != 1) return 0;
-  int st2 = 0;
-  double root = bracket1(delta1, tv, ends[0][0], ends[0][1], 0, st2);
-  if (!ok(st2) && depth > 0) {
-    st2 = status;
-    root = scan_isochore(ends[0][0], ends[0][1], st2, depth - 1);
-  }
-  if (ok(st2)) status = st2;
-  return root;
-}
-
-// An answer of the scans above stands only where the (T, P) flash at its
-// temperature and pressure gives its volume back: near the lowest temperature
-// the flash of such a mixture also converges on states of no phase split the
-// model has (a liquid's volume with q = 0.82 and a vapour's enthalpy).
+// An answer of the scan for a single change of sign stands only where the (T, P)
+// flash at its temperature and pressure gives its volume back: near the lowest
+// temperature the flash of a strongly non-ideal mixture also converges on states
+// of no phase split the model has (a liquid's volume with q = 0.82 and a vapour's
+// enthalpy).
 bool confirmed_by_tp(double v) {
   const Sv& at = g.deltavars1.st;
   Sv c{};
@@ -117,8 +60,9 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   // Where the flash finds no state at the low end (a strongly non-ideal mixture
   // below the temperatures its vapour-liquid flash converges at, such as a
   // liquid's isochore of ethanol/n-heptane at 243-265 K), the isochore is scanned
-  // down from its upper end instead; the low end's status stands when the scan
-  // finds no state.
+  // from its upper end instead (ethanol/n-heptane's caloric properties meet the
+  // given value again near 840 K on gas isochores: only a single change of sign
+  // is an answer); the low end's status stands when the scan finds none.
   const int lo_status = st;
   const bool scan_down = !ok(st) && st != 170 && st != 171 && st != 165 && st != 166;
   if (!ok(st) && !scan_down) return st;
@@ -152,7 +96,7 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   dv.itarget = slot;
   if (scan_down) {
     st = lo_status;
-    s[kT] = scan_isochore(t_hi, t_lo, st);
+    s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
     if (ok(st) && !confirmed_by_tp(v)) st = lo_status;
     if (!ok(st)) return st;
   } else {
@@ -168,7 +112,7 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     s[kT] = bracket1_scan(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
     if (!ok(st)) {
       st = failed;
-      s[kT] = scan_isochore(t_hi, t_lo, st);
+      s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
       if (ok(st) && !confirmed_by_tp(v)) st = failed;
     }
   }

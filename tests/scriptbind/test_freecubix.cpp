@@ -226,7 +226,8 @@ TEST(FlatFreecubix, BinaryRecordsEveryPairBackOrAnError) {
 // temperatures just inside its bubble line, where a liquid's isochore runs a
 // fraction of a kelvin below the state. The searches failed at their lower end or
 // inside their bracket ("Bracket: no convergence", "Calc_Flash: no convergence on
-// internal loop") for liquids at 1 bar from -29 to 27 C and at 112 C, 40 bar.
+// internal loop") for liquids at 1 bar from -29 to 27 C and at 112 C, 40 bar; (h, s)
+// the same where its search over P met the failing states below a liquid's pressure.
 TEST(FlatFreecubix, LiquidsOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
   Field msg(200);
   use_units("EX", msg);
@@ -239,7 +240,7 @@ TEST(FlatFreecubix, LiquidsOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
     SCOPED_TRACE(std::to_string(st.T) + " C, " + std::to_string(st.P) + " bar");
     const std::map<char, double> at = values_at(st.P, st.T, msg);
     ASSERT_FALSE(at.empty());
-    for (const Back& b : feed_back(at, {"vh", "vs", "vu"}, msg)) {
+    for (const Back& b : feed_back(at, {"vh", "vs", "vu", "hs"}, msg)) {
       EXPECT_EQ(b.msg_T, "No errors") << b.pair;
       EXPECT_NEAR(b.T, st.T, 1e-6) << b.pair;
       EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << b.pair;
