@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scriptbind/flat.hpp"
+#include "scriptbind/property_set.hpp"
 
 using namespace sbtest;
 
@@ -16,9 +17,9 @@ namespace {
 DataFolder data_folder;
 
 // eta, deta_dT, deta_drho, lambda, dlambda_dT, dlambda_drho, sigma
-std::array<double, 7> transport(double T, double d, Field& msg) {
+std::array<double, 7> transport(double T, double d, Field& msg, const std::string& spec = "Td") {
   std::array<double, 7> o{};
-  In s("Td");
+  In s(spec);
   alltransprops(s.data(), &T, &d, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], msg.data(), s.len(), msg.len());
   return o;
 }
@@ -53,6 +54,31 @@ TEST(TransportUnits, DerivativesAreThoseOfTheCallersValues) {
     EXPECT_NEAR(t[5], (dp[3] - dm[3]) / (2 * dd), 1e-6 * std::abs(t[5]));
     EXPECT_NEAR(t[1], (tp[0] - tm[0]) / (2 * dT), 1e-6 * std::abs(t[1]));
     EXPECT_NEAR(t[4], (tp[3] - tm[3]) / (2 * dT), 1e-6 * std::abs(t[4]));
+  }
+  use_units("EX", "PerMass", msg);
+}
+
+// The density derivatives of a phase ("PT_liq", "PT_vap") per mole are per molar density
+// of that phase, as its d per mole is: the mixture's molar mass gave them 23 % off for the
+// liquid of methane/propane at 30 bar, 0 C.
+TEST(TransportUnits, DensityDerivativesOfAPhasePerMoleOfThePhase) {
+  Field msg(120);
+  select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const double P = 30e5, T = 273.15;  // two phases
+  for (const char* spec : {"PT_liq", "PT_vap", "PT"}) {
+    SCOPED_TRACE(spec);
+    use_units("SI", "PerMass", msg);
+    const auto mass = transport(P, T, msg, spec);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double v_mass = all(spec, P, T, msg)[AllProps::v];
+    use_units("SI", "PerMole", msg);
+    const auto mole = transport(P, T, msg, spec);
+    ASSERT_EQ(msg.text(), "No errors");
+    const double Mp = all(spec, P, T, msg)[AllProps::v] / v_mass;  // the phase's molar mass
+    EXPECT_EQ(mole[0], mass[0]);
+    EXPECT_NEAR(mole[2], mass[2] * Mp, 1e-12 * std::abs(mass[2] * Mp));
+    EXPECT_NEAR(mole[5], mass[5] * Mp, 1e-12 * std::abs(mass[5] * Mp));
   }
   use_units("EX", "PerMass", msg);
 }

@@ -474,11 +474,27 @@ void alltransprops(const char* inputspec, const double* input1, const double* in
                                         errormsg, inputspec_len, errormsg_len);
   *eta = from_internal(sym_eta, t[0]);
   *deta_dT = from_internal(sym_deta_dT, t[1]);
-  *deta_drho = from_internal(sym_deta_drho, t[2]);
   *lambda = from_internal(sym_lambda, t[3]);
   *dlambda_dT = from_internal(sym_dlambda_dT, t[4]);
-  *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
   *sigma = from_internal(sym_sigma, t[6]);
+  // The density derivatives of a phase ("_liq", "_vap") per mole are per molar density of
+  // that phase, as its d is: the pairs of the phase's composition where they hold a molar mass.
+  const bool molar = units.molar[sym_deta_drho] || units.molar[sym_dlambda_drho];
+  if (!molar || phase_suffix(inputspec, inputspec_len) == 0 || !ok(errormsg, errormsg_len)) {
+    *deta_drho = from_internal(sym_deta_drho, t[2]);
+    *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
+    return;
+  }
+  FullState st;
+  char priv[private_msg_len];
+  common::fassign(priv, private_msg_len, adapter_frame::no_errors);
+  double D[6];
+  enthalpix_base::allthermophys(inputspec, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+                                st.x.data(), st.y.data(), &st.cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &st.eta,
+                                &st.lambda, &st.extra, priv, inputspec_len, private_msg_len);
+  const PhaseUnits phase_units(inputspec, inputspec_len, st.x.data(), st.y.data(), priv, private_msg_len);
+  *deta_drho = from_internal(sym_deta_drho, t[2]);
+  *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
 }
 
 void alltransprops_old(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
