@@ -292,6 +292,14 @@ ENTHALPIX_EXPORT void cx3_phaseenvelope(int* npoints, double* T, double* P, doub
 
 ENTHALPIX_EXPORT void cx3_psat_k1(const double* kappa1, const double* T, double* psat, int* err) {
   cx.fluid.k1[0] = *kappa1;
+  // Below its lowest temperature a component of a mixture has no saturation bracket
+  // either (its lower end is the vapour pressure at that temperature): the search
+  // answered the middle of the bracket, methanol of methanol/water at 173 K
+  // 1.28 bar, as a vapour pressure. It is refused as for a pure fluid.
+  if (cx.fluid.n > 1 && *T < cx.fluid.tmin[0] && !(*T > cx.fluid.tc[0])) {
+    *err = 103;
+    return;
+  }
   cx_saturation::calc_psat(0, *T, *psat, *err);
 }
 

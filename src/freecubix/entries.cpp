@@ -21,5 +21,15 @@ ENTHALPIX_EXPORT void uninit_freecubix() {}
 
 ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double* psat, int* status) {
   *status = 0;
+  // Below its lowest temperature a component of a mixture has no saturation bracket
+  // either (its lower end is the vapour pressure at that temperature): the search
+  // answered the middle of the bracket, ethanol of ethanol/water at 173 K 0.86 bar,
+  // as a vapour pressure. It is refused as for a pure fluid.
+  const auto& f = freecubix::g.fluid;
+  if (f.ncomp > 1 && *T < f.tmin[0] && !(*T > f.tc[0])) {
+    freecubix::g.fluid.k1[0] = *kappa1;
+    *status = 103;
+    return;
+  }
   freecubix::calc_psat2(*kappa1, *T, *psat, *status);
 }

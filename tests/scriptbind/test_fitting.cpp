@@ -164,6 +164,52 @@ TEST(FlatFitting, XyAAlfaGivesTheCheckTableTieLines) {
   }
 }
 
+// psat_k1 on a two-component record computes component 1 as a pure fluid: with its
+// published kappa1 it gives the vapour pressure of component 1's own record. Below
+// component 1's lowest temperature the saturation search of a mixture's component
+// has no bracket and answered the middle of it (methanol at -100 degC 1.28 bar,
+// ethanol 0.86 bar, "No errors"): refused there as for the pure record.
+TEST(FlatFitting, PsatK1OfAMixturesFirstComponentIsThatOfItsRecord) {
+  struct Row {
+    const char *record, *pure;
+    double kappa1;
+  } rows[] = {
+      {"methanol+water", "methanol", -0.16816},  {"ethanol+water", "ethanol", -0.03374},
+      {"acetone+water", "acetone", -0.00888},    {"methanol+benzene", "methanol", -0.16816},
+      {"benzene+toluene", "benzene", 0.07019},   {"ethanol+n-heptane", "ethanol", -0.03374},
+  };
+  Field msg(120);
+  for (const char* model : {"Cubix", "freeCubix"}) {
+    for (const Row& r : rows) {
+      const std::string what = std::string(model) + " " + r.record;
+      select(model, {r.pure}, {1.0}, msg);
+      ASSERT_EQ(msg.text(), "No errors") << what;
+      use_units("EX", msg);
+      char tmin_msg[80];
+      const int tmin_len = sizeof tmin_msg;
+      const double tmin = ::tmin(tmin_msg, &tmin_len);
+      for (double T : {25.0, 100.0, 200.0}) {
+        select(model, {r.pure}, {1.0}, msg);
+        const double own = prop("P", "Tq", T, 0.0, msg);
+        ASSERT_EQ(msg.text(), "No errors") << what << " " << T;
+        select(model, {r.record}, {1.0}, msg);
+        ASSERT_EQ(msg.text(), "No errors") << what;
+        double psat = 0;
+        psat_k1(&r.kappa1, &T, &psat, msg.data(), msg.len());
+        ASSERT_EQ(msg.text(), "No errors") << what << " " << T;
+        EXPECT_NEAR(psat, own, 1e-9 * own) << what << " " << T;
+      }
+      for (double T : {tmin - 20.0, -100.0}) {
+        select(model, {r.record}, {1.0}, msg);
+        double psat = 7.0;
+        psat_k1(&r.kappa1, &T, &psat, msg.data(), msg.len());
+        EXPECT_EQ(msg.text(), std::string("Error in ") + model + ". Calc_Psat: T smaller than Tmin") << what << " " << T;
+        EXPECT_EQ(psat, NA) << what << " " << T;
+      }
+    }
+  }
+}
+
 // xy_kij evaluates the pair (1, 2) of a binary. A pure fluid (also one left when a
 // second fraction is 0) has no pair: its second place held an earlier selection's
 // fraction. Three components have more phase fractions than the caller's two
