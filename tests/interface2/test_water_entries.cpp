@@ -427,8 +427,9 @@ TEST_F(DerivativeEntries, CapeOpenForAModelWithoutCompositionDerivatives) {
   EXPECT_NEAR(dG[1], 100.0 * calc("v", "PT", P, T).value, 1e-15);
   EXPECT_EQ(dV[0], NA);  // needs the expansion coefficient, which IF97 does not give
   EXPECT_EQ(dS[1], NA);
-  for (int i = 2; i < 4; ++i) EXPECT_EQ(dH[i], 5.0) << i;  // no model part: the caller's values stay
-  for (double x : L) EXPECT_EQ(x, 5.0);
+  // No model part: not available, never the caller's numbers beside the message.
+  for (int i = 2; i < 4; ++i) EXPECT_EQ(dH[i], NA) << i;
+  for (double x : L) EXPECT_EQ(x, NA);
 }
 
 TEST_F(DerivativeEntries, ArraysTooSmallAreRefused) {

@@ -442,6 +442,56 @@ TEST_F(PcpSaftCApi, CallersCompositionArraysDoNotChangeTheState) {
   }
 }
 
+// A failed state leaves no number of the saturation-state set or of the CAPE-OPEN
+// derivatives' model part: allpropssatext answered the inputs in the library's units
+// as P and T and the flash's last trial as x and y; capeopenderiv left the caller's
+// numbers beyond element 2 and in ln phi.
+TEST_F(PcpSaftCApi, FailedStatesLeaveNoValuesInTheExtendedSets) {
+  ASSERT_EQ(select("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}), "No errors");
+  units("EX");
+  struct Case {
+    const char* spec;
+    double in1, in2;
+  } cases[] = {{"PT", 1e9, 1e5}, {"PT", -5.0, 20.0}, {"Tq", 100.0, 0.5}, {"Zz", 1.0, 2.0}};
+  auto descriptor = [](double* base, long long n1, long long n2 = 0) {
+    enthalpix_array a{};
+    a.base = reinterpret_cast<long long>(base);
+    a.elem_len = 8;
+    a.flags = 1;
+    a.rank = n2 > 0 ? 2 : 1;
+    a.extent1 = n1;
+    a.stride1 = 8;
+    a.lbound1 = 1;
+    if (n2 > 0) a.extent2 = n2, a.stride2 = 8 * n1, a.lbound2 = 1;
+    return a;
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.spec) + " " + std::to_string(c.in1) + " " + std::to_string(c.in2);
+    double out[18], X[2] = {3, 3}, Y[2] = {3, 3};
+    std::fill_n(out, 18, 7.0);
+    const enthalpix_array x = descriptor(X, 2), y = descriptor(Y, 2);
+    char msg[120];
+    allpropssatext(c.spec, &c.in1, &c.in2, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &x,
+                   &y, &out[8], &out[9], &out[10], &out[11], &out[12], &out[13], &out[14], &out[15], &out[16],
+                   &out[17], msg, std::strlen(c.spec), sizeof msg);
+    ASSERT_NE(trimmed(msg, sizeof msg), "No errors") << what;
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(out[i], kNa) << what << ", value " << i;
+    for (double v : {X[0], X[1], Y[0], Y[1]}) EXPECT_EQ(v, kNa) << what;
+
+    std::vector<double> arrays[4] = {std::vector<double>(6, 7.0), std::vector<double>(6, 7.0),
+                                     std::vector<double>(6, 7.0), std::vector<double>(6, 7.0)};
+    std::vector<double> lnphi(2 * 6, 7.0);
+    const enthalpix_array d0 = descriptor(arrays[0].data(), 6), d1 = descriptor(arrays[1].data(), 6),
+                          d2 = descriptor(arrays[2].data(), 6), d3 = descriptor(arrays[3].data(), 6),
+                          l = descriptor(lnphi.data(), 2, 6);
+    capeopenderiv(c.spec, &c.in1, &c.in2, &d0, &d1, &d2, &d3, &l, msg, std::strlen(c.spec), sizeof msg);
+    ASSERT_NE(trimmed(msg, sizeof msg), "No errors") << what;
+    for (const auto& a : arrays)
+      for (double v : a) EXPECT_EQ(v, kNa) << what << ", CAPE-OPEN array";
+    for (double v : lnphi) EXPECT_EQ(v, kNa) << what << ", ln phi";
+  }
+}
+
 // The per-phase request that computes nothing (a model without it, a pair the model
 // refuses, an input that is not a number) answers its message and -8888.8 in every
 // output, never the caller's numbers beside the caller's own "No errors".

@@ -76,8 +76,16 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
 
   enthalpix_base::capeopenderiv_ex(inputspec, &in.a, &in.b, dV, dH, dS, dG, lnphi, errormsg, inputspec_len,
                                    errormsg_len);
-  // Without the model's part, the elements beyond 2 are the caller's own and stay so.
+  // Without the model's part (a model without it, a failed state) the elements beyond 2
+  // and the ln phi block are not available: never the caller's own numbers beside the
+  // message.
   const bool model_part = ok(errormsg, errormsg_len);
+  if (!model_part) {
+    for (const RealView* a : {&dV, &dH, &dS, &dG})
+      for (std::ptrdiff_t k = 2; k < len; ++k) a->at(k) = NA;
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+      for (std::ptrdiff_t k = 0; k < len; ++k) lnphi.at(i, k) = NA;
+  }
 
   struct PhasePairs {
     explicit PhasePairs(const double* c) : on(c != nullptr) {

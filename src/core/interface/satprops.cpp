@@ -244,9 +244,17 @@ void allpropssatext(const char* inputspec, const double* input1, const double* i
   enthalpix_base::ex_allpropssatext(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, q, xs.data(), ys.data(), v_liq,
                                     d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap, errormsg,
                                     inputspec_len, errormsg_len);
+  if (exact_model_answer(errormsg, errormsg_len)) common::fassign(errormsg, errormsg_len, "No errors");
+  if (!ok(errormsg, errormsg_len)) {
+    // A failed state: nothing of what the model left (its inputs in its own units, a
+    // flash's last trial) passes for a value.
+    for (double* p : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
+      *p = NA;
+    xs.fill(NA);
+    ys.fill(NA);
+  }
   scatter(xs, x, n);
   scatter(ys, y, n);
-  if (exact_model_answer(errormsg, errormsg_len)) common::fassign(errormsg, errormsg_len, "No errors");
   alloutputconvext(P, T, v, d, h, s, u, x, y, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap,
                    errormsg, errormsg_len);
 }
