@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -128,10 +129,14 @@ double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
   char m[kMsgLen];
   double r = fn(state.fluidname.data(), key, m, kNameLen, key_len, kMsgLen);
   common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
-  const std::string_view k = common::ftrim(key, key_len);
+  // The library answers its keys in any case ("t_crit" is T_crit in K): each is
+  // converted as its key, whatever its case ("t_crit" answered 126.2 for nitrogen,
+  // kelvin, with "No errors").
+  std::string k(common::ftrim(key, key_len));
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (r != NA) {
-    if (k == "T_crit" || k == "T_min" || k == "T_max") r -= 273.15;
-    if (k == "P_crit") r /= 100000.0;
+    if (k == "t_crit" || k == "t_min" || k == "t_max") r -= 273.15;
+    if (k == "p_crit") r /= 100000.0;
   }
   return r;
 }

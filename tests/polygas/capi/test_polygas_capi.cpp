@@ -46,6 +46,28 @@ TEST(PolygasCapi, NitrogenAnswers) {
   EXPECT_NEAR(Tc, 126.2 - 273.15, 1e-12);
 }
 
+// The library answers its information keys in any case: each answers in the internal
+// units of its key ("t_crit" gave the critical temperature in kelvin, "p_crit" the
+// critical pressure in pascal, with "No errors").
+TEST(PolygasCapi, InformationKeysInAnyCaseAnswerInTheInternalUnits) {
+  ASSERT_EQ(select("nitrogen"), "No errors");
+  struct Key {
+    const char* key;
+    double value;
+  } keys[] = {{"T_crit", 126.2 - 273.15}, {"t_crit", 126.2 - 273.15}, {"T_CRIT", 126.2 - 273.15},
+              {"P_crit", 33.9},           {"p_crit", 33.9},           {"M_mol", 0.028014},
+              {"m_mol", 0.028014}};
+  char msg[120];
+  for (const Key& k : keys) {
+    // The record holds the critical pressure to 1e-10 of its printed 33.9 bar.
+    EXPECT_NEAR(getinfo(k.key, msg, std::strlen(k.key), sizeof msg), k.value, 1e-10 * std::fabs(k.value)) << k.key;
+    EXPECT_EQ(trimmed(msg, sizeof msg), "No errors") << k.key;
+  }
+  const double tmin = getinfo("T_min", msg, 5, sizeof msg), tmax = getinfo("T_max", msg, 5, sizeof msg);
+  EXPECT_EQ(getinfo("t_min", msg, 5, sizeof msg), tmin);
+  EXPECT_EQ(getinfo("t_max", msg, 5, sizeof msg), tmax);
+}
+
 TEST(PolygasCapi, NameOutsideTheList) {
   // The fluids table refuses it before the adapter sees it.
   EXPECT_EQ(select("xenon"), "Component(s), xenon not found...");
