@@ -437,11 +437,11 @@ TEST_F(DerivativeEntries, ArraysTooSmallAreRefused) {
   std::vector<double> small(3, 5.0), ok(4, 5.0), L(4, 5.0);
   Msg m;
   em::capeopenderiv("PT", &P, &T, view(small), view(ok), view(ok), view(ok), view(L, 1), m.text, 2, 80);
-  EXPECT_EQ(m.str(), "Error in Enthalpix: CAPE-OPEN derivative arrays too small for 1 components.");
+  EXPECT_EQ(m.str(), "Error in Enthalpix: CAPE-OPEN derivative arrays too small for 1 component.");
   for (double x : small) EXPECT_EQ(x, 5.0);
   std::vector<double> A(12, 5.0), B(3, 5.0);
   em::mytwophasederiv("PT", &P, &T, view(A), view(B), m.text, 2, 80);
-  EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 components.");
+  EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 component.");
   for (double x : A) EXPECT_EQ(x, 5.0);
 }
 

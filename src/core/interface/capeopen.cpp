@@ -31,7 +31,7 @@ void refuse(char* msg, std::size_t msg_len, std::string_view what, int n) {
   m += what;
   m += " arrays too small for ";
   m += std::to_string(n);
-  m += " components.";
+  m += n == 1 ? " component." : " components.";
   common::fassign(msg, msg_len, m);
 }
 

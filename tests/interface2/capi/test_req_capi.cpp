@@ -127,7 +127,7 @@ TEST_F(CApi, ArrayViewsAreCheckedBeforeUse) {
   enthalpix_array a = desc(A.data(), 13), b = desc(B.data(), 2);
   const double in1 = 1e6, in2 = 400.0;
   mytwophasederiv("PT", &in1, &in2, &a, &b, m.text, 2, 80);
-  EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 components.");
+  EXPECT_EQ(m.str(), "Error in Enthalpix: two-phase derivative arrays too small for 1 component.");
   for (double v : B) EXPECT_EQ(v, 5.0);
 }
 
