@@ -164,4 +164,45 @@ TEST(PcpSaftCapeOpenUnits, PerMoleOverridesOnTheMassBasisAsTheMoleBasis) {
   ASSERT_EQ(use("PerMass"), "No errors");
 }
 
+// The two-phase derivatives A (v, q) and B (u) with per-mole units for v and u on the mass
+// basis: the v and u elements as the mole basis gives them, the composition elements of q
+// as the mass basis. The composition elements of v and u came back as the per-mass form in
+// molar units (B(3) 12645 J/mol for 1379).
+TEST(PcpSaftCapeOpenUnits, TwoPhaseDerivativesWithPerMoleOverridesOnTheMassBasis) {
+  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1);
+  ASSERT_EQ(select({"methane", "propane"}, {0.5, 0.5}), "No errors");
+  const int n = 2;
+  const double P = 30e5, T = 273.15;  // two phases
+  using Entry = void(const char*, const double*, const double*, const enthalpix_array*, const enthalpix_array*, char*,
+                     size_t, size_t);
+  struct Result {
+    std::vector<double> A = std::vector<double>(12 + 2), B = std::vector<double>(2 + 2);
+    std::string msg;
+  };
+  auto run = [&](Entry* entry) {
+    Result r;
+    const enthalpix_array a = view(r.A), b = view(r.B);
+    char m[120];
+    entry("PT", &P, &T, &a, &b, m, 2, sizeof m);
+    r.msg = trimmed(m, sizeof m);
+    return r;
+  };
+  for (Entry* entry : {&mytwophasederiv, &twophasederiv}) {
+    ASSERT_EQ(use("PerMole"), "No errors");
+    const Result mole = run(entry);
+    ASSERT_EQ(mole.msg, "No errors");
+    ASSERT_EQ(use("PerMass"), "No errors");
+    const Result mass = run(entry);
+    ASSERT_EQ(mass.msg, "No errors");
+    ASSERT_EQ(use("PerMass", "v,u", "m^3/mol,J/mol"), "No errors");
+    const Result over = run(entry);
+    ASSERT_EQ(over.msg, "No errors");
+    for (int i : {1, 2, 3})  // dv/dP and the composition elements of v
+      EXPECT_NEAR(over.A[i], mole.A[i], 1e-9 * std::abs(mole.A[i])) << "A " << i;
+    for (int i : {1, 2, 3}) EXPECT_NEAR(over.B[i], mole.B[i], 1e-9 * std::abs(mole.B[i])) << "B " << i;
+    for (int k = 0; k < n; ++k) EXPECT_EQ(over.A[12 + k], mass.A[12 + k]) << "q " << k;
+  }
+  ASSERT_EQ(use("PerMass"), "No errors");
+}
+
 }  // namespace

@@ -248,7 +248,11 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
                   nm.substr(0, eb::component_name_length));
     fractions[i] = eb::selection.usr_cnc[i];
   }
-  const bool mole = per_mole();
+  // The composition elements of v and u take their molar form where the pair of v or u
+  // holds the molar mass (the mole basis, or an override such as m^3/mol or J/mol on the
+  // mass basis); those of q, a ratio, follow the basis, as does the enthalpy held in a
+  // composition step of "Ph".
+  const bool mole = per_mole(), molar_v = units.molar[sym_v], molar_u = units.molar[sym_u];
 
   char priv[kMsgLen];
   const double M = scaled_reference ? eb::ex_mmol_cnc(fractions.data(), errormsg, errormsg_len)
@@ -275,12 +279,10 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
     double a_v = per_step(cs.v, base.v, fv);
     double b_u = per_step(cs.u, base.u, fu);
     double a_q = per_step(cs.q, base.q, 1.0);
-    if (mole) {
-      const double r = (any_unavailable({M, Mk}) || M == 0.0) ? NA : Mk / M;
-      a_v = any_unavailable({a_v, r, base.v}) ? NA : finite_or_na(base.v * r / fv + a_v * r);
-      b_u = any_unavailable({b_u, r, base.u}) ? NA : finite_or_na(base.u * r / fu + b_u * r);
-      a_q = any_unavailable({a_q, r}) ? NA : a_q * r;
-    }
+    const double r = (any_unavailable({M, Mk}) || M == 0.0) ? NA : Mk / M;
+    if (molar_v) a_v = any_unavailable({a_v, r, base.v}) ? NA : finite_or_na(base.v * r / fv + a_v * r);
+    if (molar_u) b_u = any_unavailable({b_u, r, base.u}) ? NA : finite_or_na(base.u * r / fu + b_u * r);
+    if (mole) a_q = any_unavailable({a_q, r}) ? NA : a_q * r;
     A.at(2 + k) = a_v;
     B.at(2 + k) = b_u;
     A.at(12 + k) = a_q;
