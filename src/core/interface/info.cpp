@@ -167,7 +167,9 @@ void hsxy_mp(const double* a1, const double* a2, const double* a3, double* H, do
              char* errormsg, std::size_t errormsg_len) {
   const AdapterOps* a = fitting_adapter(&AdapterOps::hsxy_mp, errormsg, errormsg_len,
                                         "Error in Enthalpix: hsxy_mp not available for specified model");
-  if (a == nullptr || !detail::request_allowed({*a1, *a2, *a3}, errormsg, errormsg_len)) {
+  // H and S are the values converted in place: one that is not a number came back
+  // as such with "No errors".
+  if (a == nullptr || !detail::request_allowed({*a1, *a2, *a3, *H, *S}, errormsg, errormsg_len)) {
     *H = *S = NA;
     std::fill_n(x, max_components, NA);
     std::fill_n(y, max_components, NA);
