@@ -220,7 +220,7 @@ double bracket2(Residual f, double x1, double x2, double tol, int& status);
 // the caller had it.
 double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n, int& status);
 // The same scan for changes of sign between evaluable points, where a point that
-// fails after an evaluable one has the gap between them halved down to the last
+// fails next to an evaluable one has the gap between them halved down to the last
 // evaluable point, which is tested too (a search whose state lies a fraction of
 // the step from where the model has no state). bracket1 runs only when exactly
 // one change is found; where it fails between the two ends, the interval between

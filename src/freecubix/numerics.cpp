@@ -85,9 +85,10 @@ double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2,
     if (okp && okx && !common::same_sign(fp, fx)) {
       ends[found][0] = xp;
       ends[found++][1] = x;
-    } else if (okp && !okx) {
-      // Halve the gap to the failing point down to the last point with a state.
-      double a = x, b = xp, fb = fp;
+    } else if (okp != okx) {
+      // Halve the gap between the failing point and the one with a state down to
+      // the last point with a state next to the failing one.
+      double a = okp ? x : xp, b = okp ? xp : x, fb = okp ? fp : fx;
       for (int i = 0; i < 30; ++i) {
         const double m = 0.5 * (a + b);
         const double fm = f(m, user, st);

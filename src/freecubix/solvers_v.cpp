@@ -26,6 +26,39 @@ bool confirmed_by_tp(double v) {
   return ok(tp(c)) && std::fabs(c[kV] - v) <= 1e-6 * v;
 }
 
+// A one-phase state with cv <= 0.
+bool unstable(const Sv& x) { return (x[kQ] <= 0 || x[kQ] >= 1) && !(x[kCv] > 0); }
+
+// The highest temperature of the isochore v between t_lo and t_bad (a state with
+// cv <= 0) below which no state scanned is unstable: the scan up from t_lo to the
+// first unstable state, then the gap to it halved. Temperatures without a state
+// (a mixture's band without a bubble point) count as stable here; the search
+// below steps around them.
+bool last_stable_below(double v, double t_lo, double t_bad, double& t_top) {
+  auto unstable_at = [v](double T) {
+    Sv c{};
+    c[kT] = T;
+    c[kV] = v;
+    return ok(tv(c)) && unstable(c);
+  };
+  if (unstable_at(t_lo)) return false;
+  double good = t_lo, bad = t_bad;
+  for (int k = 1; k < kIsochoreScan; ++k) {
+    const double T = t_lo + (t_bad - t_lo) * k / kIsochoreScan;
+    if (unstable_at(T)) {
+      bad = T;
+      break;
+    }
+    good = T;
+  }
+  for (int i = 0; i < 30; ++i) {
+    const double m = 0.5 * (good + bad);
+    (unstable_at(m) ? bad : good) = m;
+  }
+  t_top = good;
+  return true;
+}
+
 int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   const Fluid& f = g.fluid;
   std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
@@ -117,6 +150,34 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     }
   }
   if (!ok(st)) return st;
+  if (unstable(dv.st)) {
+    // The search ended where cv <= 0: no stable state (the mixing rule's
+    // temperature dependence makes the caloric properties of some records fall
+    // again along a gas isochore, methanol/benzene above about 845 K). It is
+    // repeated below the lowest such temperature; where that finds nothing the
+    // first answer stands.
+    const Sv first = dv.st;
+    const double t_first = s[kT];
+    double t_top = 0;
+    if (last_stable_below(v, t_lo, t_first, t_top)) {
+      int st2 = 0;
+      double t2 = bracket1(delta1, tv, t_top, t_lo, 0, st2);
+      if (!ok(st2) && st2 != 107) {
+        const int failed = st2;
+        t2 = bracket1_scan(delta1, tv, t_top, t_lo, kIsochoreScan, st2);
+        if (!ok(st2)) {
+          st2 = failed;
+          t2 = bracket1_scan_single(delta1, tv, t_top, t_lo, kIsochoreScan, st2);
+        }
+      }
+      if (ok(st2) && !unstable(dv.st)) {
+        s[kT] = t2;
+        st = st2;
+      } else {
+        dv.st = first;
+      }
+    }
+  }
   for (int k : {kP, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     if (k != slot) s[k] = dv.st[k];
   return st;

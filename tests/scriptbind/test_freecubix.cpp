@@ -247,3 +247,29 @@ TEST(FlatFreecubix, LiquidsOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
     }
   }
 }
+
+// Gases of records whose mixing rule makes h, u and s fall again along an isochore
+// above about 850 K (cv < 0 there: no stable state): (v, h) and (v, u) answered the
+// state there with the given v and h, methanol/benzene at 210 C, 32 bar as 615 C,
+// 108 bar. The search is repeated below the first unstable temperature.
+TEST(FlatFreecubix, IsochoricPairsAnswerTheStableState) {
+  Field msg(200);
+  use_units("EX", msg);
+  const struct {
+    const char* record;
+    double T, P;  // degC, bar
+  } states[] = {{"methanol+benzene", 210.51, 32.45}, {"methanol+benzene", 274.998, 71.39},
+                {"benzene+ethanol", 211.095, 27.575}};
+  for (const auto& st : states) {
+    SCOPED_TRACE(std::string(st.record) + " " + std::to_string(st.T) + " C, " + std::to_string(st.P) + " bar");
+    select("freeCubix", {st.record}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const std::map<char, double> at = values_at(st.P, st.T, msg);
+    ASSERT_FALSE(at.empty());
+    for (const Back& b : feed_back(at, {"vh", "vu", "vs"}, msg)) {
+      EXPECT_EQ(b.msg_T, "No errors") << b.pair;
+      EXPECT_NEAR(b.T, st.T, 1e-6) << b.pair;
+      EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << b.pair;
+    }
+  }
+}
