@@ -265,9 +265,36 @@ double polygas_getprop(const char* spec, const double* in1, const double* in2, c
                        std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view name = common::ftrim(outname, outname_len);
-  if (name == "q") return is_quality_pair(spec, spec_len) ? *in2 : 1.0;
   const double a = to_si(unit_letter(spec, spec_len, 0), *in1);
   const double b = to_si(unit_letter(spec, spec_len, 1), *in2);
+  if (name == "q") {
+    // The library has no quality output: a gas state's is 1, a quality pair's its given
+    // quality. Both only for a state the library computes (its temperature), so that a
+    // pair it does not take, a pressure at or below 0 or a quality outside 0..1 is not
+    // answered "No errors"; the library keeps that state for the next request.
+    char m[kMsgLen];
+    request(spec, spec_len, a, b, "T", m, kMsgLen);
+    if (!ok(m)) {
+      common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+      return NA;
+    }
+    return is_quality_pair(spec, spec_len) ? *in2 : 1.0;
+  }
+  if ((name == "h" || name == "s" || name == "u") && is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6 &&
+      *in2 >= -1e-6 && *in2 <= 1.0) {
+    // Inside the two-phase region the library answers P, T, v and d only: h, s and u
+    // come from the saturated phases as in the property set, so that both routes
+    // answer the same state alike.
+    char m[kMsgLen];
+    const double T = request(spec, spec_len, a, b, "T", m, kMsgLen);
+    if (ok(m)) {
+      double hsu[3] = {NA, NA, NA};
+      const Slot slots[] = {{&hsu[0], "h"}, {&hsu[1], "s"}, {&hsu[2], "u"}};
+      saturated_rest(spec, spec_len, a, *in2, T, slots, 3);
+      const double r = hsu[name == "h" ? 0 : name == "s" ? 1 : 2];
+      if (common::is_valid(r)) return from_si(name, r);
+    }
+  }
   const double r = request(spec, spec_len, a, b, std::string_view(outname, outname_len), msg, msg_len);
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   return from_si(name, r);

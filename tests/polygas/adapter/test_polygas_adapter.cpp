@@ -139,10 +139,18 @@ TEST(PolygasAdapter, QualityPairs) {
   const Set above = allprops("Pq", 50.0, 0.5);  // above the critical pressure, 33.9 bar
   EXPECT_EQ(above.msg, "Saturation pressure higher than critical in saturation_P.");
   for (double x : {above.P, above.T, above.v, above.h, above.s, above.u}) EXPECT_EQ(x, NA);
-  // A single property keeps the library's own rule.
+  // A single property answers h, s and u as the property set does (the library alone
+  // refused them: "... only available for P, T, v or d."); a quality outside 0..1 keeps
+  // the library's refusal.
   std::string m;
-  EXPECT_EQ(prop("Pq", 5.0, 0.5, "h", &m), NA);
-  EXPECT_EQ(m, "Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.");
+  const Set half = allprops("Pq", 5.0, 0.5);
+  EXPECT_EQ(prop("Pq", 5.0, 0.5, "h", &m), half.h);
+  EXPECT_EQ(m, "No errors");
+  EXPECT_EQ(prop("Pq", 5.0, 0.5, "s", &m), half.s);
+  EXPECT_EQ(prop("Pq", 5.0, 0.5, "u", &m), half.u);
+  EXPECT_EQ(prop("Pq", 5.0, 0.0, "h", &m), liq.h);
+  EXPECT_EQ(prop("Pq", 5.0, 1.5, "h", &m), NA);
+  EXPECT_NE(m, "No errors");
   // A short message field still gets the values.
   double in1 = 5.0, in2 = 0.5, o[16];
   std::array<double, 20> x{}, y{};
@@ -158,13 +166,31 @@ TEST(PolygasAdapter, QualityPairs) {
   EXPECT_NEAR(o[4], (liq.h + vap.h) / 2, 1e-9 * std::fabs(vap.h));
 }
 
-TEST(PolygasAdapter, QualityWithoutALibraryCall) {
-  // Whatever gas is selected, even none that the library has.
+// The quality is that of a state the library computes: it answered the given quality,
+// or 1, with "No errors" for any pair and inputs, even with no gas the library has
+// (a pressure of -5 bar, a pair "Zz", a temperature above the critical one).
+TEST(PolygasAdapter, QualityOnlyOfAStateTheLibraryComputes) {
+  struct Case {
+    const char* spec;
+    double in1, in2, q;  // q -8888.8: refused with the library's message
+  } cases[] = {{"Tq", -190.0, 0.3, 0.3}, {"PT", 1.0, 20.0, 1.0},  {"Pq", 5.0, 1.0, 1.0}, {"PT", -5.0, 20.0, NA},
+               {"Zz", 1.0, 2.0, NA},     {"Tq", -100.0, 0.5, NA}, {"Pq", 50.0, 0.5, NA}, {"Tq", -190.0, 1.5, NA}};
+  ASSERT_EQ(setfluid("nitrogen"), "No errors");
+  for (const Case& c : cases) {
+    std::string m;
+    EXPECT_EQ(prop(c.spec, c.in1, c.in2, "q", &m), c.q) << c.spec << " " << c.in1 << " " << c.in2;
+    if (c.q == NA) {
+      std::string expected;
+      prop(c.spec, c.in1, c.in2, "T", &expected);
+      EXPECT_EQ(m, expected) << c.spec;
+    } else {
+      EXPECT_EQ(m, "No errors") << c.spec;
+    }
+  }
   EXPECT_EQ(setfluid("xenon"), "Error in Polygas: fluid xenon not available in Polygas");
-  std::string m = "x";
-  EXPECT_EQ(prop("Tq", 100.0, 0.3, "q", &m), 0.3);
-  EXPECT_EQ(m, "No errors");
-  EXPECT_EQ(prop("PT", 1.0, 20.0, "q", &m), 1.0);
+  std::string m;
+  EXPECT_EQ(prop("Tq", 100.0, 0.3, "q", &m), NA);
+  EXPECT_NE(m, "No errors");
 }
 
 TEST(PolygasAdapter, InformationAndFailures) {
