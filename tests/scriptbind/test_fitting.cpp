@@ -87,6 +87,24 @@ TEST(FlatFitting, XyKijGivesTheCheckTableTieLines) {
   }
 }
 
+TEST(FlatFitting, XyKijOfTheFirstTwoOfThreeNames) {
+  Field msg(120);
+  select("PCP-SAFT", {"carbon dioxide", "propane"}, {0.2, 0.8}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  const Phases binary = fit_kij(0.109, 13.69601, 21.11);
+  ASSERT_EQ(binary.msg, "No errors");
+  select("PCP-SAFT", {"carbon dioxide", "propane", "n-butane"}, {0.2, 0.8, 0.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const Phases three = fit_kij(0.109, 13.69601, 21.11);
+  ASSERT_EQ(three.msg, "No errors");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(three.x[i], binary.x[i]);
+    EXPECT_EQ(three.y[i], binary.y[i]);
+  }
+  EXPECT_EQ(three.x[2], 7.0);
+}
+
 // xy_kij answers the phases of the (T, P) state at its trial value (which stays in
 // force for the requests after it): the flash alone answered one liquid inside the
 // envelope where its stability test missed the split, a liquid for a feed below
@@ -213,8 +231,11 @@ TEST(FlatFitting, PsatK1OfAMixturesFirstComponentIsThatOfItsRecord) {
 // xy_kij evaluates the pair (1, 2) of a binary. A pure fluid (also one left when a
 // second fraction is 0) has no pair: its second place held an earlier selection's
 // fraction. Three components have more phase fractions than the caller's two
-// places. Each is refused, the trial value does not reach the model, and nothing
-// is written past the two places.
+// places; three names whose first or second has the fraction 0 left the model a
+// binary whose fractions came back in the caller's first two places, the places of
+// other names. Each is refused, the trial value does not reach the model, and
+// nothing is written past the two places. A third name of fraction 0 leaves the
+// caller's first two as the binary: answered in their places.
 TEST(FlatFitting, XyKijNeedsABinary) {
   struct Case {
     const char* what;
@@ -224,6 +245,8 @@ TEST(FlatFitting, XyKijNeedsABinary) {
       {"pure propane", {"propane"}, {1.0}},
       {"a second fraction of 0", {"carbon dioxide", "propane"}, {0.0, 1.0}},
       {"three components", {"carbon dioxide", "propane", "n-butane"}, {0.2, 0.5, 0.3}},
+      {"a first fraction of 0 of three", {"n-butane", "carbon dioxide", "propane"}, {0.0, 0.2, 0.8}},
+      {"a second fraction of 0 of three", {"carbon dioxide", "n-butane", "propane"}, {0.2, 0.0, 0.8}},
   };
   const double P = 13.69601, T = 21.11;
   Field msg(120);
@@ -237,7 +260,7 @@ TEST(FlatFitting, XyKijNeedsABinary) {
     const std::vector<double> before = liquid(P, T, msg);
     ASSERT_EQ(msg.text(), "No errors") << c.what;
     const Phases f = fit_kij(0.5, P, T);
-    EXPECT_EQ(f.msg, "Error in PCP-SAFT: xy_kij needs a mixture of two components") << c.what;
+    EXPECT_EQ(f.msg, "Error in Enthalpix: xy_kij needs a mixture of two components") << c.what;
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(f.x[i], NA) << c.what;
       EXPECT_EQ(f.y[i], NA) << c.what;

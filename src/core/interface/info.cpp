@@ -61,6 +61,20 @@ bool state_allowed(const double* P, double T, char* errormsg, std::size_t errorm
   return true;
 }
 
+// xy_kij evaluates the pair (1, 2) of a binary and answers its two places: the
+// caller's first two components are that binary, and any further one was left out
+// (fraction 0). Three names with the first or second fraction 0 left the model a
+// binary whose fractions came back in the caller's first two places (n-butane 0,
+// CO2, propane: CO2's fraction as n-butane's); a pure fluid has no pair. False with
+// the message written.
+bool binary_selected(char* errormsg, std::size_t errormsg_len) {
+  const int n = std::clamp(selection.usr_ncmp, 0, max_components);
+  const int kept = static_cast<int>(std::count(selection.dropped.begin(), selection.dropped.begin() + n, false));
+  if (n >= 2 && kept == 2 && !selection.dropped[0] && !selection.dropped[1]) return true;
+  common::fassign(errormsg, errormsg_len, "Error in Enthalpix: xy_kij needs a mixture of two components");
+  return false;
+}
+
 }  // namespace
 
 double getinfo(const char* key, char* errormsg, std::size_t key_len, std::size_t errormsg_len) {
@@ -155,7 +169,7 @@ void xy_kij(const double* kij, const double* P, const double* T, double* x, doub
   const AdapterOps* a = fitting_adapter(&AdapterOps::xy_kij, errormsg, errormsg_len,
                                         "Error in Enthalpix: xy_kij not available for specified model");
   if (a == nullptr || !detail::request_allowed({*kij, *P, *T}, errormsg, errormsg_len) ||
-      !state_allowed(P, *T, errormsg, errormsg_len)) {
+      !state_allowed(P, *T, errormsg, errormsg_len) || !binary_selected(errormsg, errormsg_len)) {
     x[0] = x[1] = y[0] = y[1] = NA;
     return;
   }
