@@ -14,6 +14,7 @@
 #include "core/interface/refstate.hpp"
 #include "core/interface/requests.hpp"
 #include "core/interface/solver.hpp"
+#include "core/interface/units.hpp"
 #include "water_support.hpp"
 
 namespace {
@@ -96,6 +97,29 @@ TEST_F(RefState, ScaleOfEverySymbolIsTheOneItsFactorCarries) {
   EXPECT_EQ(er::dimnondimconvfact("Mmol", 4), 1.0);
   EXPECT_EQ(er::dimnondimconvfact("dlambda_dD", 10), er::dimnondimconvfact("dlambda_drho", 12));
   ASSERT_EQ(units("SI"), "No errors");
+}
+
+// Under a reference state the scaled quantities are non-dimensional and getunit says so
+// ("-"); sigma and Mmol keep their SI units. It named the SI units of the set in force
+// (Pa for a pressure given as P / P_ref). A unit set selected afterwards names its units.
+TEST_F(RefState, UnitTextsOfNonDimensionalQuantities) {
+  ASSERT_EQ(units("SI"), "No errors");
+  const double Tref = 450.0, Pref = 5e5;
+  Msg m;
+  er::setrefstate(&Tref, &Pref, m.text, 80);
+  ASSERT_EQ(m.str(), "No errors");
+  auto text = [](const char* symbol) {
+    char result[16], msg[80];
+    enthalpix_units::getunit(result, sizeof result, symbol, msg, std::strlen(symbol), sizeof msg);
+    const std::string r(result, sizeof result);
+    return r.substr(0, r.find_last_not_of(' ') + 1);
+  };
+  for (const char* symbol : {"P", "T", "h", "cp", "kappa", "eta", "dlambda_drho"}) EXPECT_EQ(text(symbol), "-") << symbol;
+  EXPECT_EQ(text("sigma"), "N/m");
+  EXPECT_EQ(text("Mmol"), "kg/mol");
+  ASSERT_EQ(units("SI"), "No errors");
+  EXPECT_EQ(text("h"), "J/kg");
+  EXPECT_EQ(text("P"), "Pa");
 }
 
 TEST_F(RefState, RoundTripThroughNonDimensionalUnits) {

@@ -77,7 +77,10 @@ std::array<double, nsymbols> symbol_scales() {
 void scale_factors(char* errormsg, std::size_t errormsg_len) {
   setunits("SI", "PerMass", "", "", errormsg, 2, 7, 0, 0, errormsg_len);
   const std::array<double, nsymbols> sc = symbol_scales();
-  for (std::size_t i = 0; i < sc.size(); ++i) units.convfact[i].factor *= sc[i];
+  for (std::size_t i = 0; i < sc.size(); ++i) {
+    units.convfact[i].factor *= sc[i];
+    units.scaled[i] = i != sym_sigma && i != sym_Mmol;  // these two stay SI
+  }
 }
 
 bool usable_volume(double v) { return common::is_valid(v) && v > 0.0; }

@@ -125,7 +125,8 @@ struct UnitState {
   // Whether the pairs bring in a molar mass (the mole basis, or an override such as
   // J/mol), and the molar mass they were computed with.
   bool mole_units = false;
-  std::array<bool, nsymbols> molar{};  // by symbol: its pair brings in the molar mass
+  std::array<bool, nsymbols> molar{};   // by symbol: its pair brings in the molar mass
+  std::array<bool, nsymbols> scaled{};  // by symbol: its factor carries a reference scale
   double mmol = 1.0;
 };
 

@@ -415,6 +415,7 @@ void setunits_mmol(const char* unitset, const char* massormole, const char* prop
                                       *mmol, molar);
   if (msg == adapter_frame::no_errors) {
     units.molar = molar;
+    units.scaled.fill(false);
     units.mole_units = std::any_of(molar.begin(), molar.end(), [](bool b) { return b; });
     units.mmol = *mmol;
     units.ex_unitset = enthalpix_base::cut_text(us, 256);
@@ -479,6 +480,11 @@ void getunit(char* result, std::size_t result_len, const char* symbol, char* err
     return;
   }
   common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
+  // Under a reference state the value is the SI value over its reference scale.
+  if (units.scaled[j]) {
+    common::fassign(result, result_len, "-");
+    return;
+  }
   Set set = set_of(units.ex_unitset);
   if (set == Set::Unknown) set = Set::Internal;
   static SetDescription d;
