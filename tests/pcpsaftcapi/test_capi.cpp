@@ -526,8 +526,10 @@ TEST_F(PcpSaftCApi, AllPhasesRefusedLeaveNothingOfTheCallersOutputs) {
                          &lambda, msg, 2, sizeof msg);
     EXPECT_EQ(trimmed(msg, sizeof msg), c.msg) << c.model << " " << c.spec;
     for (double o : {P, T, q, eta, lambda}) EXPECT_EQ(o, kNa) << c.model << " " << c.spec;
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(X[k], kNa) << c.model << " " << c.spec << " x" << k;
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(Y[k], kNa) << c.model << " " << c.spec << " y" << k;
+    // The caller's components are not available; nothing is written beyond them.
+    const int n = static_cast<int>(c.names.size());
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(X[k], k < n ? kNa : 7.0) << c.model << " " << c.spec << " x" << k;
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(Y[k], k < n ? kNa : 7.0) << c.model << " " << c.spec << " y" << k;
     for (int a = 0; a < 12; ++a)
       for (int k = 0; k < 3; ++k) EXPECT_EQ(arrays[a][k], kNa) << c.model << " " << c.spec << " array " << a;
   }

@@ -410,8 +410,10 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   auto refused = [&] {
     for (double* o : {P, T, q, eta, lambda}) *o = NA;
     for (double* a : {v, d, h, s, u, cv, D1, D2, D3, D4, D5, D6}) std::fill_n(a, 3, NA);
-    std::fill_n(x, max_components, NA);
-    std::fill_n(y, max_components, NA);
+    // The caller's components only, as a computed state writes them.
+    const int n = std::max(std::clamp(selection.usr_ncmp, 0, max_components), record_components());
+    std::fill_n(x, n, NA);
+    std::fill_n(y, n, NA);
   };
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
