@@ -21,6 +21,7 @@
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
 #include "chainpolar/pt_flash.hpp"
+#include "chainpolar/range_module.hpp"
 #include "chainpolar/tmdstate.hpp"
 #include "common/textfield.hpp"
 
@@ -107,12 +108,15 @@ void capeopenderiv(double T, double P, double v, double* dV, double* dH, double*
 // pressure a liquid (0.6 there). A feed of one phase answers x = z, y = 0 for a
 // liquid and x = 0, y = z for a vapour; the (T, P) state names it by the critical
 // point of the envelope traced at the trial value, so a feed that the flash finds
-// stable has that envelope traced first (a split needs none).
+// stable has that envelope traced first (a split needs none). A temperature outside
+// the fluid's range is refused as by the (T, P) state (methanol/cyclohexane at
+// 173 K split into two liquids of the equation of state's dense roots).
 void xy_kij(double kij, double P, double T, double* x, double* y, std::string& msg) {
   msg = kNoErrors;
   x[0] = y[0] = store.z[0];
   x[1] = y[1] = store.z[1];
   store.k_ij(0, 1) = store.k_ij(1, 0) = kij;
+  if (!range_module::t_in_range(T, msg)) return;
   std::array<double, kMaxComp> xs = store.z, ys = store.z;
   double q = 0;
   std::string flash_msg;

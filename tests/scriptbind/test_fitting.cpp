@@ -145,6 +145,36 @@ TEST(FlatFitting, XyKijAnswersThePhasesOfTheTPState) {
   }
 }
 
+// Outside the fluid's temperature range the (T, P) state is refused, and so is
+// xy_kij (at 173 K methanol/cyclohexane split into two liquids of the equation of
+// state's dense roots, "No errors"; at 1073 K it answered a vapour).
+TEST(FlatFitting, XyKijOutsideTheTemperatureRangeIsRefused) {
+  Field msg(120);
+  select("PCP-SAFT", {"methanol", "cyclohexane"}, {0.4, 0.6}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  char info_msg[80];
+  const int info_len = sizeof info_msg;
+  const double tmin = ::tmin(info_msg, &info_len), tmax = ::tmax(info_msg, &info_len);
+  struct Case {
+    double P, T;
+    const char* msg;
+  } cases[] = {
+      {1.0, -100.0, "Temperature less than minimum temperature..."},
+      {1.0, tmin - 1.0, "Temperature less than minimum temperature..."},
+      {1.0, tmax + 1.0, "Temperature greater than maximum temperature..."},
+      {1.0, 800.0, "Temperature greater than maximum temperature..."},
+  };
+  for (const Case& c : cases) {
+    prop("q", "PT", c.P, c.T, msg);
+    EXPECT_EQ(msg.text(), c.msg) << c.T;
+    EXPECT_EQ(fit_kij(0.051, c.P, c.T).msg, std::string("Error in PCP-SAFT. ") + c.msg) << c.T;
+  }
+  // Just inside the range both answer.
+  const Phases f = fit_kij(0.051, 0.001, tmin + 1.0);
+  EXPECT_EQ(f.msg, "No errors");
+}
+
 // Tie lines of the Cubix rows of the VLE check table whose equimolar record lies
 // between x1 and the model's y1: xy_a_alfa with the record's own NRTL parameters
 // (a12, a21 in cal/mol, alpha) at the table's P_model gives x1 and y1. The flash
