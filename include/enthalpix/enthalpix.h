@@ -354,6 +354,9 @@ void setrefstate_nondim(const double* Tref, const double* Pref, const double* vr
                         size_t ErrorMsg_len);
 void updaterefstate(char* ErrorMsg, size_t ErrorMsg_len);
 void updaterefstate_nondim(char* ErrorMsg, size_t ErrorMsg_len);
+/* The stored reference: Tref, Pref and vref in the units that were in force at the call that
+ * set it (vref evaluated by setrefstate, given to setrefstate_nondim); updaterefstate and
+ * updaterefstate_nondim read them in the units in force then. */
 void getrefstate(double* Tref, double* Pref, double* vref, char* ErrorMsg, size_t ErrorMsg_len);
 void releaserefstate(void);
 int isrefstateset(void);

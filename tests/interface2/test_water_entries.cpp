@@ -151,6 +151,47 @@ TEST_F(RefState, RoundTripThroughNonDimensionalUnits) {
   EXPECT_GT(calc("h", "PT", P * Pref, T * Tref).value, 1e6);
 }
 
+// The stored reference is in the caller's units of the call, volume included, so that
+// re-applying it with updaterefstate_nondim in those units (as the caller is to do) gives
+// the same scales. The volume was kept in m3/kg: in Anglo-Saxon units the reference state
+// then came back with v = 16.02 and h 16 times too large, per mole with v = 1/M.
+TEST_F(RefState, StoredReferenceIsInTheCallersUnits) {
+  struct Case {
+    const char *set, *basis;
+    double T, P;  // 400 K, 10 bar in these units
+  } cases[] = {
+      {"SI", "PerMass", 400.0, 1e6},
+      {"EX", "PerMass", 126.85, 10.0},
+      {"Anglo-Saxon", "PerMass", 260.33, 145.0377377},
+      {"SI", "PerMole", 400.0, 1e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.set) + " " + c.basis);
+    ASSERT_EQ(units(c.set, c.basis), "No errors");
+    const double v = calc("v", "PT", c.P, c.T).value;
+    Msg m;
+    er::setrefstate(&c.T, &c.P, m.text, 80);
+    ASSERT_EQ(m.str(), "No errors");
+    const double h = calc("h", "PT", 1.0, 1.0).value;
+    double t0, p0, v0;
+    er::getrefstate(&t0, &p0, &v0, m.text, 80);
+    EXPECT_EQ(t0, c.T);
+    EXPECT_EQ(p0, c.P);
+    EXPECT_NEAR(v0, v, 1e-12 * v);
+    ASSERT_EQ(units(c.set, c.basis), "No errors");
+    er::updaterefstate_nondim(m.text, 80);
+    ASSERT_EQ(m.str(), "No errors");
+    EXPECT_NEAR(calc("v", "PT", 1.0, 1.0).value, 1.0, 1e-12);
+    EXPECT_NEAR(calc("h", "PT", 1.0, 1.0).value, h, 1e-9 * std::abs(h));
+    ASSERT_EQ(units(c.set, c.basis), "No errors");
+    er::updaterefstate(m.text, 80);
+    ASSERT_EQ(m.str(), "No errors");
+    er::getrefstate(&t0, &p0, &v0, m.text, 80);
+    EXPECT_NEAR(v0, v, 1e-12 * v);
+  }
+  ASSERT_EQ(units("SI"), "No errors");
+}
+
 // A reference given with its volume must have a positive pressure and absolute
 // temperature, as the volume must be positive: P = 0 and T = 0 K were taken, and
 // every request after them failed.

@@ -26,7 +26,7 @@ struct RefState {
   bool status = false;
   double t_r = NA;  // as the caller gave it
   double p_r = NA;  // as the caller gave it
-  double v_r = NA;  // m3/kg after setrefstate/updaterefstate; caller's units after setrefstate_nondim
+  double v_r = NA;  // in the caller's units of the call, as t_r and p_r
 };
 RefState ref;
 
@@ -86,10 +86,11 @@ void scale_factors(char* errormsg, std::size_t errormsg_len) {
 bool usable_volume(double v) { return common::is_valid(v) && v > 0.0; }
 
 // Steps shared by setrefstate and updaterefstate: evaluates v at (Tref, Pref) in
-// the units in force and applies the scales. False (status text in errormsg)
-// when the evaluation fails.
+// the units in force and applies the scales; v_out is that volume in the units in force,
+// as Tref and Pref are (updaterefstate_nondim reads all three in the caller's units).
+// False (status text in errormsg) when the evaluation fails.
 bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t errormsg_len) {
-  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T], cv = units.convfact[sym_v];
   const double P_int = enthalpix_main::detail::internal_input(pref, Conv{cP.factor, 0.0});
   const double T_int = enthalpix_main::detail::internal_input(tref, cT);
   const double v = enthalpix_thermo::ex_specvolume("PT", &P_int, &T_int, errormsg, 2, errormsg_len);
@@ -100,7 +101,7 @@ bool apply(double tref, double pref, double& v_out, char* errormsg, std::size_t 
   }
   set_reference(P_int * 100000.0, v, T_int + 273.15);
   scale_factors(errormsg, errormsg_len);
-  v_out = v;
+  v_out = v / cv.factor;
   return true;
 }
 
