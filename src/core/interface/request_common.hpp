@@ -114,7 +114,8 @@ inline bool per_mole() { return common::trim(enthalpix_units::units.ex_massormol
 inline bool molar_pairs() { return enthalpix_units::units.mole_units; }
 
 // Unit pairs for the molar mass of a composition of the caller's components, and
-// back to the fluid's own. Both are no-ops where no pair holds a molar mass, which
+// back to the molar mass in force before (the fluid's own, or the one the caller gave
+// setunits_mmol). Both are no-ops where no pair holds a molar mass, which
 // it then changes in no pair (and a reference state's scaled pairs must survive).
 void units_for_composition(const double* cnc);
 void units_for_fluid();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,15 @@ namespace enthalpix_main {
 
 namespace detail {
 
+namespace {
+// The molar mass of the pairs in force before a phase's were applied: units_for_fluid puts
+// it back, so a molar mass the caller gave (setunits_mmol) outlives a phase request.
+std::optional<double> mmol_before_phase;
+}  // namespace
+
 void units_for_composition(const double* cnc) {
   if (!molar_pairs()) return;
+  if (!mmol_before_phase) mmol_before_phase = enthalpix_units::units.mmol;
   char priv[private_msg_len];
   const double m = enthalpix_base::ex_mmol_cnc(cnc, priv, private_msg_len);
   enthalpix_units::setunits_phase(&m, priv, private_msg_len);
@@ -30,8 +38,14 @@ void units_for_composition(const double* cnc) {
 void units_for_fluid() {
   if (!molar_pairs()) return;
   char priv[private_msg_len];
-  double m = enthalpix_base::ex_mmol(priv, private_msg_len);
-  if (!ok(priv, private_msg_len)) m = 1.0;
+  double m = 1.0;
+  if (mmol_before_phase) {
+    m = *mmol_before_phase;
+    mmol_before_phase.reset();
+  } else {
+    m = enthalpix_base::ex_mmol(priv, private_msg_len);
+    if (!ok(priv, private_msg_len)) m = 1.0;
+  }
   enthalpix_units::setunits_phase(&m, priv, private_msg_len);
 }
 

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <utility>
+#include <functional>
 
 #include "../capi_state.hpp"
 #include "enthalpix/enthalpix.h"
@@ -68,6 +71,35 @@ TEST_F(CubixCApi, BinaryRecordAndItsComponents) {
   const State one = all("PT_1ph", 10.0, 426.85);
   ASSERT_EQ(one.msg, "No errors");
   EXPECT_NEAR(10e5 * one.v / (8.314 * 700.0 / 0.0250285), 1.0, 0.05);
+}
+
+// A molar mass the caller gave setunits_mmol stays in force after a request that
+// converts a phase with its own molar mass: the pairs were put back with the fluid's
+// molar mass instead (h per mole of methanol/water at 1 bar, 355 K: -8692 J/mol for
+// 0.05 kg/mol before, -4351 after an allprops "PT_liq").
+TEST_F(CubixCApi, GivenMolarMassOutlivesAPhaseRequest) {
+  ASSERT_EQ(select("methanol/water"), "No errors");
+  char msg[120];
+  const double mmol = 0.05, P = 1e5, T = 355.0;
+  setunits_mmol("SI", "PerMole", "", "", &mmol, msg, 2, 7, 0, 0, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  auto h_of_fluid = [&] {
+    const double h = calcprop("h", "PT", &P, &T, msg, 1, 2, sizeof msg);
+    EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+    return h;
+  };
+  const double h0 = h_of_fluid();
+  EXPECT_NEAR(h0, support::all("PT", P, T).h, 0.0);
+  const std::vector<std::pair<const char*, std::function<void()>>> phase_requests = {
+      {"allprops PT_liq", [&] { EXPECT_EQ(support::all("PT_liq", P, T).msg, "No errors"); }},
+      {"allprops PT_vap", [&] { EXPECT_EQ(support::all("PT_vap", P, T).msg, "No errors"); }},
+      {"calcprop h PT_liq", [&] { calcprop("h", "PT_liq", &P, &T, msg, 1, 6, sizeof msg); }},
+      {"density PT_vap", [&] { density("PT_vap", &P, &T, msg, 6, sizeof msg); }},
+  };
+  for (const auto& [what, request] : phase_requests) {
+    request();
+    EXPECT_EQ(h_of_fluid(), h0) << "after " << what;
+  }
 }
 
 }  // namespace
