@@ -570,3 +570,31 @@ TEST(FlatValues, AFailedRequestLeavesNoComposition) {
     }
   }
 }
+
+// The transport set of a state the generic transport model refuses answers -8888.8 in
+// all seven places, as the single viscosity and thermcond do: it kept the conductivity
+// of liquid water at 20 C (0.866 W/(m K), the correlation far outside its range; the
+// water's is 0.598) beside its message.
+TEST(FlatValues, ARefusedTransportSetHasNoValues) {
+  Field msg(120);
+  select("Kova", {"water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  const In pt("PT");
+  struct Case {
+    double P, T;
+    bool refused;
+  } cases[] = {{1.0, 20.0, true}, {100.0, 20.0, true}, {1.0, 200.0, false}};
+  for (const Case& c : cases) {
+    double t[7];
+    std::fill_n(t, 7, 3.0);
+    alltransprops(pt.data(), &c.P, &c.T, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], msg.data(), pt.len(),
+                  msg.len());
+    const std::string set_msg = msg.text();
+    const double lambda = thermcond(pt.data(), &c.P, &c.T, msg.data(), pt.len(), msg.len());
+    EXPECT_EQ(set_msg, msg.text()) << c.P << " " << c.T;
+    EXPECT_EQ(set_msg != "No errors", c.refused) << c.P << " " << c.T;
+    EXPECT_EQ(t[3], lambda) << c.P << " " << c.T;
+    for (double v : t) EXPECT_EQ(v == NA, c.refused) << c.P << " " << c.T;
+  }
+}

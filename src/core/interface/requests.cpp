@@ -486,6 +486,10 @@ void alltransprops(const char* inputspec, const double* input1, const double* in
   double t[7] = {NA, NA, NA, NA, NA, NA, NA};
   enthalpix_transport::ex_alltransprops(inputspec, &in.a, &in.b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
                                         errormsg, inputspec_len, errormsg_len);
+  // A refused set has no values: the generic model outside its range (liquid water at
+  // 20 C) kept a conductivity 45 % too high beside its message, which the single
+  // thermcond refuses.
+  if (!ok(errormsg, errormsg_len)) std::fill(std::begin(t), std::end(t), NA);
   *eta = from_internal(sym_eta, t[0]);
   *deta_dT = from_internal(sym_deta_dT, t[1]);
   *lambda = from_internal(sym_lambda, t[3]);
