@@ -143,6 +143,10 @@ namespace cx_tmdstate {
 // and dew points' incipient phases. True with x, y and the vapour fraction beta;
 // false (nothing written but cx_compositions' scratch) when it finds none.
 bool split_of_stable_feed(double T, double P, double* x, double* y, double& beta);
+// The phases of a split (0 < beta < 1) named as the (T, P) state names them: near an
+// azeotrope the flash can end with its vapour on the liquid root of lower Gibbs energy
+// and its liquid on the vapour root; those swap (x and y, beta to 1 - beta).
+void name_split_phases(double T, double P, double* x, double* y, double& beta);
 int tp(double& T, double& P, double& v, double& u, double& h, double& s, double& q);
 int tp_ph(double& T, double& P, int request, double& v, double& u, double& h, double& s, double& q);
 int ts(double& T, double& P, double& v, double& u, double& h, double& s, double& q);

@@ -331,5 +331,8 @@ ENTHALPIX_EXPORT void cx3_xy_a_alfa(const double* a12, const double* a21, const 
   // 0.5/0.5 at 313.15 K and 0.235 bar: one phase, the (T, P) state two): such a feed
   // gets the split the (T, P) state finds, else it stays one phase (x = y = z).
   if (e == 447) cx_tmdstate::split_of_stable_feed(*T, *P, x, y, beta);
+  // Near an azeotrope (acetone/methanol 0.5/0.5 at 377 K) the flash can name the
+  // phases the other way round; they are named as the (T, P) state names them.
+  if ((e == 0 || e == 447) && beta > 0 && beta < 1) cx_tmdstate::name_split_phases(*T, *P, x, y, beta);
   *err = e == 447 ? 0 : e;
 }

@@ -359,6 +359,22 @@ int calc_tsat_v(double v, double& T) {
   }
 }
 
+void name_split_phases(double T, double P, double* x, double* y, double& beta) {
+  auto& c = cx.cx_compositions;
+  const int n = cx.fluid.n;
+  std::copy(x, x + n, c.x);
+  std::copy(y, y + n, c.y);
+  constexpr int kLowerGibbs = -1;
+  double vv = 0, uv = 0, hv = 0, sv = 0, v_vap = 0;
+  if (mix_phase(c.y, T, P, kLowerGibbs, vv, uv, hv, sv) != 0) return;
+  double q = beta;
+  if (vapour_volume_of(c.y, T, P, v_vap) == 0 && vv != v_vap && swap_named_phases(T, P, q)) {
+    std::copy(c.x, c.x + n, x);
+    std::copy(c.y, c.y + n, y);
+    beta = q;
+  }
+}
+
 bool split_of_stable_feed(double T, double P, double* x, double* y, double& beta) {
   const auto& f = cx.fluid;
   if (f.n < 2 || ready() != 0) return false;

@@ -258,6 +258,35 @@ TEST(FlatFitting, PsatK1OfAMixturesFirstComponentIsThatOfItsRecord) {
   }
 }
 
+// Near an azeotrope (acetone/methanol 0.5/0.5 at 377 K, bubble and dew pressures
+// 103 Pa apart) the flash ended with the phases named the other way round: xy_a_alfa
+// answered the vapour as x. The phases are those liquidcmp and vaporcmp give.
+TEST(FlatFitting, XyAAlfaNamesThePhasesAsTheTPState) {
+  Field msg(120);
+  select("Cubix", {"acetone+methanol"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  const double T = 103.85;
+  const double pb = prop("P", "Tq", T, 0.0, msg), pd = prop("P", "Tq", T, 1.0, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  ASSERT_GT(pb, pd);
+  for (double w : {0.1, 0.5, 0.9}) {
+    double P = pd + w * (pb - pd), t = T;
+    const Phases f = fit_a_alfa(118.081, 296.244, 0.3003, P, T);
+    ASSERT_EQ(f.msg, "No errors") << w;
+    const std::vector<double> x = liquid(P, T, msg);
+    ASSERT_EQ(msg.text(), "No errors") << w;
+    std::vector<double> y(20, 7.0);
+    vaporcmp("PT", &P, &t, y.data(), msg.data(), In("PT").len(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors") << w;
+    ASSERT_NE(x[0], y[0]) << w;  // two phases
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(f.x[i], x[i], 1e-9) << w << " x" << i;
+      EXPECT_NEAR(f.y[i], y[i], 1e-9) << w << " y" << i;
+    }
+  }
+}
+
 // xy_kij evaluates the pair (1, 2) of a binary. A pure fluid (also one left when a
 // second fraction is 0) has no pair: its second place held an earlier selection's
 // fraction. Three components have more phase fractions than the caller's two
