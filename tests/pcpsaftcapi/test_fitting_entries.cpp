@@ -87,4 +87,34 @@ TEST_F(PcpSaftFitting, HsxyMpRefusesValuesThatAreNotNumbers) {
   }
 }
 
+// getfluid reports the caller's components and fractions in all 20 places: past the
+// selection blank names and fraction 0, whatever an earlier selection held there
+// (a binary after 20 components showed 0.05 and n-pentane in place 3).
+TEST_F(PcpSaftFitting, GetfluidAfterALongerSelection) {
+  const std::vector<std::string> twenty = {
+      "methane", "ethane",   "propane",  "n-butane",        "n-pentane", "n-hexane",   "n-heptane",
+      "n-octane", "n-decane", "nitrogen", "carbon dioxide",  "argon",     "carbon monoxide", "isobutane",
+      "isopentane", "ethylene", "propylene", "benzene", "toluene", "cyclohexane"};
+  for (const char* model : {"PCP-SAFT", "sPCP-SAFT"}) {
+    for (int n : {1, 2, 3, 19}) {
+      ASSERT_EQ(select(model, twenty, std::vector<double>(20, 0.05)), "No errors") << model;
+      std::vector<std::string> names(twenty.begin(), twenty.begin() + n);
+      std::vector<double> z(n, 1.0 / n);
+      ASSERT_EQ(select(model, names, z), "No errors") << model << " " << n;
+      char mn[20];
+      int nc = -1;
+      std::vector<char> cmp(20 * 32, '#');
+      double cnc[20];
+      std::fill_n(cnc, 20, 7.0);
+      getfluid(mn, &nc, cmp.data(), cnc, sizeof mn, 32);
+      EXPECT_EQ(trimmed(mn, sizeof mn), model);
+      EXPECT_EQ(nc, n);
+      for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(trimmed(cmp.data() + 32 * i, 32), i < n ? names[i] : "") << model << " " << n << " place " << i;
+        EXPECT_EQ(cnc[i], i < n ? z[i] : 0.0) << model << " " << n << " place " << i;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -229,6 +229,12 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     selection.usr_cmp[i] = std::string(component(i));
     selection.usr_cnc[i] = cnc[i];
   }
+  // getfluid reports all 20 places: those past the selection hold no component (an
+  // earlier, longer selection's names and fractions showed there).
+  for (int i = std::max(n, 0); i < max_components; ++i) {
+    selection.usr_cmp[i].clear();
+    selection.usr_cnc[i] = 0.0;
+  }
 
   // 4. Working list: mixtures lose components at or below 1e-12, except for the
   // two models whose mixture data fix the components.
