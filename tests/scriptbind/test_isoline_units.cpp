@@ -66,4 +66,30 @@ TEST(IsolineUnits, EverySpellingConvertsAsItsProperty) {
   use_units("EX", msg);
 }
 
+// A line the model knows in neither order of its pair answers the message of the
+// caller's own order and -8888.8 in both arrays: the arrays kept the caller's numbers,
+// and an output the model does not have came back as "... as function of TP not
+// available" for the line of P along T (the swapped order's message).
+TEST(IsolineMessages, ALineInNeitherOrderSaysWhatTheCallerGave) {
+  Field msg(120);
+  select("Kova", {"water"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  struct Case {
+    const char *iso, *run, *calc, *msg;
+  } cases[] = {
+      {"Z", "T", "h", "Error in Kova: calculation of properties as function of ZT not available for Water."},
+      {"P", "Z", "h", "Error in Kova: calculation of properties as function of PZ not available for Water."},
+      {"P", "T", "zz", "Error in Kova: calculation of zz as function of PT not available for Water."},
+  };
+  for (const Case& c : cases) {
+    const Line r = line(c.iso, 1.0, c.run, c.calc, 0.0, 100.0, 4, msg);
+    EXPECT_EQ(msg.text(), c.msg) << c.iso << " " << c.run << " " << c.calc;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(r.run[i], NA) << c.iso << " " << c.run << " " << c.calc << " " << i;
+      EXPECT_EQ(r.calc[i], NA) << c.iso << " " << c.run << " " << c.calc << " " << i;
+    }
+  }
+}
+
 }  // namespace

@@ -88,10 +88,18 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   };
   value_at(*runmin);
   if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) {
+    // The message of the caller's own order: when the other order fails as well, it
+    // is the one that names what the caller gave (an output the model does not have
+    // read "... as function of TP not available" for the line of P along T).
+    const std::string own_order(common::ftrim(errormsg, errormsg_len));
     run_first = true;
     set_pair(run, iso);
     value_at(*runmin);
-    if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) return;
+    if (is_substring(texts.partialerrmsg.data(), errormsg, texts.partialerrmsg.size(), errormsg_len)) {
+      common::fassign(errormsg, errormsg_len, own_order);
+      for (int i = 0; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+      return;
+    }
   }
 
   // Saturation points on the iso line, as run values.
