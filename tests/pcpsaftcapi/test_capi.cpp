@@ -651,6 +651,46 @@ TEST_F(PcpSaftCApi, ReducedSetOfAPhaseIsThatOfThePhase) {
   units_basis("PerMass");
 }
 
+// The two-phase derivatives select the fluid at stepped compositions and put the
+// caller's back; the pairs then held the fluid's molar mass, not the one the caller
+// gave setunits_mmol: the same derivative request, and every per-mole value after it,
+// changed (ethanol/water 0.4/0.6 at 1 bar, 363.15 K, 0.05 kg/mol: A(1) 1.66e-4, then
+// 9.7e-5).
+TEST_F(PcpSaftCApi, TwoPhaseDerivativesKeepTheCallersMolarMass) {
+  ASSERT_EQ(select("PCP-SAFT", {"ethanol", "water"}, {0.4, 0.6}), "No errors");
+  char msg[120];
+  const double mmol = 0.05, P = 1e5, T = 363.15;
+  setunits_mmol("SI", "PerMole", "", "", &mmol, msg, 2, 7, 0, 0, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  auto descriptor = [](double* base, long long n) {
+    enthalpix_array a{};
+    a.base = reinterpret_cast<long long>(base);
+    a.elem_len = 8;
+    a.flags = 1;
+    a.rank = 1;
+    a.extent1 = n;
+    a.stride1 = 8;
+    a.lbound1 = 1;
+    return a;
+  };
+  using Entry = void(const char*, const double*, const double*, const enthalpix_array*, const enthalpix_array*, char*,
+                     size_t, size_t);
+  for (Entry* entry : {mytwophasederiv, twophasederiv}) {
+    auto derivatives = [&] {
+      std::vector<double> A(16, 0.0), B(16, 0.0);
+      const enthalpix_array a = descriptor(A.data(), 16), b = descriptor(B.data(), 16);
+      entry("PT", &P, &T, &a, &b, msg, 2, sizeof msg);
+      EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+      A.insert(A.end(), B.begin(), B.end());
+      return A;
+    };
+    const double h0 = all("PT", P, T).h;
+    const std::vector<double> first = derivatives();
+    EXPECT_EQ(all("PT", P, T).h, h0);
+    EXPECT_EQ(derivatives(), first);
+  }
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();

@@ -254,6 +254,11 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
   // composition step of "Ph".
   const bool mole = per_mole(), molar_v = units.molar[sym_v], molar_u = units.molar[sym_u];
 
+  // The molar mass of the caller's pairs: each composition step's selection makes the
+  // pairs follow the stepped fluid, and the selection put back makes them the fluid's,
+  // which is not the molar mass a caller gave setunits_mmol.
+  const double pairs_mmol = units.mmol;
+  const bool pairs_molar = units.mole_units;
   char priv[kMsgLen];
   const double M = scaled_reference ? eb::ex_mmol_cnc(fractions.data(), errormsg, errormsg_len)
                                     : eb::ex_mmol(errormsg, errormsg_len);
@@ -293,6 +298,7 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
   eb::setfluid(model.data(), &ncmp, names.data(), fractions.data(), priv, model.size(), eb::component_name_length,
                kMsgLen);
   if (!ok(priv, kMsgLen) && common::ftrim(priv, kMsgLen) != "Same fluid") common::fassign(errormsg, errormsg_len, common::ftrim(priv, kMsgLen));
+  if (pairs_molar && units.mmol != pairs_mmol) setunits_phase(&pairs_mmol, priv, kMsgLen);
 }
 
 }  // namespace
