@@ -598,3 +598,33 @@ TEST(FlatValues, ARefusedTransportSetHasNoValues) {
     for (double v : t) EXPECT_EQ(v == NA, c.refused) << c.P << " " << c.T;
   }
 }
+
+// A model without a critical pressure (Aerogen, Kova's air) has no saturation
+// values: allpropssat answers the state with "No errors" and -8888.8 in the ten
+// places, as above the critical pressure. It refused every state with the message of
+// its critical-pressure query ("... no info available for P_crit.", "Unknown error.").
+TEST(FlatValues, SaturationSetOfAModelWithoutACriticalPoint) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> z;
+  } cases[] = {{"Aerogen", {"N2", "H2O(IF)"}, {0.9, 0.1}}, {"Aerogen", {"N2"}, {1.0}}, {"Kova", {"air"}, {1.0}}};
+  for (const Case& c : cases) {
+    Field msg(120);
+    select(c.model, c.names, c.z, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.model;
+    use_units("EX", msg);
+    const In pt("PT");
+    const double P = 1.0, T = 20.0;
+    double o[33], x[20], y[20];
+    std::fill_n(o, 33, 3.0);
+    allpropssat(pt.data(), &P, &T, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x, y, &o[8], &o[9],
+                &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21],
+                &o[22], &o[23], &o[24], &o[25], &o[26], &o[27], &o[28], &o[29], &o[30], &o[31], &o[32], msg.data(),
+                pt.len(), msg.len());
+    EXPECT_EQ(msg.text(), "No errors") << c.model << " " << c.names[0];
+    const double h = prop("h", "PT", P, T, msg);
+    EXPECT_EQ(o[4], h) << c.model << " " << c.names[0];
+    for (int i = 23; i < 33; ++i) EXPECT_EQ(o[i], NA) << c.model << " " << c.names[0] << ", value " << i;
+  }
+}

@@ -80,15 +80,31 @@ void write_na(double* a, double* b, double* c, double* d, double* e, double* f, 
   for (double* p : {a, b, c, d, e, f, g, h, i, j}) *p = NA;
 }
 
+// What a model without a critical pressure answers: its "no info available" message
+// (the saturation entries, whose ten values are all there is), or no message at all
+// (the saturation set, whose state stands: the ten values are then not available, as
+// at or above the critical pressure).
+enum class WithoutPc { Report, Quiet };
+
+// The critical pressure (internal units) for the saturation procedures, -8888.8 when
+// the model gives none.
+double critical_pressure(WithoutPc without, char* msg, std::size_t msg_len) {
+  if (without == WithoutPc::Report) return enthalpix_base::ex_pcrit(msg, msg_len);
+  char priv[private_msg_len];
+  common::fassign(priv, private_msg_len, "No errors");
+  const double pc = enthalpix_base::ex_pcrit(priv, private_msg_len);
+  return ok(priv, private_msg_len) ? pc : NA;
+}
+
 // Steps 2 onwards of the pure-fluid procedure at the internal pressure PInt.
 void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
                 double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
-                char* msg, std::size_t msg_len) {
+                char* msg, std::size_t msg_len, WithoutPc without = WithoutPc::Report) {
   if (!enthalpix_base::detail::request_allowed({PInt}, msg, msg_len)) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
     return;
   }
-  const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
+  const double pc = critical_pressure(without, msg, msg_len);
   if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
     return;
@@ -112,12 +128,12 @@ void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double
 
 void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_liq, double* h_vap, double* T_sat,
              double* dd_liq_dP, double* dd_vap_dP, double* dh_liq_dP, double* dh_vap_dP, double* dT_sat_dP,
-             char* msg, std::size_t msg_len) {
+             char* msg, std::size_t msg_len, WithoutPc without = WithoutPc::Report) {
   if (!enthalpix_base::detail::request_allowed({PInt, TInt}, msg, msg_len)) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
     return;
   }
-  const double pc = enthalpix_base::ex_pcrit(msg, msg_len);
+  const double pc = critical_pressure(without, msg, msg_len);
   if (unavailable(pc) || unavailable(PInt) || PInt >= pc) {
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
     return;
@@ -197,13 +213,18 @@ void allpropssat(const char* inputspec, const double* input1, const double* inpu
     write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
     return;
   }
-  // A mixture record selected by its one name is a mixture all the same.
+  // A mixture record selected by its one name is a mixture all the same. The state
+  // stands whatever the model knows of its critical point: a model without a critical
+  // pressure (Aerogen, Kova's air) has no saturation values, which the ten places say
+  // (-8888.8), and refused every state with its "no info available" message.
+  const Conv cP = units.convfact[sym_P], cT = units.convfact[sym_T];
+  const double PInt = internal_input(*P, Conv{cP.factor, 0.0});
   if (!enthalpix_derivative::mixture_selected()) {
-    modelica_p(P, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
-               errormsg, errormsg_len);
+    pure_fluid(PInt, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
+               errormsg, errormsg_len, WithoutPc::Quiet);
   } else {
-    modelica_p_mix(P, T, d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP,
-                   errormsg, errormsg_len);
+    mixture(PInt, internal_input(*T, cT), d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP,
+            dh_vap_dP, dT_sat_dP, errormsg, errormsg_len, WithoutPc::Quiet);
   }
 }
 
