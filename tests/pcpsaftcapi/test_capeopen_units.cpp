@@ -109,7 +109,9 @@ TEST(PcpSaftCapeOpenUnits, MoleBasisIsThePerKilogramValueInMolarUnits) {
     allprops(c.spec, &P, &T, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6],
              &o[7], &o[8], &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], m, std::strlen(c.spec), sizeof m);
     ASSERT_EQ(trimmed(m, sizeof m), "No errors");
-    const double* phase = c.spec[3] == 'l' ? x : c.spec[3] == 'v' ? y : c.z.data();
+    const std::string spec = c.spec;
+    const char which = spec.size() > 3 ? spec[3] : ' ';
+    const double* phase = which == 'l' ? x : which == 'v' ? y : c.z.data();
     const double Mp = phase[0] * Mk[0] + phase[1] * Mk[1];
     const double specific[4] = {v, h, s, h - T * s};
     ASSERT_EQ(use("PerMole"), "No errors");
