@@ -302,6 +302,35 @@ TEST_F(Selection, FluidOfPcpSaftComesFromTheCore) {
   EXPECT_EQ(cnc[1], 0.7);
 }
 
+// Where no adapter holds a fluid the outputs were left as the caller passed them: a
+// count of 4711 (and the caller's bytes as names) before any selection or under
+// Sorbixa and NH3-H2O. Nothing selected is no component; those models answer the
+// components selected, as the core keeps them.
+TEST_F(Selection, FluidWithoutAnAdapterFluidIsNeverTheCallersNumbers) {
+  struct Case {
+    const char* model;  // nullptr: nothing selected
+    int n;
+    const char* first;
+  } cases[] = {{nullptr, 0, ""}, {"Sorbixa", 1, "water"}, {"NH3-H2O", 1, "water"}};
+  for (const Case& c : cases) {
+    enthalpix_base::selection = enthalpix_base::Selection{};
+    if (c.model != nullptr) {
+      ASSERT_EQ(select(c.model, {"water"}, {1.0}), "No errors") << c.model;
+    }
+    char model[20], names[20 * 12];
+    double cnc[20];
+    std::memset(names, '#', sizeof names);
+    std::fill_n(cnc, 20, 7.0);
+    int n = 4711;
+    enthalpix_base::getfluid(model, &n, names, cnc, sizeof model, 12);
+    const std::string what = c.model != nullptr ? c.model : "no selection";
+    EXPECT_EQ(n, c.n) << what;
+    EXPECT_EQ(trimmed(names, 12), c.first) << what;
+    EXPECT_EQ(cnc[0], c.n == 0 ? 0.0 : 1.0) << what;
+    EXPECT_EQ(std::string(names, sizeof names).find('#'), std::string::npos) << what;
+  }
+}
+
 int released = 0;
 
 }  // namespace

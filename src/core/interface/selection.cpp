@@ -398,9 +398,21 @@ void exgetindex(const char* name, int* index, const int* length, std::size_t nam
 
 void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t modelname_len, std::size_t cmp_len) {
   common::fassign(modelname, modelname_len, selection.modelname);
-  if (const AdapterOps& a = detail::roles(selection.alias_model); a.getfluid != nullptr)
-    a.getfluid(ncmp, cmp, cnc, cmp_len);
-  if (detail::roles(selection.name_model).flags.caller_composition) {
+  const AdapterOps& a = detail::roles(selection.alias_model);
+  if (a.getfluid != nullptr) a.getfluid(ncmp, cmp, cnc, cmp_len);
+  if (selection.alias_model == Model::None) {
+    // Nothing selected: no component. The caller's count (and its names and
+    // fractions) never pass for a fluid.
+    *ncmp = 0;
+    for (int i = 0; i < max_components; ++i) {
+      common::fblank(cmp + i * cmp_len, cmp_len);
+      cnc[i] = 0.0;
+    }
+    return;
+  }
+  // A model whose adapter holds no fluid (Sorbixa, NH3-H2O, a table) has the
+  // components the caller selected, as the core keeps them.
+  if (detail::roles(selection.name_model).flags.caller_composition || a.getfluid == nullptr) {
     *ncmp = selection.usr_ncmp;
     for (int i = 0; i < max_components; ++i) {
       common::fassign(cmp + i * cmp_len, cmp_len, selection.usr_cmp[i]);
