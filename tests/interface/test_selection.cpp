@@ -305,17 +305,27 @@ TEST_F(Selection, FluidOfPcpSaftComesFromTheCore) {
 // Where no adapter holds a fluid the outputs were left as the caller passed them: a
 // count of 4711 (and the caller's bytes as names) before any selection or under
 // Sorbixa and NH3-H2O. Nothing selected is no component; those models answer the
-// components selected, as the core keeps them.
+// components selected, as the core keeps them. After a refused selection no fluid is
+// in force (every request answers the refusal): no component either, not the fluid
+// an adapter still holds (IF97's H2O).
 TEST_F(Selection, FluidWithoutAnAdapterFluidIsNeverTheCallersNumbers) {
   struct Case {
     const char* model;  // nullptr: nothing selected
     int n;
     const char* first;
-  } cases[] = {{nullptr, 0, ""}, {"Sorbixa", 1, "water"}, {"NH3-H2O", 1, "water"}};
+    bool refused_after;  // a refused selection follows the model's
+  } cases[] = {{nullptr, 0, "", false},
+               {"Sorbixa", 1, "water", false},
+               {"NH3-H2O", 1, "water", false},
+               {"IF97", 0, "", true}};
   for (const Case& c : cases) {
     enthalpix_base::selection = enthalpix_base::Selection{};
     if (c.model != nullptr) {
-      ASSERT_EQ(select(c.model, {"water"}, {1.0}), "No errors") << c.model;
+      const std::string m = select(c.model, {"water"}, {1.0});
+      ASSERT_TRUE(m == "No errors" || m == "Same fluid") << c.model << ": " << m;
+    }
+    if (c.refused_after) {
+      ASSERT_NE(select("NoSuchModel", {"water"}, {1.0}), "No errors");
     }
     char model[20], names[20 * 12];
     double cnc[20];
@@ -323,7 +333,8 @@ TEST_F(Selection, FluidWithoutAnAdapterFluidIsNeverTheCallersNumbers) {
     std::fill_n(cnc, 20, 7.0);
     int n = 4711;
     enthalpix_base::getfluid(model, &n, names, cnc, sizeof model, 12);
-    const std::string what = c.model != nullptr ? c.model : "no selection";
+    const std::string what = std::string(c.model != nullptr ? c.model : "no selection") +
+                             (c.refused_after ? ", then a refused selection" : "");
     EXPECT_EQ(n, c.n) << what;
     EXPECT_EQ(trimmed(names, 12), c.first) << what;
     EXPECT_EQ(cnc[0], c.n == 0 ? 0.0 : 1.0) << what;

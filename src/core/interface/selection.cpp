@@ -400,9 +400,10 @@ void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t mo
   common::fassign(modelname, modelname_len, selection.modelname);
   const AdapterOps& a = detail::roles(selection.alias_model);
   if (a.getfluid != nullptr) a.getfluid(ncmp, cmp, cnc, cmp_len);
-  if (selection.alias_model == Model::None) {
-    // Nothing selected: no component. The caller's count (and its names and
-    // fractions) never pass for a fluid.
+  if (selection.alias_model == Model::None || selection.refused) {
+    // Nothing selected, or a refused selection (which leaves no fluid in force,
+    // whatever an adapter still holds): no component. The caller's count (and its
+    // names and fractions) never pass for a fluid.
     *ncmp = 0;
     for (int i = 0; i < max_components; ++i) {
       common::fblank(cmp + i * cmp_len, cmp_len);
