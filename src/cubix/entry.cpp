@@ -291,16 +291,31 @@ ENTHALPIX_EXPORT void cx3_phaseenvelope(int* npoints, double* T, double* P, doub
 }
 
 ENTHALPIX_EXPORT void cx3_psat_k1(const double* kappa1, const double* T, double* psat, int* err) {
-  cx.fluid.k1[0] = *kappa1;
+  auto& f = cx.fluid;
+  f.k1[0] = *kappa1;
   // Below its lowest temperature a component of a mixture has no saturation bracket
   // either (its lower end is the vapour pressure at that temperature): the search
   // answered the middle of the bracket, methanol of methanol/water at 173 K
   // 1.28 bar, as a vapour pressure. It is refused as for a pure fluid.
-  if (cx.fluid.n > 1 && *T < cx.fluid.tmin[0] && !(*T > cx.fluid.tc[0])) {
+  if (f.n > 1 && *T < f.tmin[0] && !(*T > f.tc[0])) {
     *err = 103;
     return;
   }
   cx_saturation::calc_psat(0, *T, *psat, *err);
+  // A vapour pressure is where the liquid and the vapour root have equal fugacity.
+  // Where the search finds no sign change it answers the middle of its bracket,
+  // which near the critical point (a narrow bracket) is one; elsewhere it is none
+  // (kappa1 3 at methanol's lowest temperature, whose vapour pressure lies below the
+  // bracket's 1e-7 pc: 1.44 bar, ln phi of the roots 17.7 apart) and is refused.
+  if (*err == 0 && *T < f.tc[0]) {
+    double vl = 0, vv = 0;
+    int el = 0, ev = 0;
+    const double ll = cx_fugacity::calc_lnfi(0, *psat, *T, 0, vl, el);
+    const double lv = cx_fugacity::calc_lnfi(0, *psat, *T, 1, vv, ev);
+    // Well below the critical pressure the two phases are two roots (a search whose
+    // liquid root was not found ends where the roots seem to merge).
+    if (el == 0 && ev == 0 && (!(std::fabs(ll - lv) <= 1e-4) || (vl == vv && *psat < 0.5 * f.pc[0]))) *err = 107;
+  }
 }
 
 ENTHALPIX_EXPORT void uninit_cubix() {}

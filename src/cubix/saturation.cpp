@@ -119,6 +119,18 @@ bool psat_search(int i, double T, double& psat, int& err, bool average) {
     return true;
   }
   psat = cubix::cx_bracket2(cubix::cx_deltalnfi, pup, plow, 0.0, err);
+  // The quartic's bracket ends below at the vapour pressure at tmin (pmin, 1e-7 pc at
+  // tmin itself). Just above tmin the root lies within the narrowing's 1e-13 pc of that
+  // end or below it (methanol up to 1e-7 K above tmin), and so does it under a trial
+  // kappa1 that lowers the vapour pressure: no sign change, and the middle of the
+  // bracket was answered (methanol 2.66 bar for 0.00159 bar). The search runs again
+  // from 1e-7 pc, the end it has at tmin itself.
+  constexpr double kLowest = 1e-7;
+  if (err == 107 && !(T / f.tc[i] > (f.mlb[i] - 1) / f.mlb[i]) && plow > (kLowest + 1e-13) * f.pc[i]) {
+    plow = (kLowest + 1e-13) * f.pc[i];
+    cx.cx_lnfivars = {T, pup, plow, i};
+    psat = cubix::cx_bracket2(cubix::cx_deltalnfi, pup, plow, 0.0, err);
+  }
   if (average && err == 107 && T < f.tc[i]) {
     err = 0;
     psat = (pup + plow) / 2;

@@ -1,5 +1,6 @@
 // Banner, version, release hook and the vapour pressure with a trial kappa1 for
 // the adapter's fitting entry.
+#include <cmath>
 #include <cstdio>
 
 #include "freecubix/exports.hpp"
@@ -32,4 +33,18 @@ ENTHALPIX_EXPORT void fcx_psat_k1(const double* kappa1, const double* T, double*
     return;
   }
   freecubix::calc_psat2(*kappa1, *T, *psat, *status);
+  // A vapour pressure is where the liquid and the vapour root have equal fugacity.
+  // Where the search finds no sign change it answers the middle of its range, which
+  // near the critical point (a narrow range) is one; elsewhere it is none (kappa1 5
+  // at methanol's lowest temperature: 1.09 bar, ln phi of the roots 25 apart) and
+  // is refused.
+  if ((*status == 0 || *status == 28) && *T < f.tc[0]) {
+    double vl = 0, vv = 0;
+    int sl = 0, sv = 0;
+    const double ll = freecubix::lnfi(0, *psat, *T, 0, vl, sl);
+    const double lv = freecubix::lnfi(0, *psat, *T, 1, vv, sv);
+    // Well below the critical pressure the two phases are two roots (a search whose
+    // liquid root was not found ends where the roots seem to merge).
+    if (sl == 0 && sv == 0 && (!(std::fabs(ll - lv) <= 1e-4) || (vl == vv && *psat < 0.5 * f.pc[0]))) *status = 107;
+  }
 }

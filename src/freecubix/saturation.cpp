@@ -33,9 +33,22 @@ void psat_core(int i, double T, double& psat, int& status, bool check_tmin, bool
     status = 0;
     return;
   }
-  const double up = pup - 5e-8 * f.pc[i], lo = plow + 1e-13 * f.pc[i];
+  const double up = pup - 5e-8 * f.pc[i];
+  double lo = plow + 1e-13 * f.pc[i];
   g.lnfivars = {T, up, lo, i};
   psat = bracket2(deltalnfi, up, lo, 0, status);
+  // The quartic's range ends below at the vapour pressure at tmin. Just above tmin the
+  // root lies within the narrowing's 1e-13 pc of that end or below it (methanol up to
+  // 1e-7 K above tmin), and so does it under a trial kappa1 that lowers the vapour
+  // pressure: no sign change, and the middle of the range was answered (methanol
+  // 2.66 bar for 0.00156 bar). The search runs again from 1e-8 pc, the end it has at
+  // and below tmin.
+  constexpr double kLowest = 1e-8;
+  if (status == 107 && !(T / f.tc[i] > (f.mlb[i] - 1) / f.mlb[i]) && lo > (kLowest + 1e-13) * f.pc[i]) {
+    lo = (kLowest + 1e-13) * f.pc[i];
+    g.lnfivars = {T, up, lo, i};
+    psat = bracket2(deltalnfi, up, lo, 0, status);
+  }
   if (average && status == 107 && T < f.tc[i]) {
     status = 0;
     psat = (up + lo) / 2;

@@ -91,19 +91,21 @@ TEST(CubixSaturation, StatusCodes) {
   err = -1;
   sat::calc_psat(0, cx.fluid.tmin[0] - 1, ps, err);
   EXPECT_EQ(err, 0);
-  // A lower bracket end above the saturation pressure: no sign change. The plain
-  // routine answers the middle of the bracket, the variant reports 107 and 0.
+  // A lower bracket end above the saturation pressure (a stored pmin that no longer
+  // belongs to the component, as under a trial kappa1): the search finds no sign
+  // change there and runs again from 1e-7 pc (its end at tmin); both routines find the saturation
+  // pressure (the plain one answered the middle of the bracket, 2.2 bar for 1.5 bar).
   load({"propane"}, {1.0});
   const double T = 250;
   double p0 = 0;
   sat::calc_psat(0, T, p0, err);
   cx.fluid.pmin[0] = 1.5 * p0;
   sat::calc_psat_noavg(0, T, ps, err);
-  EXPECT_EQ(err, 107);
-  EXPECT_EQ(ps, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_NEAR(ps, p0, 1e-9 * p0);
   sat::calc_psat(0, T, ps, err);
   EXPECT_EQ(err, 0);
-  EXPECT_GT(ps, 1.5 * p0);
+  EXPECT_NEAR(ps, p0, 1e-9 * p0);
   // At T = tmin the lower end is 1e-7 pc whatever pmin holds.
   double p1 = 0;
   sat::calc_psat(0, cx.fluid.tmin[0], p1, err);

@@ -287,6 +287,67 @@ TEST(FlatFitting, XyAAlfaNamesThePhasesAsTheTPState) {
   }
 }
 
+// A trial kappa1 that lowers the vapour pressure puts it below the saturation
+// search's lower end, the vapour pressure at the lowest temperature found with the
+// record's kappa1: the search found no sign change and answered the middle of its
+// bracket (methanol at -40 degC, kappa1 0.5: 2.37 bar). Expected: the pressure of
+// equal fugacity of the liquid and vapour roots of each model's equations (Cubix's
+// smoothed kappa term, freeCubix's original one), solved independently to 1e-7.
+// Where even the search's own end at the lowest temperature lies above the vapour
+// pressure (kappa1 5) the answer is refused, not the middle of the bracket.
+TEST(FlatFitting, PsatK1WithATrialKappa1BelowTheRecordsLowestVapourPressure) {
+  struct Row {
+    const char* model;
+    double kappa1, T, psat;  // -, degrees Celsius, bar
+  } rows[] = {
+      {"Cubix", 0.5, -40.0, 0.0002849406},    {"Cubix", 1.0, -40.0, 6.0124e-05},
+      {"freeCubix", 0.5, -40.0, 0.0003018201}, {"freeCubix", 1.0, -40.0, 6.787998e-05},
+  };
+  Field msg(120);
+  for (const Row& r : rows) {
+    select(r.model, {"methanol"}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", msg);
+    double psat = 0;
+    psat_k1(&r.kappa1, &r.T, &psat, msg.data(), msg.len());
+    ASSERT_EQ(msg.text(), "No errors") << r.model << " " << r.kappa1;
+    EXPECT_NEAR(psat, r.psat, 1e-4 * r.psat) << r.model << " " << r.kappa1;
+  }
+  for (const char* model : {"Cubix", "freeCubix"}) {
+    select(model, {"methanol"}, {1.0}, msg);
+    const double k1 = 5.0, T = -40.0;
+    double psat = 7.0;
+    psat_k1(&k1, &T, &psat, msg.data(), msg.len());
+    EXPECT_EQ(msg.text(), std::string("Error in ") + model + ". Bracket: root not bracketed") << model;
+    EXPECT_EQ(psat, NA) << model;
+  }
+}
+
+// The saturation search's lower end at the lowest temperature is the vapour pressure
+// there, narrowed by 1e-13 pc: within some 1e-7 K above it the root lies below that
+// end, and the vapour pressure answered was the middle of the bracket (methanol at
+// tmin + 1e-9 K: 2.66 bar for 0.00159 bar; water 8.3 bar for 0.021 bar).
+TEST(FlatFitting, VapourPressureJustAboveTheLowestTemperature) {
+  Field msg(120);
+  for (const char* model : {"Cubix", "freeCubix"}) {
+    for (const char* fluid : {"methanol", "water", "propane", "n-decane", "nitrogen"}) {
+      select(model, {fluid}, {1.0}, msg);
+      ASSERT_EQ(msg.text(), "No errors") << model << " " << fluid;
+      use_units("EX", msg);
+      char info[80];
+      const int info_len = sizeof info;
+      const double tmin = ::tmin(info, &info_len);
+      const double p0 = prop("P", "Tq", tmin, 0.0, msg);
+      ASSERT_EQ(msg.text(), "No errors") << model << " " << fluid;
+      for (double dT : {1e-12, 1e-10, 1e-9, 1e-8}) {
+        const double p = prop("P", "Tq", tmin + dT, 0.0, msg);
+        ASSERT_EQ(msg.text(), "No errors") << model << " " << fluid << " " << dT;
+        EXPECT_NEAR(p, p0, 1e-6 * p0) << model << " " << fluid << " " << dT;
+      }
+    }
+  }
+}
+
 // xy_kij evaluates the pair (1, 2) of a binary. A pure fluid (also one left when a
 // second fraction is 0) has no pair: its second place held an earlier selection's
 // fraction. Three components have more phase fractions than the caller's two
