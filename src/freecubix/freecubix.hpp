@@ -14,6 +14,7 @@
 // a message.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "common/jet.hpp"
@@ -222,12 +223,14 @@ double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n,
 // The same scan for changes of sign between evaluable points, where a point that
 // fails next to an evaluable one has the gap between them halved down to the last
 // evaluable point, which is tested too (a search whose state lies a fraction of
-// the step from where the model has no state). bracket1 runs only when exactly
-// one change is found; where it fails between the two ends, the interval between
+// the step from where the model has no state). Without accept, bracket1 runs only
+// when exactly one change is found; with it, each change found (up to four, in
+// scan order) is searched until accept takes the answer (it reads the state the
+// search ended on). Where bracket1 fails between two ends, the interval between
 // them is scanned again, down to depth levels. Without an answer, 0 and the
 // status as the caller had it.
 double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status,
-                            int depth = 2);
+                            int depth = 2, const std::function<bool()>* accept = nullptr);
 double newtonroot(NewtonFn f, double x0, double tol, int& status);
 void findintervals(Residual f, double x1, double x2, int n, double* lo, double* hi, int wanted, int& status);
 void calc_cubicroots(const double* c, double* roots, int& status);

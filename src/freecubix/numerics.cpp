@@ -2,6 +2,7 @@
 // by extrapolation and the search evaluators of the state solvers.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "common/brent.hpp"
 #include "common/ridders.hpp"
@@ -72,13 +73,15 @@ double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n,
   return 0;
 }
 
-double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status, int depth) {
-  double ends[2][2];
+double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status, int depth,
+                            const std::function<bool()>* accept) {
+  constexpr int kMaxFound = 4;
+  double ends[kMaxFound][2];
   int found = 0;
   int st = 0;
   double xp = x1, fp = f(xp, user, st);
   bool okp = ok(st);
-  for (int k = 1; k <= n && found < 2; ++k) {
+  for (int k = 1; k <= n && found < kMaxFound; ++k) {
     const double x = k == n ? x2 : x1 + (x2 - x1) * k / n;
     const double fx = f(x, user, st);
     const bool okx = ok(st);
@@ -109,15 +112,20 @@ double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2,
     fp = fx;
     okp = okx;
   }
-  if (found != 1) return 0;
-  int st2 = 0;
-  double root = bracket1(f, user, ends[0][0], ends[0][1], 0, st2);
-  if (!ok(st2) && depth > 0) {
-    st2 = status;
-    root = bracket1_scan_single(f, user, ends[0][0], ends[0][1], n, st2, depth - 1);
+  if (accept == nullptr && found != 1) return 0;
+  for (int c = 0; c < found; ++c) {
+    int st2 = 0;
+    double root = bracket1(f, user, ends[c][0], ends[c][1], 0, st2);
+    if (!ok(st2) && depth > 0) {
+      st2 = status;
+      root = bracket1_scan_single(f, user, ends[c][0], ends[c][1], n, st2, depth - 1, accept);
+    }
+    if (ok(st2) && (accept == nullptr || (*accept)())) {
+      status = st2;
+      return root;
+    }
   }
-  if (ok(st2)) status = st2;
-  return root;
+  return 0;
 }
 
 double newtonroot(NewtonFn f, double x0, double tol, int& status) {

@@ -3,6 +3,7 @@
 // from the critical point, the saturation lines or the isotherm tmaxmix.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "freecubix/freecubix.hpp"
 
@@ -166,21 +167,20 @@ int hs(Sv& s) {
     // The flash of a strongly non-ideal mixture fails below the temperatures it
     // converges at and at single states just inside its bubble line, which a
     // liquid's isenthalp meets a little below the liquid's pressure (ethanol/
-    // n-heptane liquids at 1 bar): the scan for a single change of sign halves
-    // the gaps to such states. Its answer stands where the (T, P) flash gives h
-    // and s back (the flash also converges on split states the model has not).
+    // n-heptane liquids at 1 bar): the scan for changes of sign halves the gaps
+    // to such states. An answer stands where the (T, P) flash gives h and s back
+    // (the flash also converges on split states the model has not).
     if (!ok(st)) {
       st = failed;
-      s[kP] = bracket1_scan_single(delta2, ph, first, second, kSaturationScan, st);
-      if (ok(st)) {
+      const std::function<bool()> accept = [h, sg] {
         const Sv& a = g.deltavars2.st;
         Sv c{};
         c[kT] = a[kT];
         c[kP] = a[kP];
-        const double tol = 1e-6 * (std::fabs(h) + 1e3);
-        if (!ok(tp(c)) || std::fabs(c[kH] - h) > tol || std::fabs(c[kS] - sg) > 1e-6 * (std::fabs(sg) + 1))
-          st = failed;
-      }
+        return ok(tp(c)) && std::fabs(c[kH] - h) <= 1e-6 * (std::fabs(h) + 1e3) &&
+               std::fabs(c[kS] - sg) <= 1e-6 * (std::fabs(sg) + 1);
+      };
+      s[kP] = bracket1_scan_single(delta2, ph, first, second, kSaturationScan, st, 2, &accept);
     }
   }
   if (!ok(st)) return st;

@@ -2,6 +2,7 @@
 // caloric property w in state slot `slot`, searching T along the isochore.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "freecubix/freecubix.hpp"
 
@@ -13,8 +14,8 @@ bool ok(int st) { return st == 0 || st == 28; }
 
 constexpr int kIsochoreScan = 24;  // intervals of the scan after a failed search
 
-// An answer of the scan for a single change of sign stands only where the (T, P)
-// flash at its temperature and pressure gives its volume back: near the lowest
+// An answer of the scans for changes of sign stands only where the (T, P) flash
+// at its temperature and pressure gives its volume back: near the lowest
 // temperature the flash of a strongly non-ideal mixture also converges on states
 // of no phase split the model has (a liquid's volume with q = 0.82 and a vapour's
 // enthalpy).
@@ -93,9 +94,10 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   // Where the flash finds no state at the low end (a strongly non-ideal mixture
   // below the temperatures its vapour-liquid flash converges at, such as a
   // liquid's isochore of ethanol/n-heptane at 243-265 K), the isochore is scanned
-  // from its upper end instead (ethanol/n-heptane's caloric properties meet the
-  // given value again near 840 K on gas isochores: only a single change of sign
-  // is an answer); the low end's status stands when the scan finds none.
+  // from its upper end instead for changes of sign, each searched until one gives
+  // a stable state the (T, P) flash confirms (ethanol/n-heptane's caloric
+  // properties meet the given value again near 840 K on gas isochores, where
+  // cv < 0); the low end's status stands when the scan finds none.
   const int lo_status = st;
   const bool scan_down = !ok(st) && st != 170 && st != 171 && st != 165 && st != 166;
   if (!ok(st) && !scan_down) return st;
@@ -127,10 +129,12 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   dv.isearch = kT;
   dv.ifixed = kV;
   dv.itarget = slot;
+  // An answer of the scans for a change of sign: a stable state the (T, P) flash
+  // gives back.
+  const std::function<bool()> accept = [v] { return confirmed_by_tp(v) && !unstable(g.deltavars1.st); };
   if (scan_down) {
     st = lo_status;
-    s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
-    if (ok(st) && !confirmed_by_tp(v)) st = lo_status;
+    s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st, 2, &accept);
     if (!ok(st)) return st;
   } else {
     s[kT] = bracket1(delta1, tv, t_hi, t_lo, 0, st);
@@ -139,14 +143,13 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     // Between a mixture's own critical temperature and the pseudo-critical
     // tcr a temperature may have no bubble point, and a search that meets one
     // fails although its state lies outside that band: the isochore is scanned
-    // for evaluable ends around the state; then, where that finds none, for the
-    // one change of sign between temperatures with a state.
+    // for evaluable ends around the state; then, where that finds none, for
+    // changes of sign between temperatures with a state, as above.
     const int failed = st;
     s[kT] = bracket1_scan(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
     if (!ok(st)) {
       st = failed;
-      s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st);
-      if (ok(st) && !confirmed_by_tp(v)) st = failed;
+      s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st, 2, &accept);
     }
   }
   if (!ok(st)) return st;

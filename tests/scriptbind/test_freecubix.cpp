@@ -273,3 +273,27 @@ TEST(FlatFreecubix, IsochoricPairsAnswerTheStableState) {
     }
   }
 }
+
+// Wet states of ethanol/n-heptane from their volume and an energy: the isochore
+// crosses the temperatures where the record's flash fails or converges on a split
+// of no phase the model has, and the searches answered "Bracket: no convergence".
+TEST(FlatFreecubix, WetStatesOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
+  Field msg(200);
+  use_units("EX", msg);
+  select("freeCubix", {"ethanol+n-heptane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  for (const double T : {17.31, 41.0}) {
+    for (const double q : {0.2, 0.8}) {
+      SCOPED_TRACE(std::to_string(T) + " C, q " + std::to_string(q));
+      const double v = prop("v", "Tq", T, q, msg);
+      ASSERT_EQ(msg.text(), "No errors");
+      const std::pair<const char*, double> pairs[] = {
+          {"vh", prop("h", "Tq", T, q, msg)}, {"vs", prop("s", "Tq", T, q, msg)}, {"vu", prop("u", "Tq", T, q, msg)}};
+      for (const auto& [pair, w] : pairs) {
+        EXPECT_NEAR(prop("T", pair, v, w, msg), T, 1e-6) << pair;
+        EXPECT_EQ(msg.text(), "No errors") << pair;
+        EXPECT_NEAR(prop("q", pair, v, w, msg), q, 1e-6) << pair;
+      }
+    }
+  }
+}
