@@ -112,7 +112,9 @@ void updateunits(char* ErrorMsg, size_t ErrorMsg_len);
 void getunits(char* UnitSet, char* MassOrMole, char* Properties, char* Units, size_t UnitSet_len,
               size_t MassOrMole_len, size_t Properties_len, size_t Units_len);
 
-/* Unit text (up to 16 characters) of a property symbol in the current set. */
+/* Unit text (up to 16 characters) of a property symbol in the current set: the caller's
+ * override of that symbol where there is one; "-" for a quantity made non-dimensional by the
+ * reference state. */
 void getunit(char* Result, size_t Result_len, const char* Symbol, char* ErrorMsg, size_t Symbol_len,
              size_t ErrorMsg_len);
 
