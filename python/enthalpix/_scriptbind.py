@@ -500,8 +500,9 @@ class ScriptBind:
     # -- fitting evaluations ----------------------------------------------------
 
     def psat_k1(self, k1, t):
-        """Cubix: vapour pressure (bar) of component 1 at T (degrees Celsius) for
-        the trial alpha-function parameter k1."""
+        """Cubix, freeCubix: vapour pressure (bar) of component 1 at T (degrees
+        Celsius) for the trial alpha-function parameter k1 (which stays in force
+        until the next setfluid)."""
         psat = ctypes.c_double()
         b, d = ctypes.byref, ctypes.c_double
         self._lib.psat_k1(b(d(k1)), b(d(t)), b(psat), self._msg, self._msg_ref)
