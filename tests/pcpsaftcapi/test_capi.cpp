@@ -691,6 +691,49 @@ TEST_F(PcpSaftCApi, TwoPhaseDerivativesKeepTheCallersMolarMass) {
   }
 }
 
+// createobject renames the current model and nothing else: the two-phase derivatives
+// selected the renamed model with the caller's components for their steps and to put
+// the selection back (after createobject("Kova") the PCP-SAFT binary was then refused
+// and gone), and the CAPE-OPEN derivatives went to the renamed model.
+TEST_F(PcpSaftCApi, CreateobjectLeavesTheDerivativeEntriesTheirModel) {
+  auto descriptor = [](double* base, long long n1, long long n2 = 0) {
+    enthalpix_array a{};
+    a.base = reinterpret_cast<long long>(base);
+    a.elem_len = 8;
+    a.flags = 1;
+    a.rank = n2 > 0 ? 2 : 1;
+    a.extent1 = n1;
+    a.stride1 = 8;
+    a.lbound1 = 1;
+    if (n2 > 0) a.extent2 = n2, a.stride2 = 8 * n1, a.lbound2 = 1;
+    return a;
+  };
+  const double P = 1.0, T = 90.0;
+  char msg[120];
+  auto answers = [&] {
+    std::vector<double> A(16, 0.0), B(16, 0.0), d(4 * 6, 0.0), L(2 * 6, 0.0);
+    const enthalpix_array a = descriptor(A.data(), 16), b = descriptor(B.data(), 16);
+    mytwophasederiv("PT", &P, &T, &a, &b, msg, 2, sizeof msg);
+    std::vector<double> v = A;
+    v.push_back(trimmed(msg, sizeof msg) == "No errors" ? 1.0 : 0.0);
+    const enthalpix_array dv = descriptor(&d[0], 6), dh = descriptor(&d[6], 6), ds = descriptor(&d[12], 6),
+                          dg = descriptor(&d[18], 6), l = descriptor(L.data(), 2, 6);
+    capeopenderiv("PT", &P, &T, &dv, &dh, &ds, &dg, &l, msg, 2, sizeof msg);
+    v.insert(v.end(), d.begin(), d.end());
+    v.push_back(trimmed(msg, sizeof msg) == "No errors" ? 1.0 : 0.0);
+    v.push_back(all("PT", P, T).h);
+    return v;
+  };
+  ASSERT_EQ(select("PCP-SAFT", {"ethanol", "water"}, {0.4, 0.6}), "No errors");
+  units("EX");
+  const std::vector<double> plain = answers();
+  createobject("Kova", msg, 4, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  const std::vector<double> after = answers();
+  ASSERT_EQ(after.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(after[i], plain[i]) << "answer " << i;
+}
+
 TEST_F(PcpSaftCApi, BannerAndReleaseHook) {
   ASSERT_EQ(select("PCP-SAFT", {"propane"}, {1.0}), "No errors");
   testing::internal::CaptureStdout();

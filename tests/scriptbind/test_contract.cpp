@@ -602,6 +602,69 @@ TEST_F(Contract, MixturePhaseDoesNotDependOnWhetherTheEnvelopeWasTraced) {
   }
 }
 
+// createobject checks a model name and renames the current model, nothing else: the
+// selected fluid keeps its model for every request. A PCP-SAFT mixture after
+// createobject("IF97") answered cp, c, alpha, beta with -8888.8 ("No errors": IF97's
+// own derived quantities); the fitting entries went to the renamed model's library
+// (psat_k1 of a PCP-SAFT fluid ran Cubix's, whose store holds none of the caller's;
+// xy_kij of a PCP-SAFT binary was refused); and selecting the renamed model with the
+// same components answered "Same fluid" while the old model still served them.
+TEST_F(Contract, CreateobjectLeavesTheSelectedFluidsModel) {
+  struct Row {
+    std::string model;
+    std::vector<std::string> names;
+    std::vector<double> fractions;
+    std::string renamed;
+  };
+  const std::vector<Row> rows = {
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, "IF97"},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, "Cubix"},
+      {"PCP-SAFT", {"propane"}, {1.0}, "Cubix"},
+      {"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, "PCP-SAFT"},
+      {"IF97", {"water"}, {1.0}, "Kova"},
+  };
+  auto answers = [] {
+    std::vector<double> v;
+    Field m(200);
+    for (Single* fn : {heatcapp, soundspeed, alpha, beta, enthalpy}) v.push_back(ask(fn, "PT", 1.0, 50.0).value);
+    double k = 0.05, p = 30.0, t = 0.0, x[2] = {0, 0}, y[2] = {0, 0}, k1 = 0.05, psat = 0;
+    xy_kij(&k, &p, &t, x, y, m.data(), m.len());
+    v.insert(v.end(), {x[0], y[0]});
+    v.push_back(m.text() == "No errors" ? 1.0 : 0.0);
+    psat_k1(&k1, &t, &psat, m.data(), m.len());
+    v.push_back(psat);
+    v.push_back(m.text() == "No errors" ? 1.0 : 0.0);
+    return v;
+  };
+  for (const Row& r : rows) {
+    const std::string what = r.model + " " + r.names[0] + ", createobject " + r.renamed;
+    ASSERT_EQ(choose("Kova", {"ammonia"}, {1.0}), "No errors");
+    ASSERT_EQ(choose(r.model, r.names, r.fractions), "No errors") << what;
+    const std::vector<double> plain = answers();
+    ASSERT_EQ(choose("Kova", {"ammonia"}, {1.0}), "No errors");
+    ASSERT_EQ(choose(r.model, r.names, r.fractions), "No errors") << what;
+    Field m(200);
+    In name(r.renamed);
+    createobject(name.data(), m.data(), name.len(), m.len());
+    ASSERT_EQ(m.text(), "No errors") << what;
+    const std::vector<double> after = answers();
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(after[i]), std::bit_cast<std::uint64_t>(plain[i]))
+          << what << ", answer " << i << ": " << after[i] << " " << plain[i];
+  }
+  // Selecting the renamed model for the same components sets that model up.
+  ASSERT_EQ(choose("Cubix", {"water"}, {1.0}), "No errors");
+  const double cubix_h = ask(enthalpy, "PT", 1.0, 150.0).value;
+  ASSERT_EQ(choose("Kova", {"water"}, {1.0}), "No errors");
+  Field m(200);
+  In name("Cubix");
+  createobject(name.data(), m.data(), name.len(), m.len());
+  m.set("No errors");  // a repeated selection may answer at once
+  select("Cubix", {"water"}, {1.0}, m);
+  EXPECT_EQ(m.text(), "No errors");
+  EXPECT_EQ(ask(enthalpy, "PT", 1.0, 150.0).value, cubix_h);
+}
+
 // Viscosity is no specific quantity: the same on the mass and the mole basis.
 TEST_F(Contract, AngloSaxonViscosityOnTheMoleBasis) {
   ASSERT_EQ(choose("IF97", {"water"}, {1.0}), "No errors");

@@ -238,7 +238,7 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
   }
 
   // The caller's selection, put back in force after the composition steps.
-  const std::string model = eb::selection.modelname;
+  const std::string model = eb::selection.selected_name;
   const int ncmp = eb::selection.usr_ncmp;
   std::string names(static_cast<std::size_t>(ncmp) * eb::component_name_length, ' ');
   std::array<double, eb::max_components> fractions{};

@@ -31,7 +31,7 @@ std::string_view text(const char* p, std::size_t n) { return (p == nullptr) ? st
 
 // A model of look-up tables answers the derived quantities from its table.
 bool served_by_tables() { return enthalpix_base::detail::roles(selection.alias_model).flags.tables; }
-bool selected_if97() { return selection.modelname == "IF97"; }
+bool selected_if97() { return selection.alias_model == Model::IF97; }
 
 double ask(const char* spec, const double* in1, const double* in2, std::string_view name, char* msg,
            std::size_t spec_len, std::size_t msg_len) {

@@ -456,7 +456,7 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
                       const adapter_frame::RealView& dH, const adapter_frame::RealView& dS,
                       const adapter_frame::RealView& dG, const adapter_frame::RealView& L, char* msg,
                       std::size_t spec_len, std::size_t msg_len) {
-  const Model m = selection.name_model;
+  const Model m = selection.alias_model;
   if (!detail::selection_usable(msg, msg_len)) return;
   if (const AdapterOps* a = &detail::roles(m); a->capeopenderiv != nullptr) {
     if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;

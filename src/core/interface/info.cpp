@@ -31,14 +31,16 @@ double info(std::string_view key, char* errormsg, std::size_t errormsg_len) {
   return a->getinfo(key.data(), errormsg, key.size(), errormsg_len);
 }
 
-// The adapter of the model named by modelname for a fitting entry when it has the
-// role (`role` of AdapterOps). Otherwise null with the refusal written (nothing
+// The adapter of the model that serves the selection (the alias: createobject alone
+// renames modelname and must not send a trial to another model's library, whose store
+// holds no fluid of the caller's) for a fitting entry when it has the role (`role` of
+// AdapterOps). Otherwise null with the refusal written (nothing
 // else is touched); a served model whose library is absent says so itself.
 template <class Role>
 // The fitting entry's adapter, or null with the entry's refusal in the message (the
 // entry then answers -8888.8 in every output, as for a refused input).
 const AdapterOps* fitting_adapter(Role role, char* errormsg, std::size_t errormsg_len, std::string_view refusal) {
-  const AdapterOps& a = detail::roles(selection.name_model);
+  const AdapterOps& a = detail::roles(selection.alias_model);
   if (a.*role == nullptr) {
     common::fassign(errormsg, errormsg_len, refusal);
     return nullptr;

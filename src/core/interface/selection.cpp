@@ -140,8 +140,10 @@ void record_outcome(const char* msg, std::size_t msg_len) {
   selection.refused = m != adapter_frame::no_errors && m != adapter_frame::same_fluid;
   if (selection.refused) {
     selection.refusal = std::string(m);
+    selection.selected_name.clear();
   } else {
     selection.refusal.clear();
+    selection.selected_name = selection.modelname;
   }
 }
 
@@ -201,7 +203,7 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
                                     model_name_length);
 
   // 2. Same fluid: nothing changed and the caller's message reads "No errors".
-  if (!selection.refused && !selection.trial_values && name == selection.modelname && n == selection.usr_ncmp &&
+  if (!selection.refused && !selection.trial_values && name == selection.selected_name && n == selection.usr_ncmp &&
       common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
     bool same = true;
     for (int i = 0; i < n && same; ++i)
@@ -413,7 +415,7 @@ void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t mo
   }
   // A model whose adapter holds no fluid (Sorbixa, NH3-H2O, a table) has the
   // components the caller selected, as the core keeps them.
-  if (detail::roles(selection.name_model).flags.caller_composition || a.getfluid == nullptr) {
+  if (a.flags.caller_composition || a.getfluid == nullptr) {
     *ncmp = selection.usr_ncmp;
     for (int i = 0; i < max_components; ++i) {
       common::fassign(cmp + i * cmp_len, cmp_len, selection.usr_cmp[i]);

@@ -30,6 +30,10 @@ struct Selection {
   std::string modelname;   // canonical name, or "TbL_" + model after a table request
   std::string modelalias;  // the model whose adapter serves requests ("Tabulon" for tables)
   std::string sublibrary;  // the model behind a table; otherwise the canonical name
+  // modelname as the last accepted setfluid left it: createobject changes modelname
+  // alone, and neither the same-fluid test nor a selection made again on the caller's
+  // behalf may take that name for the fluid in force.
+  std::string selected_name;
   Model name_model = Model::None;   // modelname as a Model (None for "TbL_" names)
   Model alias_model = Model::None;  // modelalias as a Model: what every dispatch switches on
 

@@ -108,7 +108,7 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
 
   // Copy back: the mixture data of Cubix and freeCubix fix their components;
   // every other model's values are spread over the caller's components.
-  if (enthalpix_base::detail::roles(selection.name_model).flags.record_fluid) {
+  if (enthalpix_base::detail::roles(selection.alias_model).flags.record_fluid) {
     // freeCubix has no fugacity routine: its values stand for the caller's components.
     if (!count_given) n = selection.usr_ncmp;
     if (failed) n = std::max({n, selection.usr_ncmp, selection.record_ncmp});

@@ -51,43 +51,38 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   // library puts them back in force.
   setfluid("Sorbixa", &n, "water", &one, msg, 7, 5, sizeof msg);
   ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
-  double k1 = 0.1, T = 25, psat = 7;
-  createobject("Cubix", msg, 5, sizeof msg);
-  psat_k1(&k1, &T, &psat, msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
-  EXPECT_EQ(psat, ENTHALPIX_NA);  // served, but not computable: not available
-  double a = 1, P = 1, x[2] = {5, 5}, y[2] = {5, 5};
-  xy_a_alfa(&a, &a, &a, &P, &T, x, y, msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libCubix not available.");
-  for (double v : {x[0], x[1], y[0], y[1]}) EXPECT_EQ(v, ENTHALPIX_NA);
+  double k1 = 0.1, T = 25;
+  double a = 1, P = 1;
 
   // A model that does not serve the entry: its message and -8888.8 in every output,
-  // never the caller's numbers beside the refusal.
+  // never the caller's numbers beside the refusal. The selected fluid's model decides,
+  // also after createobject renamed the current model to one that would serve it (the
+  // renamed model's library holds no fluid of the caller's).
   struct Refusal {
-    const char* model;
+    const char* renamed;
     const char* msg;
     std::function<std::vector<double>()> call;
   };
   const Refusal refusals[] = {
-      {"PCP-SAFT", "Error in Enthalpix: Psat_k1 not available for specified model",
+      {"Cubix", "Error in Enthalpix: Psat_k1 not available for specified model",
        [&] {
          double p = 5;
          psat_k1(&k1, &T, &p, msg, sizeof msg);
          return std::vector<double>{p};
        }},
-      {"PCP-SAFT", "Error in Enthalpix: xy_A_alfa not available for specified model",
+      {"Cubix", "Error in Enthalpix: xy_A_alfa not available for specified model",
        [&] {
          double xs[2] = {5, 5}, ys[2] = {5, 5};
          xy_a_alfa(&a, &a, &a, &P, &T, xs, ys, msg, sizeof msg);
          return std::vector<double>{xs[0], xs[1], ys[0], ys[1]};
        }},
-      {"Cubix", "Error in Enthalpix: xy_kij not available for specified model",
+      {"PCP-SAFT", "Error in Enthalpix: xy_kij not available for specified model",
        [&] {
          double xs[2] = {5, 5}, ys[2] = {5, 5};
          xy_kij(&a, &P, &T, xs, ys, msg, sizeof msg);
          return std::vector<double>{xs[0], xs[1], ys[0], ys[1]};
        }},
-      {"Cubix", "Error in Enthalpix: hsxy_mp not available for specified model",
+      {"PCP-SAFT", "Error in Enthalpix: hsxy_mp not available for specified model",
        [&] {
          double h = 1000, s = 10, xs[20], ys[20];
          std::fill_n(xs, 20, 5.0);
@@ -100,18 +95,13 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
        }},
   };
   for (const Refusal& r : refusals) {
-    createobject(r.model, msg, std::strlen(r.model), sizeof msg);
-    const std::vector<double> out = r.call();
-    EXPECT_EQ(trimmed(msg, sizeof msg), r.msg);
-    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], ENTHALPIX_NA) << r.msg << ", output " << i;
+    for (const bool renamed : {false, true}) {
+      if (renamed) createobject(r.renamed, msg, std::strlen(r.renamed), sizeof msg);
+      const std::vector<double> out = r.call();
+      EXPECT_EQ(trimmed(msg, sizeof msg), r.msg) << (renamed ? r.renamed : "");
+      for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], ENTHALPIX_NA) << r.msg << ", output " << i;
+    }
   }
-  createobject("PCP-SAFT", msg, 8, sizeof msg);
-  double H = 1000, S = 10, X[20], Y[20];
-  hsxy_mp(&a, &a, &a, &H, &S, X, Y, msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library libChainPolar not available.");
-  EXPECT_EQ(H, ENTHALPIX_NA);
-  EXPECT_EQ(S, ENTHALPIX_NA);
-  EXPECT_EQ(Y[19], ENTHALPIX_NA);
 }
 
 // Before any selection a request answers its message with the not-available value,
