@@ -1,6 +1,7 @@
 // The (T, P) solver and the solvers at a given vapour fraction.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "freecubix/freecubix.hpp"
 
@@ -264,6 +265,35 @@ int vvfrac(Sv& s) {
   // lowest pressure bound the search; the caller's slots serve as scratch.
   s[kP] = f.pminmix + 1;
   int st = pvfrac(s);
+  DeltaVars& dv = g.deltavars1;
+  const double first = f.ncomp == 1 ? f.tcr : 0.9 * f.tcr;
+  if (!ok(st) && f.ncomp > 1 && st != 200 && st != 201) {
+    // A strongly non-ideal mixture's flash finds no state at the lowest pressure
+    // (ethanol/n-heptane below about 265 K): the temperatures down to tminmix are
+    // scanned for changes of sign instead, each searched until the (T, P) flash
+    // at the answer gives its vapour fraction and volume back; without one the
+    // status of the lowest pressure's state stands.
+    const int failed = st;
+    s[kV] = v;
+    s[kQ] = q;
+    dv.fixed = q;
+    dv.target = v;
+    dv.isearch = kT;
+    dv.ifixed = kQ;
+    dv.itarget = kV;
+    const std::function<bool()> accept = [v, q] {
+      const Sv& a = g.deltavars1.st;
+      Sv c{};
+      c[kT] = a[kT];
+      c[kP] = a[kP];
+      return ok(tp(c)) && std::fabs(c[kQ] - q) <= 1e-6 && std::fabs(c[kV] - v) <= 1e-6 * v;
+    };
+    st = failed;
+    s[kT] = bracket1_scan_single(delta1, tvfrac, first, f.tminmix, 24, st, 2, &accept);
+    if (!ok(st)) return st;
+    take(s, dv, {kP, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+    return st;
+  }
   if (!ok(st)) return st;
   const double t1 = s[kT], vq = s[kV];
   if (v > vq) return 172;
@@ -274,13 +304,11 @@ int vvfrac(Sv& s) {
   s[kV] = v;
   s[kQ] = q;
   if (v0 > v) return 173;
-  DeltaVars& dv = g.deltavars1;
   dv.fixed = q;
   dv.target = v;
   dv.isearch = kT;
   dv.ifixed = kQ;
   dv.itarget = kV;
-  const double first = f.ncomp == 1 ? f.tcr : 0.9 * f.tcr;
   s[kT] = bracket1(delta1, tvfrac, first, t1, 0, st);
   if (st == 107) return 174;
   if (!ok(st)) return st;

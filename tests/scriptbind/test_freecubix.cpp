@@ -276,7 +276,8 @@ TEST(FlatFreecubix, IsochoricPairsAnswerTheStableState) {
 
 // Wet states of ethanol/n-heptane from their volume and an energy: the isochore
 // crosses the temperatures where the record's flash fails or converges on a split
-// of no phase the model has, and the searches answered "Bracket: no convergence".
+// of no phase the model has, and the searches answered "Bracket: no convergence";
+// so did (v, q).
 TEST(FlatFreecubix, WetStatesOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
   Field msg(200);
   use_units("EX", msg);
@@ -294,6 +295,9 @@ TEST(FlatFreecubix, WetStatesOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
         EXPECT_EQ(msg.text(), "No errors") << pair;
         EXPECT_NEAR(prop("q", pair, v, w, msg), q, 1e-6) << pair;
       }
+      // (v, q): its search started from the state at the lowest pressure, where the flash finds none.
+      EXPECT_NEAR(prop("T", "vq", v, q, msg), T, 1e-6);
+      EXPECT_EQ(msg.text(), "No errors");
     }
   }
 }
