@@ -663,6 +663,21 @@ TEST_F(Contract, CreateobjectLeavesTheSelectedFluidsModel) {
   select("Cubix", {"water"}, {1.0}, m);
   EXPECT_EQ(m.text(), "No errors");
   EXPECT_EQ(ask(enthalpy, "PT", 1.0, 150.0).value, cubix_h);
+  // Selecting the fluid in force again after a rename puts its model's name back.
+  auto version_now = [] {
+    Field v(200);
+    In x("x");
+    int ver[4] = {0, 0, 0, 0};
+    version(x.data(), ver, v.data(), x.len(), v.len());
+    return std::vector<int>(ver, ver + 4);
+  };
+  const std::vector<int> cubix_version = version_now();
+  In kova("Kova");
+  createobject(kova.data(), m.data(), kova.len(), m.len());
+  EXPECT_NE(version_now(), cubix_version);
+  m.set("No errors");
+  select("Cubix", {"water"}, {1.0}, m);
+  EXPECT_EQ(version_now(), cubix_version);
 }
 
 // Viscosity is no specific quantity: the same on the mass and the mole basis.

@@ -203,7 +203,8 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
                                     model_name_length);
 
   // 2. Same fluid: nothing changed and the caller's message reads "No errors".
-  if (!selection.refused && !selection.trial_values && name == selection.selected_name && n == selection.usr_ncmp &&
+  if (!selection.refused && !selection.trial_values && name == selection.modelname &&
+      name == selection.selected_name && n == selection.usr_ncmp &&
       common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
     bool same = true;
     for (int i = 0; i < n && same; ++i)
