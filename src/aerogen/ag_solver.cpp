@@ -30,34 +30,34 @@ double v_fn(double P, double T, const Mixture& m, int&) { return ag_thermodyn::v
 // liquid species, that of its gases in the volume the condensed species leave them.
 // None where they leave none or there is no gas (code 5), or where a condensed species
 // has no volume (code 8).
-double closed_p(double T, double v, const Mixture& mix, int& err) {
-  const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
-  if (!law.condensed) return R * T / (v * law.M);
+// The molar volume the gases of a mixture with condensed species fill (the
+// mixture's molar volume less the condensed species'), or 0 with err set where
+// there is none.
+double gas_volume(const ag_mixinfo::VolumeLaw& law, double v, int& err) {
   if (!law.ok) {
     err = 8;
-    return NA;
+    return 0;
   }
   const double vg = v * law.M - law.vc;
   if (!(law.xg > 0) || !(vg > 0)) {
     err = 5;
-    return NA;
+    return 0;
   }
-  return law.xg * R * T / vg;
+  return vg;
+}
+
+double closed_p(double T, double v, const Mixture& mix, int& err) {
+  const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
+  if (!law.condensed) return R * T / (v * law.M);
+  const double vg = gas_volume(law, v, err);
+  return vg > 0 ? law.xg * R * T / vg : NA;
 }
 
 double closed_t(double P, double v, const Mixture& mix, int& err) {
   const ag_mixinfo::VolumeLaw law = ag_mixinfo::volume_law(mix);
   if (!law.condensed) return P * v * law.M / R;
-  if (!law.ok) {
-    err = 8;
-    return NA;
-  }
-  const double vg = v * law.M - law.vc;
-  if (!(law.xg > 0) || !(vg > 0)) {
-    err = 5;
-    return NA;
-  }
-  return P * vg / (law.xg * R);
+  const double vg = gas_volume(law, v, err);
+  return vg > 0 ? P * vg / (law.xg * R) : NA;
 }
 
 // The upper end of the pressure bracket of the pairs that give v (or d = 1/v): the

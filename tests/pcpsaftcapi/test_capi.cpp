@@ -39,6 +39,21 @@ std::string select(const char* model, const std::vector<std::string>& names, con
   return trimmed(msg, sizeof msg);
 }
 
+// A descriptor of the caller's array of doubles: n1 elements, or n1 x n2 in
+// column order.
+enthalpix_array descriptor(double* base, long long n1, long long n2 = 0) {
+  enthalpix_array a{};
+  a.base = reinterpret_cast<long long>(base);
+  a.elem_len = 8;
+  a.flags = 1;
+  a.rank = n2 > 0 ? 2 : 1;
+  a.extent1 = n1;
+  a.stride1 = 8;
+  a.lbound1 = 1;
+  if (n2 > 0) a.extent2 = n2, a.stride2 = 8 * n1, a.lbound2 = 1;
+  return a;
+}
+
 class PcpSaftCApi : public testing::Test {
  protected:
   void SetUp() override { setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_DIR "/fluids", 1); }
@@ -453,18 +468,6 @@ TEST_F(PcpSaftCApi, FailedStatesLeaveNoValuesInTheExtendedSets) {
     const char* spec;
     double in1, in2;
   } cases[] = {{"PT", 1e9, 1e5}, {"PT", -5.0, 20.0}, {"Tq", 100.0, 0.5}, {"Zz", 1.0, 2.0}};
-  auto descriptor = [](double* base, long long n1, long long n2 = 0) {
-    enthalpix_array a{};
-    a.base = reinterpret_cast<long long>(base);
-    a.elem_len = 8;
-    a.flags = 1;
-    a.rank = n2 > 0 ? 2 : 1;
-    a.extent1 = n1;
-    a.stride1 = 8;
-    a.lbound1 = 1;
-    if (n2 > 0) a.extent2 = n2, a.stride2 = 8 * n1, a.lbound2 = 1;
-    return a;
-  };
   for (const Case& c : cases) {
     const std::string what = std::string(c.spec) + " " + std::to_string(c.in1) + " " + std::to_string(c.in2);
     double out[18], X[2] = {3, 3}, Y[2] = {3, 3};
@@ -662,17 +665,6 @@ TEST_F(PcpSaftCApi, TwoPhaseDerivativesKeepTheCallersMolarMass) {
   const double mmol = 0.05, P = 1e5, T = 363.15;
   setunits_mmol("SI", "PerMole", "", "", &mmol, msg, 2, 7, 0, 0, sizeof msg);
   ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
-  auto descriptor = [](double* base, long long n) {
-    enthalpix_array a{};
-    a.base = reinterpret_cast<long long>(base);
-    a.elem_len = 8;
-    a.flags = 1;
-    a.rank = 1;
-    a.extent1 = n;
-    a.stride1 = 8;
-    a.lbound1 = 1;
-    return a;
-  };
   using Entry = void(const char*, const double*, const double*, const enthalpix_array*, const enthalpix_array*, char*,
                      size_t, size_t);
   for (Entry* entry : {mytwophasederiv, twophasederiv}) {
@@ -696,18 +688,6 @@ TEST_F(PcpSaftCApi, TwoPhaseDerivativesKeepTheCallersMolarMass) {
 // the selection back (after createobject("Kova") the PCP-SAFT binary was then refused
 // and gone), and the CAPE-OPEN derivatives went to the renamed model.
 TEST_F(PcpSaftCApi, CreateobjectLeavesTheDerivativeEntriesTheirModel) {
-  auto descriptor = [](double* base, long long n1, long long n2 = 0) {
-    enthalpix_array a{};
-    a.base = reinterpret_cast<long long>(base);
-    a.elem_len = 8;
-    a.flags = 1;
-    a.rank = n2 > 0 ? 2 : 1;
-    a.extent1 = n1;
-    a.stride1 = 8;
-    a.lbound1 = 1;
-    if (n2 > 0) a.extent2 = n2, a.stride2 = 8 * n1, a.lbound2 = 1;
-    return a;
-  };
   const double P = 1.0, T = 90.0;
   char msg[120];
   auto answers = [&] {

@@ -238,13 +238,8 @@ TEST(FlatFreecubix, LiquidsOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
   } states[] = {{-29.15, 1}, {-3.15, 1}, {26.85, 1}, {111.967, 39.96}};
   for (const auto& st : states) {
     SCOPED_TRACE(std::to_string(st.T) + " C, " + std::to_string(st.P) + " bar");
-    const std::map<char, double> at = values_at(st.P, st.T, msg);
-    ASSERT_FALSE(at.empty());
-    for (const Back& b : feed_back(at, {"vh", "vs", "vu", "hs"}, msg)) {
-      EXPECT_EQ(b.msg_T, "No errors") << b.pair;
-      EXPECT_NEAR(b.T, st.T, 1e-6) << b.pair;
-      EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << b.pair;
-    }
+    ASSERT_FALSE(values_at(st.P, st.T, msg).empty());
+    expect_every_pair_back(st.P, st.T, {"vh", "vs", "vu", "hs"}, 1e-7 * st.P, 1e-6, msg);
   }
 }
 
@@ -264,13 +259,8 @@ TEST(FlatFreecubix, IsochoricPairsAnswerTheStableState) {
     SCOPED_TRACE(std::string(st.record) + " " + std::to_string(st.T) + " C, " + std::to_string(st.P) + " bar");
     select("freeCubix", {st.record}, {1.0}, msg);
     ASSERT_EQ(msg.text(), "No errors");
-    const std::map<char, double> at = values_at(st.P, st.T, msg);
-    ASSERT_FALSE(at.empty());
-    for (const Back& b : feed_back(at, {"vh", "vu", "vs"}, msg)) {
-      EXPECT_EQ(b.msg_T, "No errors") << b.pair;
-      EXPECT_NEAR(b.T, st.T, 1e-6) << b.pair;
-      EXPECT_NEAR(b.P, st.P, 1e-7 * st.P) << b.pair;
-    }
+    ASSERT_FALSE(values_at(st.P, st.T, msg).empty());
+    expect_every_pair_back(st.P, st.T, {"vh", "vu", "vs"}, 1e-7 * st.P, 1e-6, msg);
   }
 }
 
