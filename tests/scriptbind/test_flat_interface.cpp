@@ -628,3 +628,36 @@ TEST(FlatValues, SaturationSetOfAModelWithoutACriticalPoint) {
     for (int i = 23; i < 33; ++i) EXPECT_EQ(o[i], NA) << c.model << " " << c.names[0] << ", value " << i;
   }
 }
+
+// A given pressure at or below 0 is refused for every model with one message, as a
+// volume at or below 0 is: the models' own answers did not say what was wrong
+// (PCP-SAFT "Michelsen's Flash calculation: unexpected error, NaN's calculated...",
+// Aerogen "the model gives no finite value at this state", Kova's (P, q) "No
+// convergence.", Critix "no convergence...").
+TEST(FlatMessages, APressureAtOrBelowZeroIsRefusedAsSuch) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    std::vector<double> z;
+    const char* spec;
+    double in2;
+  } cases[] = {{"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, "PT", 20.0},
+               {"Aerogen", {"N2"}, {1.0}, "PT", 20.0},
+               {"Kova", {"water"}, {1.0}, "Pq", 0.5},
+               {"Critix", {"water"}, {1.0}, "PT", 375.0},
+               {"IF97", {"water"}, {1.0}, "Ph", 100.0},
+               {"Cubix", {"propane"}, {1.0}, "Ps", 1.0}};
+  for (const Case& c : cases) {
+    Field msg(120);
+    select(c.model, c.names, c.z, msg);
+    ASSERT_EQ(msg.text(), "No errors") << c.model;
+    use_units("EX", msg);
+    for (double P : {-1.0, 0.0, -0.0}) {
+      EXPECT_EQ(prop("h", c.spec, P, c.in2, msg), NA) << c.model << " " << P;
+      EXPECT_EQ(msg.text(), "Error in Enthalpix: pressure at or below 0") << c.model << " " << P;
+      const In spec(c.spec);
+      EXPECT_EQ(enthalpy(spec.data(), &P, &c.in2, msg.data(), spec.len(), msg.len()), NA) << c.model;
+      EXPECT_EQ(msg.text(), "Error in Enthalpix: pressure at or below 0") << c.model << " " << P;
+    }
+  }
+}

@@ -40,8 +40,8 @@ TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
   EXPECT_GT(h_vap - h_liq, 100.0);  // kJ/kg: nitrogen's heat of vaporisation is near 200
   EXPECT_GT(prop("P", "Tq", -190.0, 0.5, msg), 0.0);
   EXPECT_EQ(msg.text(), "No errors");
-  EXPECT_EQ(prop("h", "PT", -1.0, 20.0, msg), NA);
-  EXPECT_EQ(msg.text(), "Polygas error: input out of range.");
+  EXPECT_EQ(prop("h", "Pv", 1.0, 1e-9, msg), NA);
+  EXPECT_EQ(msg.text(), "Polygas error: no solution found for the state (pv).");
   EXPECT_TRUE(msg.guard_intact());
 }
 

@@ -135,6 +135,15 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
     const double x = k == 0 ? in1 : in2;
     const char letter = enthalpix_units::symbol_letter(spec[k]);
     switch (letter) {
+      case 'P':
+        // No model computes a given pressure at or below 0; their own answers to it
+        // ("No convergence.", a flash's "NaN's calculated", "the model gives no finite
+        // value at this state") do not say what was wrong.
+        if (!(x > 0.0)) {
+          common::fassign(msg, msg_len, "Error in Enthalpix: pressure at or below 0");
+          return false;
+        }
+        break;
       case 'v':
       case 'd':
         if (!(x > 0.0)) {
