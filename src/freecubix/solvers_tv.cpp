@@ -1,5 +1,6 @@
 // The (T, v), (T, s) and (v, P) state solvers and the volume range check.
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "freecubix/freecubix.hpp"
@@ -167,6 +168,10 @@ int tv(Sv& s) {
   set_level(dv, T, v, kP, kT, kV);
   s[kP] = bracket1(delta, tp, pb, std::max(pd, f.pminmix), 0, st);
   if (!ok(st)) return st;
+  // The search can close on a pressure where the flash's volume jumps past v
+  // (ethanol/n-heptane at 243.2 K: from the liquid's 0.00114 m3/kg at the bubble
+  // point to a split of 81 m3/kg 0.3 Pa below it) and no state has the volume.
+  if (!(std::fabs(dv.st[kV] - v) <= 1e-6 * v)) return 108;
   take(s, dv, kAfterT);
   return st;
 }

@@ -291,3 +291,21 @@ TEST(FlatFreecubix, WetStatesOfAStronglyNonIdealRecordFromVolumeAndEnergy) {
     }
   }
 }
+
+// (T, v) of ethanol/n-heptane at 243.2 K between its bubble and dew volumes: the
+// flash's volume jumps from the liquid's 0.00114 m3/kg at the bubble point to a
+// split of 81 m3/kg 0.3 Pa below it, and the search closed on the jump: v 0.001237
+// answered q 0.82 with a split's enthalpy and "No errors". No state has that volume.
+TEST(FlatFreecubix, TvRefusesAVolumeOnTheFlashsJump) {
+  Field msg(200);
+  use_units("SI", msg);
+  select("freeCubix", {"ethanol+n-heptane"}, {1.0}, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(prop("q", "Tv", 243.2, 0.0012371915552855028, msg), NA);
+  EXPECT_EQ(msg.text(), "Error in freeCubix. Bracket: no convergence");
+  // Volumes the flash reaches on either side still answer.
+  for (const double v : {0.00114, 81.0}) {
+    EXPECT_NE(prop("q", "Tv", 243.2, v, msg), NA) << v;
+    EXPECT_EQ(msg.text(), "No errors") << v;
+  }
+}
