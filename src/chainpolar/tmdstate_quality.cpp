@@ -52,6 +52,26 @@ void from_slots(const double* vars, double& v, double& u, double& h, double& s) 
   s = vars[kS];
 }
 
+// The two-phase state at (T, P) as the root function of a quality search, which
+// also keeps the vapour fraction of its last evaluation. Close to the critical
+// point the flash's q can jump across the target (methane to n-butane
+// 0.4/0.3/0.2/0.1 at 0.5 K below tc: from 0.31 to a stable liquid within 0.002
+// bar, where the stability test finds no split); the search then closes on the
+// jump, and its last state, of another q (a liquid with y = 0), is no answer.
+struct QualityTp {
+  double q_last = 0;
+  void operator()(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+                  std::string& msg) {
+    tp(T, P, v, u, h, s, q, x, y, msg);
+    q_last = q;
+  }
+  // "No errors" of a search that ended on a jump becomes the finder's failure.
+  void check(double q, std::string& msg) const {
+    constexpr double kTol = 1e-6;
+    if (no_errors(msg) && !(std::fabs(q_last - q) <= kTol)) msg = brent_root_module::kNoConvergence;
+  }
+};
+
 }  // namespace
 
 double detail::saturation_floor() {
@@ -117,11 +137,13 @@ void pq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   rec.vars[kP] = P;
   rec.vars[kQ] = q;
-  T = rec.search(tp, kT, kQ, td, tb, x, y, msg);
+  QualityTp f;
+  T = rec.search(f, kT, kQ, td, tb, x, y, msg);
   if (msg == brent_root_module::kNotBracketed) {
     msg = kNoSolutionPq;
     return;
   }
+  f.check(q, msg);
   from_slots(rec.vars, v, u, h, s);
 }
 
@@ -164,11 +186,13 @@ void tq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   rec.vars[kT] = T;
   rec.vars[kQ] = q;
-  P = rec.search(tp, kP, kQ, pb, pd, x, y, msg);
+  QualityTp f;
+  P = rec.search(f, kP, kQ, pb, pd, x, y, msg);
   if (msg == brent_root_module::kNotBracketed) {
     msg = kNoSolutionTq;
     return;
   }
+  f.check(q, msg);
   from_slots(rec.vars, v, u, h, s);
 }
 

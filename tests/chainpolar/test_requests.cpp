@@ -498,4 +498,45 @@ TEST(Requests, PureFluidAnswersNoEnvelopeWhateverTheMixtureBeforeLeft) {
   }
 }
 
+// A quality request that answers "No errors" answers a two-phase state of that
+// quality: both phases sum to 1 and their lever gives the feed. Close to the
+// critical point of methane to n-butane the flash's q along the isotherm 0.5 K
+// below tc drops from 0.31 to a stable liquid within 0.002 bar; the search for
+// q = 0.1 closed on that drop and answered the liquid (y = 0) with q = 0.1.
+TEST(Requests, QualityStatesNearTheCriticalPointAreTwoPhaseStatesOfThatQuality) {
+  Fluid f({"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1});
+  struct Case {
+    const char* spec;
+    double value;  // T [K] or P [Pa]
+    double q;
+    bool answers;  // a state is expected (away from the drop)
+  };
+  const double T = 320.6417244286073;  // 0.5 K below the envelope's tc
+  const Case cases[] = {
+      {"Tq    ", T, 0.1, false}, {"Tq    ", T, 0.2, false}, {"Tq    ", T, 0.5, true},
+      {"Tq    ", T, 0.9, true},  {"Tq    ", 300.0, 0.1, true}, {"Pq    ", 60e5, 0.1, true},
+      {"Pq    ", 84.0e5, 0.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " " + std::to_string(c.value) + " q " + std::to_string(c.q));
+    State in;
+    (c.spec[0] == 'T' ? in.T : in.P) = c.value;
+    in.q = c.q;
+    const State r = request(c.spec, in);
+    if (c.answers) {
+      ASSERT_EQ(r.msg, "No errors");
+    }
+    if (r.msg != "No errors") continue;
+    EXPECT_EQ(r.q, c.q);
+    double sx = 0, sy = 0;
+    for (int i = 0; i < store.n; ++i) {
+      sx += r.x[i];
+      sy += r.y[i];
+      EXPECT_NEAR((1 - c.q) * r.x[i] + c.q * r.y[i], store.z[i], 1e-8) << i;
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-12);
+    EXPECT_NEAR(sy, 1.0, 1e-12);
+  }
+}
+
 }  // namespace
