@@ -167,6 +167,12 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
 // y. False where the envelope is not traced or has no bubble-side point at P.
 bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y);
 
+// True where T [K] lies more than margin [K] above the dew point at pressure P
+// [bar] that calc_bubdew would solve for: above the stored points of the dew-side
+// pair bracketing P and their neighbours (the solve ends within that pair). False
+// where the envelope is not traced or brackets no dew point at P.
+bool above_dew_line(int n, double P, double T, double margin);
+
 // A point of vapour fraction q (0..1) at given temperature ("T", value in K) or
 // pressure ("P", value in Pa) from the ideal-solution start: result T [K] or
 // P [Pa]; ierr 0, 455 (given neither "T" nor "P") or 470 (no convergence).

@@ -381,6 +381,25 @@ bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y) {
   return std::isfinite(T);
 }
 
+bool above_dew_line(int n, double P, double T, double margin) {
+  const int np = env.npnt;
+  if (!env.hasphaseenv || np < 2) return false;
+  // The pair calc_bubdew brackets P with, walked from the dew end, in ln P.
+  const double lp = std::log(P);
+  const int dew_end = env.vap_idx == 1 ? 1 : np;
+  const int step = dew_end == 1 ? 1 : -1;
+  for (int a = dew_end; a + step >= 1 && a + step <= np; a += step) {
+    const int b = a + step;
+    if (!((X(n + 1, a) - lp) * (X(n + 1, b) - lp) < 0 || X(n + 1, a) == lp)) continue;
+    // The highest temperature of the pair and its neighbours, whose cubic gives
+    // the solve its start.
+    double lt = -HUGE_VAL;
+    for (int j = std::max(1, std::min(a, b) - 1); j <= std::min(np, std::max(a, b) + 1); ++j) lt = std::max(lt, X(n, j));
+    return T > std::exp(lt) + margin;
+  }
+  return false;
+}
+
 void calc_prop_q(int n, const double* z, std::string_view given, double q, double value, double& result, double* x,
                  double* y, int& ierr) {
   result = kNa;

@@ -183,6 +183,10 @@ double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line) {
   from_dew_line = false;
   if (T >= store.tc) return 1;
   if (P >= store.pc) return 0;
+  // Well above the stored dew line the dew-point solve below would say the same
+  // (a vapour) at the cost of a Newton solve on every request.
+  constexpr double kDewMargin = 1.0;  // K
+  if (phaseenv::above_dew_line(store.n, P / 1e5, T, kDewMargin)) return 1;
   double tdew = 0;
   std::string msg;
   // The dew-point solve traces the envelope and sets the store's critical values:
