@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "common/textfield.hpp"
@@ -47,7 +48,20 @@ const char* library_name(Model m) {
 }
 
 bool is_no_errors(const char* msg, std::size_t msg_len) {
-  return common::ftrim(msg, msg_len) == no_errors;
+  // The same test as ftrim(msg) == "No errors", without walking the field's
+  // blanks one by one: every request asks it of its message field several times.
+  constexpr std::size_t k = no_errors.size();
+  if (msg == nullptr || msg_len < k || std::memcmp(msg, no_errors.data(), k) != 0) return false;
+  static constexpr std::array<char, 64> blanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+  }();
+  for (std::size_t i = k; i < msg_len; i += blanks.size()) {
+    const std::size_t m = std::min(blanks.size(), msg_len - i);
+    if (std::memcmp(msg + i, blanks.data(), m) != 0) return false;
+  }
+  return true;
 }
 
 namespace {
