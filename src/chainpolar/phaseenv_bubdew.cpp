@@ -200,11 +200,33 @@ void chord_start(int n, int idx, int ispec, double value, double* pnt) {
 // that range on either side (and by at least 0.02): a Newton sequence that
 // ends farther away has left the bracketed part of the envelope for another
 // branch of it.
-bool within_bracket(int n, int idx, int ispec, const double* pnt) {
+//
+// Its ln K also points the way of the bracketing points' ln K (in the form of
+// idx) where those two agree: next to the critical point the same T and P
+// range holds a point of the other side of the envelope, whose phases are the
+// same two with their roles exchanged (ln K of the opposite sign). An eight-
+// component natural gas asked for its dew temperature at 143.6 bar, 0.5 %
+// below pc, answered its bubble point there (ln K of methane 0.1). Within
+// kNearTrivialLnK of the trivial solution the two sides meet at the critical
+// point and the point is taken as before (the quality solvers' searches pass
+// there).
+bool within_bracket(int n, int idx, int ispec, double q, const double* pnt) {
   const int free = ispec == n ? n + 1 : n;
   const double a = X(free, idx), b = X(free, idx + 1);
   const double w = std::max(std::fabs(b - a), 0.02);
-  return pnt[free] >= std::min(a, b) - w && pnt[free] <= std::max(a, b) + w;
+  if (!(pnt[free] >= std::min(a, b) - w && pnt[free] <= std::max(a, b) + w)) return false;
+  // A point of the other form (the feed on the other side: q = 1 against 0) has ln K of the other sign.
+  const double q_idx = env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0;
+  const double sign = q == q_idx ? 1 : -1;
+  constexpr double kNearTrivialLnK = 0.01;
+  double ab = 0, sa = 0, big = 0;
+  for (int k = 0; k < n; ++k) {
+    const double ka = in_form(n, k, idx, idx), kb = in_form(n, k, idx + 1, idx);
+    ab += ka * kb;
+    sa += sign * pnt[k] * (ka + kb);
+    big = std::max(big, std::fabs(pnt[k]));
+  }
+  return ab < 0 || sa > 0 || big <= kNearTrivialLnK;
 }
 
 }  // namespace
@@ -333,7 +355,7 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
       int made = 0;
       const bool conv = newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kSpecSteps, made) ||
                         newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kMaxSteps, made);
-      return conv && within_bracket(n, idx, ispec, pnt.data()) && acceptable(n, z, q, pnt.data());
+      return conv && within_bracket(n, idx, ispec, q, pnt.data()) && acceptable(n, z, q, pnt.data());
     };
     // From the interpolated start, then from the chord between the bracketing
     // points (the cubic through four points can overshoot where the given
@@ -352,7 +374,7 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   if (!found && (!range || !env.whole)) {
     double qd = 0;
     found = direct_point(n, z, bubble, ispec, value, pnt.data(), qd) &&
-            (code != 0 || within_bracket(n, idx, ispec, pnt.data()));
+            (code != 0 || within_bracket(n, idx, ispec, qd, pnt.data()));
     q = qd;
   }
   if (!found) {

@@ -539,4 +539,51 @@ TEST(Requests, QualityStatesNearTheCriticalPointAreTwoPhaseStatesOfThatQuality) 
   }
 }
 
+// Close to a mixture's critical point a bubble or dew point asked by pressure
+// may converge on the point of the other side of the envelope at the same
+// pressure: its phases are the same two with their roles exchanged. Such an
+// answer is no answer: the incipient vapour of a bubble point is richer in the
+// most volatile component than the feed, the incipient liquid of a dew point
+// poorer. Before, each of these answered the other side with No errors.
+TEST(Requests, BubbleAndDewPointsNearTheCriticalPointKeepToTheirSide) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    int light;    // the most volatile component
+    double P;     // Pa
+    double q;     // 0 bubble, 1 dew
+    double T;     // the answer [K], 0 where a refusal is as good
+  };
+  const std::vector<std::string> gas = {"nitrogen", "methane",  "ethane",   "propane",
+                                        "n-butane", "n-pentane", "n-hexane", "carbon dioxide"};
+  const std::vector<double> zgas = {0.02, 0.6, 0.12, 0.08, 0.06, 0.05, 0.04, 0.03};
+  const Case cases[] = {
+      {gas, zgas, 0, 143.64883405331864e5, 1, 317.3428},  // was its bubble point, 301.74 K
+      {gas, zgas, 0, 143.7222116290312e5, 1, 316.9695},
+      {gas, zgas, 0, 144.0157219318815e5, 0, 303.8510},   // was its dew point, 315.24 K
+      {gas, zgas, 0, 142.0e5, 1, 323.2864},               // away from it: unchanged
+      {gas, zgas, 0, 142.0e5, 0, 295.7500},
+      {{"nitrogen", "methane", "ethane"}, {0.2, 0.5, 0.3}, 0, 83.40012682235928e5, 1, 0},  // was 229.64 K
+      {{"carbon dioxide", "methanol", "propane"}, {0.5, 0.2, 0.3}, 0, 124.85193942091388e5, 0, 0},  // was 406.76 K
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[1] + " " + std::to_string(c.P) + " q " + std::to_string(c.q));
+    Fluid f(c.names, c.z);
+    State in;
+    in.P = c.P;
+    in.q = c.q;
+    const State r = request("Pq    ", in);
+    if (c.T > 0) {
+      ASSERT_EQ(r.msg, "No errors");
+      EXPECT_NEAR(r.T + 273.15, c.T, 1e-3);
+    }
+    if (r.msg != "No errors") continue;
+    const int k = c.light;
+    if (c.q == 0)
+      EXPECT_GT(r.y[k], c.z[k]);
+    else
+      EXPECT_LT(r.x[k], c.z[k]);
+  }
+}
+
 }  // namespace
