@@ -157,22 +157,8 @@ TEST_F(PcpSaftCApi, SaturationLineHoldsTheCriticalPoint) {
   units("EX");
   constexpr int kPoints = 5000;
   std::vector<double> T(kPoints, 0.0), P(kPoints, 0.0), X(20 * kPoints, 0.0), Y(20 * kPoints, 0.0);
-  auto desc = [](double* base, long long n1, long long n2) {
-    enthalpix_array a{};
-    a.base = reinterpret_cast<long long>(base);
-    a.elem_len = 8;
-    a.flags = 1;
-    a.rank = n2 > 0 ? 2 : 1;
-    a.extent1 = n1;
-    a.stride1 = 8;
-    a.lbound1 = 1;
-    a.extent2 = n2;
-    a.stride2 = 8 * n1;
-    a.lbound2 = 1;
-    return a;
-  };
-  enthalpix_array t = desc(T.data(), kPoints, 0), p = desc(P.data(), kPoints, 0), xx = desc(X.data(), 20, kPoints),
-                  yy = desc(Y.data(), 20, kPoints);
+  enthalpix_array t = descriptor(T.data(), kPoints), p = descriptor(P.data(), kPoints),
+                  xx = descriptor(X.data(), 20, kPoints), yy = descriptor(Y.data(), 20, kPoints);
   int npnt = -1;
   char msg[120];
   saturation_line(&npnt, &t, &p, &xx, &yy, msg, sizeof msg);
