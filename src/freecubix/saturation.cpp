@@ -171,17 +171,16 @@ bool pure_root(int i, double T, double P, int& root) {
   }
   const double up = pup - 5e-8 * f.pc[i], lo = plow + 1e-13 * f.pc[i];
   g.lnfivars = {T, up, lo, i};
-  // The vapour-pressure search runs Brent on deltalnfi between up and lo: with
-  // no sign change there the vapour pressure is their middle, else the root,
-  // the one sign change of deltalnfi (ln phi_L - ln phi_V falls with P).
+  // The vapour-pressure search runs Brent on deltalnfi between up and lo; its root
+  // is the one sign change of deltalnfi (ln phi_L - ln phi_V falls with P).
   const double fu = deltalnfi(up, status);
   if (!ok(status)) return false;
   const double fl = deltalnfi(lo, status);
   if (!ok(status)) return false;
-  if ((fu > 0 && fl > 0) || (fu < 0 && fl < 0)) {
-    root = P < (up + lo) / 2 ? 1 : 0;
-    return true;
-  }
+  // No sign change: the vapour-pressure search decides (within some 1e-8 K above
+  // the lowest temperature the root lies below lo, and the search runs again from
+  // further down; the middle of up and lo took 1 bar of methanol for a vapour).
+  if ((fu > 0 && fl > 0) || (fu < 0 && fl < 0)) return false;
   if (fu == 0 || fl == 0) return false;
   if (P <= lo || P >= up) {
     root = P <= lo ? 1 : 0;

@@ -91,6 +91,55 @@ TEST(FreecubixTp, PhaseDecisions) {
   EXPECT_EQ(g.compositions.y[0], 0.4);
 }
 
+// A compressed liquid within 1e-8 K above a pure fluid's lowest temperature,
+// where the vapour pressure lies below the lower end of its first search
+// bracket: (T, P) answered a vapour (methanol at 1 bar: 0.57 m3/kg), and the
+// (v, P) search for a liquid near that temperature, which passes through such
+// states, answered the lowest temperature as a vapour with the liquid's volume.
+TEST(FreecubixTp, LiquidsJustAboveTheLowestTemperature) {
+  for (const char* name : {"methanol", "water", "propane", "benzene"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(setup({{name, 1}}), 0);
+    const Fluid& f = g.fluid;
+    Sv away = state(f.tminmix + 1e-6, 1e5);
+    ASSERT_EQ(tp(away), 0);
+    ASSERT_EQ(away[kQ], 0);
+    for (double dT : {1e-12, 1e-10, 1e-9, 1e-8})
+      for (double P : {1e5, 1e6}) {
+        SCOPED_TRACE("tminmix + " + std::to_string(dT) + " K, " + std::to_string(P) + " Pa");
+        double psat = 0;
+        int st = 0;
+        calc_psat(0, f.tminmix + dT, psat, st);
+        ASSERT_EQ(st, 0);
+        ASSERT_GT(P, 10 * psat);
+        Sv s = state(f.tminmix + dT, P);
+        ASSERT_EQ(tp(s), 0);
+        EXPECT_EQ(s[kQ], 0);
+        EXPECT_NEAR(s[kV], away[kV], 1e-3 * away[kV]);
+      }
+    for (double dT : {0.01, 1.0}) {
+      const double T = f.tminmix + dT;
+      double psat = 0;
+      int st = 0;
+      calc_psat(0, T, psat, st);
+      ASSERT_EQ(st, 0);
+      for (double r : {1 + 1e-6, 1 + 1e-3, 10.0}) {
+        SCOPED_TRACE("tminmix + " + std::to_string(dT) + " K, P/psat " + std::to_string(r));
+        Sv ref = state(T, r * psat);
+        ASSERT_EQ(tp(ref), 0);
+        ASSERT_EQ(ref[kQ], 0);
+        Sv s{};
+        s[kV] = ref[kV];
+        s[kP] = ref[kP];
+        ASSERT_TRUE(ok(vp(s)));
+        EXPECT_NEAR(s[kT], T, 1e-6);
+        EXPECT_EQ(s[kQ], 0);
+        EXPECT_NEAR(s[kH], ref[kH], 1e-6 * std::fabs(ref[kH]));
+      }
+    }
+  }
+}
+
 TEST(FreecubixVapourFraction, RangeCodes) {
   struct Case {
     const char* what;
