@@ -252,8 +252,14 @@ double ex_thermcond(const char* spec, const double* in1, const double* in2, char
 
 double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  return one_property(selected().flags.own_surface_tension, "sigma", &Generic::sigma, spec, in1, in2, msg, spec_len,
-                      msg_len);
+  const double sigma = one_property(selected().flags.own_surface_tension, "sigma", &Generic::sigma, spec, in1, in2,
+                                    msg, spec_len, msg_len);
+  // The generic model's surface tension depends on temperature alone: a liquid outside
+  // the range of its viscosity and conductivity (liquid water) still has it.
+  if (common::is_valid(sigma) &&
+      common::ftrim(msg, msg_len) == transportprop_module::outside_range_message)
+    common::fassign(msg, msg_len, "No errors");
+  return sigma;
 }
 
 }  // namespace enthalpix_transport

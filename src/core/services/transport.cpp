@@ -32,7 +32,7 @@ constexpr std::size_t line_length = 255;
 constexpr std::size_t max_lines = 255;
 
 constexpr std::string_view no_errors = "No errors";
-constexpr std::string_view outside_range = "Error in Enthalpix: state outside the range of the transport model";
+constexpr std::string_view outside_range = outside_range_message;
 constexpr std::string_view not_set_up = "Error in Enthalpix: no fluid set up for the transport properties";
 
 // Set-up results that the property evaluation uses on every call.

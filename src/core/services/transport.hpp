@@ -20,6 +20,8 @@ namespace transportprop_module {
 
 inline constexpr int max_components = 20;
 inline constexpr double R = 8.3144598;  // J/(mol K)
+inline constexpr std::string_view outside_range_message =
+    "Error in Enthalpix: state outside the range of the transport model";
 
 // The coefficients of Chung et al. (1988), Ai (viscosity) and Bi (thermal
 // conductivity): the suite's one table of them (common/chung.hpp).
@@ -86,6 +88,9 @@ void transport_setfluid_in(std::string_view folder, std::span<const std::string_
 // Properties at T (K) and specific volume v (m3/kg): eta (Pa s), deta_dT
 // (Pa s/K), deta_drho (Pa s per kg/m3 of mass density at constant T), lambda
 // (W/(m K)), dlambda_dT (W/(m K2)), dlambda_drho (W/(m K) per kg/m3), sigma (N/m).
+// Where the viscosity or conductivity formulas give no positive value (dense
+// polar liquids such as water lie outside their range) both are -8888.8 and the
+// message is outside_range_message; sigma, a function of T alone, is still given.
 void transport_calcprop(double T, double v, double& eta, double& deta_dT, double& deta_drho, double& lambda,
                         double& dlambda_dT, double& dlambda_drho, double& sigma, char* msg, std::size_t msg_len);
 
