@@ -369,58 +369,89 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
           SRout srout, VRout vrout, LRout lrout, int& err) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
-  T = l.Tmin;
-  double TLo = l.Tmin, fLo = 0.0, THi = c.Tc, fHi = c.vc;
-  // The search assumes the mixture volume falls as T rises. Near x = 0 it rises instead
-  // (from the liquid volume at Tmin up to vc): then the bracket is oriented the other way.
-  bool rising = false;
-  for (int k = 0;; ++k) {
-    if (x < 0.0 || x > 1.0) {
-      err = 6;
-      return;
-    }
-    err = saturation_range(T);
-    if (err != 0) return;
-    SatPair sp;
-    err = satpair(T, sp, prout, srout, lrout, vrout);
-    if (err != 0) return;
-    P = sp.psat;
-    double vm;
-    lever(sp, x, vm, u, h, s);
-    if (k == 0) rising = vm < c.vc;
-    if (std::fabs(vm - v) < 0.001 * v) {
-      err = 0;
-      return;
-    }
-    if (k > 100) {
-      err = 4;
-      return;
-    }
-    if (rising ? v >= vm : v <= vm) {
-      TLo = T;
-      fLo = vm;
-      if (T == l.Tmax) {
-        err = 3;
-        return;
-      }
-    } else {
-      THi = T;
-      fHi = vm;
-      if (T == l.Tmin) {
-        err = 2;
-        return;
-      }
-    }
-    if (std::fabs(vm - v) < 0.01 * v) {
-      const double Tn = T - (vm - v) * (THi - TLo) / (fHi - fLo);
-      if (TLo < Tn && Tn < THi) {
-        T = Tn;
-        continue;
-      }
-    }
-    const double Tn = TLo + (v - fLo) * (THi - TLo) / (fHi - fLo);
-    T = off_ends(Tn, TLo, THi);
+  if (x < 0.0 || x > 1.0) {
+    err = 6;
+    return;
   }
+  // The mixture at t into T, P, u, h, s and vm; the code of a failure.
+  auto mixture = [&](double t, double& vm) {
+    int e = saturation_range(t);
+    if (e != 0) return e;
+    SatPair sp;
+    e = satpair(t, sp, prout, srout, lrout, vrout);
+    if (e != 0) return e;
+    T = t;
+    P = sp.psat;
+    lever(sp, x, vm, u, h, s);
+    return 0;
+  };
+  double fLo;
+  T = l.Tmin;
+  err = mixture(l.Tmin, fLo);
+  if (err != 0) return;
+  if (fLo == v) return;
+  // The mixture volume falls as T rises, except near x = 0, where it rises from the liquid
+  // volume at Tmin to vc.
+  const bool rising = fLo < c.vc;
+  if (rising ? v < fLo : v > fLo) {
+    err = 2;
+    return;
+  }
+  // The upper end: the critical point, or Tmax where the range ends below Tc (lithium,
+  // mercury).
+  double THi = c.Tc, fHi = c.vc;
+  if (l.Tmax < c.Tc) {
+    THi = l.Tmax;
+    err = mixture(l.Tmax, fHi);
+    if (err != 0) return;
+    if (fHi == v) return;
+    if (rising ? v > fHi : v < fHi) {
+      err = 3;
+      return;
+    }
+  } else if (rising ? v > fHi : v < fHi) {
+    // Beyond vc on the far side: near the critical point the mixture volume of a fraction
+    // away from 0 and 1 turns back towards vc. A volume between the turning point and vc
+    // belongs to two mixtures; the colder one is answered, below the turning point.
+    const double sign = rising ? -1.0 : 1.0;
+    auto turned = [&](double t) {
+      double vm;
+      return mixture(t, vm) == 0 ? sign * vm : sign * c.vc;
+    };
+    const double Tt = common::brent_minimum(turned, l.Tmin, c.Tc, c.Tc - 0.01 * (c.Tc - l.Tmin)).x;
+    const double ft = sign * turned(Tt);
+    if (rising ? v > ft : v < ft) {
+      err = 9;
+      return;
+    }
+    THi = Tt;
+    fHi = ft;
+  }
+  // Brent's method in ln v. A temperature without a saturated pair (sodium and potassium have
+  // none below their critical point) steers the search like the upper end; no answer rests
+  // on it. The search runs to rounding: within 0.1 % in volume the temperature of a mixture
+  // near the liquid (which changes its volume little with T) was kelvins off.
+  const double gHi = std::log(fHi / v);
+  auto eval = [&](double t, double& g, bool& failed) {
+    double vm;
+    if (mixture(t, vm) != 0) {
+      failed = true;
+      g = gHi;
+    } else {
+      g = std::log(vm / v);
+    }
+    return true;
+  };
+  common::BrentOptions o;
+  o.rel_eps = 1e-13;
+  const common::BrentResult r = common::brent_iterate(eval, l.Tmin, THi, std::log(fLo / v), gHi, o);
+  double vm = 0.0;
+  if (r.status != common::BrentStatus::converged || mixture(r.x, vm) != 0 ||
+      std::fabs(vm - v) >= 0.001 * v) {
+    err = 4;
+    return;
+  }
+  err = 0;
 }
 
 namespace {

@@ -317,6 +317,43 @@ TEST(KovaSolvers, SaturatedLiquidFromVolumeAndFraction) {
   }
 }
 
+// (v, x) back to the temperature of the mixture: the search runs until the mixture volume
+// meets the given one, not to 0.1 % (water's saturated liquid at 300 K came back 0.7 K low, at
+// 373.15 K 1.9 K low); it stays below the temperatures without a saturated pair (sodium near
+// 1890 K, which stopped it) and below Tmax where the range ends below Tc (lithium, mercury:
+// "T > Tmax" for every wet state); and it leaves the far end of a bracket that regula falsi
+// kept (butane's saturated vapour at 311.975 K: no convergence).
+TEST(KovaSolvers, MixtureFromVolumeAndFractionAtItsTemperature) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, x;
+  } cases[] = {
+      {"water liquid 300 K", 10, 300.0, 0.0},     {"water liquid 373.15 K", 10, 373.15, 0.0},
+      {"water 0.3 at 500 K", 10, 500.0, 0.3},     {"ammonia liquid 250 K", 11, 250.0, 0.0},
+      {"propane 0.3 at 300 K", 22, 300.0, 0.3},   {"butane vapour 311.975 K", 23, 311.975, 1.0},
+      {"R22 0.3 at 250 K", 34, 250.0, 0.3},       {"sodium 0.3 at 977.3 K", 40, 977.3, 0.3},
+      {"sodium vapour 1331.9 K", 40, 1331.9, 1.0}, {"potassium 0.3 at 1211.9 K", 41, 1211.9, 0.3},
+      {"mercury 0.3 at 1000 K", 44, 1000.0, 0.3}, {"mercury vapour 1500 K", 44, 1500.0, 1.0},
+      {"lithium 0.3 at 1500 K", 45, 1500.0, 0.3}, {"lithium vapour 2199 K", 45, 2199.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, c.x, c.code);
+    State st;
+    st.v = sat.v;
+    st.x = c.x;
+    const int err = propzz(st, 15, c.code);
+    ASSERT_TRUE(err == 0 || err == 28) << c.what << ": err " << err;
+    EXPECT_EQ(st.v, sat.v) << c.what;
+    EXPECT_NEAR(st.T, c.T, 1e-6 * c.T) << c.what;
+    EXPECT_NEAR(st.P, sat.P, 1e-5 * sat.P) << c.what;
+    EXPECT_NEAR(st.h, sat.h, 1e-6 * std::fabs(sat.h) + 1e-3) << c.what;
+    // The state returned is the mixture of the given volume at its own temperature.
+    const State found = at_tx(st.T, c.x, c.code);
+    EXPECT_NEAR(found.v, st.v, 1e-9 * st.v) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;

@@ -235,9 +235,7 @@ std::vector<ModelRow> rows() {
   r.push_back({"Kova", "Kova", {"propane"}, {1.0},
                {{"liquid", "PT", 50.0, 40.0}, {"two-phase", "Tq", 40.0, 0.4}, {"gas", "PT", 5.0, 60.0}},
                kLibraryPairs, 1e-5, {},
-               {{"vq", 1e-3, "the saturation search stops at |vm - v| < 0.001 v"},
-                {"dq", 1e-3, "the saturation search stops at |vm - v| < 0.001 v"},
-                {"hs", 5e-4, "the isentrope search stops at |h - h_given| < 1e-5 |h|"}}});
+               {{"hs", 5e-4, "the isentrope search stops at |h - h_given| < 1e-5 |h|"}}});
   r.push_back({"Cubix", "Cubix", {"benzene+toluene", "toluene"}, {0.4, 0.6},
                {{"liquid", "PT", 10.0, 60.0}, {"two-phase", "Tq", 110.0, 0.4}, {"gas", "PT", 1.0, 200.0}},
                kLibraryPairs, 1e-6, {}});
