@@ -159,6 +159,40 @@ TEST(RoundTrip, ReportedStates) {
   }
 }
 
+// Saturated and nearly saturated states that the finders miss, given by two of v, h, s and u:
+// (v, h) of saturated liquid near the density maximum (the search closed on the given values
+// with the region-5 equation at -0.13 bar and -170 degrees Celsius), (v, s) and (v, u) of
+// nearly saturated liquid at 350 degrees Celsius, where the saturated phases change equations
+// (answered in region 3 off the given s or u), and (h, s) of nearly saturated liquid near the
+// triple point, where the wet isotherms run almost along the liquid line (no state found).
+TEST(RoundTrip, NearlySaturatedStatesGiveBackTheirValues) {
+  struct Case {
+    double t, x;  // the state: degrees Celsius, quality
+    char n1, n2;  // the pair given
+  };
+  const Case cases[] = {
+      {3.1519327731092432, 0, 'v', 'h'}, {3.1519327731092432, 0, 'h', 'v'},
+      {350, 1e-6, 'v', 's'}, {350, 1e-7, 'v', 'u'}, {350, 1e-6, 's', 'v'},
+      {0.01, 1e-6, 'h', 's'}, {0.01, 1e-5, 's', 'h'}, {0.5, 1e-9, 'h', 's'},
+      {1, 1e-6, 'h', 's'}, {2, 1e-6, 'h', 's'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.n1) + c.n2 + " from t=" + std::to_string(c.t) + " x=" + std::to_string(c.x));
+    const Answer ref = ask('t', c.t, 'x', c.x);
+    ASSERT_EQ(ref.message, "No errors");
+    const double g1 = ref.value[slot(c.n1)], g2 = ref.value[slot(c.n2)];
+    const Answer a = ask(c.n1, g1, c.n2, g2);
+    ASSERT_EQ(a.message, "No errors");
+    EXPECT_NEAR(a.value[slot(c.n1)], g1, 1e-7 * scale(c.n1, g1));
+    EXPECT_NEAR(a.value[slot(c.n2)], g2, 1e-7 * scale(c.n2, g2));
+    // (h, s) so close to the liquid line meets two states some millikelvin apart.
+    EXPECT_NEAR(a.value[1], c.t, 0.01);
+    EXPECT_NEAR(a.value[0], ref.value[0], 1e-3 * ref.value[0]);
+    EXPECT_GE(a.value[6], 0.0);
+    EXPECT_LE(a.value[6], 1.0);
+  }
+}
+
 // At exactly 800 degrees Celsius every pair comes back to 800 degrees Celsius; (p, h) and
 // (p, s) within the backward equations' consistency (10 mK in subregions 2a and 2b).
 TEST(RoundTrip, RegionTwoFiveBoundary) {

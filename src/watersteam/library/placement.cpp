@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "watersteam/if97_equations.hpp"
+#include "watersteam/library/extremum.hpp"
 #include "watersteam/library/if97_lib.hpp"
 #include "watersteam/library/props.hpp"
 
@@ -230,10 +231,26 @@ bool solve_in(const Given& a, const Given& b, int region, const Start (&starts)[
   return false;
 }
 
+// Whether a placed state's natural variables lie in the validity domain at all (a hair beyond
+// its edges included). A search that runs out of its bracket can close on the given values with
+// the equations far outside it (a negative pressure, a temperature far below 273.15 K): such a
+// state is no answer.
+bool in_domain(const State& st) {
+  constexpr double hair = 1e-9;
+  const double T = st.second;
+  if (st.region < 1 || st.region > 5) return false;
+  if (!(T >= t_min() * (1.0 - hair) && T <= t_max() * (1.0 + hair))) return false;
+  switch (st.region) {
+    case 3: return st.first > 0.0;
+    case 4: return st.first >= 0.0 && st.first <= 1.0;
+    default: return st.first >= p_min() * (1.0 - hair) && st.first <= p_max() * (1.0 + hair);
+  }
+}
+
 // The larger scaled residual of the two given values at a placed state; infinite when the
-// state has no region.
+// state has no region or lies outside the domain.
 double worst_residual(const Given& a, const Given& b, const State& st, double eps) {
-  if (st.region < 1 || st.region > 5) return HUGE_VAL;
+  if (!in_domain(st)) return HUGE_VAL;
   const double ra = std::fabs(residual(a, st.region, st.first, st.second, eps));
   const double rb = std::fabs(residual(b, st.region, st.first, st.second, eps));
   return std::isfinite(ra) && std::isfinite(rb) ? std::max(ra, rb) : HUGE_VAL;
@@ -242,8 +259,12 @@ double worst_residual(const Given& a, const Given& b, const State& st, double ep
 // Just above 623.15 K (regions 3 and 4) and 1073.15 K (region 5) the given values may also be
 // met at the boundary temperature by the equations below it, since the two sets of equations
 // differ slightly there. The state is then answered from below, as (p, T) and (T, x) place the
-// boundary state.
-void prefer_lower_region(const Given& a, const Given& b, State& st, double eps) {
+// boundary state. With `saturated_starts` the two-phase state at 623.15 K is also sought from
+// the saturated liquid and the saturated vapour: a state of quality near 0 or 1 there lies in
+// the step between the saturated phases of the equations below and above 623.15 K, and a
+// search from the middle of the dome does not reach it. Returns whether the state moved.
+bool prefer_lower_region(const Given& a, const Given& b, State& st, double eps,
+                         bool saturated_starts = false) {
   auto try_region = [&](int region, double z, double t_edge) {
     double T = t_edge;
     if (newton(a, b, region, z, T, eps, t_edge) && inside(region, z, T, eps)) {
@@ -252,14 +273,15 @@ void prefer_lower_region(const Given& a, const Given& b, State& st, double eps) 
     }
     return false;
   };
+  auto try_wet = [&](double x) {
+    if (try_region(4, x, t_max_r1())) return true;
+    return saturated_starts && (try_region(4, 0.0, t_max_r1()) || try_region(4, 1.0, t_max_r1()));
+  };
   const double T = st.second;
-  if (st.region == 3 && T - t_max_r1() < 0.1) {
-    if (!try_region(1, p3_vt(st.first, T), t_max_r1())) try_region(4, 0.5, t_max_r1());
-  } else if (st.region == 4 && T > t_max_r1() && T - t_max_r1() < 0.1) {
-    try_region(4, st.first, t_max_r1());
-  } else if (st.region == 5 && T - t_max_r2() < 0.1) {
-    try_region(2, st.first, t_max_r2());
-  }
+  if (st.region == 3 && T - t_max_r1() < 0.1) return try_region(1, p3_vt(st.first, T), t_max_r1()) || try_wet(0.5);
+  if (st.region == 4 && T > t_max_r1() && T - t_max_r1() < 0.1) return try_wet(st.first);
+  if (st.region == 5 && T - t_max_r2() < 0.1) return try_region(2, st.first, t_max_r2());
+  return false;
 }
 
 // Two-phase state of given quality x and one more given property (v, h, s or u): the
@@ -267,27 +289,56 @@ void prefer_lower_region(const Given& a, const Given& b, State& st, double eps) 
 // monotonic along the saturation line, so the line is scanned for a change of sign, which is
 // then closed by bisection. 623.15 K, where the saturated phases change equations, is a scan
 // point of its own.
-bool saturation_temperature(const Given& x, const Given& y, double eps, double& T) {
-  double (*y4)(double, double, double);
-  switch (y.name) {
-    case 'v': y4 = v4_xt; break;
-    case 'h': y4 = h4_xt; break;
-    case 's': y4 = s4_xt; break;
-    case 'u': y4 = u4_xt; break;
-    default: return false;
+using MixtureFunction = double (*)(double, double, double);
+
+MixtureFunction mixture_function(char name) {
+  switch (name) {
+    case 'v': return v4_xt;
+    case 'h': return h4_xt;
+    case 's': return s4_xt;
+    case 'u': return u4_xt;
+    default: return nullptr;
   }
-  auto f = [&](double t) { return (y4(x.value, t, eps) - y.value) / scale_of(y); };
-  // Near the critical point the mixture's volume and entropy turn within the last kelvin:
-  // the scan closes in on it. The saturated liquid's volume is least at 277.13 K, which splits
-  // the first interval so that its colder root is found first.
-  constexpr int n = 48;
-  constexpr double near_crit[] = {2.0, 0.5, 0.1, 0.02, 0.004, 1e-3};
-  std::array<double, n + 3 + std::size(near_crit)> ts{};
+}
+
+// The scan points of the saturation line, 273.15 K to the critical point. Near the critical
+// point the mixture's volume and entropy turn within the last kelvin: the scan closes in on
+// it. The saturated liquid's volume is least at 277.13 K, which splits the first interval so
+// that its colder root is found first.
+constexpr int kScanSteps = 48;
+constexpr double kNearCrit[] = {2.0, 0.5, 0.1, 0.02, 0.004, 1e-3};
+using ScanPoints = std::array<double, kScanSteps + 3 + std::size(kNearCrit)>;
+ScanPoints saturation_scan_points() {
+  constexpr int n = kScanSteps;
+  ScanPoints ts{};
   for (int k = 0; k <= n; ++k) ts[k] = t_min() + (t_crit() - t_min()) * k / n;
   ts[n + 1] = t_max_r1();
   ts[n + 2] = 277.13;
-  for (std::size_t k = 0; k < std::size(near_crit); ++k) ts[n + 3 + k] = t_crit() - near_crit[k];
+  for (std::size_t k = 0; k < std::size(kNearCrit); ++k) ts[n + 3 + k] = t_crit() - kNearCrit[k];
   std::sort(ts.begin(), ts.end());
+  return ts;
+}
+
+// Bisection of f on [a, b], f(a) = fa of the other sign than f(b).
+template <class F>
+double bisect(F&& f, double a, double b, double fa) {
+  for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+    const double m = 0.5 * (a + b), fm = f(m);
+    if (fa * fm <= 0.0) {
+      b = m;
+    } else {
+      a = m;
+      fa = fm;
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+bool saturation_temperature(const Given& x, const Given& y, double eps, double& T) {
+  const MixtureFunction y4 = mixture_function(y.name);
+  if (y4 == nullptr) return false;
+  auto f = [&](double t) { return (y4(x.value, t, eps) - y.value) / scale_of(y); };
+  const ScanPoints ts = saturation_scan_points();
   double t0 = ts[0], f0 = f(t0);
   for (std::size_t k = 0; k < ts.size(); ++k) {
     const double t1 = ts[k], f1 = k == 0 ? f0 : f(t1);
@@ -296,22 +347,58 @@ bool saturation_temperature(const Given& x, const Given& y, double eps, double& 
       return true;
     }
     if (k > 0 && f0 * f1 < 0.0) {
-      double a = t0, b = t1, fa = f0;
-      for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-        const double m = 0.5 * (a + b), fm = f(m);
-        if (fa * fm <= 0.0) {
-          b = m;
-        } else {
-          a = m;
-          fa = fm;
-        }
-      }
-      T = 0.5 * (a + b);
+      T = bisect(f, t0, t1, f0);
       // A sign change across the small step of the saturated phases' equations at 623.15 K
       // is no root unless the residual there is small.
       return std::fabs(f(T)) <= 1e-7;
     }
     t0 = t1;
+    f0 = f1;
+  }
+  return false;
+}
+
+// Two-phase state of two given properties among v, h, s and u: at each saturation temperature
+// the first gives the quality by the lever rule, and the temperature is the one at which the
+// mixture of that quality has the second. Both the quality and the residual may turn along the
+// line, so every change of sign of the scan is tried until one closes on a state of quality
+// 0 to 1 that gives back the second value. A search in both variables at once misses such
+// states where the quality lies near 0 or 1 (cold liquid hardly above the saturation line).
+bool wet_state(const Given& a, const Given& b, double eps, State& out) {
+  const MixtureFunction ya = mixture_function(a.name), yb = mixture_function(b.name);
+  if (ya == nullptr || yb == nullptr) return false;
+  auto quality = [&](double t) {
+    const double y0 = ya(0.0, t, eps), y1 = ya(1.0, t, eps);
+    return (a.value - y0) / (y1 - y0);
+  };
+  auto f = [&](double t) { return (yb(quality(t), t, eps) - b.value) / scale_of(b); };
+  constexpr double hair = 1e-9;
+  auto valid = [&](double x) { return x >= -hair && x <= 1.0 + hair; };
+  auto accept = [&](double T) {
+    const double x = quality(T);
+    if (!valid(x) || !(std::fabs(f(T)) <= 1e-7)) return false;
+    out = {4, std::clamp(x, 0.0, 1.0), T};
+    return true;
+  };
+  const ScanPoints ts = saturation_scan_points();
+  double t0 = ts[0], x0 = quality(t0), f0 = f(t0);
+  for (std::size_t k = 1; k < ts.size(); ++k) {
+    const double t1 = ts[k], x1 = quality(t1), f1 = f(t1);
+    if ((valid(x0) || valid(x1)) && std::isfinite(f0 * f1)) {
+      if (f0 * f1 <= 0.0) {
+        if (accept(f1 == 0.0 ? t1 : f0 == 0.0 ? t0 : bisect(f, t0, t1, f0))) return true;
+      } else {
+        // No change of sign at the ends, but the residual may turn and cross zero twice
+        // between them: near the saturated liquid the isotherms of the wet region run almost
+        // along the liquid line in the (h, s) plane, and (h, s) there meets two close states.
+        const double sign = f0 > 0.0 ? 1.0 : -1.0;
+        double at;
+        const double fm = sign * golden_min([&](double t) { return sign * f(t); }, t0, t1, at);
+        if (fm * f0 <= 0.0 && accept(fm == 0.0 ? at : bisect(f, t0, at, f0))) return true;
+      }
+    }
+    t0 = t1;
+    x0 = x1;
     f0 = f1;
   }
   return false;
@@ -337,7 +424,8 @@ bool solve_direct(char name1, double value1, char name2, double value2, double e
       return true;
     }
   }
-  return solve_in(a, b, 4, kStarts4, eps, out);
+  if (solve_in(a, b, 4, kStarts4, eps, out)) return true;
+  return !with_x && wet_state(a, b, eps, out);
 }
 
 bool place_state(char name1, double value1, char name2, double value2, double eps, State& out) {
@@ -371,9 +459,19 @@ bool place_state(char name1, double value1, char name2, double value2, double ep
   }
   // Placed off its given values, or not at all: the regions in turn. A state that fits none
   // keeps the finder's answer (a state in the small step between two regions' equations is
-  // answered on their boundary).
+  // answered on their boundary) unless that lies outside the domain: then it has no region.
   State alt;
-  if (solve_direct(name1, value1, name2, value2, eps, alt)) out = alt;
+  if (solve_direct(name1, value1, name2, value2, eps, alt)) {
+    out = alt;
+    return true;
+  }
+  // A finder's state just above 623.15 K that gives back neither value: the boundary state
+  // below, sought from the saturated phases too.
+  if (out.region >= 1 && out.region <= 5) {
+    State edge = out;
+    if (prefer_lower_region(ga, gb, edge, eps, true)) out = edge;
+  }
+  if (!in_domain(out)) out = State{};
   return true;
 }
 
