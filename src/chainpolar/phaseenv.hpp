@@ -173,6 +173,16 @@ bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y);
 // where the envelope is not traced or brackets no dew point at P.
 bool above_dew_line(int n, double P, double T, double margin);
 
+// True where (T [K], P [bar]) lies inside the polygon of the stored points in
+// (ln T, ln P), closed between the two low-pressure ends; false where the stored
+// list does not run from one end to the other.
+bool inside_envelope(int n, double T, double P);
+
+// ln K (incipient phase over feed) of the stored point nearest to (T [K], P
+// [bar]) in (ln T, ln P) among those whose ln K are not all within 1e-4 of zero.
+// False without such a point.
+bool nearest_lnk(int n, double T, double P, double* lnK);
+
 // A point of vapour fraction q (0..1) at given temperature ("T", value in K) or
 // pressure ("P", value in Pa) from the ideal-solution start: result T [K] or
 // P [Pa]; ierr 0, 455 (given neither "T" nor "P") or 470 (no convergence).

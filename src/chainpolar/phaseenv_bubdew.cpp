@@ -422,6 +422,39 @@ bool above_dew_line(int n, double P, double T, double margin) {
   return false;
 }
 
+bool inside_envelope(int n, double T, double P) {
+  const int np = env.npnt;
+  if (!env.hasphaseenv || !env.whole || np < 3) return false;
+  const double lt = std::log(T), lp = std::log(P);
+  bool inside = false;
+  for (int a = 1, b = np; a <= np; b = a++) {
+    const double ta = X(n, a), pa = X(n + 1, a), tb = X(n, b), pb = X(n + 1, b);
+    if ((pa > lp) != (pb > lp) && lt < ta + (lp - pa) / (pb - pa) * (tb - ta)) inside = !inside;
+  }
+  return inside;
+}
+
+bool nearest_lnk(int n, double T, double P, double* lnK) {
+  const int np = env.npnt;
+  if (!env.hasphaseenv || np < 1) return false;
+  const double lt = std::log(T), lp = std::log(P);
+  int best = 0;
+  double dbest = HUGE_VAL;
+  for (int j = 1; j <= np; ++j) {
+    double big = 0;
+    for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(X(i, j)));
+    if (!(big > 1e-4)) continue;
+    const double dt = X(n, j) - lt, dp = X(n + 1, j) - lp, d = dt * dt + dp * dp;
+    if (d < dbest) {
+      dbest = d;
+      best = j;
+    }
+  }
+  if (best == 0) return false;
+  for (int i = 0; i < n; ++i) lnK[i] = X(i, best);
+  return true;
+}
+
 void calc_prop_q(int n, const double* z, std::string_view given, double q, double value, double& result, double* x,
                  double* y, int& ierr) {
   result = kNa;

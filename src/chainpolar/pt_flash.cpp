@@ -191,14 +191,15 @@ void diacor(int n, int ndim, const double* B, double* A, const double* g, double
   }
 }
 
-void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag) {
+void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag,
+            double tol0) {
   status = 0;
   Vec lpl{}, lpv{}, lold{}, vold{}, D{}, b{}, s{}, w1{}, w2{};
   Mat PhiL{}, PhiV{}, B{}, A{};
   double V0 = 0;
   for (int i = 0; i < n; ++i) V0 += v[i];
   double h = 0.5 * std::min(V0, 1 - V0);
-  double tol = 1e-7;
+  double tol = tol0;
   double ratio = 0, dg = 0;
   int tries = 0;
   for (int it = 1;; ++it) {
@@ -619,6 +620,66 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
 
 namespace {
 
+// G of the split (1 - q) x + q y less that of the feed, in RT (lower-Gibbs roots).
+double split_gibbs(int n, double T, double P, const double* z, const double* x, const double* y, double q) {
+  Vec lz{}, lx{}, ly{};
+  lnphi_of(n, z, T, P, lz.data());
+  lnphi_of(n, x, T, P, lx.data());
+  lnphi_of(n, y, T, P, ly.data());
+  double g = 0;
+  for (int i = 0; i < n; ++i)
+    if (z[i] > 0)
+      g += (1 - q) * x[i] * (std::log(x[i]) + lx[i]) + q * y[i] * (std::log(y[i]) + ly[i]) -
+           z[i] * (std::log(z[i]) + lz[i]);
+  return g;
+}
+
+// The second-order minimiser from the split (x, y, q) to a gradient of
+// kTightGradient; true with the minimiser's split when it converged to two phases.
+constexpr double kTightGradient = 1e-10;
+
+bool minimise_tight(int n, double T, double P, const double* z, double* x, double* y, double& q) {
+  Vec l{}, v{};
+  for (int i = 0; i < n; ++i) {
+    l[i] = (1 - q) * x[i];
+    v[i] = q * y[i];
+  }
+  int st = 0;
+  solmin(n, st, T, P, l.data(), v.data(), z, 0, false, kTightGradient);
+  double V = 0;
+  for (int i = 0; i < n; ++i) V += v[i];
+  if (st != 0 || !(V > 0 && V < 1)) return false;
+  q = V;
+  for (int i = 0; i < n; ++i) {
+    x[i] = l[i] / (1 - q);
+    y[i] = v[i] / q;
+  }
+  return true;
+}
+
+// Next to the critical point the two phases differ little and the substitution
+// contracts slowly (the ratio of its successive steps near 1), so its step falls
+// below 1e-7 far from the solution: methane/ethane/propane/n-butane 0.4/0.3/0.2/0.1
+// 0.5 K below tc ended at q 0.010 for 0.217, nitrogen/CO2/methane/ethane/propane
+// at q 0.016 for 0.366, each with ln phi differences of a few 1e-8. A split whose
+// ln K all lie within kNearCriticalLnK is finished by the minimiser to a tight
+// gradient; elsewhere the substitution's end is taken as before.
+constexpr double kNearCriticalLnK = 0.2;
+
+void finish_near_critical(int n, double T, double P, const double* z, double* x, double* y, double& q) {
+  if (!(q > 0 && q < 1)) return;
+  for (int i = 0; i < n; ++i)
+    if (z[i] > 0 && !(std::fabs(std::log(y[i] / x[i])) < kNearCriticalLnK)) return;
+  Vec xs{}, ys{};
+  std::copy(x, x + n, xs.begin());
+  std::copy(y, y + n, ys.begin());
+  double qs = q;
+  if (!minimise_tight(n, T, P, z, xs.data(), ys.data(), qs)) return;
+  std::copy(xs.begin(), xs.begin() + n, x);
+  std::copy(ys.begin(), ys.begin() + n, y);
+  q = qs;
+}
+
 std::string_view code_message(int code) {
   switch (code) {
     case 1: return kNoConvMinimizer;
@@ -673,6 +734,7 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::str
   bool two = false;
   int bridge = 0;
   const int code = flash_run(mode, n, T, P / 1e5, z, x, y, q, two, false, bridge, false, nullptr);
+  if (code == 0 && two) finish_near_critical(n, T, P / 1e5, z, x, y, q);
   msg = code_message(code);
   if (any_nan(n, x, y, q)) msg = kNaN;
   if (two) return;
@@ -688,6 +750,32 @@ void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::str
       x[i] = y[i] = z[i];
     }
   }
+}
+
+bool split_from_lnk(double T, double P, const double* lnK, double* x, double* y, double& q) {
+  const fluid_module::Store& s = fluid_module::store;
+  const int n = s.n;
+  const double* z = s.z.data();
+  const double Pbar = P / 1e5;
+  Vec lz{}, d{}, k{}, kn{}, dk{};
+  lnphi_of(n, z, T, Pbar, lz.data());
+  for (int i = 0; i < n; ++i) {
+    d[i] = (z[i] == 0 ? -50.0 : std::log(z[i])) + lz[i];
+    k[i] = lnK[i];
+  }
+  q = 0.5;
+  double sumsq = 0, maxdev = 0, tx = 0, ty = 0, gmix = 0;
+  // A few substitution steps bring the start near the split; the minimiser ends it.
+  for (int it = 0; it < 10; ++it) {
+    dirsub(n, T, Pbar, x, y, z, k.data(), kn.data(), q, dk.data(), sumsq, maxdev, d.data(), tx, ty, gmix);
+    if (!(q > 0 && q < 1)) return false;
+    k = kn;
+    if (maxdev < 1e-6) break;
+  }
+  solrac(n, x, y, z, k.data(), q);
+  if (!(q > 0 && q < 1) || !minimise_tight(n, T, Pbar, z, x, y, q)) return false;
+  // Equal fugacities (the minimiser's gradient) and a Gibbs energy below the feed's.
+  return split_gibbs(n, T, Pbar, z, x, y, q) < -kSplitGibbs;
 }
 
 void calc_flash_dravek(double T, double P, double P1, double P2, double* x, double* y, double& q, int& status) {

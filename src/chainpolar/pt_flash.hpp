@@ -42,7 +42,8 @@ void diacor(int n, int ndim, const double* B, double* A, const double* g, double
 // Second-order minimisation of the Gibbs energy of the split l + v = z (mole
 // numbers of one mole of feed). status 0 converged, 1 not within 2000 iterations.
 // gfeed is used in the diagnostic line only.
-void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag);
+void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag,
+            double tol0 = 1e-7);
 
 // Tangent-plane stability analysis from the trial phase W (mole numbers, in/out).
 // mode 0 reports instability as soon as it shows. status 2 converged (or trivial
@@ -67,6 +68,13 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
 // Flash of the store's feed at T [K] and P [Pa]. A negative x[0] on entry starts
 // from the given x and y. msg: "No errors" or one of the texts above.
 void calc_pt_flash(double T, double P, double* x, double* y, double& q, std::string& msg);
+
+// The split of the store's feed at T [K] and P [Pa] from the ratios exp(lnK): a
+// few substitution steps, then the second-order minimiser to a gradient of 1e-10
+// in ln fugacity. True with x, y, q when it ends on two phases whose Gibbs
+// energy lies more than kSplitGibbs (RT) below the feed's.
+inline constexpr double kSplitGibbs = 1e-11;
+bool split_from_lnk(double T, double P, const double* lnK, double* x, double* y, double& q);
 
 // The flash on a given feed in bar with status codes (1 minimiser, 2 stability
 // analysis, 3 no split; written only then, and 0 when mode >= 1). mode <= 0

@@ -178,11 +178,14 @@ int pure_root(double T, double P, double& v_root) {
 
 // Phase of a mixture the flash found stable: q = 1 or 0.
 // dew_liquid receives the dew point's incipient liquid at P where the answer
-// comes from the dew line (else it is left as it is).
-double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line) {
+// comes from the dew line (else it is left as it is); by_critical_point tells
+// that the answer comes from the critical point alone (T >= tc or P >= pc).
+double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line, bool& by_critical_point) {
   from_dew_line = false;
+  by_critical_point = true;
   if (T >= store.tc) return 1;
   if (P >= store.pc) return 0;
+  by_critical_point = false;
   // Well above the stored dew line the dew-point solve below would say the same
   // (a vapour) at the cost of a Newton solve on every request.
   constexpr double kDewMargin = 1.0;  // K
@@ -234,6 +237,41 @@ bool split_inside_envelope(double T, double P, const double* dew_liquid, double*
   return false;
 }
 
+// A feed the flash found stable next to the critical point, placed by the
+// critical point alone (T >= tc: vapour, P >= pc: liquid) or by the dew line as a
+// liquid, while (T, P) lies inside the stored envelope. There the two phases
+// differ little, the tangent-plane distance of the incipient phase is of order
+// 1e-8 and the stability test can take it for zero: methane/ethane/propane/
+// n-butane 0.4/0.3/0.2/0.1 at 320.62 K and 84.714 bar, 0.5 K below tc and
+// between pc and the bubble pressure (84.728 bar), came back liquid, and at
+// 321.66 K, 0.5 K above tc, 84.42 bar, vapour; each splits at q 0.22-0.26. Below
+// the cricondenbar and the cricondentherm and inside the stored points, the
+// split is sought from the ln K of the nearest stored point (made two, four
+// and eight times larger: the substitution falls back to the feed from ln K as
+// small as the split's) and taken when the minimiser ends on two phases of equal
+// fugacities whose Gibbs energy is below the feed's. The denser phase is the liquid.
+bool split_near_critical(double T, double P, double* x, double* y, double& q) {
+  const int n = store.n;
+  const double Pbar = P / 1e5;
+  if (!(P <= store.pcribar && T <= store.tcritherm) || !phaseenv::inside_envelope(n, T, Pbar)) return false;
+  double lnK0[fluid_module::kMaxComp] = {};
+  if (!phaseenv::nearest_lnk(n, T, Pbar, lnK0)) return false;
+  for (const double scale : {1.0, 2.0, 4.0, 8.0}) {
+    double lnK[fluid_module::kMaxComp] = {}, xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;
+    for (int i = 0; i < n; ++i) lnK[i] = scale * lnK0[i];
+    if (!pt_flash::split_from_lnk(T, P, lnK, xs, ys, qs)) continue;
+    double rx = 0, ry = 0;
+    calc_vrho_module::calc_rho(n, xs, T, P, -1, rx);
+    calc_vrho_module::calc_rho(n, ys, T, P, -1, ry);
+    const bool swap = rx < ry;
+    q = swap ? 1 - qs : qs;
+    std::copy(swap ? ys : xs, (swap ? ys : xs) + n, x);
+    std::copy(swap ? xs : ys, (swap ? xs : ys) + n, y);
+    return true;
+  }
+  return false;
+}
+
 // x = z, y = 0 for a liquid, x = 0, y = z for a vapour.
 void single_compositions(double q, double* x, double* y) {
   for (int i = 0; i < store.n; ++i) {
@@ -267,9 +305,10 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
   if (msg == pt_flash::kNoSplit) {
     msg = kOk;
     double dew_liquid[fluid_module::kMaxComp];
-    bool from_dew_line = false;
-    q = stable_q(T, P, dew_liquid, from_dew_line);
+    bool from_dew_line = false, by_critical_point = false;
+    q = stable_q(T, P, dew_liquid, from_dew_line, by_critical_point);
     if (q <= 0 && from_dew_line) split_inside_envelope(T, P, dew_liquid, x, y, q);
+    if ((by_critical_point || (q <= 0 && from_dew_line)) && !(q > 0 && q < 1)) split_near_critical(T, P, x, y, q);
   } else if (!no_errors(msg)) {
     return;
   }

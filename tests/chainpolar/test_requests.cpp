@@ -15,6 +15,7 @@
 
 #include "chainpolar/calc_lnphi_module.hpp"
 #include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
@@ -536,6 +537,59 @@ TEST(Requests, QualityStatesNearTheCriticalPointAreTwoPhaseStatesOfThatQuality) 
     }
     EXPECT_NEAR(sx, 1.0, 1e-12);
     EXPECT_NEAR(sy, 1.0, 1e-12);
+  }
+}
+
+// (T, P) inside the envelope next to the critical point splits. There the
+// phases differ little: the stability test took a tangent-plane distance of a
+// few 1e-8 for zero (the feed came back liquid below tc above pc, vapour above
+// tc), and the substitution stopped on steps below 1e-7 far from the split (q
+// 0.016 for 0.366). The answer is the split of equal fugacities (to 1e-9), the
+// liquid the denser phase, with a Gibbs energy below the feed's.
+TEST(Requests, StatesInsideTheEnvelopeNextToTheCriticalPointSplit) {
+  const std::vector<std::string> c4 = {"methane", "ethane", "propane", "n-butane"};
+  const std::vector<double> z4 = {0.4, 0.3, 0.2, 0.1};
+  const std::vector<std::string> gas = {"nitrogen", "carbon dioxide", "methane", "ethane", "propane"};
+  const std::vector<double> zgas = {0.05, 0.1, 0.6, 0.15, 0.1};
+  struct Case {
+    const std::vector<std::string>& names;
+    const std::vector<double>& z;
+    double T, P, q;  // K, Pa; the converged split's vapour fraction
+  };
+  const Case cases[] = {
+      {c4, z4, 320.6225, 84.714e5, 0.2170172},     // was liquid (0.5 K below tc, above pc)
+      {c4, z4, 320.5459, 84.72658e5, 0.2278537},   // was liquid
+      {c4, z4, 321.6559, 84.42205e5, 0.7403319},   // was vapour (0.5 K above tc)
+      {gas, zgas, 253.5282, 87.17098e5, 0.3662502},  // was a split of q 0.0157
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " " + std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    Fluid f(c.names, c.z);
+    State in;
+    in.T = c.T;
+    in.P = c.P;
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_NEAR(r.q, c.q, 1e-5);
+    if (!(r.q > 0 && r.q < 1)) continue;
+    const int n = store.n;
+    std::array<double, 20> lx{}, ly{}, lz{};
+    int type = 0, ierr = 0;
+    eos_bridge::fugacoeff(1, 0, n, r.x.data(), c.T, c.P / 1e5, lx.data(), nullptr, nullptr, nullptr, type, ierr);
+    eos_bridge::fugacoeff(1, 0, n, r.y.data(), c.T, c.P / 1e5, ly.data(), nullptr, nullptr, nullptr, type, ierr);
+    eos_bridge::fugacoeff(1, 0, n, c.z.data(), c.T, c.P / 1e5, lz.data(), nullptr, nullptr, nullptr, type, ierr);
+    double g = 0;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR((1 - r.q) * r.x[i] + r.q * r.y[i], c.z[i], 1e-10) << i;
+      EXPECT_NEAR(std::log(r.x[i]) + lx[i], std::log(r.y[i]) + ly[i], 1e-9) << i;
+      g += (1 - r.q) * r.x[i] * (std::log(r.x[i]) + lx[i]) + r.q * r.y[i] * (std::log(r.y[i]) + ly[i]) -
+           c.z[i] * (std::log(c.z[i]) + lz[i]);
+    }
+    EXPECT_LT(g, 0);
+    double rx = 0, ry = 0;
+    calc_vrho_module::calc_rho(n, r.x.data(), c.T, c.P, -1, rx);
+    calc_vrho_module::calc_rho(n, r.y.data(), c.T, c.P, -1, ry);
+    EXPECT_GT(rx, ry);
   }
 }
 
