@@ -351,6 +351,26 @@ void vpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     tvzz(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err);
     return;
   }
+  if (v >= l.vmin) {
+    // A volume below the saturated liquid's at Ts by no more than the saturation temperature's
+    // tolerance (1e-6 P in pressure) moves it is that liquid: a saturated liquid's own volume,
+    // given back with its pressure, lies there when Ts comes out a little above its own (the
+    // liquid's search then found no state, "No convergence.", and without a liquid equation
+    // there is none).
+    const double dT = 1e-6 * sp.psat / sp.dpsdt;
+    double va, vb;
+    lrout(Ts - dT, va);
+    lrout(Ts + dT, vb);
+    if (v >= std::min(va, vb)) {
+      T = Ts;
+      x = 0.0;
+      u = sp.ul;
+      h = sp.hl;
+      s = sp.sl;
+      err = 0;
+      return;
+    }
+  }
   if (v < l.vmin) {
     err = 1;
     return;

@@ -175,10 +175,25 @@ namespace {
 void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
                      int kind, double Y, double TLo, double yLo, double THi, double yHi,
                      PRout prout, SRout srout, LRout lrout, VRout vrout, int& err);
+
+// The (P, u/h/s) search. saturated_liquid_within_tolerance: a value within the searches'
+// tolerance below the saturated liquid's is answered as that liquid (the (h, s) search, which
+// reads the compressed liquid's search there, a failed one's estimate included, as points of
+// the isentrope, goes without, except for an equation of the vapour alone).
+void pq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err,
+               bool saturated_liquid_within_tolerance);
 }  // namespace
 
 void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
           PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  pq_search(T, P, v, u, h, s, x, kind, prout, srout, lrout, vrout, err, true);
+}
+
+namespace {
+void pq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err,
+               bool saturated_liquid_within_tolerance) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   if (kind < 1 || kind > 3) {
@@ -251,12 +266,17 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       case 2: yl = sp.hl; yg = sp.hg; break;
       default: yl = sp.sl; yg = sp.sg; break;
     }
-    // Without a liquid equation a value just below the saturated liquid's, within the
-    // searches' tolerance (a saturated liquid's own value, rounded), is that liquid.
-    const bool at_liquid = blocks.vapour_only && Y < yl && yl - Y < caloric_tolerance(kind, Tsat);
-    if ((yl <= Y || at_liquid) && Y <= yg) {
+    // A value just below the saturated liquid's, within the searches' tolerance, is that
+    // liquid: a saturated liquid's own value, given back, lies there when the saturation
+    // temperature found for P is a little above its own. Below Tsat the compressed liquid's
+    // search crossed the jump between the equation's liquid and the saturated liquid ("No
+    // convergence.", or a liquid up to 0.1 K colder with another entropy), and an equation of
+    // the vapour alone has no liquid there.
+    const bool at_liquid = Y < yl && yl - Y < caloric_tolerance(kind, Tsat) &&
+                           (saturated_liquid_within_tolerance || blocks.vapour_only);
+    auto mixture = [&](double xm) {
       T = Tsat;
-      x = at_liquid ? 0.0 : (Y - yl) / (yg - yl);
+      x = xm;
       double vv, uu, hh, ssx;
       lever(sp, x, vv, uu, hh, ssx);
       v = vv;
@@ -264,8 +284,8 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       if (kind != 2) h = hh;
       if (kind != 3) s = ssx;
       err = 0;
-      return;
-    }
+    };
+    if ((yl <= Y || at_liquid) && Y <= yg) return mixture(at_liquid ? 0.0 : (Y - yl) / (yg - yl));
     if (Y > yg) {
       TLo = Tsat;
       yLo = yg;
@@ -305,6 +325,8 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, TLo, yLo, THi, yHi, prout, srout, lrout, vrout,
                   err);
 }
+
+}  // namespace
 
 namespace {
 
@@ -502,7 +524,7 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
   bool lower_known = true;
   for (int k = 0;; ++k) {
     double hk = std::numeric_limits<double>::quiet_NaN();
-    pqzz(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err);
+    pq_search(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err, false);
     if (blocks.vapour_only && err == kNoLiquidEquation && P >= c.pc && k > 0 && P < PU) {
       // At or above the critical pressure an equation of the vapour alone refuses the entropy
       // when the isentrope lies below Tc there: it reaches Tc at a higher pressure, so this
@@ -595,7 +617,7 @@ bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h
   auto at = [&](double lnP, double& f, bool& failed) -> bool {
     Point q{0.0, std::exp(lnP), 0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0};
     double sk = s;
-    pqzz(q.T, q.P, q.v, q.u, q.hk, sk, q.x, 3, prout, srout, lrout, vrout, q.err);
+    pq_search(q.T, q.P, q.v, q.u, q.hk, sk, q.x, 3, prout, srout, lrout, vrout, q.err, false);
     last_x = q.x;
     failed = false;
     if ((q.err == 0 || q.err == 4) && std::isfinite(q.hk)) {

@@ -354,6 +354,40 @@ TEST(KovaSolvers, MixtureFromVolumeAndFractionAtItsTemperature) {
   }
 }
 
+// A saturated liquid given back by its pressure and volume, internal energy, enthalpy or
+// entropy is that liquid. The saturation temperature found for P lies a little off its own, so
+// the value given may fall just below the saturated liquid's there; the compressed liquid's
+// search below it crossed the jump to the equation's liquid ("No convergence."), and an
+// equation of the vapour alone refused it ("No liquid equation for this fluid.").
+TEST(KovaSolvers, SaturatedLiquidFromPressureAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T;
+  } cases[] = {
+      {"water 274 K", 10, 274.0},          {"water 310.43 K", 10, 310.4286},
+      {"water 591.14 K", 10, 591.1431},    {"ammonia 262.04 K", 11, 262.04},
+      {"ammonia 375.78 K", 11, 375.78},    {"methane 100.67 K", 20, 100.6675},
+      {"methane 185.56 K", 20, 185.5613},  {"propane 216.98 K", 22, 216.982},
+      {"propane 250.95 K", 22, 250.946},   {"octane 380.25 K", 29, 380.253},
+      {"R22 250.75 K", 34, 250.751},       {"mercury 760 K", 44, 760.0},
+  };
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, 0.0, c.code);
+    for (int pair : {4, 8, 9, 10}) {
+      State st = given(sat, pair);
+      const int err = propzz(st, pair, c.code);
+      ASSERT_EQ(err, 0) << c.what << " pair " << pair;
+      EXPECT_EQ(st.x, 0.0) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.T, c.T, 1e-6 * c.T) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.P, sat.P, 1e-5 * sat.P) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.v, sat.v, 1e-6 * sat.v) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.h, sat.h, 1e-5 * kova::blocks.critzz.R * c.T) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.s, sat.s, 1e-5 * kova::blocks.critzz.R) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
