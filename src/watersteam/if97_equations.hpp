@@ -229,7 +229,10 @@ double k3(double delta, double tau);   // isentropic exponent
 // Region 4: saturation line and two-phase mixtures.
 // ---------------------------------------------------------------------------------
 double p4_t(double T);  // saturation pressure; common::NA outside 273.15 K .. 647.096 K
-double t4_p(double p);  // saturation temperature; common::NA outside ps(273.15 K) .. 22.064 MPa
+double t4_p(double p);  // saturation temperature; common::NA outside ps(273.15 K) .. p4_top()
+// The top of the saturation line: its pressure at 647.096 K (22.0640000003 MPa by the
+// saturation equation), at least the critical pressure.
+double p4_top();
 double upsylon4(double T);   // theta = T + n9/(T - n10)
 double p4(double theta);     // saturation pressure of theta
 double beta4(double p);      // p^0.25

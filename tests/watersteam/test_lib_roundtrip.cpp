@@ -193,6 +193,49 @@ TEST(RoundTrip, NearlySaturatedStatesGiveBackTheirValues) {
   }
 }
 
+// States on the edge of the domain come back when their values went through a density (the
+// caller's 1 / d of the answered volume, an ulp off it) or their pressure through bar and back:
+// the edge values the range tests compute are met within the rounding.
+TEST(RoundTrip, EdgeStatesThroughADensityAreInRange) {
+  struct Case {
+    double p, t;  // the state, bar and degrees Celsius
+    char n1, n2;  // the pair given
+  };
+  const Case cases[] = {
+      {1000, 10, 't', 'v'},        {1000, 0, 'p', 'v'},         {1000, 0, 't', 'v'},
+      {1000, 0, 'v', 'h'},         {1000, 0, 'v', 's'},         {1000, 0, 'v', 'u'},
+      {100, 2000, 't', 'v'},       {0.00611657, 360, 't', 'v'}, {0.006117, 2000, 'p', 'v'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.n1) + c.n2 + " at " + std::to_string(c.p) + " bar, " + std::to_string(c.t) + " C");
+    const Answer ref = ask('p', c.p, 't', c.t);
+    ASSERT_EQ(ref.message, "No errors");
+    auto given = [&](char n) { return n == 'v' ? 1.0 / (1.0 / ref.value[slot('v')]) : ref.value[slot(n)]; };
+    const Answer a = ask(c.n1, given(c.n1), c.n2, given(c.n2));
+    EXPECT_EQ(a.message, "No errors");
+    if (a.message != "No errors") continue;
+    EXPECT_NEAR(a.value[0], ref.value[0], 1e-6 * ref.value[0]);
+    EXPECT_NEAR(a.value[1], c.t, 1e-4);
+  }
+}
+
+// The saturation line ends at 647.096 K with the pressure its equation gives there,
+// 220.640000003 bar, a hair above the critical pressure: (p, x) takes back what (T, x) answers.
+TEST(RoundTrip, CriticalPointThroughPressureAndQuality) {
+  for (double x : {0.0, 0.5, 1.0}) {
+    SCOPED_TRACE(x);
+    const Answer ref = ask('t', 373.946, 'x', x);
+    ASSERT_EQ(ref.message, "No errors");
+    EXPECT_GT(ref.value[0], 220.64);
+    const Answer a = ask('p', ref.value[0], 'x', x);
+    ASSERT_EQ(a.message, "No errors");
+    EXPECT_NEAR(a.value[1], 373.946, 1e-6);
+    EXPECT_NEAR(a.value[2], ref.value[2], 1e-9);
+  }
+  // Beyond the top of the line (p, x) is refused.
+  EXPECT_EQ(ask('p', 220.6400001, 'x', 0.5).message, "Values of independents are not in range");
+}
+
 // At exactly 800 degrees Celsius every pair comes back to 800 degrees Celsius; (p, h) and
 // (p, s) within the backward equations' consistency (10 mK in subregions 2a and 2b).
 TEST(RoundTrip, RegionTwoFiveBoundary) {

@@ -47,13 +47,17 @@ double p4_t(double T) {
   return p4(upsylon4(T));
 }
 
+double p4_top() {
+  static const double ps_high = std::max(p_crit(), p4(upsylon4(t_crit())));
+  return ps_high;
+}
+
 double t4_p(double p) {
   // The saturation line runs from 273.15 K to the critical point; its pressure ends
   // are taken from the equation itself (and at least the critical pressure at the
   // top), so that t4_p(p4_t(T)) is defined at both ends.
   static const double ps_low = p4(upsylon4(t_min()));
-  static const double ps_high = std::max(p_crit(), p4(upsylon4(t_crit())));
-  if (!(p >= ps_low && p <= ps_high)) return common::NA;
+  if (!(p >= ps_low && p <= p4_top())) return common::NA;
   return t4(beta4(p));
 }
 

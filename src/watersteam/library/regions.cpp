@@ -496,7 +496,9 @@ State region_px(double p, double x) {
   // Up to the saturation pressure at 623.15 K the saturated phases are those of regions 1 and
   // 2; the backward saturation temperature there may land a hair above 623.15 K.
   if (p >= p_min() && p <= p_min_r3()) return {4, x, std::min(t4_p(p), t_max_r1())};
-  if (p >= p_min() && p <= p_crit()) return {4, x, t4_p(p)};
+  // Up to the top of the saturation line, which its equation puts a hair above the critical
+  // pressure: (T, x) at 647.096 K answers that pressure, and (p, x) takes it back.
+  if (p >= p_min() && p <= p4_top()) return {4, x, std::min(t4_p(p), t_crit())};
   return {6, 0.0, 0.0};
 }
 

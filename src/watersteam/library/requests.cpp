@@ -7,6 +7,7 @@
 // the edges of this domain at the given first property.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "watersteam/if97_equations.hpp"
@@ -22,6 +23,13 @@ using Finder = State (*)(double, double, double);
 bool in_box(double y, double lo, double hi) { return y >= lo && y <= hi; }
 bool in_p(double p) { return in_box(p, p_min(), p_max()); }
 bool in_t(double T) { return in_box(T, t_min(), t_max()); }
+// A bound that the equations give for a state on the edge of the domain is met within a few
+// units in the last place: the caller's value of that state may have been through a density
+// (1 / (1 / v)) or another unit set and back, and the state is still on the edge.
+bool in_bounds(double y, double lo, double hi) {
+  constexpr double kUlps = 8 * std::numeric_limits<double>::epsilon();
+  return y >= lo - kUlps * std::fabs(lo) && y <= hi + kUlps * std::fabs(hi);
+}
 // The boxes of v, h, s and u. Their limits are rounded values of the domain's corners, a few
 // of them rounded inwards (the lowest volume, of liquid at 100 MPa and 273.15 K, is
 // 0.0009566869 m3/kg, below the rounded 0.000957): each box reaches at least the corner state
@@ -39,10 +47,10 @@ const Boxes& boxes() {
   }();
   return b;
 }
-bool in_v(double v) { return in_box(v, boxes().v_lo, boxes().v_hi); }
-bool in_h(double h) { return in_box(h, boxes().h_lo, boxes().h_hi); }
-bool in_s(double s) { return in_box(s, boxes().s_lo, boxes().s_hi); }
-bool in_u(double u) { return in_box(u, boxes().u_lo, boxes().u_hi); }
+bool in_v(double v) { return in_bounds(v, boxes().v_lo, boxes().v_hi); }
+bool in_h(double h) { return in_bounds(h, boxes().h_lo, boxes().h_hi); }
+bool in_s(double s) { return in_bounds(s, boxes().s_lo, boxes().s_hi); }
+bool in_u(double u) { return in_bounds(u, boxes().u_lo, boxes().u_hi); }
 bool in_x(double x) { return in_box(x, 0.0, 1.0); }
 
 bool valid_name(char c) {
@@ -84,7 +92,7 @@ bool inrange_isobar(double p, double y, bool (*in_y)(double), const Props& f) {
     lo = std::min(lo, golden_min([&](double T) { return f.y1(p, T); }, t_min(), 300.0, at));
   }
   const double hi = p > p_max_r5() ? f.y2(p, t_max_r2()) : f.y5(p, t_max());
-  return in_box(y, lo, hi);
+  return in_bounds(y, lo, hi);
 }
 
 // Isotherm: y between its lowest and its highest value along the isotherm. Mostly these are
@@ -99,7 +107,7 @@ bool inrange_isotherm(double T, double y, double tolerance, bool (*in_y)(double)
   double lo = value_at(f, region_pt(p_high, T, tolerance));
   const State low = region_pt(p_min(), T, tolerance);
   double hi = low.region == 4 ? f.y2(p_min(), T) : value_at(f, low);
-  if (T <= t_max_r1() && !in_box(y, lo, hi)) {
+  if (T <= t_max_r1() && !in_bounds(y, lo, hi)) {
     const double p_liq = std::max(p4_t(T), p_min());
     auto y1 = [&](double p) { return f.y1(p, T); };
     double at;
@@ -107,7 +115,7 @@ bool inrange_isotherm(double T, double y, double tolerance, bool (*in_y)(double)
     if (low.region == 1)
       hi = std::max({hi, y1(p_high), -golden_min([&](double p) { return -y1(p); }, p_liq, p_high, at)});
   }
-  return in_box(y, lo, hi);
+  return in_bounds(y, lo, hi);
 }
 
 // Finders of the pair (p, y) and (T, y) for the search property y.
@@ -177,7 +185,7 @@ bool inrange_pt(double p, double T) {
   return !(T > t_max_r2() && p > p_max_r5());
 }
 
-bool inrange_px(double p, double x) { return in_box(p, p_min(), p_crit()) && in_x(x); }
+bool inrange_px(double p, double x) { return in_box(p, p_min(), p4_top()) && in_x(x); }
 bool inrange_tx(double T, double x) { return in_box(T, t_min(), t_crit()) && in_x(x); }
 
 // Lowest and highest value that a two-phase mixture property of quality x takes along the
