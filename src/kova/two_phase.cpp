@@ -68,6 +68,32 @@ void pxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   lever(sp, x, v, u, h, s);
 }
 
+namespace {
+
+// The temperature T0 of the saturated liquid whose correlated volume is v, between Tw (v at or
+// above the liquid's volume there: wet) and Tl (v below it), by bisection; false when v does not
+// lie between the two. T0 is the wet side's end, where the (T, v) solver still answers the
+// mixture.
+bool saturated_liquid_at_volume(double v, double Tw, double Tl, LRout lrout, double& T0) {
+  double vw, vt;
+  lrout(Tw, vw);
+  lrout(Tl, vt);
+  if (!(Tw < Tl && vw <= v && v < vt)) return false;
+  while (Tl - Tw > 1e-12 * Tl) {
+    const double Tm = 0.5 * (Tw + Tl);
+    double vm;
+    lrout(Tm, vm);
+    if (vm <= v)
+      Tw = Tm;
+    else
+      Tl = Tm;
+  }
+  T0 = Tw;
+  return true;
+}
+
+}  // namespace
+
 void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
           PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
   const Critzz& c = blocks.critzz;
@@ -95,9 +121,37 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   if (err != 0) return;
   double yLo = selected(kind, su, sh, ss);
-  tvzz(THi, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
-  if (err != 0) return;
-  double yHi = selected(kind, su, sh, ss);
+  double yHi = 0.0, T0;
+  bool upper_set = false;
+  if (blocks.vapour_only && TLo < c.Tc &&
+      saturated_liquid_at_volume(v, TLo, std::min(c.Tc, l.Tmax), lrout, T0)) {
+    // Without a liquid equation a volume that the saturated liquid reaches at T0 has no state
+    // between T0 and Tc: a value up to the saturated liquid's there is searched on the wet
+    // side (the upper end at Tmax refused it, "No liquid equation for this fluid." or, above
+    // Tc, the equation's dense fluid there lies below it, "T > Tmax").
+    double P0, u0, h0, s0, x0;
+    tvzz(T0, P0, v, u0, h0, s0, x0, prout, srout, lrout, vrout, err);
+    const double y0 = selected(kind, u0, h0, s0);
+    if (err == 0 && std::fabs(Y - y0) < caloric_tolerance(kind, T0)) {
+      T = T0;
+      P = P0;
+      x = x0;
+      if (kind != 1) u = u0;
+      if (kind != 2) h = h0;
+      if (kind != 3) s = s0;
+      return;
+    }
+    if (err == 0 && Y < y0) {
+      THi = T0;
+      yHi = y0;
+      upper_set = true;
+    }
+  }
+  if (!upper_set) {
+    tvzz(THi, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    if (err != 0) return;
+    yHi = selected(kind, su, sh, ss);
+  }
   if (yLo > Y) {
     err = 2;
     return;
@@ -124,6 +178,35 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       }
     }
     tvzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
+    if (err == kNoLiquidEquation && blocks.vapour_only && T < c.Tc && TLo < T) {
+      // Between the temperature T0 where the saturated liquid's volume reaches v and Tc there is
+      // no state. A value up to the saturated liquid's at T0 lies on the wet side, below T0 (the
+      // saturated liquid itself, given back, went on above Tc and met the equation's dense
+      // fluid there: R13's at 151 K answered 305 K and 707 bar).
+      double T0;
+      if (saturated_liquid_at_volume(v, TLo, T, lrout, T0)) {
+        double P0, u0, h0, s0, x0;
+        int e0;
+        tvzz(T0, P0, v, u0, h0, s0, x0, prout, srout, lrout, vrout, e0);
+        const double y0 = selected(kind, u0, h0, s0);
+        if (e0 == 0 && Y <= y0 + caloric_tolerance(kind, T0)) {
+          if (std::fabs(Y - y0) < caloric_tolerance(kind, T0)) {
+            T = T0;
+            P = P0;
+            x = x0;
+            if (kind != 1) u = u0;
+            if (kind != 2) h = h0;
+            if (kind != 3) s = s0;
+            err = 0;
+            return;
+          }
+          THi = Tr = T0;
+          yHi = yr = y0;
+          sigma = (THi - TLo) / (yHi - yLo);
+          continue;
+        }
+      }
+    }
     if (err == kNoLiquidEquation && blocks.vapour_only && T < c.Tc && TLo < c.Tc && c.Tc < THi) {
       // A volume that is wet at low temperatures has no state between the temperature where
       // the saturated liquid reaches it and Tc. Above Tc it is a dense fluid: where the value at
@@ -148,6 +231,27 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
       if (kind != 2) h = sh;
       if (kind != 3) s = ss;
       err = 0;
+      if (x == 0.0 && T < c.Tc && !blocks.vapour_only) {
+        // A liquid of the equation just above T0, where the saturated liquid's volume reaches v,
+        // lies below the saturation pressure (the equation's liquid is less dense than the
+        // saturated liquid's correlation) and is no state; where the saturated liquid at T0 has
+        // the value too (the saturated liquid given back), it is the answer.
+        double ps, dps, T0;
+        srout(T, ps, dps);
+        if (P < ps - 1e-6 * ps && saturated_liquid_at_volume(v, l.Tmin, T, lrout, T0)) {
+          double P0, u0, h0, s0, x0;
+          int e0;
+          tvzz(T0, P0, v, u0, h0, s0, x0, prout, srout, lrout, vrout, e0);
+          if (e0 == 0 && std::fabs(Y - selected(kind, u0, h0, s0)) < caloric_tolerance(kind, T0)) {
+            T = T0;
+            P = P0;
+            x = x0;
+            if (kind != 1) u = u0;
+            if (kind != 2) h = h0;
+            if (kind != 3) s = s0;
+          }
+        }
+      }
       return;
     }
     if (k > 40) {

@@ -388,6 +388,43 @@ TEST(KovaSolvers, SaturatedLiquidFromPressureAndOneMore) {
   }
 }
 
+// A saturated liquid given back by its volume and internal energy, enthalpy or entropy is that
+// liquid. Along its isochore the mixture below T0, where the saturated liquid's volume reaches
+// v, meets the given value at T0; above T0 an equation's liquid lies below the saturation
+// pressure ("No liquid state there ...") and an equation of the vapour alone has none ("No
+// liquid equation for this fluid."): the search went on to Tmax ("T > Tmax") or above Tc to
+// the equation's dense fluid (R13 at 151 K answered 305 K and 707 bar, rubidium at 1110.59 K
+// 2428 K and 3.8e8 bar, with "No errors").
+TEST(KovaSolvers, SaturatedLiquidFromVolumeAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T;
+  } cases[] = {
+      {"water 385.29 K", 10, 385.2858},     {"water 591.14 K", 10, 591.1431},
+      {"ammonia 375.78 K", 11, 375.78},     {"methane 120.64 K", 20, 120.6425},
+      {"isobutane 377.71 K", 24, 377.7095}, {"R11 201 K", 30, 201.0},
+      {"R12 201 K", 31, 201.0},             {"R13 151 K", 32, 151.0},
+      {"R22 201 K", 34, 201.0},             {"R23 151 K", 35, 151.0},
+      {"sodium 801 K", 40, 801.0},          {"rubidium 1110.59 K", 42, 1110.59},
+      {"cesium 801 K", 43, 801.0},          {"mercury 401 K", 44, 401.0},
+      {"lithium 1201 K", 45, 1201.0},
+  };
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, 0.0, c.code);
+    for (int pair : {5, 6, 7}) {
+      State st = given(sat, pair);
+      const int err = propzz(st, pair, c.code);
+      ASSERT_TRUE(err == 0 || err == 28) << c.what << " pair " << pair << ": err " << err;
+      EXPECT_NEAR(st.x, 0.0, 1e-6) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.T, c.T, 1e-5 * c.T) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.P, sat.P, 1e-4 * sat.P) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.h, sat.h, 1e-5 * kova::blocks.critzz.R * c.T) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.s, sat.s, 1e-5 * kova::blocks.critzz.R) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
