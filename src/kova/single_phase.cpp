@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/brent.hpp"
 #include "kova/kova.hpp"
 #include "kova/solvers.hpp"
 
@@ -180,8 +181,54 @@ void entropy_search(double T, double s, double& v, double& P, double& u, double&
   }
 }
 
+namespace {
+
+// The volume of entropy s on the isotherm T (at or above Tc) by Brent's method in ln v, for when
+// the entropy search fails: its start v = vmin exp((s - s0) / R) rests on the entropy at vmin,
+// which an equation of the vapour alone gives far below any gas value (rubidium at 3000 K:
+// -3.1e6 J/(kg K), an infinite start; R12 above Tc: 8e9 vmin), and its interpolation from there
+// does not converge ("No convergence." for every supercritical R12, rubidium and cesium state).
+// The entropy rises with v along an isotherm ((ds/dv)_T = (dP/dT)_v): a bracket from vmin up by
+// decades from the volume R T / pc. True with v, P, u, h of the state.
+bool isotherm_entropy_brent(double T, double s, double& v, double& P, double& u, double& h,
+                            PRout prout) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  auto at = [&](double lnv, double& f) {
+    double Pk, uk, hk, sk;
+    prout(T, Pk, std::exp(lnv), uk, hk, sk);
+    f = sk - s;
+    return std::isfinite(f);
+  };
+  double lo = std::log(l.vmin), flo, hi = std::log(std::max(l.vmin, c.R * T / c.pc)), fhi;
+  if (!at(lo, flo) || flo > 0.0 || !at(hi, fhi)) return false;
+  for (int k = 0; fhi < 0.0; ++k) {
+    if (k == 30) return false;
+    lo = hi;
+    flo = fhi;
+    hi += std::log(10.0);
+    if (!at(hi, fhi)) return false;
+  }
+  common::BrentOptions o;
+  o.rel_eps = 1e-15;
+  const common::BrentResult r = common::brent_iterate(at, lo, hi, flo, fhi, o);
+  if (r.status != common::BrentStatus::converged) return false;
+  double sk;
+  v = std::exp(r.x);
+  prout(T, P, v, u, h, sk);
+  return std::isfinite(P) && P > 0.0;
+}
+
+}  // namespace
+
 void tszz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, PRout prout,
           SRout srout, LRout lrout, VRout vrout, int& err) {
+  ts_search(T, P, v, u, h, s, x, prout, srout, lrout, vrout, err, true);
+}
+
+void ts_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err,
+               bool isotherm_fallback) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   if (T < l.Tmin) {
@@ -199,6 +246,7 @@ void tszz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     const double F = std::max(2.0, std::exp((s - s0) / c.R));
     v = l.vmin * F;
     entropy_search(T, s, v, P, u, h, prout, nullptr, l.vmin, s0, false, 0.0, 0.0, F, err);
+    if (err != 0 && isotherm_fallback && isotherm_entropy_brent(T, s, v, P, u, h, prout)) err = 0;
     return;
   }
   SatPair sp;

@@ -67,6 +67,12 @@ void entropy_search(double T, double s, double& v, double& P, double& u, double&
                     const LiquidShift* shift, double vL, double sL, bool bracketed, double vU,
                     double sU, double F, int& err);
 
+// The (T, s) solver; isotherm_fallback: at or above Tc, where the entropy search fails, the
+// volume is searched again by Brent's method (tszz; the (h, s) search's upper start goes
+// without, as it always has).
+void ts_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err, bool isotherm_fallback);
+
 // The selected one of u, h, s (kind 1, 2, 3).
 inline double& selected(int kind, double& u, double& h, double& s) {
   return kind == 1 ? u : (kind == 2 ? h : s);

@@ -611,7 +611,7 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
   {
     double Tu = l.Tmax, vu = 0.0, uu, su = s, xu;
     int eu;
-    tszz(Tu, PU, vu, uu, hU, su, xu, prout, srout, lrout, vrout, eu);
+    ts_search(Tu, PU, vu, uu, hU, su, xu, prout, srout, lrout, vrout, eu, false);
     upper_known = eu == 0 && vu >= l.vmin && std::isfinite(PU) && std::isfinite(hU);
     if (!upper_known) {
       // No admissible state lies above the pressure at (Tmax, vmin).

@@ -425,6 +425,34 @@ TEST(KovaSolvers, SaturatedLiquidFromVolumeAndOneMore) {
   }
 }
 
+// (T, s) at or above Tc for the equations of the vapour alone: the entropy search starts from
+// vmin exp((s - s0) / R) with s0 the entropy at vmin, which these equations give far below a gas
+// value (rubidium at 2999 K: an infinite start), and did not converge ("No convergence." for
+// every supercritical R12, rubidium and cesium state tried, and for potassium and sodium far
+// above Tc).
+TEST(KovaSolvers, SupercriticalVapourEquationFromTemperatureAndEntropy) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, P;
+  } cases[] = {
+      {"R12 just above Tc", 31, 385.94, 4.1159e5},  {"R12 at 1.2 Tc, 3 pc", 31, 462.204, 123.477e5},
+      {"R12 near Tmax", 31, 622.15, 0.41159e5},     {"sodium 2999 K", 40, 2999.0, 3.41e5},
+      {"potassium 2281.65 K", 41, 2281.65, 83.5e5}, {"rubidium 2110.11 K", 42, 2110.11, 133.9e5},
+      {"rubidium 2999 K", 42, 2999.0, 1.339e5},     {"cesium 2457.35 K", 43, 2457.35, 11.73e5},
+  };
+  for (const Case& c : cases) {
+    const State ref = at_tp(c.T, c.P, c.code);
+    State st = given(ref, 3);
+    ASSERT_EQ(propzz(st, 3, c.code), 0) << c.what;
+    EXPECT_EQ(st.x, 1.0) << c.what;
+    // The (T, P) state holds P to its isotherm search's 1e-5.
+    EXPECT_NEAR(st.P, c.P, 1e-5 * c.P) << c.what;
+    EXPECT_NEAR(st.v, ref.v, 1e-5 * ref.v) << c.what;
+    EXPECT_NEAR(st.h, ref.h, 1e-6 * std::fabs(ref.h)) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
