@@ -141,12 +141,16 @@ bool usable_state(double t, double v) { return std::isfinite(t) && std::isfinite
 // Below some 1e-5 of the reference pressure one step is not enough (at 1e-7 it leaves
 // 3e-5 of the volume): the steps go on while the residual they start from exceeds 1e-7
 // of the pressure (one step then leaves some 1e-14).
+// Below 1e-9 of the reference pressure the solvers' answer can lie at several times the
+// pressure wanted, on the dilute part of the isotherm where a Newton step only doubles
+// the volume: there the volume is scaled as the gas law scales it.
 double polish_v_pt(double p, double t, double v) {
   if (!ish::ok() || !usable_state(t, v)) return v;
   for (int it = 0; it < 8; ++it) {
     double dpdv = 0.0;
-    const double r = td::p_dpdv__t_v(t, v, dpdv) - p;
-    const double w = v - r / dpdv;
+    const double pv = td::p_dpdv__t_v(t, v, dpdv);
+    const double r = pv - p;
+    const double w = (p > 0.0 && pv > 2.0 * p) ? v * (pv / p) : v - r / dpdv;
     if (!(std::isfinite(w) && w > 0.0)) return v;
     v = w;
     if (!(std::fabs(r) > 1e-7 * std::fabs(p))) break;

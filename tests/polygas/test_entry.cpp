@@ -435,6 +435,29 @@ TEST(PolygasRoundTrip, GasesAtAFewPascal) {
   round_trip("oxygen", 1.8, 123.84);
 }
 
+// Vapours below some 1e-4 Pa under the critical temperature: Newton's method from the
+// saturated vapour stopped where its absolute residual (1e-9 of the reference pressure)
+// was met, some 1e-3 Pa, and the steps after it only doubled the volume, so (P, T) came
+// back with volumes 12 to 50 times below the gas law's (nitrogen at 1e-6 Pa and 101 K:
+// 2.4e9 m3/kg for 3.0e10) and "No errors"; the other pairs then failed on those states.
+TEST(PolygasRoundTrip, VapoursBelowAMillipascal) {
+  struct State {
+    const char* gas;
+    double T;
+  } const states[] = {{"nitrogen", 100.96}, {"water", 517.68}, {"methane", 152.44}, {"hydrogen", 26.56},
+                      {"carbon dioxide", 243.28}, {"ammonia", 325.44}};
+  for (const State& s : states) {
+    const double R = 8314.0 / (1000.0 * info(s.gas, "m_mol").value);  // the record's gas constant
+    for (const double P : {1e-4, 1e-6, 1e-9, 1e-12}) {
+      const Answer v = prop(s.gas, "PT", P, s.T, "v");
+      ASSERT_EQ(v.msg, "No errors") << s.gas << " at " << P << " Pa";
+      // So far below the vapour pressure the gas is ideal to far better than 1e-9.
+      EXPECT_NEAR(v.value, R * s.T / P, 1e-9 * R * s.T / P) << s.gas << " at " << P << " Pa";
+      round_trip(s.gas, P, s.T);
+    }
+  }
+}
+
 // The ends of the range are states like any other. At the lowest temperature, given as
 // the information reports it, the reduced temperature can come out one unit in the last
 // place below the saturation table's first point: (P, T) then found no vapour pressure
