@@ -247,6 +247,11 @@ double v3sat_vapour_lo(double T);
 // volume), and the vapour search from v3sat_vapour_lo(T) can close on it. Given a root v of the
 // vapour search, returns the saturated-vapour volume: v itself, or the stable root above it.
 double v3sat_vapour_stable(double v, double T, double ps, double eps);
+// The same on the liquid side: within about a millikelvin of the critical temperature the
+// pressure at v_crit, the end of the liquid search, meets ps within the search's tolerance
+// while lying on the unstable branch. Given a root v of the liquid search, returns the
+// saturated-liquid volume: v itself, or the stable root below it.
+double v3sat_liquid_stable(double v, double T, double ps, double eps);
 
 // Mixture of quality x at the saturation temperature T; eps is the relative tolerance
 // of the region-3 volume searches above 623.15 K. cp4_xt and w4_xt give the saturated

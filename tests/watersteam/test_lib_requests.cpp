@@ -266,6 +266,44 @@ TEST(Evaluation, SaturationLineTransport) {
   EXPECT_NEAR(r.out[0], if97::lambdatc_vpt(v, if97::p4_t(T3), T3, 3), 1e-12);
 }
 
+// Within a millikelvin of the critical temperature the saturated liquid is the stable root of
+// the region-3 equation, not v_crit, where the liquid search ended within its pressure
+// tolerance on the unstable branch (cp -7.9e5 kJ/(kg K) and conductivity NaN at 1 mK below).
+// At the critical point itself cp and the conductivity diverge: not available.
+TEST(Evaluation, NearCriticalSaturatedPhases) {
+  const double vc = if97::v_crit();
+  for (double dt : {1e-3, 1e-4, 1e-5}) {
+    SCOPED_TRACE(dt);
+    const double t = 373.946 - dt;
+    const Reply liq = request("t", t, "x", 0.0, "v,cp,w,tc.");
+    const Reply vap = request("t", t, "x", 1.0, "v,cp,w,tc.");
+    ASSERT_EQ(liq.message, "No errors");
+    EXPECT_LT(liq.out[0], vc * (1.0 - 1e-3));
+    EXPECT_GT(vap.out[0], vc * (1.0 + 1e-3));
+    for (const Reply* r : {&liq, &vap}) {
+      const double T = t + 273.15, v = r->out[0], dv = 1e-6 * v;
+      EXPECT_LT(if97::p3_vt(v + dv, T), if97::p3_vt(v - dv, T));  // a stable state
+      for (int k : {1, 2, 3}) {
+        EXPECT_TRUE(std::isfinite(r->out[k])) << k;
+        EXPECT_GT(r->out[k], 0.0) << k;
+      }
+    }
+  }
+  // A (T, d) state between those phases is wet.
+  const Reply wet = request("t", 373.945, "v", 1.0 / 322.5, "x.");
+  EXPECT_GT(wet.out[0], 0.0);
+  EXPECT_LT(wet.out[0], 1.0);
+  // The critical point: cp and conductivity not available, the other values given.
+  for (const Reply& r : {request("t", 373.946, "x", 0.0, "v,cp,w,tc,dv."), request("p", 220.64, "t", 373.946, "v,cp,w,tc,dv.")}) {
+    EXPECT_EQ(r.message, "No errors");
+    EXPECT_NEAR(r.out[0], vc, 1e-9);
+    EXPECT_EQ(r.out[1], NA);
+    EXPECT_GT(r.out[2], 0.0);
+    EXPECT_EQ(r.out[3], NA);
+    EXPECT_GT(r.out[4], 0.0);
+  }
+}
+
 TEST(Evaluation, StatesWithoutRegion) {
   for (int region : {0, 6, 7})
     EXPECT_EQ(if97::evaluate(if97::Dep::t, region, 1.0, 300.0, 1e-8), NA);

@@ -78,13 +78,27 @@ double v3sat_vapour_stable(double v, double T, double ps, double eps) {
   return iter2(p3_vt, T, ps, a, b, eps);
 }
 
+double v3sat_liquid_stable(double v, double T, double ps, double eps) {
+  const double dv = 1e-7 * v;
+  if (!(p3_vt(v + dv, T) > p3_vt(v - dv, T))) return v;
+  // On the rising (unstable) branch: between this root and the liquid's p3_vt falls below ps.
+  // The search ends where it does so by more than its tolerance.
+  double b = v;
+  for (double step = 1e-4; step < 0.1; step *= 4.0) {
+    b = v * (1.0 - step);
+    if (ps - p3_vt(b, T) > std::fabs(ps) * eps) break;
+  }
+  double a = v_min_r3();
+  return iter2(p3_vt, T, ps, a, b, eps);
+}
+
 namespace {
 
 // Saturated region-3 volumes at T above 623.15 K and saturation pressure ps.
 double v3_liquid(double T, double ps, double eps) {
   double a = v_min_r3();
   double b = v3sat_liquid_hi(T);
-  return iter2(p3_vt, T, ps, a, b, eps);
+  return v3sat_liquid_stable(iter2(p3_vt, T, ps, a, b, eps), T, ps, eps);
 }
 
 double v3_vapour(double T, double ps, double eps) {

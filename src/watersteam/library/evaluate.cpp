@@ -19,6 +19,12 @@ constexpr double NA = common::NA;
 bool saturated_liquid(double x) { return x <= 1e-6; }
 bool saturated_vapour(double x) { return x >= 0.999999; }
 
+// At the critical point itself (region 3 at v_crit and 647.096 K, and the saturated phases
+// there) the pressure no longer falls with the volume: cp and the conductivity's critical
+// enhancement diverge, and their formulas give a huge value of either sign or no number. The
+// property is then not available.
+double positive_or_na(double y) { return std::isfinite(y) && y > 0.0 ? y : NA; }
+
 }  // namespace
 
 Dep dependent_code(std::string_view item) {
@@ -121,8 +127,8 @@ double specheatpress(int region, double x1, double x2, double tolerance) {
   switch (region) {
     case 1: return cp1_pt(x1, x2);
     case 2: return cp2_pt(x1, x2);
-    case 3: return cp3_vt(x1, x2);
-    case 4: return cp4_xt(x1, x2, tolerance);
+    case 3: return positive_or_na(cp3_vt(x1, x2));
+    case 4: return x2 > t_max_r1() ? positive_or_na(cp4_xt(x1, x2, tolerance)) : cp4_xt(x1, x2, tolerance);
     case 5: return cp5_pt(x1, x2);
     default: return NA;
   }
@@ -177,7 +183,7 @@ double thermalconduct(int region, double x1, double x2, double tolerance) {
   switch (region) {
     case 1: return lambdatc_vpt(v1_pt(x1, x2), x1, x2, 1);
     case 2: return lambdatc_vpt(v2_pt(x1, x2), x1, x2, 2);
-    case 3: return lambdatc_vpt(x1, p3_vt(x1, x2), x2, 3);
+    case 3: return positive_or_na(lambdatc_vpt(x1, p3_vt(x1, x2), x2, 3));
     case 4: {
       const double x = x1, T = x2;
       if (!saturated_liquid(x) && !saturated_vapour(x)) return NA;
@@ -185,7 +191,7 @@ double thermalconduct(int region, double x1, double x2, double tolerance) {
       const double p = p4_t(T);
       if (p == NA || v == NA) return NA;
       const int selector = T <= t_max_r1() ? (saturated_liquid(x) ? 1 : 2) : 3;
-      return lambdatc_vpt(v, p, T, selector);
+      return selector == 3 ? positive_or_na(lambdatc_vpt(v, p, T, selector)) : lambdatc_vpt(v, p, T, selector);
     }
     default: return NA;
   }

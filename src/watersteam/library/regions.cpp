@@ -39,7 +39,7 @@ SatVolumes saturated_volumes(double T, double ps, double eps) {
   SatVolumes s{};
   double a = v_min_r3();
   s.liq_hi = v3sat_liquid_hi(T);
-  s.v_liq = iter2(p3_vt, T, ps, a, s.liq_hi, eps);
+  s.v_liq = v3sat_liquid_stable(iter2(p3_vt, T, ps, a, s.liq_hi, eps), T, ps, eps);
   s.vap_lo = v3sat_vapour_lo(T);
   double b = v_max_r3();
   s.v_vap = v3sat_vapour_stable(iter2(p3_vt, T, ps, s.vap_lo, b, eps), T, ps, eps);
