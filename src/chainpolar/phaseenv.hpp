@@ -173,6 +173,13 @@ bool bubble_estimate_p(int n, const double* z, double P, double& T, double* y);
 // where the envelope is not traced or brackets no dew point at P.
 bool above_dew_line(int n, double P, double T, double margin);
 
+// The maximum of entry v (n for ln T, n + 1 for ln P) along the stored envelope
+// next to its highest stored point, solved: points of the corrector at given
+// values of the other entry, a secant on the tangent's dv to zero. True with the
+// maximum vmax and the other entry's value smax there (both logarithms) when
+// that converged to an accepted point at least as high as the stored ones.
+bool refine_extreme(int n, const double* z, int v, double& vmax, double& smax);
+
 // True where (T [K], P [bar]) lies inside the polygon of the stored points in
 // (ln T, ln P), closed between the two low-pressure ends; false where the stored
 // list does not run from one end to the other.

@@ -263,7 +263,9 @@ bool newton_point(int n, const double* z, double q, double* pnt, int phase_x, in
 // ln K of 1e-5 and more) and the feed's flash agrees.
 constexpr double kTrivialLnK = 1e-8;
 
-bool acceptable(int n, const double* z, double q, const double* pnt) {
+// The checks of acceptable but the flash: T, P and the incipient phase
+// (returned in inc when given) of a point off the trivial solution.
+bool sound_point(int n, const double* z, double q, const double* pnt, double* inc_out = nullptr) {
   for (int i = 0; i < n + 2; ++i)
     if (!std::isfinite(pnt[i])) return false;
   std::array<double, kMaxVars> K{}, x{}, y{};
@@ -280,7 +282,14 @@ bool acceptable(int n, const double* z, double q, const double* pnt) {
   if (!(std::fabs(sum - 1) <= 1e-6) || !(T > 0) || !(P > 0)) return false;
   double big = 0;
   for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(pnt[i]));
-  return big > kTrivialLnK && flash_agrees(n, z, T, P, inc);
+  if (inc_out) std::copy(inc, inc + n, inc_out);
+  return big > kTrivialLnK;
+}
+
+bool acceptable(int n, const double* z, double q, const double* pnt) {
+  std::array<double, kMaxVars> inc{};
+  return sound_point(n, z, q, pnt, inc.data()) &&
+         flash_agrees(n, z, std::exp(pnt[n]), std::exp(pnt[n + 1]), inc.data());
 }
 
 // The point solved without the envelope: Wilson's K values at the given
@@ -418,6 +427,113 @@ bool above_dew_line(int n, double P, double T, double margin) {
     double lt = -HUGE_VAL;
     for (int j = std::max(1, std::min(a, b) - 1); j <= std::min(np, std::max(a, b) + 1); ++j) lt = std::max(lt, X(n, j));
     return T > std::exp(lt) + margin;
+  }
+  return false;
+}
+
+namespace {
+
+// Newton steps on the corrector's equations from pnt with entry ispec held
+// (as newton_point), then d pnt / d pnt[ispec] from the factors of the last
+// step's Jacobian (at the point one step before the converged one: its error is
+// of the order of that step). True when converged with a finite tangent.
+bool point_and_tangent(int n, const double* z, double q, double* pnt, int phase_x, int phase_y, int ispec,
+                       double* dp) {
+  const int m = n + 2;
+  std::array<double, kMaxVars * kMaxVars> jac{};
+  std::array<double, kMaxVars> f{};
+  std::array<int, kMaxVars> ipiv{};
+  for (int made = 0; made < kMaxSteps; ++made) {
+    int berr = 0;
+    const double err = corrector_step(n, z, q, pnt, phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
+    if (!std::isfinite(err)) return false;
+    if (err > kTolerance) continue;
+    for (int i = 0; i < m; ++i) dp[i] = i == m - 1 ? 1.0 : 0.0;
+    aback(m, m, ipiv.data(), jac.data(), dp);
+    for (int i = 0; i < m; ++i)
+      if (!std::isfinite(dp[i])) return false;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool refine_extreme(int n, const double* z, int v, double& vmax, double& smax) {
+  const int np = env.npnt, cp = env.idx_cp;
+  if (!env.hasphaseenv || !env.whole || cp < 1 || np < 3) return false;
+  const int s = v == n + 1 ? n : n + 1;
+  // The highest stored point off the critical point (whose ln K are all zero).
+  int jm = 0;
+  for (int j = 1; j <= np; ++j)
+    if (j != cp && (jm == 0 || X(v, j) > X(v, jm))) jm = j;
+  if (jm == 0) return false;
+  const double q = env.vap_idx != 0 && jm >= env.vap_idx ? 1 : 0;
+  // Bubble side: between the bubble end and the critical point. The phase codes
+  // of calc_bubdew for that side in the point's form.
+  const int bub_end = env.vap_idx == 1 ? np : 1;
+  const bool bubble = bub_end == 1 ? jm < cp : jm > cp;
+  const int phase_x = (q == 0) == bubble ? 1 : -1, phase_y = -phase_x;
+  // Newton on g = dv/ds (the tangent's entry v) with g' from the last two points,
+  // in a trust region that halves when the corrector fails or lands off the
+  // predicted branch (by more than kBranch in v) and grows by half on success.
+  struct Pt {
+    std::array<double, kMaxVars> pnt{}, dp{};
+    double g = 0;
+  } cur, prev, t;
+  for (int i = 0; i < n + 2; ++i) cur.pnt[i] = X(i, jm);
+  if (!point_and_tangent(n, z, q, cur.pnt.data(), phase_x, phase_y, s, cur.dp.data())) return false;
+  cur.g = cur.dp[v];
+  // The neighbour the variable rises towards; the maximum lies between the two.
+  int nb = 0;
+  for (const int j : {jm - 1, jm + 1})
+    if (j >= 1 && j <= np && (X(s, j) - X(s, jm)) * cur.g > 0) nb = j;
+  if (nb == 0 || cur.g == 0) return false;
+  const double lo = std::min(X(s, jm), X(s, nb)), hi = std::max(X(s, jm), X(s, nb));
+  // The last step in ln T or ln P: near the maximum v differs from it by about
+  // g' step^2 / 2 (g' of order 10), 1e-11 and less.
+  constexpr double kStep = 1e-6;
+  constexpr double kBranch = 0.01;  // corrector's end against the predictor, in ln
+  double radius = 0.25 * (hi - lo);
+  // The first point at the tracer's estimate of the extreme where that lies
+  // between the two, started from the stored points' interpolation (as a bubble
+  // or dew point is); later ones from the last point's tangent.
+  const double estimate = std::log(v == n + 1 ? env.t_pmaxpe : env.p_tmaxpe);
+  const int idx = std::min(jm, nb);
+  const bool same_form = (env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0) == q;
+  bool have_prev = false, first = estimate > lo && estimate < hi && same_form;
+  for (int it = 0; it < 60; ++it) {
+    double step = cur.g > 0 ? radius : -radius;
+    if (have_prev && cur.pnt[s] != prev.pnt[s]) {
+      const double curv = (cur.g - prev.g) / (cur.pnt[s] - prev.pnt[s]);
+      if (curv < 0) step = std::clamp(-cur.g / curv, -radius, radius);
+    }
+    const double st = first ? estimate : std::clamp(cur.pnt[s] + step, lo, hi);
+    if (st == cur.pnt[s]) return false;  // at the neighbour and still rising
+    int ierr = 0;
+    if (first) estimatepoint(n, idx, s, std::exp(st), t.pnt.data(), ierr);
+    if (!first || ierr != 0)
+      for (int i = 0; i < n + 2; ++i) t.pnt[i] = cur.pnt[i] + cur.dp[i] * (st - cur.pnt[s]);
+    first = false;
+    t.pnt[s] = st;
+    const double predicted = t.pnt[v];
+    if (!point_and_tangent(n, z, q, t.pnt.data(), phase_x, phase_y, s, t.dp.data()) ||
+        !(std::fabs(t.pnt[v] - predicted) <= kBranch)) {
+      radius *= 0.5;
+      if (!(radius > kStep)) return false;
+      continue;
+    }
+    t.g = t.dp[v];
+    prev = cur;
+    cur = t;
+    have_prev = true;
+    if (std::fabs(st - prev.pnt[s]) <= kStep) {
+      if (!(cur.pnt[v] >= X(v, jm)) || !sound_point(n, z, q, cur.pnt.data())) return false;
+      vmax = cur.pnt[v];
+      smax = cur.pnt[s];
+      return true;
+    }
+    radius = std::min(1.5 * radius, hi - lo);
   }
   return false;
 }

@@ -1019,6 +1019,32 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     e.tmindew = std::exp(X(n, dew));
   }
   insertcritpnt(ierr);
+  if (ierr != 0) return;
+  // The extremes of the cubics between stored points lie short of the envelope's
+  // where the steps are long next to the critical point: methane/ethane/propane/
+  // n-butane kept a cricondenbar 0.035 % and a cricondentherm 0.88 K low, an
+  // eight-component gas its critical pressure for a cricondenbar 0.09 % higher,
+  // and bubble and dew points between were refused as out of range. Each is
+  // solved on the envelope next to the highest stored point and replaces the
+  // estimate when it is at least as high as every stored point.
+  double top_T = -HUGE_VAL, top_P = -HUGE_VAL;
+  for (int j = 1; j <= e.npnt; ++j) {
+    top_T = std::max(top_T, X(n, j));
+    top_P = std::max(top_P, X(n + 1, j));
+  }
+  double vmax = 0, smax = 0;
+  if (refine_extreme(n, z, n + 1, vmax, smax) && vmax >= top_P) {
+    e.pmaxpe = std::exp(vmax);
+    e.t_pmaxpe = std::exp(smax);
+    s.tcribar = e.t_pmaxpe;
+    s.pcribar = e.pmaxpe * 1e5;
+  }
+  if (refine_extreme(n, z, n, vmax, smax) && vmax >= top_T) {
+    e.tmaxpe = std::exp(vmax);
+    e.p_tmaxpe = std::exp(smax);
+    s.tcritherm = e.tmaxpe;
+    s.pcritherm = e.p_tmaxpe * 1e5;
+  }
 }
 
 }  // namespace phaseenv

@@ -237,6 +237,58 @@ TEST(PhaseEnvelope, FullTracesOfEquimolarBinaries) {
   }
 }
 
+// The cricondenbar and the cricondentherm are the envelope's maxima of P and T.
+// The cubics between stored points put them short of it where the steps are long
+// next to the critical point (methane..n-butane: P 0.035 % low, T 0.9 K low; the
+// eight-component gas: P 0.09 % low), and bubble and dew points between were
+// refused as out of range.
+TEST(PhaseEnvelope, CricondenbarAndCricondenthermAreTheEnvelopesMaxima) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+  };
+  const Case cases[] = {
+      {{"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1}},
+      {{"nitrogen", "methane", "ethane", "propane", "n-butane", "n-pentane", "n-hexane", "carbon dioxide"},
+       {0.02, 0.6, 0.12, 0.08, 0.06, 0.05, 0.04, 0.03}},
+      {{"nitrogen", "methane", "ethane"}, {0.2, 0.5, 0.3}},
+      {{"methane", "propane"}, {0.5, 0.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[1] + " " + std::to_string(c.names.size()));
+    setup_mixture(c.names, c.z);
+    const int n = store.n;
+    int ierr = -1;
+    phaseenv::calc_phaseenv(n, store.z.data(), ierr);
+    ASSERT_EQ(ierr, 0);
+    std::vector<double> comp(n);
+    std::string msg;
+    // The bubble pressure near the cricondenbar (on the bubble side here) and the
+    // dew temperature near the cricondentherm.
+    auto bubble_p = [&](double T) {
+      double P = kNa;
+      phaseenv::calc_bubdew(n, store.z.data(), "T", "B", T, comp.data(), P, msg);
+      EXPECT_EQ(msg, "No errors") << T;
+      return P;
+    };
+    auto dew_t = [&](double P) {
+      double T = kNa;
+      phaseenv::calc_bubdew(n, store.z.data(), "P", "D", P, comp.data(), T, msg);
+      EXPECT_EQ(msg, "No errors") << P;
+      return T;
+    };
+    ASSERT_LT(env.t_pmaxpe, store.tc);
+    EXPECT_NEAR(bubble_p(env.t_pmaxpe), env.pmaxpe, 1e-8 * env.pmaxpe);
+    for (const double dT : {-0.3, -0.03, 0.03, 0.3}) EXPECT_LT(bubble_p(env.t_pmaxpe + dT), env.pmaxpe) << dT;
+    EXPECT_NEAR(dew_t(env.p_tmaxpe), env.tmaxpe, 1e-8 * env.tmaxpe);
+    for (const double f : {0.99, 0.999, 1.001, 1.01}) EXPECT_LT(dew_t(f * env.p_tmaxpe), env.tmaxpe) << f;
+    EXPECT_EQ(store.pcribar, env.pmaxpe * 1e5);
+    EXPECT_EQ(store.tcribar, env.t_pmaxpe);
+    EXPECT_EQ(store.tcritherm, env.tmaxpe);
+    EXPECT_EQ(store.pcritherm, env.p_tmaxpe * 1e5);
+  }
+}
+
 // A gas dissolved in a heavy liquid: at the heavy component's lowest temperature
 // there is no bubble point at the ideal-solution pressure, and the bubble-end
 // sweep starts on its line above the cricondenbar, from where it runs down in

@@ -593,6 +593,36 @@ TEST(Requests, StatesInsideTheEnvelopeNextToTheCriticalPointSplit) {
   }
 }
 
+// Bubble and dew points between the cubic estimate of the cricondenbar or
+// cricondentherm and the envelope's maximum were refused as out of range
+// (methane..n-butane: P 85.41 against 85.44 bar, T 333.20 against 334.07 K). They
+// are answered, and the answer is that point: the other variable asked back
+// gives the given one.
+TEST(Requests, BubbleAndDewPointsUpToTheEnvelopesMaxima) {
+  Fluid f({"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1});
+  struct Case {
+    const char* spec;  // "Pq" or "Tq"
+    double value;      // Pa or K
+    double q;
+  };
+  const Case cases[] = {{"Pq    ", 85.43e5, 0}, {"Pq    ", 85.44e5, 0}, {"Tq    ", 333.6, 1}, {"Tq    ", 334.07, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + std::to_string(c.value));
+    State in;
+    const bool by_p = c.spec[0] == 'P';
+    (by_p ? in.P : in.T) = c.value;
+    in.q = c.q;
+    const State r = molar(request(c.spec, in));
+    ASSERT_EQ(r.msg, "No errors");
+    State back;
+    (by_p ? back.T : back.P) = by_p ? r.T : r.P;
+    back.q = c.q;
+    const State b = molar(request(by_p ? "Tq    " : "Pq    ", back));
+    ASSERT_EQ(b.msg, "No errors");
+    EXPECT_NEAR(by_p ? b.P : b.T, c.value, 1e-6 * c.value);
+  }
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
