@@ -320,6 +320,31 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     yLo = selected(kind, su, sh, ss);
     return true;
   };
+  // Where the saturated liquid's volume at Tmin lies below vmin (pentane), neither the liquid at
+  // (Tmin, P) nor the state at (vmin, P) exists ("No convergence." for liquids from (P, u/h/s)):
+  // the low end of a liquid's search is the liquid at the lowest temperature whose saturated
+  // liquid reaches vmin, below Ttop.
+  auto liquid_range_end = [&](double Ttop) -> bool {
+    double va, vb;
+    lrout(l.Tmin, va);
+    lrout(Ttop, vb);
+    if (!(va < l.vmin && vb > l.vmin)) return false;
+    double a = l.Tmin, b = Ttop;
+    while (b - a > 1e-9 * b) {
+      const double m = 0.5 * (a + b);
+      double vm;
+      lrout(m, vm);
+      (vm < l.vmin ? a : b) = m;
+    }
+    double Tl = b, Pl = P;
+    int e;
+    tpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, e);
+    if (e != 0) return false;
+    TLo = Tl;
+    yLo = selected(kind, su, sh, ss);
+    err = 0;
+    return true;
+  };
   auto upper_end = [&]() -> bool {
     double Tu = l.Tmax, Pu = P;
     tpzz(Tu, Pu, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
@@ -404,7 +429,7 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
         err = kNoLiquidEquation;
         return;
       }
-      if (!lower_end()) return;
+      if (!lower_end() && !liquid_range_end(Tsat)) return;
       x = 0.0;
       THi = Tsat;
       yHi = yl;

@@ -453,6 +453,29 @@ TEST(KovaSolvers, SupercriticalVapourEquationFromTemperatureAndEntropy) {
   }
 }
 
+// Pentane's saturated liquid at Tmin lies below vmin, so the low end of a liquid's search at
+// constant pressure (the liquid at (Tmin, P), else the state at (vmin, P)) does not exist: its
+// liquids from (P, u/h/s) and (h, s) answered "No convergence.". The low end is the liquid at
+// the lowest temperature whose saturated liquid reaches vmin.
+TEST(KovaSolvers, PentaneLiquidsFromPressureAndOneMore) {
+  const int pentane = 25;
+  struct Case {
+    double T, ratio;  // temperature and pressure over the saturation pressure
+  } cases[] = {{280.1, 1.1}, {280.1, 2.0}, {280.1, 10.0}, {333.5, 1.01}, {333.5, 2.0}, {386.9, 1.1}};
+  for (const Case& c : cases) {
+    const double ps = at_tx(c.T, 0.0, pentane).P;
+    const State ref = at_tp(c.T, c.ratio * ps, pentane);
+    ASSERT_EQ(ref.x, 0.0);
+    for (int pair : {8, 9, 10, 13}) {
+      if (pair == 13 && c.ratio < 2.0) continue;  // the isentrope's jump near the saturated liquid
+      State st = given(ref, pair);
+      ASSERT_EQ(propzz(st, pair, pentane), 0) << c.T << " K, " << c.ratio << " psat, pair " << pair;
+      EXPECT_EQ(st.x, 0.0);
+      EXPECT_NEAR(st.T, c.T, 1e-3) << c.T << " K, " << c.ratio << " psat, pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
