@@ -164,6 +164,26 @@ TEST(PolygasTransport, DenseGasOfTheNitrogenRecord) {
   EXPECT_NEAR(prop("nitrogen", "PT", 1e5, T, "lambda").value, 0.025, 0.004);
 }
 
+// The dense-gas correlation tends to the dilute gas as the density goes to 0. At a few
+// millipascal and below, its (1 - exp(-B4 y)) / y and (1 - exp(-E4 y)) / y lost their
+// digits: nitrogen at 300 K answered 1.60e-5 Pa s at 1e-8 Pa and 9.1e-5 at 1e-10 Pa
+// (1.66e-5 at 1 Pa) with "No errors", the conductivity likewise.
+TEST(PolygasTransport, DenseGasCorrelationAtVanishingDensity) {
+  for (const char* gas : {"nitrogen", "methane", "water"}) {
+    const double t = std::string(gas) == "water" ? 500.0 : 300.0;
+    const double eta = prop(gas, "PT", 1e-3, t, "eta").value;
+    const double lam = prop(gas, "PT", 1e-3, t, "lambda").value;
+    ASSERT_GT(eta, 0.0) << gas;
+    for (double p : {1e-6, 1e-8, 1e-10, 1e-14}) {
+      const Answer e = prop(gas, "PT", p, t, "eta");
+      const Answer l = prop(gas, "PT", p, t, "lambda");
+      EXPECT_EQ(e.msg, "No errors") << gas << " " << p;
+      EXPECT_NEAR(e.value, eta, 1e-9 * eta) << gas << " " << p;
+      EXPECT_NEAR(l.value, lam, 1e-9 * lam) << gas << " " << p;
+    }
+  }
+}
+
 TEST(PolygasTransport, ModelChecksAtLoading) {
   struct Case {
     std::vector<std::string> lines;

@@ -40,12 +40,16 @@ Chung chung(double T, double v) {
 
 double g1_of(double y) { return (1.0 - 0.5 * y) / ((1.0 - y) * (1.0 - y) * (1.0 - y)); }
 
+// 1 - exp(-x). In a very dilute gas x is small and the difference keeps few digits (some
+// four at x = 1e-12); below x = 1e-6 it is taken from expm1 instead.
+double one_minus_exp(double x) { return std::fabs(x) < 1e-6 ? -std::expm1(-x) : 1.0 - std::exp(-x); }
+
 // Dense-fluid correction of the viscosity, Pa s.
 double dense_viscosity(const Chung& c) {
   const auto& E = state.aa;
   const double y = c.y;
   const double G1 = g1_of(y);
-  const double G2 = (E[0] * (1.0 - std::exp(-E[3] * y)) / y + (E[1] * std::exp(E[4] * y) + E[2]) * G1) /
+  const double G2 = (E[0] * one_minus_exp(E[3] * y) / y + (E[1] * std::exp(E[4] * y) + E[2]) * G1) /
                     (E[0] * E[3] + E[1] + E[2]);
   const double eta_k = c.eta0 * (1.0 / G2 + E[5] * y);
   const double eta_p = 3.6344e-5 * std::sqrt(state.m_mole * state.tc) * E[6] * y * y * G2 *
@@ -67,7 +71,7 @@ double dense_conductivity(double T, const Chung& c, double eta0) {
   const auto& B = state.bb;
   const double y = c.y;
   const double G1 = g1_of(y);
-  const double H2 = (B[0] * (1.0 - std::exp(-B[3] * y)) / y + (B[1] * std::exp(B[4] * y) + B[2]) * G1) /
+  const double H2 = (B[0] * one_minus_exp(B[3] * y) / y + (B[1] * std::exp(B[4] * y) + B[2]) * G1) /
                     (B[0] * B[3] + B[1] + B[2]);
   const double M = state.m_mole;
   const double bracket = 3.039e-4 * std::sqrt(state.tc / M) * B[6] * y * y * H2 * std::sqrt(T / state.tc) /
