@@ -153,6 +153,9 @@ struct State {
   DeltaVars deltavars, deltavars1, deltavars2;
   IsobarEnds isobar;
   bool dewt_start_from_caller = false;  // the last dew-temperature estimate used the caller's T
+  // The property value of the state the last successful isobaric solver ended on
+  // (the solver's output carries the given value instead).
+  double isobaric_value = 0;
 };
 
 extern State g;

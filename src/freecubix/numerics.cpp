@@ -1,5 +1,6 @@
 // Root finders, the interval scan, the closed-form cubic roots, the derivative
 // by extrapolation and the search evaluators of the state solvers.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -47,7 +48,50 @@ double delta_on(DeltaVars& dv, double x, Solver s, int& status) {
 }  // namespace
 
 double bracket1(ResidualSolver f, Solver user, double x1, double x2, double tol, int& status) {
-  return brent_search([&](double x, int& st) { return f(x, user, st); }, x1, x2, tol, true, status);
+  // The residual of every point evaluated, to look up the root's own.
+  constexpr int kKept = 104;  // the two ends and Brent's at most 100 steps
+  double xs[kKept], fs[kKept];
+  int n = 0;
+  static int depth = 0;  // searches running around this one
+  const bool outermost = depth == 0;
+  ++depth;
+  const double root = brent_search(
+      [&](double x, int& st) {
+        const double r = f(x, user, st);
+        if (n < kKept) {
+          xs[n] = x;
+          fs[n++] = r;
+        }
+        return r;
+      },
+      x1, x2, tol, true, status);
+  --depth;
+  // A search that closes in on a jump of its property (where the inner solver's
+  // state changes abruptly, such as a pure fluid's isobar across its critical
+  // temperature, where the alpha function's kappa1 term ends) keeps a residual of
+  // the size of the jump, not of the rounding of the property: no state has the
+  // target there, and the state the search ended on is none of the request.
+  // Searches inside another search are left as they end: their states still
+  // steer the outer search, which is tested itself.
+  if (outermost && ok(status) && n >= 2) {
+    double fr = std::nan("");
+    for (int k = n - 1; k >= 0; --k)
+      if (xs[k] == root) {
+        fr = fs[k];
+        break;
+      }
+    const DeltaVars* dv = f == delta    ? &g.deltavars
+                          : f == delta1 ? &g.deltavars1
+                          : f == delta2 ? &g.deltavars2
+                                        : nullptr;
+    const double target = dv != nullptr ? dv->target : 0;
+    // (Inner solvers that iterate themselves, such as a mixture's flash, leave
+    // residuals up to about 1e-7 of the target.)
+    if (!(std::fabs(fr) <= 1e-5 * std::max(std::fabs(fs[0]), std::fabs(fs[1])) ||
+          std::fabs(fr) <= 1e-6 * std::fabs(target)))
+      status = 108;
+  }
+  return root;
 }
 
 double bracket2(Residual f, double x1, double x2, double tol, int& status) {

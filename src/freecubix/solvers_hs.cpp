@@ -184,6 +184,11 @@ int hs(Sv& s) {
     }
   }
   if (!ok(st)) return st;
+  // The (P, h) state the search ended on has the entropy; its own search (run
+  // inside this one, where a search closing on a jump of h is left as it ends)
+  // may have closed on a jump of h along its isobar (a pure fluid's critical
+  // temperature), so that no state has both values there.
+  if (!(std::fabs(g.isobaric_value - h) <= 1e-6 * (std::fabs(h) + 1e3))) return 108;
   for (int k : {kT, kP, kV, kU, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     s[k] = g.deltavars2.st[k];
   return st;

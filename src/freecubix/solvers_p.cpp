@@ -63,6 +63,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
       second = f.tmaxmix;
     } else if (ok(dew_st) && std::fabs(w - dew[slot]) < 1e-8) {
       const double keep = s[slot];
+      g.isobaric_value = dew[slot];
       s = dew;
       s[slot] = keep;
       return dew_st;
@@ -86,6 +87,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
         st = 0;
       } else if (std::fabs(w - bub[slot]) < 1e-8) {
         const double keep = s[slot];
+        g.isobaric_value = bub[slot];
         s = bub;
         s[slot] = keep;
         return st;
@@ -125,6 +127,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
     if (ok(tp(crit)) && w >= crit[slot]) s[kT] = bracket1(delta1, tp, f.tcr, f.tmaxmix, 0, st);
   }
   if (!ok(st)) return st;
+  g.isobaric_value = dv.st[slot];
   for (int k : {kT, kV, kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt})
     if (k != slot) s[k] = dv.st[k];
   return st;

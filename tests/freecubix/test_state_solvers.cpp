@@ -559,3 +559,71 @@ TEST(FreecubixStateSolvers, HsOfWetStatesPastIsobarsWithoutABubblePoint) {
     EXPECT_NEAR(x[kQ], q, 1e-6);
   }
 }
+
+// Below its critical temperature a component's alpha function carries the kappa1
+// term, above it not: along an isobar h, s and u jump there. Where the jump rises
+// (kappa1 < 0: methanol, water, ethanol) a value inside it belongs to no state of
+// the isobar, and the isobaric searches closed in on the jump and answered the
+// critical temperature with the given value beside the other properties of one
+// side (methanol at 100 bar: h -283.8 kJ/kg given, s of the liquid); (h, s)
+// answered states whose h and s were not the given ones (methanol 0.5 K below tc
+// at 0.95 pc: h 20.0 for 30.4 kJ/kg). Every answer now has the given values; where
+// the jump falls (propane, benzene) states on both sides have them.
+TEST(FreecubixStateSolvers, AnswersNearTheJumpAtTheCriticalTemperatureHaveTheGivenValues) {
+  struct Pair {
+    const char* name;
+    int (*solver)(Sv&);
+    int slot;
+  };
+  const Pair pairs[] = {{"Ph", ph, kH}, {"Ps", ps, kS}, {"Pu", pu, kU}};
+  for (const char* name : {"methanol", "water", "ethanol", "propane", "benzene"}) {
+    ASSERT_EQ(setup({{name, 1}}), 0);
+    const Fluid& f = g.fluid;
+    int refused = 0;
+    for (double r : {1.24, 2.0, 5.0}) {
+      const double P = r * f.pcr;
+      Sv below = state(f.tcr * (1 - 1e-9), P), above = state(f.tcr, P);
+      ASSERT_EQ(tp(below), 0);
+      ASSERT_EQ(tp(above), 0);
+      for (const auto& p : pairs)
+        for (double frac : {0.25, 0.5, 0.75}) {
+          SCOPED_TRACE(std::string(name) + " " + p.name + " at " + std::to_string(r) + " pc, " +
+                       std::to_string(frac) + " of the jump");
+          const double w = below[p.slot] + frac * (above[p.slot] - below[p.slot]);
+          Sv x{};
+          x[kP] = P;
+          x[p.slot] = w;
+          if (!ok(p.solver(x))) {
+            ++refused;
+            continue;
+          }
+          Sv c = state(x[kT], P);
+          ASSERT_EQ(tp(c), 0);
+          EXPECT_NEAR(c[p.slot], w, 1e-7 * (std::fabs(w) + 1e3));
+          EXPECT_NEAR(c[kV], x[kV], 1e-7 * x[kV]);
+        }
+    }
+    if (f.k1[0] < 0) {
+      EXPECT_EQ(refused, 27) << name;  // a rising jump: no state has the values
+    }
+    // (h, s) of states half a kelvin below tc, vapour and liquid.
+    for (double r : {0.7, 0.95, 0.999, 1.05, 3.0})
+      for (double dT : {-0.5, -0.05}) {
+        SCOPED_TRACE(std::string(name) + " hs at tc " + std::to_string(dT) + " K, " + std::to_string(r) + " pc");
+        Sv ref = state(f.tcr + dT, r * f.pcr);
+        ASSERT_EQ(tp(ref), 0);
+        Sv x{};
+        x[kH] = ref[kH];
+        x[kS] = ref[kS];
+        if (!ok(hs(x))) continue;
+        Sv c{};  // by (T, v): the answer may be two-phase
+        c[kT] = x[kT];
+        c[kV] = x[kV];
+        ASSERT_TRUE(ok(tv(c)));
+        EXPECT_NEAR(c[kP], x[kP], 1e-6 * x[kP]);
+        EXPECT_NEAR(c[kH], ref[kH], 1e-5 * (std::fabs(ref[kH]) + 1e3));
+        // (benzene 0.05 K below tc at 0.7 pc: 0.4 mK and 31 Pa off, s within 1.4e-6)
+        EXPECT_NEAR(c[kS], ref[kS], 1e-5 * (std::fabs(ref[kS]) + 1));
+      }
+  }
+}
