@@ -607,6 +607,28 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 
 namespace {
 
+// For an equation of the vapour alone: whether (h, s) lies on the wet part of the isentrope s,
+// at or below the enthalpy of the saturated liquid whose entropy is s (the saturated liquid's
+// entropy rises with T from Tmin to Tc; a temperature without a saturated pair counts as above).
+bool wet_part_holds(double h, double s, PRout prout, SRout srout, VRout vrout, LRout lrout) {
+  const Critzz& c = blocks.critzz;
+  const Limszz& l = blocks.limszz;
+  double a = l.Tmin, b = std::min(c.Tc, l.Tmax);
+  SatPair sp;
+  if (satpair(a, sp, prout, srout, lrout, vrout) != 0 || !(sp.sl <= s)) return false;
+  double ha = sp.hl;
+  for (int i = 0; i < 60 && b - a > 1e-9 * b; ++i) {
+    const double m = 0.5 * (a + b);
+    if (satpair(m, sp, prout, srout, lrout, vrout) == 0 && sp.sl <= s) {
+      a = m;
+      ha = sp.hl;
+    } else {
+      b = m;
+    }
+  }
+  return h <= ha + caloric_tolerance(2, a);
+}
+
 // The pressure search along the isentrope as the library has always run it: from the saturation
 // pressure just above Tmin upwards, regula falsi on the enthalpy.
 void hs_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x,
@@ -651,13 +673,25 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
   const double Pfloor = PL + 0.01;
   P = Pfloor;
   bool lower_known = true;
+  int wet_part = 0;  // 0 not known yet, 1 h on the isentrope's wet part, 2 not
   for (int k = 0;; ++k) {
     double hk = std::numeric_limits<double>::quiet_NaN();
     pq_search(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err, false);
     if (blocks.vapour_only && err == kNoLiquidEquation && P >= c.pc && k > 0 && P < PU) {
       // At or above the critical pressure an equation of the vapour alone refuses the entropy
       // when the isentrope lies below Tc there: it reaches Tc at a higher pressure, so this
-      // one bounds the search from below (without an enthalpy to interpolate with).
+      // one bounds the search from below (without an enthalpy to interpolate with), unless h
+      // lies on the isentrope's wet part, which ends at the saturated liquid of entropy s below
+      // the critical pressure (the enthalpy rises with the pressure along the isentrope; the
+      // wet states of R11-R23 and the metals went up here and did not converge).
+      if (wet_part == 0) wet_part = wet_part_holds(h, s, prout, srout, vrout, lrout) ? 1 : 2;
+      if (wet_part == 1) {
+        PU = P;
+        upper_known = false;
+        P = 0.5 * (PL + PU);
+        if (k > 100) return;
+        continue;
+      }
       PL = P;
       lower_known = false;
       P = 0.5 * (PL + PU);

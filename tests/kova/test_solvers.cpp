@@ -476,6 +476,36 @@ TEST(KovaSolvers, PentaneLiquidsFromPressureAndOneMore) {
   }
 }
 
+// (h, s) of wet states and saturated liquids of the equations of the vapour alone. Above the
+// critical pressure the isentrope of such an entropy has no state (a liquid without equation);
+// the search took that pressure for a lower bound (the isentrope reaching Tc higher up) and went
+// on upwards: "No convergence.". The enthalpy rises with the pressure along the isentrope, so an
+// h at or below the saturated liquid's of entropy s lies on the wet part, below.
+TEST(KovaSolvers, WetStatesOfVapourEquationsFromEnthalpyAndEntropy) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, x;
+  } cases[] = {
+      {"R11 0.3 at 281.345 K", 30, 281.345, 0.3}, {"R12 0.3 at 255.551 K", 31, 255.551, 0.3},
+      {"R12 liquid 255.551 K", 31, 255.551, 0.0}, {"R14 0.3 at 176.25 K", 33, 176.25, 0.3},
+      {"R22 0.3 at 250.751 K", 34, 250.751, 0.3}, {"R23 0.3 at 194.721 K", 35, 194.721, 0.3},
+      {"mercury 0.3 at 760 K", 44, 760.0, 0.3},   {"rubidium 0.3 at 1331.77 K", 42, 1331.77, 0.3},
+  };
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, c.x, c.code);
+    State st = given(sat, 13);
+    const int err = propzz(st, 13, c.code);
+    ASSERT_TRUE(err == 0 || err == 28) << c.what << ": err " << err;
+    // The search holds h to 1e-5 |h|; along the isentrope near the saturated liquid h changes
+    // with the pressure by v dP only, so the liquid's T and P are held more loosely.
+    const bool liquid = c.x == 0.0;
+    EXPECT_NEAR(st.T, c.T, liquid ? 0.1 : 0.02) << c.what;
+    EXPECT_NEAR(st.x, c.x, 2e-3) << c.what;
+    EXPECT_NEAR(st.P, sat.P, (liquid ? 5e-3 : 2e-3) * sat.P) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
