@@ -627,9 +627,48 @@ void postprocphaseenv(int n, double q, int& ierr) {
 
 // ---------------------------------------------------------------- critical-point insertion
 
+namespace {
+
+// (ln T, ln P) of pe lie on the envelope between stored points a and a + 1:
+// within their range widened by that range (at least 0.02) on either side, as a
+// bubble or dew point between two stored points (a T or P extremum in the
+// segment can put the critical point a little outside).
+bool near_segment(int n, int a, double lnT, double lnP) {
+  for (int j = n; j <= n + 1; ++j) {
+    const double u = X(j, a), v = X(j, a + 1), w = std::max(std::fabs(v - u), 0.02);
+    const double p = j == n ? lnT : lnP;
+    if (!(p >= std::min(u, v) - w && p <= std::max(u, v) + w)) return false;
+  }
+  return true;
+}
+
+// ln T and ln P where the ln K that changes most between stored points a and
+// a + 1 vanishes: the cubic Hermite polynomial in that ln K through the two
+// points with the slopes of their tangents (the secant's where a tangent has no
+// such entry or its slope differs in sign from the secant's).
+void critical_on_segment(int n, int a, double& lnT, double& lnP) {
+  int k = 0;
+  for (int i = 1; i < n; ++i)
+    if (std::fabs(X(i, a + 1) - X(i, a)) > std::fabs(X(k, a + 1) - X(k, a))) k = i;
+  const double ua = X(k, a), h = X(k, a + 1) - ua;
+  const double* ta = tan_col(a);
+  const double* tb = tan_col(a + 1);
+  const double t = h != 0 ? -ua / h : 0.5;
+  const double h00 = (1 + 2 * t) * (1 - t) * (1 - t), h10 = t * (1 - t) * (1 - t);
+  const double h01 = t * t * (3 - 2 * t), h11 = t * t * (t - 1);
+  for (int j = n; j <= n + 1; ++j) {
+    const double ya = X(j, a), yb = X(j, a + 1), sec = h != 0 ? (yb - ya) / h : 0.0;
+    double ma = ta[j] / ta[k], mb = tb[j] / tb[k];
+    if (!std::isfinite(ma) || !std::isfinite(mb) || ma * sec < 0 || mb * sec < 0) ma = mb = sec;
+    (j == n ? lnT : lnP) = h00 * ya + h10 * h * ma + h01 * yb + h11 * h * mb;
+  }
+}
+
+}  // namespace
+
 void insertcritpnt(int& ierr) {
   Store& e = env;
-  const fluid_module::Store& s = fluid_module::store;
+  fluid_module::Store& s = fluid_module::store;
   const int n = s.n;
   ierr = 0;
   e.idx_cp = 0;
@@ -637,7 +676,7 @@ void insertcritpnt(int& ierr) {
     ierr = kNoPlaceForCrit;
     return;
   }
-  const double lnTc = std::log(s.tc), lnPc = std::log(s.pc / 1e5);
+  double lnTc = std::log(s.tc), lnPc = std::log(s.pc / 1e5);
   double maxT = -HUGE_VAL, maxP = -HUGE_VAL;
   for (int j = 1; j <= e.npnt; ++j) {
     maxT = std::max(maxT, X(n, j));
@@ -697,6 +736,30 @@ void insertcritpnt(int& ierr) {
         rmin = r;
         best = k;
       }
+    }
+  }
+  // A critical point nowhere near the segment of sign changes it goes into was
+  // located on a part of the trace that the joining of the sweeps dropped:
+  // propane/methanol/water 0.2/0.4/0.4 kept 371 K, 164.6 bar from its stalled
+  // bubble-end sweep and put it between dew-end points at 522 and 536 K, where
+  // every ln K changes sign. The critical point is then located on that segment
+  // (unless the feed's roots there are an azeotrope's, distinct liquid and vapour).
+  bool every_sign = true;
+  for (int i = 0; i < n; ++i) every_sign = every_sign && X(i, best) * X(i, best + 1) <= 0;
+  if (every_sign && !near_segment(n, best, lnTc, lnPc)) {
+    double lt = 0, lp = 0;
+    critical_on_segment(n, best, lt, lp);
+    double Pl = std::exp(lp), Pv = Pl, Zl = 0, Zv = 0;
+    std::array<double, kMaxVars> aux{};
+    eos_bridge::auxprop(n, s.z.data(), std::exp(lt), Pl, 1, Zl, aux.data());
+    eos_bridge::auxprop(n, s.z.data(), std::exp(lt), Pv, -1, Zv, aux.data());
+    if (std::isfinite(lt) && std::isfinite(lp) && std::isfinite(Zl) && std::isfinite(Zv) &&
+        std::fabs(Zl - Zv) <= 0.3 * std::max(std::fabs(Zl), std::fabs(Zv))) {
+      lnTc = lt;
+      lnPc = lp;
+      e.tcrtpe = s.tc = std::exp(lt);
+      e.pcrtpe = std::exp(lp);
+      s.pc = e.pcrtpe * 1e5;
     }
   }
   insert(best);

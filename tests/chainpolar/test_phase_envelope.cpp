@@ -836,9 +836,15 @@ struct InsertCase {
   std::vector<std::array<double, 4>> pts;  // ln K_1, ln K_2, T [K], P [bar]
   double tc, pc;                           // K, bar
   int ierr, idx_cp, vap_after;
+  // The critical point lies nowhere near the segment of sign changes it goes
+  // into: it is located on that segment instead (the feed, methane/propane, has
+  // one root there, no azeotrope).
+  bool located = false;
 };
 
 TEST(CriticalPointInsertion, Placements) {
+  // The feed whose roots tell a critical point from an azeotrope.
+  setup_mixture({"methane", "propane"}, {0.5, 0.5});
   const InsertCase cases[] = {
       {"single sweep through the critical point", 0,
        {{{0.5, -0.5, 300, 50}}, {{0.3, -0.3, 310, 60}}, {{0.1, -0.1, 320, 70}}, {{-0.1, 0.1, 322, 72}},
@@ -854,10 +860,14 @@ TEST(CriticalPointInsertion, Placements) {
       {"more than three candidates: the smoothest", 0,
        {{{0.1, -0.1, 300, 50}}, {{-0.1, 0.1, 310, 60}}, {{0.1, -0.1, 320, 70}}, {{-0.1, 0.1, 321, 71}},
         {{0.1, -0.1, 322, 72}}, {{-0.1, 0.1, 340, 90}}},
-       200, 10, 0, 5, 0},
+       200, 10, 0, 5, 0, true},
       {"candidate at the first point", 0,
        {{{0.1, -0.1, 300, 50}}, {{-0.1, 0.1, 300.5, 50.5}}, {{0.2, -0.1, 320, 70}}, {{0.3, -0.1, 340, 90}}},
-       200, 10, 0, 2, 0},
+       200, 10, 0, 2, 0, true},
+      {"next to its segment: kept", 0,
+       {{{0.1, -0.1, 300, 50}}, {{-0.1, 0.1, 310, 60}}, {{0.1, -0.1, 320, 70}}, {{-0.1, 0.1, 321, 71}},
+        {{0.1, -0.1, 322, 72}}, {{-0.1, 0.1, 340, 90}}},
+       318, 73, 0, 5, 0},
       {"no sign change and no bracket", 0, {{{0.5, -0.5, 300, 50}}, {{0.4, -0.4, 310, 60}}}, 200, 10, 453, 0, 0},
       {"one point", 0, {{{0.5, -0.5, 300, 50}}}, 305, 55, 453, 0, 0},
   };
@@ -881,8 +891,20 @@ TEST(CriticalPointInsertion, Placements) {
     const double* p = env.pnt_arr[k - 1];
     EXPECT_EQ(p[0], 0.0);
     EXPECT_EQ(p[1], 0.0);
-    EXPECT_NEAR(p[2], std::log(c.tc), 1e-15);
-    EXPECT_NEAR(p[3], std::log(c.pc), 1e-15);
+    if (c.located) {
+      // Where ln K_1 (both change alike here) vanishes between the neighbours:
+      // halfway, with the tangents' equal slopes.
+      const auto& a = c.pts[k - 2];
+      const auto& b = c.pts[k - 1];
+      EXPECT_NEAR(p[2], 0.5 * (std::log(a[2]) + std::log(b[2])), 1e-12);
+      EXPECT_NEAR(p[3], 0.5 * (std::log(a[3]) + std::log(b[3])), 1e-12);
+      EXPECT_EQ(store.tc, std::exp(p[2]));
+      EXPECT_NEAR(store.pc, std::exp(p[3]) * 1e5, 1e-9 * store.pc);
+      EXPECT_EQ(env.tcrtpe, store.tc);
+    } else {
+      EXPECT_NEAR(p[2], std::log(c.tc), 1e-15);
+      EXPECT_NEAR(p[3], std::log(c.pc), 1e-15);
+    }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(env.dpnt_arr[k - 1][i], 0.0);
     // The points behind it moved up by one, with their tangents.
     EXPECT_EQ(env.pnt_arr[k][0], c.pts[k - 1][0]);

@@ -623,6 +623,43 @@ TEST(Requests, BubbleAndDewPointsUpToTheEnvelopesMaxima) {
   }
 }
 
+// Propane/methanol/water 0.2/0.4/0.4: the bubble-end sweep stalls at 359 K and
+// its part that located a critical point (371 K, 164.6 bar) is dropped when the
+// sweeps are joined; that point went in between dew-end points at 522 and 536 K,
+// where every ln K changes sign, and as tc it made every one-phase state above
+// 371 K a vapour (q = 1), dense liquids at 200 bar included. The critical point
+// is the one of that segment, and those liquids are liquids.
+// CO2/n-decane 0.7/0.3 likewise answered tcrit -155.40 C (117.75 K) for a
+// critical point between envelope points at 510.8 and 547.7 K.
+TEST(Requests, CriticalPointOfAMixtureLiesOnItsEnvelope) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<double>>> mixtures = {
+      {{"carbon dioxide", "n-decane"}, {0.7, 0.3}}, {{"propane", "methanol", "water"}, {0.2, 0.4, 0.4}}};
+  for (const auto& [names, z] : mixtures) {
+    SCOPED_TRACE(names[0]);
+    Fluid f(names, z);
+    const int cp = phaseenv::env.idx_cp;
+    ASSERT_GT(cp, 1);
+    const int n = store.n;
+    const double t0 = std::exp(phaseenv::env.pnt_arr[cp - 2][n]), t1 = std::exp(phaseenv::env.pnt_arr[cp][n]);
+    EXPECT_GT(store.tc, std::min(t0, t1));
+    EXPECT_LT(store.tc, std::max(t0, t1));
+  }
+  Fluid f({"propane", "methanol", "water"}, {0.2, 0.4, 0.4});
+  struct Case {
+    double T, P, q;  // K, Pa
+  };
+  const Case cases[] = {{420, 200e5, 0}, {460, 170e5, 0}, {500, 250e5, 0}, {560, 250e5, 1}, {460, 20e5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    State in;
+    in.T = c.T;
+    in.P = c.P;
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_EQ(r.q, c.q);
+  }
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
