@@ -312,12 +312,16 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
   double TLo, yLo, THi, yHi;
   double su, sh, ss, sv, sx;
   // The low end: the state at (Tmin, P) on its liquid root, else at vmin.
+  // Whether the low end is the equation's liquid at (Tmin, P), whose value lacks the
+  // saturated-liquid shift that every liquid of the search carries.
+  bool unshifted_liquid_end = false;
   auto lower_end = [&]() -> bool {
     double Tl, Pl = P;
     low_end(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
     if (err != 0) return false;
     TLo = Tl;
     yLo = selected(kind, su, sh, ss);
+    unshifted_liquid_end = Tl == l.Tmin && l.Tmin < c.Tc;
     return true;
   };
   // Where the saturated liquid's volume at Tmin lies below vmin (pentane), neither the liquid at
@@ -453,6 +457,19 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
   }
   pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, TLo, yLo, THi, yHi, prout, srout, lrout, vrout,
                   err);
+  if ((err == 2 || err == 4) && unshifted_liquid_end) {
+    // The low end's value without the shift lies off the liquids' values near Tmin (water at
+    // 273.05 K: 'T < Tmin'; propane and ethane 0.05 K above Tmin: 'No convergence.'): the
+    // search runs again from the liquid at (Tmin, P) as the (T, P) solver gives it.
+    double Tl = l.Tmin, Pl = P;
+    int e;
+    tpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, e);
+    if (e == 0 && sx == 0.0) {
+      x = 0.0;
+      pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, l.Tmin, selected(kind, su, sh, ss), THi, yHi,
+                      prout, srout, lrout, vrout, err);
+    }
+  }
 }
 
 }  // namespace

@@ -506,6 +506,33 @@ TEST(KovaSolvers, WetStatesOfVapourEquationsFromEnthalpyAndEntropy) {
   }
 }
 
+// Liquids just above Tmin from (P, u/h/s): the low end of the search is the equation's liquid
+// at (Tmin, P) without the saturated-liquid shift that the search's other liquids carry, so near
+// Tmin the given value lay outside the bracket or in its jump (water 0.05 K above Tmin: "T <
+// Tmin"; propane, ethane: "No convergence."). The search runs again from the shifted liquid.
+TEST(KovaSolvers, LiquidsJustAboveTminFromPressureAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double dT;  // above Tmin
+  } cases[] = {
+      {"water", 10, 0.001}, {"water", 10, 0.05},   {"ammonia", 11, 0.001},
+      {"ethane", 21, 0.05}, {"propane", 22, 0.001}, {"propane", 22, 0.05},
+  };
+  for (const Case& c : cases) {
+    double R, Tc, pc, vc, Tmin, Tmax, vmin;
+    kova::substance(c.code)->w(R, Tc, pc, vc, Tmin, Tmax, vmin);
+    const double T = Tmin + c.dT;
+    const State ref = at_tp(T, 2.0 * at_tx(T, 0.0, c.code).P, c.code);
+    ASSERT_EQ(ref.x, 0.0) << c.what;
+    for (int pair : {8, 9, 10}) {
+      State st = given(ref, pair);
+      ASSERT_EQ(propzz(st, pair, c.code), 0) << c.what << " " << c.dT << " K above Tmin, pair " << pair;
+      EXPECT_NEAR(st.T, T, 1e-3) << c.what << " " << c.dT << " K above Tmin, pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
