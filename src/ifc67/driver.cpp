@@ -6,6 +6,7 @@
 
 #include "common/export.hpp"
 #include "common/fortran_io.hpp"
+#include "ifc67/finders.hpp"
 #include "ifc67/ifc67.hpp"
 #include "ifc67/iteration.hpp"
 #include "ifc67/subregions.hpp"
@@ -203,7 +204,8 @@ ENTHALPIX_EXPORT void pwsftn(pws_finder finder, const double* x1, const double* 
         d.first = d.ps;
       }
     } else {
-      d.vg = volume3_at(t, d.ps, std::max(0.08611 - 0.000222 * t, 0.00317), kV3max, 1.0e-8);
+      d.vg = stable_vapour_volume3(volume3_at(t, d.ps, std::max(0.08611 - 0.000222 * t, 0.00317), kV3max, 1.0e-8),
+                                   t, d.ps, 1.0e-8);
       d.vl = volume3_at(t, d.ps, std::min(6.0e-5 * t - 0.01899, 0.00317), 0.00174, 1.0e-8);
       if (d.x <= 1.0e-6) {
         d.code = 4;

@@ -45,12 +45,37 @@ inline double boundary_temperature(double p) {
   return kTc * th - kT0;
 }
 
+// Within some 0.7 K of the critical temperature the saturated-vapour search, which starts at
+// the critical volume there, closes on the root of the unstable branch between the saturated
+// volumes (pressure rising with volume, cp negative): from 373.5 degrees Celsius on the
+// vapour came back at about 306 kg/m3. Given the search's root v at T and the saturation
+// pressure p, returns the stable vapour root: v itself, or the root above the top of the loop,
+// by bisection up to the largest volume of sub-region 3.
+inline double stable_vapour_volume3(double v, double t, double p, double tol) {
+  auto a3 = [t](double vv) { return pws_a3(&vv, &t); };
+  const double dv = 1e-7 * v;
+  if (!(a3(v + dv) > a3(v - dv))) return v;
+  double lo = v;
+  for (double step = 1e-4; step < 0.5; step *= 2.0) {
+    lo = v * (1.0 + step);
+    if (a3(lo) > p) break;
+  }
+  double hi = kV3max;
+  if (!(a3(lo) > p) || !(a3(hi) < p)) return v;
+  for (int k = 0; k < 200 && hi - lo > tol * hi; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (a3(mid) > p ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
 // Saturated liquid and vapour volumes of the sub-region 3 equation at T for the pressure p.
 inline double liquid_volume3(double t, double p, double tol) {
   return i2(pws_a3, t, p, std::min(6.0e-5 * t - 0.01899, 0.00317), 0.00174, tol);
 }
 inline double vapour_volume3(double t, double p, double tol) {
-  return i2(pws_a3, t, p, std::max(0.08611 - 0.000222 * t, 0.00317), kV3max, tol);
+  return stable_vapour_volume3(i2(pws_a3, t, p, std::max(0.08611 - 0.000222 * t, 0.00317), kV3max, tol), t, p,
+                               tol);
 }
 
 // Relative deviation of V from v in parts per ten thousand of their mean.

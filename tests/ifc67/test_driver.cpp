@@ -223,6 +223,32 @@ TEST(Ifc67Driver, TwoPhaseAbove350MixesSubregion3) {
   EXPECT_NEAR(r[2], vl + 0.3 * (vg - vl), 1e-12 * vg);
 }
 
+// From 373.5 C to the critical point the saturated-vapour search closed on the root of the
+// unstable branch of the sub-region 3 equation (about 306 kg/m3, pressure rising with volume,
+// cp -1025 to -65000 kJ/(kg K)); every wet state there mixed with it. The saturated vapour is
+// the stable root above it, through the driver and through the finders alike.
+TEST(Ifc67Driver, NearCriticalSaturatedVapourIsTheStableRoot) {
+  for (double t : {373.5, 373.8, 374.0, 374.1, 374.14}) {
+    SCOPED_TRACE(t);
+    const auto vap = run(pwsrtx, t, 1.0, "P,V,CP,H,S.");
+    const auto liq = run(pwsrtx, t, 0.0, "P,V,CP,H,S.");
+    double tt = t, v = vap[1], vp = v * (1 + 1e-6), vm = v * (1 - 1e-6);
+    EXPECT_LT(pws_a3(&vp, &tt), pws_a3(&vm, &tt));  // pressure falls with volume
+    EXPECT_GT(vap[2], 0.0);
+    EXPECT_GT(vap[1], liq[1]);
+    EXPECT_GT(vap[3], liq[3]);
+    // The mixture lies between the saturated phases.
+    const auto mid = run(pwsrtx, t, 0.5, "V,H.");
+    EXPECT_NEAR(mid[0], 0.5 * (liq[1] + vap[1]), 1e-12);
+    EXPECT_NEAR(mid[1], 0.5 * (liq[3] + vap[3]), 1e-9);
+    // The finders of (p, x) and (T, s) find the same vapour.
+    EXPECT_NEAR(run(pwsrpx, vap[0], 1.0, "V.")[0], vap[1], 1e-10);
+    EXPECT_NEAR(run(pwsrts, t, vap[4], "V.")[0], vap[1], 1e-10);
+  }
+  // 374 C: 288.5 kg/m3.
+  EXPECT_NEAR(1.0 / run(pwsrtx, 374.0, 1.0, "V.")[0], 288.52, 0.01);
+}
+
 TEST(Ifc67Driver, NamesAndDiagnostics) {
   std::string diag;
   auto r = run(pwsrpt, 10, 20, "P,Q,T.", &diag);
