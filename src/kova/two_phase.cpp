@@ -359,6 +359,8 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
   };
   double Tsat = 0.0, dp;
   bool saturation_at_P = P < c.pc;
+  bool near_vapour = false;
+  SatPair sp;
   if (saturation_at_P) {
     tseszz(Tsat);
     satzz(Tsat, P, dp, 2, srout, err);
@@ -389,7 +391,6 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     if (err != 0) return;
     err = saturation_range(Tsat);
     if (err != 0) return;
-    SatPair sp;
     err = satpair(Tsat, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
     P = sp.psat;
@@ -420,10 +421,14 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     };
     if ((yl <= Y || at_liquid) && Y <= yg) return mixture(at_liquid ? 0.0 : (Y - yl) / (yg - yl));
     if (Y > yg) {
+      // A value just above the saturated vapour's, within the searches' tolerance, is that
+      // vapour where the superheated search from Tsat finds no state (near the critical point
+      // the vapour's value rises steeply from Tsat: "No convergence.").
+      near_vapour = Y - yg < caloric_tolerance(kind, Tsat) && saturated_liquid_within_tolerance;
       TLo = Tsat;
       yLo = yg;
       x = 1.0;
-      if (!upper_end()) return;
+      if (!upper_end()) return near_vapour ? mixture(1.0) : void();
     } else {
       if (sp.vl < l.vmin) {
         err = 1;
@@ -457,6 +462,18 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
   }
   pq_regula_falsi(T, P, v, u, h, s, x, kind, Y, TLo, yLo, THi, yHi, prout, srout, lrout, vrout,
                   err);
+  if (err != 0 && near_vapour) {
+    T = Tsat;
+    x = 1.0;
+    double vv, uu, hh, ssx;
+    lever(sp, x, vv, uu, hh, ssx);
+    v = vv;
+    if (kind != 1) u = uu;
+    if (kind != 2) h = hh;
+    if (kind != 3) s = ssx;
+    err = 0;
+    return;
+  }
   if ((err == 2 || err == 4) && unshifted_liquid_end) {
     // The low end's value without the shift lies off the liquids' values near Tmin (water at
     // 273.05 K: 'T < Tmin'; propane and ethane 0.05 K above Tmin: 'No convergence.'): the

@@ -533,6 +533,34 @@ TEST(KovaSolvers, LiquidsJustAboveTminFromPressureAndOneMore) {
   }
 }
 
+// A saturated vapour given back by its pressure and internal energy, enthalpy or entropy is
+// that vapour. Its value may lie just above the saturated vapour's at the saturation temperature
+// found for P, and near the critical point the superheated search from there found no state
+// ("No convergence.", R22 "No liquid equation for this fluid.").
+TEST(KovaSolvers, SaturatedVapourFromPressureAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T;
+  } cases[] = {
+      {"water 643.54 K", 10, 643.5431},    {"propane 361.33 K", 22, 361.329},
+      {"isopentane 458.37 K", 26, 458.3702}, {"R11 468.44 K", 30, 468.4377},
+      {"R14 222.38 K", 33, 222.375},       {"R22 360.71 K", 34, 360.7115},
+      {"rubidium 1331.77 K", 42, 1331.77}, {"mercury 1588 K", 44, 1588.0},
+  };
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, 1.0, c.code);
+    for (int pair : {8, 9, 10}) {
+      State st = given(sat, pair);
+      const int err = propzz(st, pair, c.code);
+      ASSERT_TRUE(err == 0 || err == 28) << c.what << " pair " << pair << ": err " << err;
+      EXPECT_NEAR(st.x, 1.0, 1e-3) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.T, c.T, 1e-5 * c.T) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.v, sat.v, 1e-3 * sat.v) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
