@@ -660,6 +660,60 @@ TEST(Requests, CriticalPointOfAMixtureLiesOnItsEnvelope) {
   }
 }
 
+// Above the critical temperature (or pressure) a mixture whose critical point
+// lies there has no bubble point (or no dew point) at that temperature: the
+// search walks on into the other line of the envelope, whose point has the feed
+// as the other phase, and answered it with q = 0 (q = 1) and No errors. Such a
+// state does not exist; states of the quality asked next to them are answered,
+// the feed on its own side (the incipient vapour of a bubble point richer in
+// the lightest component, the incipient liquid of a dew point poorer).
+TEST(Requests, SaturatedStatesAreOnTheirOwnLine) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    const char* spec;
+    double value;  // K or Pa
+    double q;
+    bool exists;
+  };
+  const std::vector<std::string> c4 = {"methane", "ethane", "propane", "n-butane"};
+  const std::vector<double> z4 = {0.4, 0.3, 0.2, 0.1};
+  const std::vector<std::string> cd = {"carbon dioxide", "n-decane"};
+  const std::vector<double> zcd = {0.7, 0.3};
+  const Case cases[] = {
+      {c4, z4, "Tq    ", 330, 0, false},     // 9 K above tc: was its dew pressure 79.7 bar
+      {c4, z4, "Tq    ", 330, 1, true},
+      {c4, z4, "Pq    ", 85.26e5, 1, false},  // above pc: was a bubble temperature, 317.61 K
+      {c4, z4, "Pq    ", 85.26e5, 0, true},
+      {c4, z4, "Pq    ", 84.0e5, 1, true},
+      {c4, z4, "Pq    ", 84.0e5, 0, true},
+      {c4, z4, "Tq    ", 300, 0, true},
+      {cd, zcd, "Pq    ", 150e5, 1, false},   // above pc
+      {cd, zcd, "Pq    ", 150e5, 0, true},
+      {cd, zcd, "Tq    ", 540, 0, false},     // above tc
+      {cd, zcd, "Tq    ", 540, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " " + c.spec + std::to_string(c.value) + " q " + std::to_string(c.q));
+    Fluid f(c.names, c.z);
+    State in;
+    const bool by_p = c.spec[0] == 'P';
+    (by_p ? in.P : in.T) = c.value;
+    in.q = c.q;
+    const State r = request(c.spec, in);
+    if (!c.exists) {
+      EXPECT_EQ(r.msg, by_p ? "For this input of P and q no solution exists..."
+                            : "For this input of T and q no solution exists...");
+      continue;
+    }
+    ASSERT_EQ(r.msg, "No errors");
+    if (c.q == 0)
+      EXPECT_GT(r.y[0], c.z[0]);
+    else
+      EXPECT_LT(r.x[0], c.z[0]);
+  }
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
