@@ -69,6 +69,29 @@ inline double stable_vapour_volume3(double v, double t, double p, double tol) {
   return 0.5 * (lo + hi);
 }
 
+// The same on the liquid side: just above the saturation pressure from about 372 degrees
+// Celsius on, the liquid search of the (p, T) finder, which starts near the critical volume,
+// closed on the unstable root (about 303 kg/m3 with cp negative, where the liquid holds some
+// 420). Given the search's root v, returns the stable liquid root: v itself, or the root below
+// the trough of the loop, by bisection down to the smallest volume of sub-region 3.
+inline double stable_liquid_volume3(double v, double t, double p, double tol) {
+  auto a3 = [t](double vv) { return pws_a3(&vv, &t); };
+  const double dv = 1e-7 * v;
+  if (!(a3(v + dv) > a3(v - dv))) return v;
+  double hi = v;
+  for (double step = 1e-4; step < 0.5; step *= 2.0) {
+    hi = v * (1.0 - step);
+    if (a3(hi) < p) break;
+  }
+  double lo = kV3min;
+  if (!(a3(hi) < p) || !(a3(lo) > p)) return v;
+  for (int k = 0; k < 200 && hi - lo > tol * hi; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (a3(mid) > p ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
 // Saturated liquid and vapour volumes of the sub-region 3 equation at T for the pressure p.
 inline double liquid_volume3(double t, double p, double tol) {
   return i2(pws_a3, t, p, std::min(6.0e-5 * t - 0.01899, 0.00317), 0.00174, tol);

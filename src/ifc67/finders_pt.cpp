@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/export.hpp"
+#include "ifc67/finders.hpp"
 #include "ifc67/ifc67.hpp"
 #include "ifc67/iteration.hpp"
 #include "ifc67/subregions.hpp"
@@ -47,7 +48,7 @@ int find_pt(double& p, double& t, double tol) {
     const double ps = saturation_pressure(tt, nullptr);
     if (std::fabs(pp - ps) < tol * pp) return 5;
     if (pp > ps) {
-      p = volume3_at(tt, pp, 6.0e-5 * tt - 0.01899, kV3min, tol);
+      p = stable_liquid_volume3(volume3_at(tt, pp, 6.0e-5 * tt - 0.01899, kV3min, tol), tt, pp, tol);
       return 4;
     }
   }

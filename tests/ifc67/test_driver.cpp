@@ -249,6 +249,24 @@ TEST(Ifc67Driver, NearCriticalSaturatedVapourIsTheStableRoot) {
   EXPECT_NEAR(1.0 / run(pwsrtx, 374.0, 1.0, "V.")[0], 288.52, 0.01);
 }
 
+// Just above the saturation pressure from about 372 C the (p, T) liquid search closed on the
+// unstable root (about 303 kg/m3, cp -300 to -1134 kJ/(kg K)) instead of the liquid.
+TEST(Ifc67Driver, NearCriticalCompressedLiquidIsTheStableRoot) {
+  for (double t : {372.0, 373.0, 373.5}) {
+    double tt = t;
+    const double ps = pws_pt(&tt);
+    const double vl = run(pwsrtx, t, 0.0, "V.")[0];
+    for (double f : {1e-6, 1e-5, 1e-4}) {
+      SCOPED_TRACE(std::to_string(t) + " " + std::to_string(f));
+      double a = ps * (1 + f), b = t;
+      EXPECT_EQ(finder(pwsrpt, a, b), 4);
+      const auto r = run(pwsrpt, ps * (1 + f), t, "V,CP.");
+      EXPECT_NEAR(r[0], vl, 1e-2 * vl);  // compressed a hair: near the saturated liquid's volume
+      EXPECT_GT(r[1], 0.0);
+    }
+  }
+}
+
 TEST(Ifc67Driver, NamesAndDiagnostics) {
   std::string diag;
   auto r = run(pwsrpt, 10, 20, "P,Q,T.", &diag);
