@@ -374,6 +374,16 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
       err = 0;
     }
   }
+  bool have_pair = false;
+  if (saturation_at_P && err == 0 && saturation_range(Tsat) == 0) {
+    // Just below the critical pressure the saturated pair at Tsat may not be built (its
+    // vapour's volume search fails near Tc): then no state of this pressure is wet that the
+    // library could give, and the state is searched as at the critical pressure (ammonia's
+    // liquid at 303 K and 116.06 bar, 0.2 % below its critical pressure, was refused from
+    // (P, s): "No convergence.").
+    have_pair = satpair(Tsat, sp, prout, srout, lrout, vrout) == 0;
+    if (!have_pair) saturation_at_P = false;
+  }
   if (saturation_at_P) {
     if (err == 2 || (err == 4 && Tsat == l.Tmin)) {
       // Below the saturation pressure at Tmin: a vapour at every admissible temperature,
@@ -391,7 +401,7 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     if (err != 0) return;
     err = saturation_range(Tsat);
     if (err != 0) return;
-    err = satpair(Tsat, sp, prout, srout, lrout, vrout);
+    if (!have_pair) err = satpair(Tsat, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
     P = sp.psat;
     double yl, yg;

@@ -561,6 +561,31 @@ TEST(KovaSolvers, SaturatedVapourFromPressureAndOneMore) {
   }
 }
 
+// Just below the critical pressure the saturated pair at the saturation temperature of P may not
+// be built (the vapour's volume search fails near Tc); the (P, u/h/s) search stopped there with
+// "No convergence." for every state of that pressure, liquids far below Tc included. It searches
+// as at the critical pressure instead.
+TEST(KovaSolvers, StatesJustBelowTheCriticalPressureFromPressureAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, P;
+  } cases[] = {
+      {"ammonia liquid 250 K", 11, 250.0, 116.0e5},    {"ammonia liquid 303.4 K", 11, 303.4, 116.0e5},
+      {"ammonia liquid 380 K", 11, 380.0, 116.26e5},   {"ammonia vapour 500 K", 11, 500.0, 116.0e5},
+      {"ethane liquid 305.268 K", 21, 305.268, 49.937e5},
+  };
+  for (const Case& c : cases) {
+    const State ref = at_tp(c.T, c.P, c.code);
+    for (int pair : {8, 9, 10}) {
+      State st = given(ref, pair);
+      ASSERT_EQ(propzz(st, pair, c.code), 0) << c.what << " pair " << pair;
+      EXPECT_EQ(st.x, ref.x) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.T, c.T, 1e-3) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
