@@ -462,7 +462,9 @@ class ScriptBind:
         with one entry per point, the critical point included. X and Y hold 20
         mole fractions per point: X the feed and Y the phase coexisting with it,
         so on the bubble side Y is the incipient vapour and past the critical
-        point (the dew side) Y is the incipient liquid (Cubix and PCP-SAFT)."""
+        point (the dew side) Y is the incipient liquid (Cubix and PCP-SAFT);
+        points that a separate dew pass traced hold the feed in Y and the
+        incipient liquid in X (Cubix acetone/water, acetone/methanol)."""
         npt, nc = _ENVELOPE_POINTS, _NCOMP
         t = (ctypes.c_double * npt)()
         p = (ctypes.c_double * npt)()
