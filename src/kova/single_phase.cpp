@@ -96,8 +96,15 @@ void tvzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   double ps, dps, vg0;
   srout(T, ps, dps);
   vrout(T, vg0);
-  // Clearly superheated vapour needs no saturated pair.
-  if (v > (1.05 + 0.2 * ps / c.pc) * vg0) return one_phase();
+  // Clearly superheated vapour needs no saturated pair. The saturated vapour's volume here comes
+  // from the substance's correlation, which may lie more than 5 % below the equation's (cesium
+  // near 800 K): a vapour of the equation lies at or below the saturation pressure, and a volume
+  // whose pressure comes out above it is wet after all (cesium's mixture of 0.99 vapour at
+  // 803.7 K came back as a vapour 1 % above the saturation pressure).
+  if (v > (1.05 + 0.2 * ps / c.pc) * vg0) {
+    one_phase();
+    if (err != 0 || P <= ps) return;
+  }
   SatPair sp;
   err = satpair(T, sp, prout, srout, lrout, vrout);
   if (err != 0) return;

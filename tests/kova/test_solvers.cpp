@@ -586,6 +586,25 @@ TEST(KovaSolvers, StatesJustBelowTheCriticalPressureFromPressureAndOneMore) {
   }
 }
 
+// (T, v) of a wet state near the saturated vapour: the shortcut for a clearly superheated vapour
+// compares v with the saturated vapour's volume from the substance's correlation, which for cesium
+// near 800 K lies more than 5 % below the equation's; the mixture of 0.99 vapour came back as a
+// vapour 1 % above the saturation pressure, with "No errors" (and (P, v) with another pressure).
+TEST(KovaSolvers, WetStateNearTheSaturatedVapourFromVolume) {
+  const int cesium = 43;
+  for (double T : {803.743, 824.956}) {
+    const State wet = at_tx(T, 0.99, cesium);
+    for (int pair : {2, 4}) {
+      State st = given(wet, pair);
+      const int err = propzz(st, pair, cesium);
+      ASSERT_EQ(err, 28) << T << " K, pair " << pair;
+      EXPECT_NEAR(st.x, 0.99, 1e-6) << T << " K, pair " << pair;
+      EXPECT_NEAR(st.P, wet.P, 1e-6 * wet.P) << T << " K, pair " << pair;
+      EXPECT_NEAR(st.T, T, 1e-5 * T) << T << " K, pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
