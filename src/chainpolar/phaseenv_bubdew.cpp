@@ -210,6 +210,8 @@ void chord_start(int n, int idx, int ispec, double value, double* pnt) {
 // kNearTrivialLnK of the trivial solution the two sides meet at the critical
 // point and the point is taken as before (the quality solvers' searches pass
 // there).
+constexpr double kNearTrivialLnK = 0.01;
+
 bool within_bracket(int n, int idx, int ispec, double q, const double* pnt) {
   const int free = ispec == n ? n + 1 : n;
   const double a = X(free, idx), b = X(free, idx + 1);
@@ -218,7 +220,6 @@ bool within_bracket(int n, int idx, int ispec, double q, const double* pnt) {
   // A point of the other form (the feed on the other side: q = 1 against 0) has ln K of the other sign.
   const double q_idx = env.vap_idx != 0 && idx >= env.vap_idx ? 1 : 0;
   const double sign = q == q_idx ? 1 : -1;
-  constexpr double kNearTrivialLnK = 0.01;
   double ab = 0, sa = 0, big = 0;
   for (int k = 0; k < n; ++k) {
     const double ka = in_form(n, k, idx, idx), kb = in_form(n, k, idx + 1, idx);
@@ -290,6 +291,73 @@ bool acceptable(int n, const double* z, double q, const double* pnt) {
   std::array<double, kMaxVars> inc{};
   return sound_point(n, z, q, pnt, inc.data()) &&
          flash_agrees(n, z, std::exp(pnt[n]), std::exp(pnt[n + 1]), inc.data());
+}
+
+// Newton steps on the corrector's equations from pnt with entry ispec held
+// (as newton_point), then d pnt / d pnt[ispec] from the factors of the last
+// step's Jacobian (at the point one step before the converged one: its error is
+// of the order of that step). True when converged with a finite tangent.
+bool point_and_tangent(int n, const double* z, double q, double* pnt, int phase_x, int phase_y, int ispec,
+                       double* dp) {
+  const int m = n + 2;
+  std::array<double, kMaxVars * kMaxVars> jac{};
+  std::array<double, kMaxVars> f{};
+  std::array<int, kMaxVars> ipiv{};
+  for (int made = 0; made < kMaxSteps; ++made) {
+    int berr = 0;
+    const double err = corrector_step(n, z, q, pnt, phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
+    if (!std::isfinite(err)) return false;
+    if (err > kTolerance) continue;
+    for (int i = 0; i < m; ++i) dp[i] = i == m - 1 ? 1.0 : 0.0;
+    aback(m, m, ipiv.data(), jac.data(), dp);
+    for (int i = 0; i < m; ++i)
+      if (!std::isfinite(dp[i])) return false;
+    return true;
+  }
+  return false;
+}
+
+
+// The point at the given value by continuation along the stored line from its
+// point j (in the form q of the bracketing point idx): steps in the given
+// variable from j's value, each predicted by the last point's tangent and
+// corrected, halved where the corrector fails or ends more than kBranch (in ln)
+// off the prediction in the free variable, lengthened by half after a success.
+// Next to the critical point the interpolated start (through the critical point,
+// all ln K zero) let Newton end on points a few 1e-4 from the trivial solution
+// (methane/propane 0.5/0.5 at tc - 0.2 K: ln K 1e-4 and P 85.3094 bar for the
+// bubble point's 6.7e-3 and 85.3141 bar) or not at all (its dew points at
+// 84.6-84.8 bar, just below pc). True with pnt at the point.
+bool march_from_stored(int n, const double* z, double q, int idx, int j, int phase_x, int phase_y, int ispec,
+                       double value, double* pnt) {
+  constexpr double kBranch = 0.01;
+  const int free = ispec == n ? n + 1 : n;
+  std::array<double, kMaxVars> cur{}, dp{}, t{}, dt{};
+  for (int k = 0; k < n + 2; ++k) cur[k] = in_form(n, k, j, idx);
+  if (!point_and_tangent(n, z, q, cur.data(), phase_x, phase_y, ispec, dp.data())) return false;
+  const double target = std::log(value);
+  double h = target - cur[ispec];
+  for (int it = 0; it < 60; ++it) {
+    const double rest = target - cur[ispec];
+    if (rest == 0) break;
+    const double step = std::fabs(h) < std::fabs(rest) ? h : rest;
+    for (int k = 0; k < n + 2; ++k) t[k] = cur[k] + dp[k] * step;
+    t[ispec] = cur[ispec] + step;
+    if (step == rest) t[ispec] = target;
+    const double predicted = t[free];
+    if (!point_and_tangent(n, z, q, t.data(), phase_x, phase_y, ispec, dt.data()) ||
+        !(std::fabs(t[free] - predicted) <= kBranch) || !sound_point(n, z, q, t.data())) {
+      h *= 0.5;
+      if (!(std::fabs(h) > 1e-9)) return false;
+      continue;
+    }
+    cur = t;
+    dp = dt;
+    h *= 1.5;
+  }
+  if (cur[ispec] != target) return false;
+  std::copy(cur.begin(), cur.begin() + n + 2, pnt);
+  return true;
 }
 
 // The point solved without the envelope: Wilson's K values at the given
@@ -374,6 +442,21 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
       chord_start(n, idx, ispec, value, pnt.data());
       found = solve();
     }
+    // Next to the critical point (a bracketing pair that holds it): where Newton
+    // failed or ended next to the trivial solution, the point is followed from
+    // the pair's other, traced point.
+    const int cp = env.idx_cp;
+    if (cp > 0 && (idx == cp - 1 || idx == cp)) {
+      double big = 0;
+      for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(pnt[i]));
+      std::array<double, kMaxVars> marched{};
+      const int j = idx == cp ? idx + 1 : idx;
+      if ((!found || big <= kNearTrivialLnK) &&
+          march_from_stored(n, z, q, idx, j, phase_x, phase_y, ispec, value, marched.data())) {
+        pnt = marched;
+        found = true;
+      }
+    }
   }
   // A point the stored envelope does not give (not bracketed, a start that does
   // not converge, or outside a list that does not reach both ends) is solved
@@ -430,34 +513,6 @@ bool above_dew_line(int n, double P, double T, double margin) {
   }
   return false;
 }
-
-namespace {
-
-// Newton steps on the corrector's equations from pnt with entry ispec held
-// (as newton_point), then d pnt / d pnt[ispec] from the factors of the last
-// step's Jacobian (at the point one step before the converged one: its error is
-// of the order of that step). True when converged with a finite tangent.
-bool point_and_tangent(int n, const double* z, double q, double* pnt, int phase_x, int phase_y, int ispec,
-                       double* dp) {
-  const int m = n + 2;
-  std::array<double, kMaxVars * kMaxVars> jac{};
-  std::array<double, kMaxVars> f{};
-  std::array<int, kMaxVars> ipiv{};
-  for (int made = 0; made < kMaxSteps; ++made) {
-    int berr = 0;
-    const double err = corrector_step(n, z, q, pnt, phase_x, phase_y, ispec, jac.data(), f.data(), ipiv.data(), berr);
-    if (!std::isfinite(err)) return false;
-    if (err > kTolerance) continue;
-    for (int i = 0; i < m; ++i) dp[i] = i == m - 1 ? 1.0 : 0.0;
-    aback(m, m, ipiv.data(), jac.data(), dp);
-    for (int i = 0; i < m; ++i)
-      if (!std::isfinite(dp[i])) return false;
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool refine_extreme(int n, const double* z, int v, double& vmax, double& smax) {
   const int np = env.npnt, cp = env.idx_cp;

@@ -714,6 +714,49 @@ TEST(Requests, SaturatedStatesAreOnTheirOwnLine) {
   }
 }
 
+// Bubble and dew points next to the critical point, where the stored points'
+// interpolation runs through the critical point (every ln K zero): Newton ended
+// a few 1e-4 from the trivial solution (methane/propane 0.5/0.5 0.2 K below tc:
+// the incipient vapour's ln(y/z) of methane 1e-4 against 6.7e-3 on either side,
+// P 85.3094 bar for 85.3141) or not at all (its dew points between 84.59 and
+// 84.76 bar, just below pc: "too slow or no convergence"). Along the bubble line
+// towards the critical point ln(y/z) falls smoothly, and the dew points are
+// answered with equal fugacities.
+TEST(Requests, BubbleAndDewPointsNextToTheCriticalPointFollowTheirLine) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  const double tc = store.tc, pc = store.pc;
+  double last = 1;
+  for (const double dT : {-1.0, -0.5, -0.3, -0.2, -0.1, -0.05, -0.02}) {
+    SCOPED_TRACE("Tq q = 0 at tc " + std::to_string(dT));
+    State in;
+    in.T = tc + dT;
+    in.q = 0;
+    const State r = request("Tq    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    const double lnk = std::log(r.y[0] / 0.5);
+    EXPECT_GT(lnk, 1e-3);
+    EXPECT_LT(lnk, last);
+    last = lnk;
+  }
+  for (const double f : {0.9935, 0.996, 0.998}) {
+    SCOPED_TRACE("Pq q = 1 at pc x " + std::to_string(f));
+    State in;
+    in.P = f * pc;
+    in.q = 1;
+    const State r = request("Pq    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    const double T = r.T + 273.15;
+    EXPECT_GT(T, tc);
+    EXPECT_LT(r.x[0], 0.5 - 1e-3);
+    std::array<double, 20> lx{}, lz{};
+    const double z[2] = {0.5, 0.5};
+    int type = 0, ierr = 0;
+    eos_bridge::fugacoeff(1, 0, 2, r.x.data(), T, in.P / 1e5, lx.data(), nullptr, nullptr, nullptr, type, ierr);
+    eos_bridge::fugacoeff(1, 0, 2, z, T, in.P / 1e5, lz.data(), nullptr, nullptr, nullptr, type, ierr);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(std::log(r.x[i]) + lx[i], std::log(z[i]) + lz[i], 1e-8) << i;
+  }
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
