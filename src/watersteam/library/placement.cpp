@@ -284,11 +284,8 @@ bool prefer_lower_region(const Given& a, const Given& b, State& st, double eps,
   return false;
 }
 
-// Two-phase state of given quality x and one more given property (v, h, s or u): the
-// saturation temperature at which the mixture has that value. The mixture's value need not be
-// monotonic along the saturation line, so the line is scanned for a change of sign, which is
-// then closed by bisection. 623.15 K, where the saturated phases change equations, is a scan
-// point of its own.
+// The mixture function of a given property: v, h, s or u of quality x at the saturation
+// temperature T.
 using MixtureFunction = double (*)(double, double, double);
 
 MixtureFunction mixture_function(char name) {
@@ -334,6 +331,11 @@ double bisect(F&& f, double a, double b, double fa) {
   return 0.5 * (a + b);
 }
 
+// Two-phase state of given quality x and one more given property (v, h, s or u): the
+// saturation temperature at which the mixture has that value. The mixture's value need not be
+// monotonic along the saturation line, so the line is scanned for a change of sign, which is
+// then closed by bisection. 623.15 K, where the saturated phases change equations, is a scan
+// point of its own.
 bool saturation_temperature(const Given& x, const Given& y, double eps, double& T) {
   const MixtureFunction y4 = mixture_function(y.name);
   if (y4 == nullptr) return false;
