@@ -96,6 +96,13 @@ void d2_helm(const double* x, const double* lngamma, const double* dlngamma, dou
       if (i == j && x[i] != 0) q += 1 / x[i];
       Q[i + j * n] = q * T / 100;
     }
+  // A component with no amount in the mixture takes no part in the criteria: near
+  // that limit its ideal term 1/x_i dominates its row, so the null vector has no
+  // share of it and the determinant is the absent component's term times the
+  // determinant of the others. Its unit row and column keep that limit exactly.
+  for (int i = 0; i < n; ++i)
+    if (x[i] == 0)
+      for (int j = 0; j < n; ++j) Q[i + j * n] = Q[j + i * n] = i == j ? 1 : 0;
 }
 
 void d3_helm(const double* lngamma, const double* dlngamma, const double* d2lngamma, const double* dn, double T,
@@ -183,6 +190,14 @@ double cubic_form(Work& w, double T, double r, const double* dn) {
   return c;
 }
 
+// The null direction of the matrix of the last determinant evaluation; an absent
+// component (z_i = 0) has none of it.
+void null_vector(Work& w, double* dn) {
+  cubix::cx_solution_vector(w.n, w.Q, dn);
+  for (int i = 0; i < w.n; ++i)
+    if (cx.fluid.z[i] == 0) dn[i] = 0;
+}
+
 void result(double T, double r, double& tcr, double& pcr, double& vcr) {
   double a = 0, b = 0;
   cx_ab_module::calc_abmix(cx.fluid.z, T, a, b);
@@ -247,7 +262,7 @@ int brent_stage(Work& w, double& tcr, double& pcr, double& vcr) {
     tcr = T;
     if (k == 1) thi = tcr;
     double dn[nc];
-    cubix::cx_solution_vector(w.n, w.Q, dn);
+    null_vector(w, dn);
     status = cubic_brent(w, tcr, dn, 1e-6, r);
     if (std::fabs(rprev - r) <= 1e-6) break;
     if (k == 25) status = 300;
@@ -271,7 +286,7 @@ int det_q_newton(Work& w, double& T, double r, double* dn) {
     T = tn;
     if (it == 100) return 321;
     if (std::fabs(d0) <= 1e-8) {
-      cubix::cx_solution_vector(w.n, w.Q, dn);
+      null_vector(w, dn);
       return 0;
     }
   }

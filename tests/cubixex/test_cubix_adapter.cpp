@@ -679,3 +679,47 @@ TEST_F(CubixAdapter, PairFitAtAOnePhaseStateGivesTheOverallComposition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A binary record with one fraction exactly 0 is the other component alone: its
+// critical point, and the phase and state that (T, P) answers on both sides of the
+// vapour pressure, are those of the pure record.
+TEST_F(CubixAdapter, ABinaryRecordWithAZeroFractionIsThePureFluid) {
+  struct Case {
+    const char* record;
+    double x1;
+    const char* pure;
+  } cases[] = {
+      {"ethanol+water", 1.0, "ethanol"},  {"ethanol+water", 0.0, "water"},
+      {"acetone+water", 1.0, "acetone"},  {"acetone+water", 0.0, "water"},
+      {"methanol+water", 0.0, "water"},   {"benzene+toluene", 0.0, "toluene"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " x1 " + std::to_string(c.x1));
+    std::string msg;
+    ASSERT_EQ(select(c.pure), "No errors");
+    const double tc = info("T_crit", &msg), pc = info("P_crit", &msg);
+    const double t = 0.6 * (tc + 273.15) - 273.15;
+    const double psat = prop("Tq", t, 0.0, "P", &msg);
+    ASSERT_EQ(msg, "No errors");
+    const All liquid = allprops("PT", 2 * psat, t), vapour = allprops("PT", 0.5 * psat, t);
+    ASSERT_EQ(liquid.msg, "No errors");
+    ASSERT_EQ(vapour.msg, "No errors");
+
+    ASSERT_EQ(select({c.record, "2"}, {c.x1, 1.0 - c.x1}), "No errors");
+    EXPECT_NEAR(info("T_crit", &msg), tc, 1e-4);
+    EXPECT_NEAR(info("P_crit", &msg), pc, 1e-5 * pc);
+    for (const All* pure : {&liquid, &vapour}) {
+      const All mix = allprops("PT", pure->P, pure->T);
+      ASSERT_EQ(mix.msg, "No errors");
+      EXPECT_EQ(mix.q, pure->q) << pure->P;
+      EXPECT_NEAR(mix.v, pure->v, 1e-7 * pure->v) << pure->P;
+      EXPECT_NEAR(mix.cv, pure->cv, 1e-6 * pure->cv) << pure->P;
+    }
+    EXPECT_NEAR(prop("Tq", t, 0.0, "P", &msg), psat, 1e-6 * psat);
+    EXPECT_EQ(msg, "No errors");
+  }
+}
+
+}  // namespace
