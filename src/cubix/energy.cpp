@@ -47,6 +47,20 @@ int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
   const double p_lo = p_low();
   double r[7];
   int st = 0;
+  // A state of the range's ends along the isochore (the lowest or highest temperature,
+  // the highest pressure) given back within rounding is the answer.
+  auto end_state = [&] {
+    T = r[0];
+    P = r[1];
+    u = r[3];
+    h = r[4];
+    s = r[5];
+    q = r[6];
+    if (k == 3) u = X;
+    if (k == 4) h = X;
+    if (k == 5) s = X;
+    return 0;
+  };
   if ((st = state_at(tp, 0, f.thighest, 1, p_lo, r)) != 0) return st;
   if (v > r[2]) return c;
   if ((st = state_at(tp, 0, f.tlowest, 1, f.phighest, r)) != 0) return st;
@@ -60,14 +74,17 @@ int v_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
   }
   if (st != 0) return st;
   const double t_c = r[0];
+  if (detail::at_range_end(X, r[k])) return end_state();
   if (X < r[k]) return c + 2;
   if ((st = state_at(tp, 0, f.thighest, 1, f.phighest, r)) != 0) return st;
   double t_up = f.thighest;
   if (v > r[2]) {
     if ((st = state_at(tv, 0, f.thighest, 2, v, r)) != 0) return st;
+    if (detail::at_range_end(X, r[k])) return end_state();
     if (X > r[k]) return c + 3;
   } else {
     if ((st = state_at(vp, 1, f.phighest * (1 - 1e-5), 2, v, r)) != 0) return st;
+    if (detail::at_range_end(X, r[k])) return end_state();
     if (X > r[k]) return c + 4;
     t_up = r[0];
   }
@@ -95,10 +112,6 @@ int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
   cx_range::cx_checkprange(P, st);
   if (st != 0) return st;
   double r[7];
-  if ((st = state_at(tp, 0, f.tlowest, 1, P, r)) != 0) return st;
-  if (X < r[k]) return c;
-  if ((st = state_at(tp, 0, f.thighest, 1, P, r)) != 0) return st;
-  if (X > r[k]) return c + 1;
   // The result: a state record with X in slot k; P stays as given.
   auto take = [&](const double* x) {
     T = x[0];
@@ -112,6 +125,13 @@ int p_caloric(int k, int c, double& T, double& P, double& v, double& u, double& 
     if (k == 5) s = X;
     return 0;
   };
+  // The state of an end itself (given back within rounding) is the answer.
+  if ((st = state_at(tp, 0, f.tlowest, 1, P, r)) != 0) return st;
+  if (detail::at_range_end(X, r[k])) return take(r);
+  if (X < r[k]) return c;
+  if ((st = state_at(tp, 0, f.thighest, 1, P, r)) != 0) return st;
+  if (detail::at_range_end(X, r[k])) return take(r);
+  if (X > r[k]) return c + 1;
   double rec[7] = {0, P, 0, 0, 0, 0, 0};
   rec[k] = X;
   double root = 0;

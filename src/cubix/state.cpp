@@ -544,9 +544,20 @@ int vp(double& T, double& P, double& v, double& u, double& h, double& s, double&
   cx_range::cx_checkprange(P, st);
   if (st != 0) return st;
   double r[7] = {};
+  // The state of an end itself (given back within rounding) is the answer.
+  auto end_state = [&] {
+    T = r[0];
+    u = r[3];
+    h = r[4];
+    s = r[5];
+    q = r[6];
+    return 0;
+  };
   if ((st = tp_state(f.thighest, P, r)) != 0) return st;
+  if (detail::at_range_end(v, r[2])) return end_state();
   if (v > r[2]) return 3205;
   if ((st = tp_state(f.tlowest, P, r)) != 0) return st;
+  if (detail::at_range_end(v, r[2])) return end_state();
   if (v < r[2]) return 3206;
   // The temperature at which the isochore meets phighest bounds the search above.
   double t_up = f.thighest;

@@ -13,6 +13,7 @@
 // (success as well), anything else a failure code that the adapter turns into
 // a message.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -235,6 +236,10 @@ double bracket1_scan(ResidualSolver f, Solver user, double x1, double x2, int n,
 double bracket1_scan_single(ResidualSolver f, Solver user, double x1, double x2, int n, int& status,
                             int depth = 2, const std::function<bool()>* accept = nullptr);
 double newtonroot(NewtonFn f, double x0, double tol, int& status);
+// Whether a given value is that of a range end's state up to the rounding of the
+// caller's units: a state at the lowest or highest temperature given back by
+// another pair lies on the end, not beyond it, and the end's state is the answer.
+inline bool at_range_end(double given, double end) { return std::fabs(given - end) <= 1e-13 * std::fabs(end); }
 void findintervals(Residual f, double x1, double x2, int n, double* lo, double* hi, int wanted, int& status);
 void calc_cubicroots(const double* c, double* roots, int& status);
 double sgn(double x);

@@ -26,15 +26,24 @@ int isobaric(Sv& s, int slot, int below, int above) {
   checkprange(P, st);
   if (st != 0) return st;
   Sv lo{}, hi{};
+  // The state of an end itself (given back within rounding) is the answer.
+  auto end_state = [&s, slot, w](const Sv& e, int status) {
+    g.isobaric_value = e[slot];
+    s = e;
+    s[slot] = w;
+    return status;
+  };
   lo[kT] = f.tminmix;
   lo[kP] = P;
   st = tp(lo);
   if (!ok(st)) return st;
+  if (at_range_end(w, lo[slot])) return end_state(lo, st);
   if (w < lo[slot]) return below;
   hi[kT] = f.tmaxmix;
   hi[kP] = P;
   st = tp(hi);
   if (!ok(st)) return st;
+  if (at_range_end(w, hi[slot])) return end_state(hi, st);
   if (w > hi[slot]) return above;
   Solver inner = tp;
   double first = f.tmaxmix, second = f.tminmix;

@@ -211,13 +211,21 @@ int vp(Sv& s) {
   int st = 0;
   checkprange(P, st);
   if (st != 0) return st;
+  // The state of an end itself (given back within rounding) is the answer.
+  auto end_state = [&s, v](const Sv& e, int status) {
+    s = e;
+    s[kV] = v;
+    return status;
+  };
   Sv top = tp_state(f.tmaxmix, P);
   st = tp(top);
   if (!ok(st)) return st;
+  if (at_range_end(v, top[kV])) return end_state(top, st);
   if (v > top[kV]) return 171;
   Sv bottom = tp_state(f.tminmix, P);
   st = tp(bottom);
   if (!ok(st)) return st;
+  if (at_range_end(v, bottom[kV])) return end_state(bottom, st);
   if (v < bottom[kV]) return 170;
   DeltaVars& dv = g.deltavars1;
   double t_first, t_second;

@@ -101,6 +101,14 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   const int lo_status = st;
   const bool scan_down = !ok(st) && st != 170 && st != 171 && st != 165 && st != 166;
   if (!ok(st) && !scan_down) return st;
+  // A state of the isochore's ends (the lowest or highest temperature, the
+  // highest pressure) given back within rounding is the answer.
+  auto end_state = [&s, slot, w](const Sv& e, int status) {
+    s = e;
+    s[slot] = w;
+    return status;
+  };
+  if (!scan_down && at_range_end(w, lo[slot])) return end_state(lo, st);
   if (!scan_down && w < lo[slot]) return codes[2];
   const double t_lo = scan_down ? f.tminmix : lo[kT];
   double t_hi;
@@ -112,6 +120,7 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     hi[kV] = v;
     st = tv(hi);
     if (!ok(st)) return st;
+    if (at_range_end(w, hi[slot])) return end_state(hi, st);
     if (w > hi[slot]) return codes[3];
     t_hi = f.tmaxmix;
   } else {
@@ -120,6 +129,7 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     hi[kP] = p2;
     st = vp(hi);
     if (!ok(st)) return st;
+    if (at_range_end(w, hi[slot])) return end_state(hi, st);
     if (w > hi[slot]) return codes[4];
     t_hi = hi[kT];
   }

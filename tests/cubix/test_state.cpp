@@ -179,6 +179,38 @@ TEST(CubixColdLiquid, VolumePairsJustAboveTheLowestTemperature) {
   }
 }
 
+// A state at the lowest or highest temperature given back by (v, P), (P, u/h/s) and
+// (v, u/h/s): the given value differs from the end state's by the rounding of the
+// caller's units (one ulp either way here), and one ulp beyond the end was refused
+// ("Function vh: h < hmin(Tmin,Pmin)", "Function vP: v < vmin(P,Tmin)", "Function Pu:
+// u > umax(Tmax,P)"). The end's state is the answer.
+TEST(CubixRangeEnds, StatesAtTheLowestAndHighestTemperatureComeBack) {
+  for (const char* fluid : {"propane", "water", "methanol"}) {
+    ASSERT_EQ(pure(fluid).setup(), 0);
+    const auto& f = cubix::cx.fluid;
+    for (const double T : {f.tlowest, f.thighest})
+      for (double P : {0.1 * f.pcr, 0.9 * f.pcr, 2.0 * f.pcr, 5.0 * f.pcr}) {
+        S7 ref;
+        ref.T = T;
+        ref.P = P;
+        ASSERT_EQ(run(st::tp, ref), 0);
+        for (const auto& p : kPairs) {
+          if (p.two_phase_only || (p.a != 1 && p.a != 2) || p.b == 0) continue;
+          for (const double dir : {-1.0, 1.0}) {
+            SCOPED_TRACE(std::string(fluid) + " " + p.name + " at " + std::to_string(T) + " K, " +
+                         std::to_string(P) + " Pa, one ulp " + (dir < 0 ? "down" : "up"));
+            S7 x;
+            x.r()[p.a] = ref.r()[p.a];
+            x.r()[p.b] = std::nextafter(ref.r()[p.b], dir * 1e300);
+            const int status = run(p.solver, x);
+            EXPECT_EQ(status, 0);
+            if (status == 0) expect_same(x, ref, p.name);
+          }
+        }
+      }
+  }
+}
+
 TEST_F(PureState, NearlySaturatedLiquidTakesTheTwoPhaseRoad) {
   // q = 1e-12 is a two-phase state: Pq and Tq return it; its volume lies above the
   // volume that vq admits for that q (the two-phase volume at the lowest pressure),

@@ -627,3 +627,42 @@ TEST(FreecubixStateSolvers, AnswersNearTheJumpAtTheCriticalTemperatureHaveTheGiv
       }
   }
 }
+
+// A state at the lowest or highest temperature given back by (v, P), (P, u/h/s) and
+// (v, u/h/s): the given value differs from the end state's by the rounding of the
+// caller's units (one ulp either way here), and one ulp beyond the end was refused
+// ("Function vh: h smaller than hmin(Tmin, Pmin)", "Function vP: v smaller than
+// vmin(P, Tmin)"). The end's state is the answer.
+TEST(FreecubixStateSolvers, StatesAtTheLowestAndHighestTemperatureComeBack) {
+  struct Pair {
+    const char* name;
+    int (*solver)(Sv&);
+    int a, b;
+  } pairs[] = {{"vP", vp, kV, kP}, {"Pu", pu, kP, kU}, {"Ph", ph, kP, kH}, {"Ps", ps, kP, kS},
+               {"vu", vu, kV, kU}, {"vh", vh, kV, kH}, {"vs", vs, kV, kS}};
+  for (const char* name : {"propane", "water", "methanol"}) {
+    ASSERT_EQ(setup({{name, 1}}), 0);
+    const Fluid& f = g.fluid;
+    for (const double T : {f.tminmix, f.tmaxmix})
+      for (double r : {0.1, 0.9, 2.0, 5.0}) {
+        Sv ref = state(T, r * f.pcr);
+        ASSERT_EQ(tp(ref), 0);
+        for (const auto& p : pairs)
+          for (const double dir : {-1.0, 1.0}) {
+            SCOPED_TRACE(std::string(name) + " " + p.name + " at " + std::to_string(T) + " K, " +
+                         std::to_string(r) + " pc, one ulp " + (dir < 0 ? "down" : "up"));
+            Sv x{};
+            x[p.a] = ref[p.a];
+            x[p.b] = std::nextafter(ref[p.b], dir * 1e300);
+            const int st = p.solver(x);
+            EXPECT_TRUE(ok(st)) << st;
+            if (!ok(st)) continue;
+            EXPECT_NEAR(x[kT], T, 1e-9 * T);
+            EXPECT_NEAR(x[kP], ref[kP], 1e-8 * ref[kP]);
+            EXPECT_NEAR(x[kV], ref[kV], 1e-8 * ref[kV]);
+            EXPECT_NEAR(x[kH], ref[kH], 1e-8 * (std::fabs(ref[kH]) + 1e3));
+            EXPECT_EQ(x[kQ], ref[kQ]);
+          }
+      }
+  }
+}
