@@ -424,6 +424,9 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   double q = 0;
   int idx = 0;
   const int code = envelope_start(n, bubble, g, ispec, value, pnt.data(), q, idx);
+  // The highest stored value of the given variable: up to it a pair brackets the value.
+  double bracket_top = -HUGE_VAL;
+  for (int j = 1; j <= env.npnt; ++j) bracket_top = std::max(bracket_top, std::exp(X(ispec, j)));
   bool found = false;
   if (code == 0) {
     const bool feed_liquid = (q == 0) == bubble;
@@ -442,6 +445,23 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
       chord_start(n, idx, ispec, value, pnt.data());
       found = solve();
     }
+    // The pair brackets the value where the line passes it between the two
+    // points; a Newton end beyond the pair's range of the free variable is
+    // another passage of the line (methane..n-butane 0.4/0.3/0.2/0.1 at 85.01 bar,
+    // above pc: the pair brackets the bubble line's rise at 311 K, Newton ended on
+    // its fall at 319.29 K past the cricondenbar, and the bubble and dew searches
+    // of the (P, q) solver met on one point). The point is then followed from the
+    // pair's point on the walk's side.
+    const int free = ispec == n ? n + 1 : n;
+    const double fa = X(free, idx), fb = X(free, idx + 1);
+    std::array<double, kMaxVars> marched{};
+    const int walk_from = (bubble ? (env.vap_idx == 1 ? env.npnt : 1) : (env.vap_idx == 1 ? 1 : env.npnt)) == 1
+                              ? idx
+                              : idx + 1;
+    if (found && value <= bracket_top && !(pnt[free] >= std::min(fa, fb) && pnt[free] <= std::max(fa, fb)) &&
+        march_from_stored(n, z, q, idx, walk_from, phase_x, phase_y, ispec, value, marched.data()) &&
+        marched[free] >= std::min(fa, fb) && marched[free] <= std::max(fa, fb))
+      pnt = marched;
     // Next to the critical point (a bracketing pair that holds it): where Newton
     // failed or ended next to the trivial solution, the point is followed from
     // the pair's other, traced point.
@@ -449,7 +469,6 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
     if (cp > 0 && (idx == cp - 1 || idx == cp)) {
       double big = 0;
       for (int i = 0; i < n; ++i) big = std::max(big, std::fabs(pnt[i]));
-      std::array<double, kMaxVars> marched{};
       const int j = idx == cp ? idx + 1 : idx;
       if ((!found || big <= kNearTrivialLnK) &&
           march_from_stored(n, z, q, idx, j, phase_x, phase_y, ispec, value, marched.data())) {

@@ -203,6 +203,13 @@ void brent_extreme(int kind, int sense, double fixed, double x1, double x2, doub
     if (kind == 0 || kind == 1) {
       const double T = kind == 0 ? fixed : t, P = kind == 0 ? t : fixed;
       pt_flash::calc_pt_flash(T, P, X_TMP, Y_TMP, val, msg);
+      // A feed the flash finds stable has no vapour fraction of a split: the
+      // flash leaves its first estimate there (methane..n-butane at 85.01 bar,
+      // above pc: 0.45 in the liquid beyond the bubble point, where the split's
+      // largest is 0.15), and the search found its extreme in the one-phase
+      // region. Such a point counts as a one-phase state on the side the search
+      // does not seek: q = 0 for the maximum, 1 for the minimum.
+      if (msg == pt_flash::kNoSplit) val = sense == 1 ? 0.0 : 1.0;
     } else {
       double T = t, P = 0, u = 0, h = 0, s = 0, q = fixed;
       tq(T, P, val, u, h, s, q, X_TMP, Y_TMP, msg);

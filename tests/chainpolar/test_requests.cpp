@@ -757,6 +757,38 @@ TEST(Requests, BubbleAndDewPointsNextToTheCriticalPointFollowTheirLine) {
   }
 }
 
+// Between pc and the cricondenbar of a mixture whose critical point lies on the
+// far side of it, the isobar enters the envelope at the bubble line's rise and
+// leaves it at its fall: the (P, q) solver seeks the largest q between the two
+// and the state between the rise and that. Two faults refused the states: the
+// bubble point at the rise came back as the fall's (its pair of stored points
+// spans the cricondenbar and Newton left it), so the two ends met; and the search
+// for the largest q took the first estimate a stable feed's flash leaves (0.45
+// beyond the fall, against the split's 0.15) and ended in the one-phase region.
+TEST(Requests, QualityStatesBetweenPcAndTheCricondenbar) {
+  Fluid f({"methane", "ethane", "propane", "n-butane"}, {0.4, 0.3, 0.2, 0.1});
+  const double P = 85.0142e5;  // pc 84.59 bar, cricondenbar 85.44 bar
+  ASSERT_GT(P, store.pc);
+  ASSERT_LT(P, store.pcribar);
+  State in;
+  in.P = P;
+  in.q = 0;
+  const State bubble = request("Pq    ", in);
+  ASSERT_EQ(bubble.msg, "No errors");
+  EXPECT_LT(bubble.T + 273.15, store.tcribar);  // the rise
+  for (const double q : {0.05, 0.1, 0.15}) {
+    SCOPED_TRACE(q);
+    in.q = q;
+    const State r = request("Pq    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_EQ(r.q, q);
+    EXPECT_GT(r.T, bubble.T);
+    for (int i = 0; i < store.n; ++i) EXPECT_NEAR((1 - q) * r.x[i] + q * r.y[i], store.z[i], 1e-8) << i;
+  }
+  in.q = 0.2;  // beyond the largest q of the isobar
+  EXPECT_EQ(request("Pq    ", in).msg, "For this input of P and q no solution exists...");
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
