@@ -149,16 +149,85 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   if (!upper_set) {
     tvzz(THi, sP, v, su, sh, ss, sx, prout, srout, lrout, vrout, err);
-    if (err != 0) return;
-    yHi = selected(kind, su, sh, ss);
+    if (err == 0) yHi = selected(kind, su, sh, ss);
   }
   if (yLo > Y) {
-    err = 2;
+    if (err == 0) err = 2;
     return;
   }
-  if (Y > yHi) {
-    err = 3;
-    return;
+  if (err != 0 || Y > yHi || !(sP > 0.0)) {
+    // The isochore's value need not rise all the way to Tmax: the metals' wet isochores lose u
+    // and s near the top of their saturated states (lithium, whose range ends below Tc) or have
+    // no saturated states there (sodium above 1890 K), and above Tc their vapour equation at a
+    // wet state's density gives garbage (negative pressures). A wet state below was refused ("T >
+    // Tmax", "No convergence."). The isochore is scanned upwards from TLo for the first
+    // temperature whose state holds the value, which bounds the search.
+    // Where no scanned state holds it, the isochore's highest value near the scan's highest
+    // point may (lithium just below its Tmax).
+    const int failed = err != 0 ? err : 3;
+    bool found = false;
+    constexpr int kScan = 24;
+    const double T0s = TLo, T1s = THi, step = (T1s - T0s) / kScan, y0s = yLo;
+    auto value_at = [&](double Ti, double& yi) {
+      double Pi, ui, hi, si, xi;
+      int ei;
+      tvzz(Ti, Pi, v, ui, hi, si, xi, prout, srout, lrout, vrout, ei);
+      if (ei != 0 || !(Pi > 0.0)) return false;
+      yi = selected(kind, ui, hi, si);
+      return true;
+    };
+    double Tbest = T0s, ybest = yLo;
+    for (int i = 1; i < kScan && !found; ++i) {
+      const double Ti = T0s + step * i;
+      double yi;
+      if (!value_at(Ti, yi)) continue;
+      if (yi > ybest) {
+        Tbest = Ti;
+        ybest = yi;
+      }
+      if (yi < Y) {
+        TLo = Ti;
+        yLo = yi;
+      } else {
+        THi = Ti;
+        yHi = yi;
+        found = true;
+      }
+    }
+    if (!found) {
+      auto negative = [&](double t) {
+        double yi;
+        return value_at(t, yi) ? -yi : -yLo;
+      };
+      const double lo = std::max(T0s, Tbest - step), hi = std::min(T1s, Tbest + step);
+      const double Tm = common::brent_minimum(negative, lo, hi, Tbest).x;
+      double ym;
+      if (value_at(Tm, ym) && ym > Y - caloric_tolerance(kind, Tm)) {
+        if (ym < Y) {
+          // The highest value is the given one within the tolerance: its state is the answer.
+          T = Tm;
+          tvzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
+          if (kind != 1) u = su;
+          if (kind != 2) h = sh;
+          if (kind != 3) s = ss;
+          return;
+        }
+        // The colder side of the highest value: from the last scanned state below it.
+        TLo = Tbest < Tm ? Tbest : lo;
+        if (!value_at(TLo, yLo) || yLo > Y) {
+          TLo = T0s;
+          yLo = y0s;
+        }
+        THi = Tm;
+        yHi = ym;
+        found = true;
+      }
+    }
+    if (!found) {
+      err = failed;
+      return;
+    }
+    err = 0;
   }
   double sigma = (THi - TLo) / (yHi - yLo);
   double Tr = TLo, yr = yLo, Pprev = 0.0;

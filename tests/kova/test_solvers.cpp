@@ -605,6 +605,46 @@ TEST(KovaSolvers, WetStateNearTheSaturatedVapourFromVolume) {
   }
 }
 
+// (v, u/h/s) of the metals' wet states: along a wet isochore the value need not rise up to Tmax
+// (lithium's loses u and s near its Tmax; sodium and potassium have no saturated states near their
+// critical point, and above Tc their vapour equation at such a density gives negative pressures),
+// so the upper end at Tmax refused wet states far below it ("T > Tmax", "No convergence.").
+TEST(KovaSolvers, MetalWetStatesFromVolumeAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, x;
+    bool two;  // the isochore's value rises and falls: a colder mixture holds it too, or the
+               // value is the highest one, where T is held loosely
+  } cases[] = {
+      {"sodium 0.01 at 1354.1 K", 40, 1354.1, 0.01, false},
+      {"sodium 0.01 at 1686.5 K", 40, 1686.5, 0.01, false},
+      {"potassium 0.01 at 1486.5 K", 41, 1486.5, 0.01, false},
+      {"rubidium 0.01 at 1066.4 K", 42, 1066.4, 0.01, false},
+      {"cesium 0.01 at 1111.9 K", 43, 1111.9, 0.01, false},
+      {"lithium 0.3 at 2190 K (the isochore's highest u)", 45, 2190.0, 0.3, true},
+      {"lithium 0.01 at 2137.5 K", 45, 2137.5, 0.01, true},
+  };
+  for (const Case& c : cases) {
+    const State wet = at_tx(c.T, c.x, c.code);
+    for (int pair : {5, 6, 7}) {
+      State st = given(wet, pair);
+      const int err = propzz(st, pair, c.code);
+      ASSERT_EQ(err, 28) << c.what << " pair " << pair;
+      if (!c.two) {
+        EXPECT_NEAR(st.T, c.T, 1e-4 * c.T) << c.what << " pair " << pair;
+        EXPECT_NEAR(st.x, c.x, 1e-3) << c.what << " pair " << pair;
+      }
+      // The answer is the mixture of the given volume and value at its own temperature.
+      const State own = at_tx(st.T, st.x, c.code);
+      EXPECT_NEAR(own.v, wet.v, 1e-6 * wet.v) << c.what << " pair " << pair;
+      const double given_value = pair == 5 ? wet.u : (pair == 6 ? wet.h : wet.s);
+      const double own_value = pair == 5 ? own.u : (pair == 6 ? own.h : own.s);
+      EXPECT_NEAR(own_value, given_value, 1e-5 * std::fabs(given_value)) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
