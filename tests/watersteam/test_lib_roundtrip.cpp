@@ -219,6 +219,28 @@ TEST(RoundTrip, EdgeStatesThroughADensityAreInRange) {
   }
 }
 
+// The corner of the domain at 273.15 K and the triple-point pressure through the pairs of the
+// volume with s or u: the corner's volume is also that of a wet state at 273.16 K on the same
+// isobar, whose s and u the range tests took for the low end (the corner's s and u lie below).
+TEST(RoundTrip, TriplePointPressureCornerThroughVolumePairs) {
+  const Answer ref = ask('p', 0.00611657, 't', 0.0);
+  ASSERT_EQ(ref.message, "No errors");
+  for (bool through_density : {false, true}) {
+    for (const char* pair : {"vs", "vu", "sv", "uv"}) {
+      SCOPED_TRACE(std::string(pair) + (through_density ? " through a density" : ""));
+      auto given = [&](char n) {
+        const double y = ref.value[slot(n)];
+        return n == 'v' && through_density ? 1.0 / (1.0 / y) : y;
+      };
+      const Answer a = ask(pair[0], given(pair[0]), pair[1], given(pair[1]));
+      EXPECT_EQ(a.message, "No errors");
+      if (a.message != "No errors") continue;
+      EXPECT_NEAR(a.value[0], 0.00611657, 1e-6 * 0.00611657);
+      EXPECT_NEAR(a.value[1], 0.0, 1e-6);
+    }
+  }
+}
+
 // The saturation line ends at 647.096 K with the pressure its equation gives there,
 // 220.640000003 bar, a hair above the critical pressure: (p, x) takes back what (T, x) answers.
 TEST(RoundTrip, CriticalPointThroughPressureAndQuality) {

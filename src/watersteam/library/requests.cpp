@@ -171,7 +171,14 @@ double low_isobar_value(const Props& z, const State& st) {
 // z at the low-pressure edge of the domain for the search value y.
 double low_edge(const Search& srch, const Props& z, double y, double tolerance) {
   if (srch.by != SearchBy::v) return low_isobar_value(z, edge_at_p(srch, p_min(), y, tolerance));
-  if (y >= v1_pt(p_min(), t_min())) return low_isobar_value(z, region_pv(p_min(), y, tolerance));
+  const double v_corner = v1_pt(p_min(), t_min());
+  if (y >= v_corner) {
+    const double z_low = low_isobar_value(z, region_pv(p_min(), y, tolerance));
+    // The corner's own volume is also that of a wet state at 273.16 K on the triple-point isobar
+    // (the liquid's volume falls from 273.15 to 273.16 K), which region_pv finds: the corner
+    // state, the liquid at 273.15 K, is the other end of the isochore there.
+    return in_bounds(y, v_corner, v_corner) ? std::min(z_low, z.y1(p_min(), t_min())) : z_low;
+  }
   const State st = region_tv(t_min(), y, tolerance);
   return z.y1(st.first, st.second);
 }
