@@ -349,13 +349,15 @@ void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, doub
                      int kind, double Y, double TLo, double yLo, double THi, double yHi,
                      PRout prout, SRout srout, LRout lrout, VRout vrout, int& err);
 
-// The (P, u/h/s) search. saturated_liquid_within_tolerance: a value within the searches'
-// tolerance below the saturated liquid's is answered as that liquid (the (h, s) search, which
-// reads the compressed liquid's search there, a failed one's estimate included, as points of
-// the isentrope, goes without, except for an equation of the vapour alone).
+// The (P, u/h/s) search. own_request: the request's own search rather than the (h, s) search's
+// inner one, which reads the compressed liquid's search near the saturated liquid (a failed
+// one's estimate included) as points of the isentrope and keeps the search as it always ran:
+// only the request's own answers a value within the searches' tolerance of a saturated phase
+// as that phase (an equation of the vapour alone does so for the liquid in both), and starts a
+// vapour equation's search above the critical pressure at vmin where (Tc, P) lies below it.
 void pq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
                PRout prout, SRout srout, LRout lrout, VRout vrout, int& err,
-               bool saturated_liquid_within_tolerance);
+               bool own_request);
 }  // namespace
 
 void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
@@ -366,7 +368,7 @@ void pqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 namespace {
 void pq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
                PRout prout, SRout srout, LRout lrout, VRout vrout, int& err,
-               bool saturated_liquid_within_tolerance) {
+               bool own_request) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   if (kind < 1 || kind > 3) {
@@ -486,7 +488,7 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     // convergence.", or a liquid up to 0.1 K colder with another entropy), and an equation of
     // the vapour alone has no liquid there.
     const bool at_liquid = Y < yl && yl - Y < caloric_tolerance(kind, Tsat) &&
-                           (saturated_liquid_within_tolerance || blocks.vapour_only);
+                           (own_request || blocks.vapour_only);
     auto mixture = [&](double xm) {
       T = Tsat;
       x = xm;
@@ -503,7 +505,7 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
       // A value just above the saturated vapour's, within the searches' tolerance, is that
       // vapour where the superheated search from Tsat finds no state (near the critical point
       // the vapour's value rises steeply from Tsat: "No convergence.").
-      near_vapour = Y - yg < caloric_tolerance(kind, Tsat) && saturated_liquid_within_tolerance;
+      near_vapour = Y - yg < caloric_tolerance(kind, Tsat) && own_request;
       TLo = Tsat;
       yLo = yg;
       x = 1.0;
@@ -527,11 +529,22 @@ void pq_search(double& T, double& P, double& v, double& u, double& h, double& s,
     // value below the one there belongs to a liquid.
     double Tl = c.Tc, Pl = P;
     tpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+    bool at_vmin = false;
+    if (err == 1 && own_request) {
+      // At (Tc, P) the state lies below vmin (a refrigerant at twenty times its critical
+      // pressure): the isobar's lowest admissible state is the one at vmin, whose temperature
+      // lies above Tc, as for the low end of the other substances (the search refused every
+      // state of the pressure, "v < vmin").
+      Tl = c.Tc;
+      sv = l.vmin;
+      vpzz(Tl, Pl, sv, su, sh, ss, sx, prout, srout, lrout, vrout, err);
+      at_vmin = err == 0;
+    }
     if (err != 0) return;
     TLo = Tl;
     yLo = selected(kind, su, sh, ss);
     if (yLo > Y) {
-      err = kNoLiquidEquation;
+      err = at_vmin ? 1 : kNoLiquidEquation;
       return;
     }
     if (!upper_end()) return;

@@ -645,6 +645,30 @@ TEST(KovaSolvers, MetalWetStatesFromVolumeAndOneMore) {
   }
 }
 
+// (P, u/h/s) of the refrigerants far above their critical pressure: the search of an equation of
+// the vapour alone starts at (Tc, P), which at twenty times the critical pressure lies below vmin;
+// every state of the pressure was refused ("v < vmin"). It starts at the isobar's state at vmin.
+TEST(KovaSolvers, DenseRefrigerantsFromPressureAndOneMore) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, P;
+  } cases[] = {
+      {"R11 612.5 K", 30, 612.495, 881.84e5},
+      {"R23 388.8 K", 35, 388.791, 967.16e5},
+      {"R23 595 K", 35, 595.0, 967.16e5},
+  };
+  for (const Case& c : cases) {
+    const State ref = at_tp(c.T, c.P, c.code);
+    ASSERT_EQ(ref.x, 1.0) << c.what;
+    for (int pair : {8, 9, 10}) {
+      State st = given(ref, pair);
+      ASSERT_EQ(propzz(st, pair, c.code), 0) << c.what << " pair " << pair;
+      EXPECT_NEAR(st.T, c.T, 1e-3) << c.what << " pair " << pair;
+    }
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
