@@ -231,6 +231,22 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   double sigma = (THi - TLo) / (yHi - yLo);
   double Tr = TLo, yr = yLo, Pprev = 0.0;
+  // The saturated liquid at T0 (between Tmin and Tupper) where the saturated liquid's volume
+  // reaches v, into the slots when it holds the value within the tolerance.
+  auto saturated_liquid_answer = [&](double Tupper) {
+    double T0, P0, u0, h0, s0, x0;
+    int e0;
+    if (!saturated_liquid_at_volume(v, l.Tmin, Tupper, lrout, T0)) return false;
+    tvzz(T0, P0, v, u0, h0, s0, x0, prout, srout, lrout, vrout, e0);
+    if (e0 != 0 || !(std::fabs(Y - selected(kind, u0, h0, s0)) < caloric_tolerance(kind, T0))) return false;
+    T = T0;
+    P = P0;
+    x = x0;
+    if (kind != 1) u = u0;
+    if (kind != 2) h = h0;
+    if (kind != 3) s = s0;
+    return true;
+  };
   for (int k = 0;; ++k) {
     const double Tn = Tr + sigma * (Y - yr);
     if (Tn > THi) {
@@ -305,26 +321,18 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
         // lies below the saturation pressure (the equation's liquid is less dense than the
         // saturated liquid's correlation) and is no state; where the saturated liquid at T0 has
         // the value too (the saturated liquid given back), it is the answer.
-        double ps, dps, T0;
+        double ps, dps;
         srout(T, ps, dps);
-        if (P < ps - 1e-6 * ps && saturated_liquid_at_volume(v, l.Tmin, T, lrout, T0)) {
-          double P0, u0, h0, s0, x0;
-          int e0;
-          tvzz(T0, P0, v, u0, h0, s0, x0, prout, srout, lrout, vrout, e0);
-          if (e0 == 0 && std::fabs(Y - selected(kind, u0, h0, s0)) < caloric_tolerance(kind, T0)) {
-            T = T0;
-            P = P0;
-            x = x0;
-            if (kind != 1) u = u0;
-            if (kind != 2) h = h0;
-            if (kind != 3) s = s0;
-          }
-        }
+        if (P < ps - 1e-6 * ps) saturated_liquid_answer(T);
       }
       return;
     }
     if (k > 40) {
+      // Near T0 the equation's liquid pressure changes by bars per millikelvin, and the search
+      // that also waits for the pressure to settle ran out of steps on a saturated liquid given
+      // back ("No convergence."): it is that liquid where it holds the value.
       err = 4;
+      if (!blocks.vapour_only && saturated_liquid_answer(std::min(THi, c.Tc))) err = 0;
       return;
     }
     if (std::fabs(y - yLo) > std::fabs(yHi - y))

@@ -409,6 +409,9 @@ TEST(KovaSolvers, SaturatedLiquidFromVolumeAndOneMore) {
       {"sodium 801 K", 40, 801.0},          {"rubidium 1110.59 K", 42, 1110.59},
       {"cesium 801 K", 43, 801.0},          {"mercury 401 K", 44, 401.0},
       {"lithium 1201 K", 45, 1201.0},
+      // The search, which waits for the pressure to settle too, ran out of steps near T0.
+      {"methane 121.89 K", 20, 121.8909},  {"propane 284.91 K", 22, 284.91},
+      {"propane 359.21 K", 22, 359.2062},
   };
   for (const Case& c : cases) {
     const State sat = at_tx(c.T, 0.0, c.code);
