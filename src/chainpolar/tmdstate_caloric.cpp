@@ -135,7 +135,10 @@ void p_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
     return;
   }
   if (X > dew.x(k)) {
+    // One phase beyond the dew state, named as (T, P) names it (a liquid below tc
+    // above pc, where the "dew state" is the bubble line's other passage).
     run(tp_v, dew.T, store.thighest);
+    if (no_errors(msg)) q = beyond_dew_q(T, P);
     return;
   }
   if (!bubble()) {

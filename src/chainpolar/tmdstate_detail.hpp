@@ -71,6 +71,12 @@ int pure_phase_without_psat(double T, double P, double rho_h = 0, double* v_root
 // The same for a state whose root rho_h at (T, P) is given: the phase of rho_h
 // (1 or 2) where certain from rho_h and the other root alone, else 0.
 int pure_phase_of_root(double T, double P, double rho_h);
+// q of a one-phase state that a solver found beyond the volume or caloric value
+// of the dew point at its pressure: 1, but 0 for a mixture below tc at or above
+// pc, as (T, P) names it (there the "dew point" is the bubble line's other
+// passage: a mixture whose critical point lies beyond its cricondenbar has no
+// dew point above pc).
+double beyond_dew_q(double T, double P);
 // Both phases of a split at (T, P): liquid with z := x, vapour with z := y. Where the
 // flash named them the other way round (see there), x and y swap places and q becomes
 // 1 - q before they are evaluated.

@@ -41,6 +41,8 @@ bool root_state(int phase, double T, double P, double& v, double& u, double& h, 
   return no_errors(msg);
 }
 
+double beyond_dew_q(double T, double P) { return store.n > 1 && T < store.tc && P >= store.pc ? 0.0 : 1.0; }
+
 int lower_gibbs_root(double T, double P) {
   double rho = 0, rho_l = 0, rho_v = 0;
   calc_vrho_module::calc_rho(store.n, store.z.data(), T, P, 1, rho_l);

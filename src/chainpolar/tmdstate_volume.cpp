@@ -386,7 +386,10 @@ void vp(double& T, double& P, double& v, double& u, double& h, double& s, double
     u = rec.vars[kU];
     h = rec.vars[kH];
     s = rec.vars[kS];
-    q = vapour ? 1 : rec.vars[kQ];
+    // Beyond the dew volume one phase, named as (T, P) names it: methane/propane
+    // 0.5/0.5 at 86.8 bar and 318.6 K, a liquid by (T, P) above pc, came back
+    // from (v, P) with q = 1.
+    q = vapour ? beyond_dew_q(T, P) : rec.vars[kQ];
   }
 }
 

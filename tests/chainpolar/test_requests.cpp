@@ -789,6 +789,45 @@ TEST(Requests, QualityStatesBetweenPcAndTheCricondenbar) {
   EXPECT_EQ(request("Pq    ", in).msg, "For this input of P and q no solution exists...");
 }
 
+// Methane/propane 0.5/0.5 has its critical point beyond its cricondenbar: above
+// pc it has no dew point, and the "dew point" the (v, P) and (h, s) solvers took
+// at such a pressure was the bubble line's other passage. A liquid beyond it
+// (below tc, above pc: q = 0 by (T, P)) came back with q = 1 from (v, P) and
+// (h, s), its values right. Every pair names it as (T, P) does.
+TEST(Requests, LiquidAbovePcIsALiquidByEveryPair) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  struct Case {
+    double T, P;  // K, Pa
+  };
+  const Case cases[] = {{318.5789, 86.805e5}, {320.0789, 85.5285e5}, {320.4789, 86.805e5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    ASSERT_LT(c.T, store.tc);
+    ASSERT_GT(c.P, store.pc);
+    State in;
+    in.T = c.T;
+    in.P = c.P;
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    ASSERT_EQ(r.q, 0);
+    const State m = molar(r);
+    for (const char* spec : {"vP    ", "hs    ", "Ph    ", "Tv    "}) {
+      SCOPED_TRACE(spec);
+      State back;
+      const std::string sp = spec;
+      if (sp[0] == 'v') back.v = m.v, back.P = m.P;
+      if (sp[0] == 'h') back.h = m.h, back.s = m.s;
+      if (sp[0] == 'P') back.P = m.P, back.h = m.h;
+      if (sp[0] == 'T') back.T = m.T, back.v = m.v;
+      const State b = molar(request(spec, back));
+      ASSERT_EQ(b.msg, "No errors");
+      EXPECT_NEAR(b.T, c.T, 1e-6 * c.T);
+      EXPECT_NEAR(b.P, c.P, 1e-6 * c.P);
+      EXPECT_EQ(b.q, 0);
+    }
+  }
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
