@@ -94,8 +94,29 @@ bool saturated_liquid_at_volume(double v, double Tw, double Tl, LRout lrout, dou
 
 }  // namespace
 
+namespace {
+void vq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err, bool scan_first);
+}  // namespace
+
 void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
           PRout prout, SRout srout, LRout lrout, VRout vrout, int& err) {
+  vq_search(T, P, v, u, h, s, x, kind, prout, srout, lrout, vrout, err, false);
+  if (blocks.vapour_only && (err == 4 || err == kNoLiquidEquation)) {
+    // An equation of the vapour alone has, along a wet isochore, states without a liquid
+    // equation between T0 and Tc and garbage above Tc (pressures of 1e12 Pa at a metal's wet
+    // density); the search over [Tmin, Tmax] wandered among them (cesium's mixture of 0.01
+    // vapour at 1346 K: "No convergence."). It runs again from the first scanned state of the
+    // isochore that holds the value.
+    const int first = err;
+    vq_search(T, P, v, u, h, s, x, kind, prout, srout, lrout, vrout, err, true);
+    if (err != 0) err = first;
+  }
+}
+
+namespace {
+void vq_search(double& T, double& P, double& v, double& u, double& h, double& s, double& x, int kind,
+               PRout prout, SRout srout, LRout lrout, VRout vrout, int& err, bool scan_first) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
   if (kind < 1 || kind > 3) {
@@ -155,7 +176,7 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     if (err == 0) err = 2;
     return;
   }
-  if (err != 0 || Y > yHi || !(sP > 0.0)) {
+  if (err != 0 || Y > yHi || !(sP > 0.0) || scan_first) {
     // The isochore's value need not rise all the way to Tmax: the metals' wet isochores lose u
     // and s near the top of their saturated states (lithium, whose range ends below Tc) or have
     // no saturated states there (sodium above 1890 K), and above Tc their vapour equation at a
@@ -351,6 +372,7 @@ void vqzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     yr = y;
   }
 }
+}  // namespace
 
 namespace {
 void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, double& s, double& x,

@@ -625,6 +625,10 @@ TEST(KovaSolvers, MetalWetStatesFromVolumeAndOneMore) {
       {"potassium 0.01 at 1486.5 K", 41, 1486.5, 0.01, false},
       {"rubidium 0.01 at 1066.4 K", 42, 1066.4, 0.01, false},
       {"cesium 0.01 at 1111.9 K", 43, 1111.9, 0.01, false},
+      // The end at Tmax holds the value, but the search wandered among states without a liquid
+      // equation and the garbage above Tc.
+      {"cesium 0.01 at 1345.9 K", 43, 1345.9, 0.01, false},
+      {"lithium 0.01 at 1887.5 K", 45, 1887.5, 0.01, false},
       {"lithium 0.3 at 2190 K (the isochore's highest u)", 45, 2190.0, 0.3, true},
       {"lithium 0.01 at 2137.5 K", 45, 2137.5, 0.01, true},
   };
