@@ -83,6 +83,50 @@ double per_kg(int n, const double* c) {
 
 double times(double x, double f) { return x == NA ? x : x * f; }
 
+// The bubble and dew points take the stored envelope's line that brackets the
+// given value, walked from the requested line's end; above the critical
+// temperature or pressure that can be the other line, whose point has the feed
+// as the other phase: methane..n-butane 0.4/0.3/0.2/0.1 answered (T, q = 0) at
+// 330 K, 9 K above tc where it has no bubble point, with its dew pressure 79.7
+// bar, and (P, q = 1) at 85.0 bar, above pc where it has no dew point, with a
+// bubble temperature. At a bubble point the feed is the liquid, of the higher
+// mass density (each phase on its root of lower Gibbs energy), at a dew point the
+// vapour; false where the feed is on the other side by more than kSide (next to
+// the critical point the two densities meet and the test holds nothing against
+// the point).
+bool feed_on_its_side(double T, double P, double q, const double* incipient) {
+  constexpr double kSide = 1e-3;
+  const int n = store.n;
+  const double* z = store.z.data();
+  double rz = 0, ri = 0, mz = 0, mi = 0;
+  calc_vrho_module::calc_rho(n, z, T, P, -1, rz);
+  calc_vrho_module::calc_rho(n, incipient, T, P, -1, ri);
+  for (int i = 0; i < n; ++i) {
+    mz += z[i] * store.molmas[i];
+    mi += incipient[i] * store.molmas[i];
+  }
+  const double dz = rz * mz, di = ri * mi;
+  if (!(dz > 0) || !(di > 0)) return true;
+  const double excess = (q == 0 ? di - dz : dz - di) / std::max(dz, di);
+  return !(excess > kSide);
+}
+
+// The (P, q) and (T, q) requests: the solvers, and for a mixture's q = 0 or 1 the
+// side of the feed (the solvers that take pq and tq as bracket ends keep theirs).
+void pq_request(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+                std::string& msg) {
+  tmdstate::pq(T, P, v, u, h, s, q, x, y, msg);
+  if (store.n > 1 && (q == 0 || q == 1) && msg == kNoErrors && !feed_on_its_side(T, P, q, q == 0 ? y : x))
+    msg = tmdstate::kNoSolutionPq;
+}
+
+void tq_request(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
+                std::string& msg) {
+  tmdstate::tq(T, P, v, u, h, s, q, x, y, msg);
+  if (store.n > 1 && (q == 0 || q == 1) && msg == kNoErrors && !feed_on_its_side(T, P, q, q == 0 ? y : x))
+    msg = tmdstate::kNoSolutionTq;
+}
+
 // The solver of a pair other than "TP" in the two-phase form, or null.
 TwoPhase* two_phase_solver(const Request& r, Entry entry) {
   const bool pure = store.n == 1;
@@ -97,8 +141,8 @@ TwoPhase* two_phase_solver(const Request& r, Entry entry) {
   if (p == "Ph") return pure ? tmdstate::ph : (w == "Ph_new" ? tmdstate::ph_new : tmdstate::ph_simple);
   if (p == "Ps") return pure ? tmdstate::ps : (w == "Ps_new" ? tmdstate::ps_new : tmdstate::ps_simple);
   if (p == "hs") return entry == Entry::AllPhase ? tmdstate::hs : tmdstate::hs_simple;
-  if (p == "Pq") return tmdstate::pq;
-  if (p == "Tq") return tmdstate::tq;
+  if (p == "Pq") return pq_request;
+  if (p == "Tq") return tq_request;
   if (p == "vq") return tmdstate::vq;
   if (entry == Entry::Single && p == "Pm") return tmdstate::pm;
   if (entry == Entry::Single && p == "Tm") return tmdstate::tm;
@@ -136,34 +180,6 @@ std::string unknown(std::string_view spec) {
   return "PCP-SAFT error: calculation as function of " + std::string(spec) + " not available.";
 }
 
-// The bubble and dew points take the stored envelope's line that brackets the
-// given value, walked from the requested line's end; above the critical
-// temperature or pressure that can be the other line, whose point has the feed
-// as the other phase: methane..n-butane 0.4/0.3/0.2/0.1 answered (T, q = 0) at
-// 330 K, 9 K above tc where it has no bubble point, with its dew pressure 79.7
-// bar, and (P, q = 1) at 85.0 bar, above pc where it has no dew point, with a
-// bubble temperature. At a bubble point the feed is the liquid, of the higher
-// mass density (each phase on its root of lower Gibbs energy), at a dew point the
-// vapour; false where the feed is on the other side by more than kSide (next to
-// the critical point the two densities meet and the test holds nothing against
-// the point).
-bool feed_on_its_side(double T, double P, double q, const double* incipient) {
-  constexpr double kSide = 1e-3;
-  const int n = store.n;
-  const double* z = store.z.data();
-  double rz = 0, ri = 0, mz = 0, mi = 0;
-  calc_vrho_module::calc_rho(n, z, T, P, -1, rz);
-  calc_vrho_module::calc_rho(n, incipient, T, P, -1, ri);
-  for (int i = 0; i < n; ++i) {
-    mz += z[i] * store.molmas[i];
-    mi += incipient[i] * store.molmas[i];
-  }
-  const double dz = rz * mz, di = ri * mi;
-  if (!(dz > 0) || !(di > 0)) return true;
-  const double excess = (q == 0 ? di - dz : dz - di) / std::max(dz, di);
-  return !(excess > kSide);
-}
-
 // Runs the solver of a request other than "TP" without "ph", or the single-phase
 // one; false when the pair is unknown (msg set).
 bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, double& P, double& v, double& u,
@@ -187,9 +203,6 @@ bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, d
     return false;
   }
   f(T, P, v, u, h, s, q, x, y, msg);
-  if (msg == kNoErrors && store.n > 1 && (r.pair == "Pq" || r.pair == "Tq") && (q == 0 || q == 1) &&
-      !feed_on_its_side(T, P, q, q == 0 ? y : x))
-    msg = r.pair == "Pq" ? tmdstate::kNoSolutionPq : tmdstate::kNoSolutionTq;
   // A state outside the fluid's temperature range is refused, as (T, P) refuses
   // it, whether its T was given or solved for: the quality, volume and caloric
   // solvers of a mixture take their brackets from the envelope and the range's
