@@ -2,6 +2,7 @@
 // Shared pieces of the state solvers (tmdstate_*.cpp): the composition swap,
 // the evaluation on one root, the saved search record and the services of the
 // bubble/dew points and the general flash that the mixture paths call.
+#include <cmath>
 #include <string>
 
 #include "chainpolar/brent_root.hpp"
@@ -26,13 +27,49 @@ inline constexpr const char* kOk = "No errors";
 struct Record {
   double vars[7] = {};
   int ptr[2] = {};
-  // One search on root function f from a to b; x, y receive the compositions of
-  // the last evaluation.
+  // One search on root function f from a to b; x, y and the slots receive the
+  // state of the root. Where the matched slot jumps inside the bracket (the state
+  // routine's answer changes branch there) the last point evaluated can lie on the
+  // other side of the jump from the root: the root's own state is then evaluated
+  // again, and a root whose state misses the target by more than 1e-6 of the
+  // matched slot's span over the search (no state has the target) answers
+  // "Brent_Root: no convergence...". A search whose last point is on the target
+  // costs nothing more.
   template <class F>
   double search(F&& f, int varied, int matched, double a, double b, double* x, double* y, std::string& msg) {
     ptr[0] = varied;
     ptr[1] = matched;
-    return brent_root_module::brent_root(f, a, b, vars, x, y, ptr, msg);
+    const double target = vars[matched];
+    double lo = target, hi = target;
+    struct Point {
+      double at, got;
+    };
+    Point seen[128];
+    int count = 0;
+    auto watched = [&](double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* xx,
+                       double* yy, std::string& m) {
+      f(T, P, v, u, h, s, q, xx, yy, m);
+      if (!brent_root_module::no_errors(m)) return;
+      const double* slot[7] = {&T, &P, &v, &u, &h, &s, &q};
+      const double got = *slot[matched];
+      lo = std::fmin(lo, got);
+      hi = std::fmax(hi, got);
+      if (count < 128) seen[count++] = {*slot[varied], got};
+    };
+    const double root = brent_root_module::brent_root(watched, a, b, vars, x, y, ptr, msg);
+    if (!brent_root_module::no_errors(msg) || count == 0) return root;
+    const double tol = 1e-6 * (hi - lo);
+    if (std::fabs(seen[count - 1].got - target) <= tol) return root;
+    for (int i = count - 1; i >= 0; --i)
+      if (seen[i].at == root) {
+        if (std::fabs(seen[i].got - target) > tol) break;
+        vars[varied] = root;
+        f(vars[0], vars[1], vars[2], vars[3], vars[4], vars[5], vars[6], x, y, msg);
+        vars[matched] = target;
+        return root;
+      }
+    msg = brent_root_module::kNoConvergence;
+    return root;
   }
 };
 
