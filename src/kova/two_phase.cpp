@@ -330,7 +330,13 @@ void vq_search(double& T, double& P, double& v, double& u, double& h, double& s,
       sigma = (THi - TLo) / (yHi - yLo);
       continue;
     }
-    if (err != 0) return;
+    if (err != 0) {
+      // Around T0 the iterates alternate between the wet side and the equation's liquid (its
+      // pressure even negative) until the bracket collapses: the saturated liquid at T0 is the
+      // answer where it holds the value.
+      if (!blocks.vapour_only && saturated_liquid_answer(std::min(THi, c.Tc))) err = 0;
+      return;
+    }
     const double y = selected(kind, su, sh, ss);
     if (std::fabs(Y - y) < caloric_tolerance(kind, T) && std::fabs(P - Pprev) < 1e-5 * P) {
       if (kind != 1) u = su;

@@ -412,6 +412,10 @@ TEST(KovaSolvers, SaturatedLiquidFromVolumeAndOneMore) {
       // The search, which waits for the pressure to settle too, ran out of steps near T0.
       {"methane 121.89 K", 20, 121.8909},  {"propane 284.91 K", 22, 284.91},
       {"propane 359.21 K", 22, 359.2062},
+      // Its iterates alternated between the wet side and the equation's liquid at a negative
+      // pressure until the bracket collapsed.
+      {"pentane 333.5 K", 25, 333.5},      {"isopentane 314.18 K", 26, 314.1788},
+      {"hexane 362.06 K", 27, 362.0569},
   };
   for (const Case& c : cases) {
     const State sat = at_tx(c.T, 0.0, c.code);
