@@ -345,9 +345,20 @@ bool march_from_stored(int n, const double* z, double q, int idx, int j, int pha
     t[ispec] = cur[ispec] + step;
     if (step == rest) t[ispec] = target;
     const double predicted = t[free];
-    if (!point_and_tangent(n, z, q, t.data(), phase_x, phase_y, ispec, dt.data()) ||
-        !(std::fabs(t[free] - predicted) <= kBranch) || !sound_point(n, z, q, t.data())) {
-      h *= 0.5;
+    // The ln K as predicted: next to the critical point the corrector can also
+    // end on the points a few 1e-4 from the trivial solution at about the same T
+    // and P, which the ln K tell apart (a quarter of their predicted size).
+    std::array<double, kMaxVars> lnk{};
+    double big = 0;
+    for (int k = 0; k < n; ++k) {
+      lnk[k] = t[k];
+      big = std::max(big, std::fabs(t[k]));
+    }
+    bool same_line = point_and_tangent(n, z, q, t.data(), phase_x, phase_y, ispec, dt.data()) &&
+                     std::fabs(t[free] - predicted) <= kBranch && sound_point(n, z, q, t.data());
+    for (int k = 0; k < n && same_line; ++k) same_line = std::fabs(t[k] - lnk[k]) <= 0.25 * big;
+    if (!same_line) {
+        h *= 0.5;
       if (!(std::fabs(h) > 1e-9)) return false;
       continue;
     }

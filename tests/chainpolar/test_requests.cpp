@@ -738,7 +738,9 @@ TEST(Requests, BubbleAndDewPointsNextToTheCriticalPointFollowTheirLine) {
     EXPECT_LT(lnk, last);
     last = lnk;
   }
-  for (const double f : {0.9935, 0.996, 0.998}) {
+  // 0.999: the continuation's corrector also ended next to the trivial solution
+  // (x of methane 0.50007) at about the dew point's T until the ln K were checked.
+  for (const double f : {0.9935, 0.996, 0.998, 0.999}) {
     SCOPED_TRACE("Pq q = 1 at pc x " + std::to_string(f));
     State in;
     in.P = f * pc;
