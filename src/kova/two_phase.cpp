@@ -718,23 +718,34 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     err = mixture(l.Tmax, fHi);
     if (err != 0) return;
     if (fHi == v) return;
-    if (rising ? v > fHi : v < fHi) {
-      err = 3;
-      return;
-    }
-  } else if (rising ? v > fHi : v < fHi) {
-    // Beyond vc on the far side: near the critical point the mixture volume of a fraction
-    // away from 0 and 1 turns back towards vc. A volume between the turning point and vc
-    // belongs to two mixtures; the colder one is answered, below the turning point.
+  }
+  if (rising ? v > fHi : v < fHi) {
+    // Beyond the upper end's volume on the far side: the mixture volume of a fraction away from
+    // 0 and 1 turns back near the critical point (towards vc), and mercury's of a little vapour
+    // near 1450 K, below its Tmax. A volume between the turning point and the end belongs to
+    // two mixtures; the colder one is answered, below the turning point, which a scan of the
+    // range and Brent's minimiser around its extreme find.
     const double sign = rising ? -1.0 : 1.0;
     auto turned = [&](double t) {
       double vm;
       return mixture(t, vm) == 0 ? sign * vm : sign * c.vc;
     };
-    const double Tt = common::brent_minimum(turned, l.Tmin, c.Tc, c.Tc - 0.01 * (c.Tc - l.Tmin)).x;
+    constexpr int kScan = 24;
+    const double step = (THi - l.Tmin) / kScan;
+    double Tbest = THi - step, fbest = turned(Tbest);
+    for (int i = 1; i < kScan - 1; ++i) {
+      const double ti = l.Tmin + step * i, fi = turned(ti);
+      if (fi < fbest) {
+        Tbest = ti;
+        fbest = fi;
+      }
+    }
+    const double Tt = common::brent_minimum(turned, std::max(l.Tmin, Tbest - step),
+                                            std::min(THi, Tbest + step), Tbest)
+                          .x;
     const double ft = sign * turned(Tt);
     if (rising ? v > ft : v < ft) {
-      err = 9;
+      err = l.Tmax < c.Tc ? 3 : 9;
       return;
     }
     THi = Tt;

@@ -680,6 +680,36 @@ TEST(KovaSolvers, DenseRefrigerantsFromPressureAndOneMore) {
   }
 }
 
+// (v, x) where the mixture volume turns back below the upper end: mercury's mixture of 0.01
+// vapour has its smallest volume near 1450 K, below its Tmax ("T > Tmax" for 1375-1582 K), and
+// sodium's falls below vc before its saturated states end near 1890 K ("P > Pc and saturation
+// requested"). The colder of two mixtures of the volume is answered.
+TEST(KovaSolvers, MixtureVolumeTurningBelowTheUpperEnd) {
+  struct Case {
+    const char* what;
+    int code;
+    double T, x;
+    bool colder;  // a colder mixture has the volume too
+  } cases[] = {
+      {"mercury 0.01 at 1375 K", 44, 1375.0, 0.01, false},
+      {"mercury 0.01 at 1525 K", 44, 1525.0, 0.01, true},
+      {"sodium 0.01 at 1686.5 K", 40, 1686.5, 0.01, false},
+      {"sodium 0.01 at 1797.3 K", 40, 1797.3125, 0.01, false},
+  };
+  for (const Case& c : cases) {
+    const State wet = at_tx(c.T, c.x, c.code);
+    State st;
+    st.v = wet.v;
+    st.x = c.x;
+    ASSERT_EQ(propzz(st, 15, c.code), 28) << c.what;
+    if (c.colder)
+      EXPECT_LT(st.T, c.T) << c.what;
+    else
+      EXPECT_NEAR(st.T, c.T, 1e-6 * c.T) << c.what;
+    EXPECT_NEAR(at_tx(st.T, c.x, c.code).v, wet.v, 1e-9 * wet.v) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
