@@ -1027,19 +1027,50 @@ bool trivial_point(int n, const double* z, double beta, const double* X, int pha
   return err != 0 || std::fabs(vx - vy) <= 1e-6 * std::max(vx, vy);
 }
 
-// The line of the bubble (or dew) end continued beyond the stored list to the given
-// ln T (spec n) or ln P (spec n + 1): Newton steps from the end point along its
-// tangent, each step halved while its point fails (no convergence, a bridge code or
-// the trivial solution). It serves a feed near an azeotrope, whose dew end lies
-// below its bubble end, so that the part of the bubble line between the two is
-// reached. Writes the other variable (K or bar) and the incipient phase; 0 or 470.
-int continue_from_end(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
+// Whether the solved point X lies on the other side of the envelope: at a bubble
+// point the feed is the denser phase, at a dew point the lighter one. Near the
+// critical point, where a composition's roots coincide, the Newton iteration of a
+// bubble point can end on the dew point of the same temperature (benzene/toluene
+// 0.085 K below it: the bubble pressure answered as the dew pressure, 45.325 for
+// 45.403 bar). Asked below the critical temperature or pressure only: above them the
+// first crossing from the bubble end is a point of the dew line by design.
+bool other_side_point(int n, const double* z, bool bubble, double beta, const double* X, int phase_x, int phase_y) {
+  // Only near the critical point (every K within 10 % of 1) can the sides be confused.
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(X[i]) < 0.1)) return false;
+  const double T = std::exp(X[n]), P = std::exp(X[n + 1]) * 1e5;
+  double x[nc], y[nc], sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    const double K = std::exp(X[i]);
+    sx += x[i] = z[i] / (1 - beta + beta * K);
+    sy += y[i] = K * x[i];
+  }
+  for (int i = 0; i < n; ++i) {
+    x[i] /= sx;
+    y[i] /= sy;
+  }
+  double a = 0, b = 0, vx = 0, vy = 0;
+  int err = 0;
+  cx_ab_module::calc_abmix(x, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase_x == 1 ? 0 : 1, vx, err);
+  if (err != 0) return false;
+  cx_ab_module::calc_abmix(y, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase_y == 1 ? 0 : 1, vy, err);
+  if (err != 0) return false;
+  const double v_feed = beta == 0 ? vx : vy, v_incipient = beta == 0 ? vy : vx;
+  return bubble ? !(v_feed < v_incipient) : !(v_feed > v_incipient);
+}
+
+// The envelope continued from stored point `end` to the given ln T (spec n) or ln P
+// (spec n + 1): Newton steps from the point along its tangent, each step halved
+// while its point fails (no convergence, a bridge code or the trivial solution).
+// Writes the other variable (K or bar) and the incipient phase; 0 or 470.
+int continue_from_point(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result,
+                        int end, bool check_side = false) {
   auto& s = st();
-  const int N = s.npnt, v = s.vap_idx;
+  const int v = s.vap_idx;
   for (int i = 0; i < n; ++i) comp[i] = z[i];
   result = -8888.8;
-  if (N < 1) return 461;
-  const int end = (bubble ? v == 1 : v != 1) ? N : 1;
   const double beta = v != 0 && v <= end ? 1.0 : 0.0;
   const int feed_sel = bubble ? 1 : -1;
   const int phase_x = beta == 0 ? feed_sel : -feed_sel;
@@ -1065,7 +1096,8 @@ int continue_from_end(int n, const double* z, bool bubble, int spec, double give
       if (err != 0) break;
       meas = newton_step(m, J, F, ipiv, Xn);
     }
-    if (err == 0 && meas <= 1e-6 && !trivial_point(n, z, beta, Xn, phase_x, phase_y)) {
+    if (err == 0 && meas <= 1e-6 && !trivial_point(n, z, beta, Xn, phase_x, phase_y) &&
+        !(check_side && other_side_point(n, z, bubble, beta, Xn, phase_x, phase_y))) {
       // The tangent of the solved point for the next prediction.
       if (meas <= 1e-12) {
         for (int i = 0; i < m; ++i) slope[i] = 0;
@@ -1093,6 +1125,20 @@ int continue_from_end(int n, const double* z, bool bubble, int spec, double give
     }
   }
   return 470;
+}
+
+// The line of the bubble (or dew) end continued beyond the stored list: it serves a
+// feed near an azeotrope, whose dew end lies below its bubble end, so that the part
+// of the bubble line between the two is reached.
+int continue_from_end(int n, const double* z, bool bubble, int spec, double given, double* comp, double& result) {
+  auto& s = st();
+  const int N = s.npnt, v = s.vap_idx;
+  if (N < 1) {
+    for (int i = 0; i < n; ++i) comp[i] = z[i];
+    result = -8888.8;
+    return 461;
+  }
+  return continue_from_point(n, z, bubble, spec, given, comp, result, (bubble ? v == 1 : v != 1) ? N : 1);
 }
 
 // One of the four saturation solvers: given ln T (spec n) or ln P (spec n + 1) on the
@@ -1201,6 +1247,31 @@ int saturation_point(int n, const double* z, bool bubble, int spec, double given
   if (err == 0 && !(meas <= 1e-6)) {  // not converged, or a non-finite measure
     std::memcpy(X, X0, sizeof(X));
     err = 470;
+  }
+  const bool below_critical = t_given ? given < f.tcr : given < f.pcr * 1e-5;
+  const bool other_side =
+      err == 0 && below_critical && other_side_point(n, z, bubble, beta, X, phase_x, phase_y);
+  if (err != 0 || other_side) {
+    // Near the critical point the Newton iteration from the interpolated start can
+    // leave the line (benzene/toluene 0.1 K below it: no convergence, a volume root
+    // smaller than b) or end on the other side of the envelope: the line is
+    // continued from the bracket's stored points instead, the nearer first, with
+    // steps halved while they fail.
+    const double target = std::log(given);
+    const bool lower_first = std::fabs(col(idx)[spec] - target) <= std::fabs(col(idx + 1)[spec] - target);
+    for (const int j : {lower_first ? idx : idx + 1, lower_first ? idx + 1 : idx}) {
+      double c[nr], r = 0;
+      if (continue_from_point(n, z, bubble, spec, given, c, r, j, below_critical) == 0) {
+        for (int i = 0; i < n; ++i) comp[i] = c[i];
+        result = r;
+        return 0;
+      }
+    }
+    if (other_side) {
+      result = -8888.8;
+      for (int i = 0; i < n; ++i) comp[i] = z[i];
+      return 470;
+    }
   }
   // A point whose two phases coincide is the trivial solution of the equations, not a
   // saturation point (the mixture's critical point is answered by the shortcut above).

@@ -146,3 +146,51 @@ TEST(FlatCubix, EnvelopeOfABinaryInDegreesCelsiusAndBar) {
 }
 
 }  // namespace
+
+// Bubble and dew points within 0.2 K below a binary's critical point, where the stored
+// envelope has its last points 0.3 K away: the Newton iteration from the interpolated
+// start failed ("Bubble/dew point calc.: too slow or no convergence", "Calc_fimix: v
+// smaller than b", "NewtonRoot: no convergence") or ended on the other side of the
+// envelope (benzene/toluene 0.081 K below: the bubble pressure answered as the dew
+// pressure, 45.3279 for 45.4046 bar; 0.076 K below: 45.3955 bar, where the flash splits
+// the feed). Each answer now lies on the edge of the flash's two-phase region at that
+// temperature.
+TEST(FlatCubix, SaturationPointsJustBelowTheCriticalPoint) {
+  struct Case {
+    const char* record;
+    double below_tc, q;  // K below the critical temperature; 0 bubble, 1 dew
+  } cases[] = {{"benzene/toluene", 0.10614023372287162, 0}, {"benzene/toluene", 0.08611352253756221, 0},
+               {"benzene/toluene", 0.0811068447412353, 0},  {"benzene/toluene", 0.07610016694490795, 0},
+               {"benzene/toluene", 0.041053422370617376, 1}, {"benzene/toluene", 0.026033388981635763, 1},
+               {"ethanol/water", 0.18124040066777924, 0},   {"ethanol/water", 0.17623372287145234, 0},
+               {"acetone/water", 0.09612687813021692, 0}};
+  Field msg(120), info(120);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " " + std::to_string(c.below_tc) + " K below tc, q " + std::to_string(c.q));
+    select("Cubix", {c.record}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    use_units("EX", msg);
+    const double T = tcrit(info.data(), info.len()) - c.below_tc;
+    const double P = prop("P", "Tq", T, c.q, msg);
+    if (msg.text() != "No errors") {
+      ADD_FAILURE() << msg.text();
+      continue;
+    }
+    const double other = prop("P", "Tq", T, 1 - c.q, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    // The flash's edge between the other saturation point and just beyond this one.
+    auto split = [&](double p) {
+      const double q = prop("q", "PT", p, T, msg);
+      EXPECT_EQ(msg.text(), "No errors");
+      return q > 0 && q < 1;
+    };
+    double inside = 0.5 * (P + other), outside = c.q == 0 ? P * 1.001 : P * 0.999;
+    ASSERT_TRUE(split(inside));
+    ASSERT_FALSE(split(outside));
+    for (int i = 0; i < 50; ++i) {
+      const double m = 0.5 * (inside + outside);
+      (split(m) ? inside : outside) = m;
+    }
+    EXPECT_NEAR(P, inside, 5e-5 * P);
+  }
+}
