@@ -200,7 +200,17 @@ double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line, boo
   calc_dew_t(P, dew_liquid, tdew, msg);
   if (!no_errors(msg)) return lower_gibbs_root(T, P) == 2 ? 1 : 0;
   from_dew_line = true;
-  return T >= tdew - 1e-4 ? 1 : 0;
+  if (T < tdew - 1e-4) return 0;
+  // Within the margin below the dew line a nearly pure mixture, whose envelope is
+  // narrower than the margin (1e-8 n-butane in propane: 1e-6 K), can be below
+  // its bubble temperature: a compressed liquid, not the vapour. Only such a
+  // state needs the bubble point; any other mixture's lies far below.
+  if (T < tdew) {
+    double incipient[fluid_module::kMaxComp], tbub = 0;
+    calc_bubble_t(P, incipient, tbub, msg);
+    if (no_errors(msg) && T < tbub) return 0;
+  }
+  return 1;
 }
 
 // A liquid the flash found stable while the envelope puts (T, P) between the

@@ -925,4 +925,32 @@ TEST(Requests, SearchesAcrossAJumpAnswerTheStateAtTheirRoot) {
   }
 }
 
+// A feed the flash finds stable within 1e-4 K below the dew temperature is taken
+// as the vapour. The envelope of a nearly pure binary is narrower than that
+// margin, so its compressed liquid just above the bubble pressure lay inside it
+// and came back as the vapour (v 0.0112 for 7.81e-5 m3/mol). Such a state is the
+// liquid; states below the dew pressure stay the vapour.
+TEST(Requests, NearlyPureLiquidJustAboveItsBubblePressureIsLiquid) {
+  Fluid f({"propane", "n-butane"}, {1 - 1e-8, 1e-8});
+  const double T = 243.841, psat = 172624.28446402535;  // pure propane's vapour pressure at T
+  struct Case {
+    double factor;  // of psat
+    double q;
+  } cases[] = {{1 + 1e-7, 0}, {1 + 1e-6, 0}, {1 + 1e-5, 0}, {1 - 1e-6, 1}, {1 - 1e-5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    State in;
+    in.T = T;
+    in.P = c.factor * psat;
+    const State r = request("TP    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_EQ(r.q, c.q);
+    const double v = molar(r).v;  // m3/mol
+    if (c.q == 0)
+      EXPECT_NEAR(v, 7.8113e-5, 1e-8);
+    else
+      EXPECT_NEAR(v, 0.011191, 1e-5);
+  }
+}
+
 }  // namespace
