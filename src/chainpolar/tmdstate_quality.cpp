@@ -218,6 +218,11 @@ void brent_extreme(int kind, int sense, double fixed, double x1, double x2, doub
   };
   const double lo = std::min(0.9999 * x1, 1.0001 * x2), hi = std::max(0.9999 * x1, 1.0001 * x2);
   const common::BrentMinResult r = common::brent_minimum(f, lo, hi, 0.5 * (x1 + x2));
+  // The message is the extreme's own: the last trial can lie just beyond the edge of
+  // the split next to it (methane/propane 0.5/0.5 at 320.68 K, where the smallest q
+  // lies at the bubble end of its isotherm), and its "no phase split" refused the
+  // (T, q) states of the isotherm.
+  if (r.converged && !no_errors(msg)) f(r.x);
   if (!r.converged) msg = kNoExtreme;
   xext = r.x;
 }

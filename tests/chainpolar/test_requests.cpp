@@ -830,6 +830,29 @@ TEST(Requests, LiquidAbovePcIsALiquidByEveryPair) {
   }
 }
 
+// Methane/propane 0.5/0.5 at 320.6789 K, 0.1 K above its stored tc (the
+// envelope's bubble line reaches 320.7 K): the (T, q) solver's search for the
+// smallest q of the isotherm ended with a last trial just beyond the split next
+// to the bubble end, and that trial's "no phase split detected" refused the
+// states of the isotherm. A state of the isotherm asked back by its q comes back.
+TEST(Requests, QualityStateWhoseSmallestQLiesAtTheBubbleEnd) {
+  Fluid f({"methane", "propane"}, {0.5, 0.5});
+  State in;
+  in.T = 320.6789;
+  in.P = 82.5498e5;
+  const State r = request("TP    ", in);
+  ASSERT_EQ(r.msg, "No errors");
+  ASSERT_GT(r.q, 0.5);
+  ASSERT_LT(r.q, 0.6);
+  State back;
+  back.T = in.T;
+  back.q = r.q;
+  const State b = molar(request("Tq    ", back));
+  ASSERT_EQ(b.msg, "No errors");
+  EXPECT_NEAR(b.P, in.P, 1e-5 * in.P);
+  EXPECT_NEAR(b.q, r.q, 1e-9);
+}
+
 // Close to a mixture's critical point a bubble or dew point asked by pressure
 // may converge on the point of the other side of the envelope at the same
 // pressure: its phases are the same two with their roles exchanged. Such an
