@@ -781,25 +781,39 @@ void vxzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
 namespace {
 
 // For an equation of the vapour alone: whether (h, s) lies on the wet part of the isentrope s,
-// at or below the enthalpy of the saturated liquid whose entropy is s (the saturated liquid's
-// entropy rises with T from Tmin to Tc; a temperature without a saturated pair counts as above).
+// at or below the enthalpy where that part ends: the saturated liquid whose entropy is s, or,
+// where the saturated states end first (near Tc, or sodium above 1890 K), the mixture of entropy
+// s at the last of them. The saturated liquid's entropy rises with T from Tmin, but a metal's
+// Clapeyron liquid can turn back below Tc: the first temperature of a scan whose liquid's entropy
+// exceeds s, or that has no saturated pair, bounds a bisection for that end.
 bool wet_part_holds(double h, double s, PRout prout, SRout srout, VRout vrout, LRout lrout) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
-  double a = l.Tmin, b = std::min(c.Tc, l.Tmax);
-  SatPair sp;
-  if (satpair(a, sp, prout, srout, lrout, vrout) != 0 || !(sp.sl <= s)) return false;
-  double ha = sp.hl;
-  for (int i = 0; i < 60 && b - a > 1e-9 * b; ++i) {
+  SatPair sp, last;
+  if (satpair(l.Tmin, last, prout, srout, lrout, vrout) != 0 || !(last.sl <= s)) return false;
+  double a = l.Tmin, b = 0.0;
+  constexpr int kScan = 24;
+  const double top = std::min(c.Tc, l.Tmax), step = (top - l.Tmin) / kScan;
+  for (int i = 1; i <= kScan && b == 0.0; ++i) {
+    const double t = i == kScan ? top * (1.0 - 1e-9) : l.Tmin + step * i;
+    if (satpair(t, sp, prout, srout, lrout, vrout) == 0 && sp.sl <= s) {
+      a = t;
+      last = sp;
+    } else {
+      b = t;
+    }
+  }
+  for (int i = 0; b != 0.0 && i < 60 && b - a > 1e-9 * b; ++i) {
     const double m = 0.5 * (a + b);
     if (satpair(m, sp, prout, srout, lrout, vrout) == 0 && sp.sl <= s) {
       a = m;
-      ha = sp.hl;
+      last = sp;
     } else {
       b = m;
     }
   }
-  return h <= ha + caloric_tolerance(2, a);
+  const double xm = std::clamp((s - last.sl) / (last.sg - last.sl), 0.0, 1.0);
+  return h <= last.hl + xm * (last.hg - last.hl) + caloric_tolerance(2, a);
 }
 
 // The pressure search along the isentrope as the library has always run it: from the saturation

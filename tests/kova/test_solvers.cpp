@@ -498,6 +498,10 @@ TEST(KovaSolvers, WetStatesOfVapourEquationsFromEnthalpyAndEntropy) {
       {"R12 liquid 255.551 K", 31, 255.551, 0.0}, {"R14 0.3 at 176.25 K", 33, 176.25, 0.3},
       {"R22 0.3 at 250.751 K", 34, 250.751, 0.3}, {"R23 0.3 at 194.721 K", 35, 194.721, 0.3},
       {"mercury 0.3 at 760 K", 44, 760.0, 0.3},   {"rubidium 0.3 at 1331.77 K", 42, 1331.77, 0.3},
+      // A metal's Clapeyron liquid whose entropy turns back below Tc: the saturated liquid of
+      // entropy s was searched by bisection as if it rose all the way.
+      {"cesium 0.5 at 803.74 K", 43, 803.743, 0.5}, {"cesium 0.5 at 1189.9 K", 43, 1189.9, 0.5},
+      {"rubidium 0.5 at 1207.4 K", 42, 1207.4, 0.5},
   };
   for (const Case& c : cases) {
     const State sat = at_tx(c.T, c.x, c.code);
