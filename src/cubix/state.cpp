@@ -250,6 +250,15 @@ int tp_mix(double T, double P, int request, double& v, double& u, double& h, dou
         int e = 0;
         cx_phaseenv::calc_dew_t(f.n, f.z, P, dew_liquid, tdew, e);
         beta = T >= tdew - 1e-4 ? 1 : 0;
+        // Within that margin a nearly pure mixture, whose envelope is narrower
+        // than it (1e-8 toluene in benzene: 1e-6 K), can be below its bubble
+        // temperature: a compressed liquid. Only such states ask the bubble point.
+        if (beta == 1 && e == 0 && T < tdew) {
+          double bubble_vapour[nc], tbub = 0;
+          int eb = 0;
+          cx_phaseenv::calc_bubble_t(f.n, f.z, P, bubble_vapour, tbub, eb);
+          if (eb == 0 && T < tbub) beta = 0;
+        }
         if (beta == 0 || e != 0) split_inside_envelope(T, P, e == 0 ? dew_liquid : nullptr, beta);
       }
     } else if (st != 0) {

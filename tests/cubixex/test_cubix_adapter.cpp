@@ -723,3 +723,36 @@ TEST_F(CubixAdapter, ABinaryRecordWithAZeroFractionIsThePureFluid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feed the flash finds stable within 1e-4 K below its dew temperature is the
+// vapour; a nearly pure record's envelope is narrower than that margin, so its
+// compressed liquid just above the bubble pressure came back as the vapour. Both
+// sides of the pure fluid's vapour pressure answer as the pure fluid does (the
+// mixture's bubble and dew pressures lie within 1e-8 of it).
+TEST_F(CubixAdapter, NearlyPureRecordJustAboveItsBubblePressureIsLiquid) {
+  std::string msg;
+  ASSERT_EQ(select("benzene"), "No errors");
+  const double t = 64.17;  // degC
+  const double psat = prop("Tq", t, 0.0, "P", &msg);
+  ASSERT_EQ(msg, "No errors");
+  ASSERT_EQ(select({"benzene+toluene", "toluene"}, {1 - 1e-8, 1e-8}), "No errors");
+  struct Case {
+    double factor;  // of psat
+    double q;
+  } cases[] = {{1 + 1e-7, 0}, {1 + 1e-6, 0}, {1 + 1e-5, 0}, {1 - 1e-6, 1}, {1 - 1e-5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    ASSERT_EQ(select("benzene"), "No errors");
+    const All pure = allprops("PT", c.factor * psat, t);
+    ASSERT_EQ(select({"benzene+toluene", "toluene"}, {1 - 1e-8, 1e-8}), "No errors");
+    const All mix = allprops("PT", c.factor * psat, t);
+    ASSERT_EQ(mix.msg, "No errors");
+    EXPECT_EQ(pure.q, c.q);
+    EXPECT_EQ(mix.q, c.q);
+    EXPECT_NEAR(mix.v, pure.v, 1e-6 * pure.v);
+  }
+}
+
+}  // namespace
