@@ -636,22 +636,36 @@ void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, doub
     return;
   }
   T = TLo + (Y - yLo) * (THi - TLo) / (yHi - yLo);
+  // For the entropy near vc a state within 0.1 % of s is taken: where the volume merely passes vc
+  // (propane at 618 K and 212 bar) that left T 0.3 K off. The search goes on to the ordinary
+  // tolerance and falls back on the first such state where it cannot reach it.
+  struct Loose {
+    bool found = false;
+    double T, v, u, h, s, x;
+  } loose;
+  auto answer = [&](double Ta, double va, double ua, double ha, double sa, double xa) {
+    T = Ta;
+    v = va;
+    x = xa;
+    if (kind != 1) u = ua;
+    if (kind != 2) h = ha;
+    if (kind != 3) s = sa;
+    if (P > c.pc) x = T > c.Tc ? 1.0 : 0.0;
+    err = 0;
+  };
   for (int k = 0;; ++k) {
     tpzz(T, P, v, su, sh, ss, x, prout, srout, lrout, vrout, err);
-    if (err != 0) return;
-    const double y = selected(kind, su, sh, ss);
-    const bool converged = (kind == 3 && std::fabs(v - c.vc) / c.vc < 0.01)
-                               ? std::fabs(Y - y) < 0.001 * std::fabs(Y)
-                               : std::fabs(Y - y) < caloric_tolerance(kind, T);
-    if (converged) {
-      if (kind != 1) u = su;
-      if (kind != 2) h = sh;
-      if (kind != 3) s = ss;
-      if (P > c.pc) x = T > c.Tc ? 1.0 : 0.0;
-      err = 0;
+    if (err != 0) {
+      if (loose.found) answer(loose.T, loose.v, loose.u, loose.h, loose.s, loose.x);
       return;
     }
+    const double y = selected(kind, su, sh, ss);
+    if (std::fabs(Y - y) < caloric_tolerance(kind, T)) return answer(T, v, su, sh, ss, x);
+    if (!loose.found && kind == 3 && std::fabs(v - c.vc) / c.vc < 0.01 &&
+        std::fabs(Y - y) < 0.001 * std::fabs(Y))
+      loose = {true, T, v, su, sh, ss, x};
     if (k > 40) {
+      if (loose.found) return answer(loose.T, loose.v, loose.u, loose.h, loose.s, loose.x);
       // The last iterate's other two properties go with the failure, as an estimate.
       if (kind != 1) u = su;
       if (kind != 2) h = sh;

@@ -714,6 +714,18 @@ TEST(KovaSolvers, MixtureVolumeTurningBelowTheUpperEnd) {
   }
 }
 
+// (P, s) where the volume merely passes vc: the search accepts a state within 0.1 % of s while
+// the volume lies within 1 % of vc, which at 618 K and 212 bar left propane 0.3 K off. It goes
+// on to the ordinary tolerance.
+TEST(KovaSolvers, EntropyNearTheCriticalVolumeToTheOrdinaryTolerance) {
+  const int propane = 22;
+  const State ref = at_tp(618.15, 211.81e5, propane);
+  State st = given(ref, 10);
+  ASSERT_EQ(propzz(st, 10, propane), 0);
+  EXPECT_NEAR(st.T, 618.15, 1e-3);
+  EXPECT_NEAR(st.h, ref.h, 1e-6 * std::fabs(ref.h));
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
