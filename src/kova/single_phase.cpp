@@ -62,6 +62,13 @@ void tpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
   }
   tp1zz(T, P, v, u, h, s, prout, kind, vb, err);
   if (err != 0) return;
+  if (kind == 0 && v < l.vmin) {
+    // The free search above Tc starts at R T / P, which at high pressures lies below vmin, and
+    // may end there: such a state lies outside the range every other pair keeps to (R13 at
+    // 305 K and 774 bar was answered, and refused from its own (T, v), "v < vmin").
+    err = 1;
+    return;
+  }
   if (kind == 2 && v > l.vmin && T / c.Tc <= 0.997) {
     SatPair sp;
     err = satpair(T, sp, prout, srout, lrout, vrout);

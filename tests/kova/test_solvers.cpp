@@ -726,6 +726,28 @@ TEST(KovaSolvers, EntropyNearTheCriticalVolumeToTheOrdinaryTolerance) {
   EXPECT_NEAR(st.h, ref.h, 1e-6 * std::fabs(ref.h));
 }
 
+// (T, P) above Tc keeps to vmin like every other pair: the free volume search starts at R T / P
+// and ended below vmin for R13 at 305 K and 774 bar, a state its own (T, v) refuses.
+TEST(KovaSolvers, SupercriticalStateBelowVminRefusedByTemperatureAndPressure) {
+  const int r13 = 32;
+  State st;
+  State tv;
+  tv.T = 305.0;
+  tv.v = 0.00052119;  // the volume (T, P) answered
+  EXPECT_EQ(propzz(tv, 2, r13), 1);
+  st.T = 305.0;
+  st.P = 773.94e5;
+  EXPECT_EQ(propzz(st, 1, r13), 1);
+  // Just inside the range both answer.
+  State in = at_tp(305.0, 400e5, r13);
+  EXPECT_EQ(in.x, 1.0);
+  State back;
+  back.T = 305.0;
+  back.v = in.v;
+  EXPECT_EQ(propzz(back, 2, r13), 0);
+  EXPECT_NEAR(back.P, 400e5, 1e-5 * 400e5);
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
