@@ -87,9 +87,21 @@ double bracket1(ResidualSolver f, Solver user, double x1, double x2, double tol,
     const double target = dv != nullptr ? dv->target : 0;
     // (Inner solvers that iterate themselves, such as a mixture's flash, leave
     // residuals up to about 1e-7 of the target.)
-    if (!(std::fabs(fr) <= 1e-5 * std::max(std::fabs(fs[0]), std::fabs(fs[1])) ||
-          std::fabs(fr) <= 1e-6 * std::fabs(target)))
+    auto on_target = [&](double r) {
+      return std::fabs(r) <= 1e-5 * std::max(std::fabs(fs[0]), std::fabs(fs[1])) ||
+             std::fabs(r) <= 1e-6 * std::fabs(target);
+    };
+    if (!on_target(fr)) {
       status = 108;
+    } else if (xs[n - 1] != root && !on_target(fs[n - 1])) {
+      // The record holds the state of the last point evaluated, here one on the
+      // other side of a jump from the root (a binary record with a fraction of 0
+      // at its component's vapour pressure: the liquid's root, the vapour's
+      // record): the root's own state is evaluated again.
+      int st = 0;
+      f(root, user, st);
+      if (!ok(st)) status = st;
+    }
   }
   return root;
 }

@@ -666,3 +666,38 @@ TEST(FreecubixStateSolvers, StatesAtTheLowestAndHighestTemperatureComeBack) {
       }
   }
 }
+
+// A binary record with a fraction of 0 is its other component alone, whose
+// isotherm and isobar jump from the liquid to the vapour at the vapour pressure.
+// A search ending there kept the state of the last point it evaluated: (T, s) of
+// benzene's saturated liquid (benzene+toluene 1/0 at 365.43 K) answered the
+// liquid's pressure with the vapour's volume and q = 1. Each saturated value
+// comes back as its own phase.
+TEST(FreecubixStateSolvers, SaturatedStatesOfABinaryWithAFractionOfZero) {
+  const double T = 365.43;
+  ASSERT_EQ(setup({{"benzene", 1}}), 0);
+  Sv liq{}, vap{};
+  liq[kT] = vap[kT] = T;
+  liq[kQ] = 0;
+  vap[kQ] = 1;
+  ASSERT_TRUE(ok(tvfrac(liq)));
+  ASSERT_TRUE(ok(tvfrac(vap)));
+  ASSERT_EQ(setup({{"benzene", 1}, {"toluene", 0}}), 0);
+  struct Pair {
+    const char* name;
+    int (*solver)(Sv&);
+    int fixed, given;
+  };
+  const Pair pairs[] = {{"Ts", ts, kT, kS}, {"Ps", ps, kP, kS}, {"Ph", ph, kP, kH}};
+  for (const auto& p : pairs)
+    for (const Sv* sat : {&liq, &vap}) {
+      SCOPED_TRACE(std::string(p.name) + (sat == &liq ? " liquid" : " vapour"));
+      Sv x{};
+      x[p.fixed] = (*sat)[p.fixed];
+      x[p.given] = (*sat)[p.given];
+      if (!ok(p.solver(x))) continue;
+      EXPECT_NEAR(x[kP], (*sat)[kP], 1e-7 * (*sat)[kP]);
+      EXPECT_NEAR(x[kV], (*sat)[kV], 1e-6 * (*sat)[kV]);
+      EXPECT_EQ(x[kQ], (*sat)[kQ]);
+    }
+}
