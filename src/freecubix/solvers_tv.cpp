@@ -252,7 +252,26 @@ int vp(Sv& s) {
       bub[kP] = P;
       bub[kQ] = 0;
       st = pvfrac(bub);
-      if (!ok(st)) return st;
+      if (!ok(st)) {
+        // No bubble point at P: above a mixture's own critical pressure, which may lie
+        // well below the pseudo-critical pcr (methanol/water: a liquid at 508 K and
+        // 143 bar was refused). (T, P) places every state of the isobar itself: the
+        // search runs with it from the dew point (or tcr) down to tminmix, as the
+        // isobaric solvers' does; where it meets temperatures without a state (the
+        // band below tcr without a bubble point) the isobar is scanned for a change of
+        // sign between states it has.
+        const int failed = st;
+        const double t_hi = ok(dew_st) ? dew[kT] : f.tcr;
+        set_level(dv, P, v, kT, kP, kV);
+        s[kT] = bracket1(delta1, tp, t_hi, f.tminmix, 0, st);
+        if (!ok(st) && st != 107) {
+          st = failed;
+          s[kT] = bracket1_scan_single(delta1, tp, t_hi, f.tminmix, 24, st);
+        }
+        if (!ok(st)) return failed;
+        take(s, dv, kAfterT);
+        return st;
+      }
       if (v < bub[kV]) {  // compressed liquid
         set_level(dv, P, v, kT, kP, kV);
         s[kT] = bracket1(delta1, tp, bub[kT], f.tminmix, 0, st);

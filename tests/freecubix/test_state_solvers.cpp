@@ -701,3 +701,35 @@ TEST(FreecubixStateSolvers, SaturatedStatesOfABinaryWithAFractionOfZero) {
       EXPECT_EQ(x[kQ], (*sat)[kQ]);
     }
 }
+
+// (v, P) of a liquid between a mixture's own critical pressure and the pseudo-critical
+// pcr: no bubble point exists at P, and the solver answered the bubble routine's
+// refusal ("BubbleT: trivial solution": methanol/water at 508 K and 143 bar). The
+// isobar is searched with (T, P) instead, as the isobaric solvers do.
+TEST(FreecubixStateSolvers, VpOfLiquidsAboveTheMixturesOwnCriticalPressure) {
+  struct Case {
+    const char* other;
+    double T, P;  // K, Pa
+  } cases[] = {{"methanol", 480, 143e5}, {"methanol", 508, 143e5}, {"methanol", 508, 150e5},
+               {"ethanol", 460, 125e5},  {"ethanol", 490, 135e5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.other) + "/water " + std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
+    ASSERT_LT(c.P, g.fluid.pcr);
+    Sv ref = state(c.T, c.P);
+    ASSERT_EQ(tp(ref), 0);
+    ASSERT_EQ(ref[kQ], 0);
+    Sv bub{};  // no bubble point at this pressure
+    bub[kP] = c.P;
+    ASSERT_FALSE(ok(pvfrac(bub)));
+    Sv x{};
+    x[kV] = ref[kV];
+    x[kP] = ref[kP];
+    const int st = vp(x);
+    EXPECT_TRUE(ok(st)) << st;
+    if (!ok(st)) continue;
+    EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
+    EXPECT_NEAR(x[kH], ref[kH], 1e-7 * (std::fabs(ref[kH]) + 1e3));
+    EXPECT_EQ(x[kQ], 0);
+  }
+}
