@@ -978,6 +978,8 @@ bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h
   double last_x = -1.0;
   // The residual at ln P: hk - h; a pressure without a state of this entropy between Tmin and
   // Tmax lies below the answer (err 2: the isentrope reaches Tmin) or above it (err 3).
+  // The highest ln P at which a state of this entropy lay below h.
+  double highest_below = -std::numeric_limits<double>::infinity();
   auto at = [&](double lnP, double& f, bool& failed) -> bool {
     Point q{0.0, std::exp(lnP), 0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), 0};
     double sk = s;
@@ -990,11 +992,18 @@ bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h
         found = q;
         done = true;
       }
+      if (f < 0.0) highest_below = std::max(highest_below, lnP);
       return true;
     }
     if (q.err != 2 && q.err != 3) return false;
     failed = true;
-    f = q.err == 2 ? -std::fabs(h) - 1.0 : std::fabs(h) + 1.0;
+    // Code 2 says the entropy lies below the lowest admissible state's at this pressure: at low
+    // pressures the isentrope reaches Tmin there (the answer lies above), but above a pressure
+    // whose state lies below h the lowest admissible state is the one at vmin, and the isentrope
+    // would need a denser one (the answer lies below: ammonia's liquid at 200.62 K and 93 bar
+    // was refused, "T < Tmin").
+    const bool above = q.err == 3 || (std::isfinite(highest_below) && lnP > highest_below);
+    f = above ? std::fabs(h) + 1.0 : -std::fabs(h) - 1.0;
     return true;
   };
   const double decade = std::log(10.0);
@@ -1010,12 +1019,37 @@ bool hs_fallback(double P0, double& T, double& P, double& v, double& u, double h
       lo -= decade;
       if (!at(lo, f_lo, failed)) return false;
     }
-    for (int k = 0; f_hi < 0.0; ++k) {  // up to one above it
+    bool hi_failed = failed;
+    for (int k = 0; f_hi < 0.0 && !done; ++k) {  // up to one above it
       if (k == 6) return false;
       lo = hi;
       f_lo = f_hi;
+      const bool lo_failed = hi_failed;
       hi += decade;
-      if (!at(hi, f_hi, failed)) return false;
+      if (!at(hi, f_hi, hi_failed)) return false;
+      if (lo_failed && hi_failed && f_hi < 0.0) {
+        // Two pressures a decade apart without a state of this entropy: the isentrope's states
+        // may lie between them (a liquid just above Tmin at a high pressure, whose isentrope
+        // reaches Tmin below and needs a state denser than vmin above), so the decade is looked
+        // through in eighths; a state below h found there makes the upper one an upper bound.
+        for (int j = 1; j < 8 && !done; ++j) {
+          const double x = lo + decade * j / 8.0;
+          double fx;
+          bool fl;
+          if (!at(x, fx, fl)) return false;
+          if (fl) continue;
+          if (fx < 0.0) {
+            lo = x;
+            f_lo = fx;
+          } else {
+            hi = x;
+            f_hi = fx;
+            hi_failed = false;
+            break;
+          }
+        }
+        if (f_hi < 0.0 && !done && !at(hi, f_hi, hi_failed)) return false;
+      }
     }
   }
   if (!done) {

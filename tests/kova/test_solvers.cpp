@@ -748,6 +748,20 @@ TEST(KovaSolvers, SupercriticalStateBelowVminRefusedByTemperatureAndPressure) {
   EXPECT_NEAR(back.P, 400e5, 1e-5 * 400e5);
 }
 
+// (h, s) of a liquid just above Tmin at a high pressure: below the answer the isentrope reaches
+// Tmin and above it the isentrope needs a state denser than vmin; the (P, s) solve gives code 2 in
+// both, and the second search took both for pressures below the answer ("T < Tmin").
+TEST(KovaSolvers, LiquidJustAboveTminAtHighPressureFromEnthalpyAndEntropy) {
+  const int ammonia = 11;
+  for (double P : {93.016e5, 174.41e5, 348.81e5}) {
+    const State ref = at_tp(200.62, P, ammonia);
+    State st = given(ref, 13);
+    ASSERT_EQ(propzz(st, 13, ammonia), 0) << P;
+    EXPECT_NEAR(st.T, 200.62, 2e-3) << P;
+    EXPECT_NEAR(st.P, P, 0.01 * P) << P;  // h held to 1e-5 |h|: v dP
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
