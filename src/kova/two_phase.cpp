@@ -355,11 +355,57 @@ void vq_search(double& T, double& P, double& v, double& u, double& h, double& s,
       return;
     }
     if (k > 40) {
-      // Near T0 the equation's liquid pressure changes by bars per millikelvin, and the search
-      // that also waits for the pressure to settle ran out of steps on a saturated liquid given
-      // back ("No convergence."): it is that liquid where it holds the value.
+      // The search also waits for the pressure to settle between two iterates, and ran out of
+      // steps with the last one holding the value (water's mixture of 0.99 vapour at 343 K from
+      // (v, s): T right to 1e-5 K, "No convergence."): that state is the answer. Near T0 the
+      // equation's liquid pressure changes by bars per millikelvin: a saturated liquid given
+      // back is that liquid where it holds the value.
+      if (std::fabs(Y - y) < caloric_tolerance(kind, T) && (x > 0.0 || blocks.vapour_only)) {
+        if (kind != 1) u = su;
+        if (kind != 2) h = sh;
+        if (kind != 3) s = ss;
+        err = 0;
+        return;
+      }
+      if (!blocks.vapour_only && saturated_liquid_answer(std::min(THi, c.Tc))) {
+        err = 0;
+        return;
+      }
+      // Its steps may also creep or cycle inside the bracket (water's mixture of 0.99 vapour at
+      // 295 K and 367 K): Brent's method in the bracket, to the same tolerance on the value.
+      if (y > Y) {
+        THi = T;
+        yHi = y;
+      } else {
+        TLo = T;
+        yLo = y;
+      }
+      if (TLo < THi && yLo <= Y && Y <= yHi) {
+        double Pb, ub, hb, sb, xb;
+        auto eval = [&](double t, double& f) {
+          int eb;
+          tvzz(t, Pb, v, ub, hb, sb, xb, prout, srout, lrout, vrout, eb);
+          if (eb != 0) return false;
+          f = selected(kind, ub, hb, sb) - Y;
+          return std::fabs(f) >= caloric_tolerance(kind, t) || !(xb > 0.0 || blocks.vapour_only);
+        };
+        common::BrentOptions o;
+        o.rel_eps = 1e-14;
+        o.max_iter = 60;
+        const common::BrentResult r = common::brent_iterate(eval, TLo, THi, yLo - Y, yHi - Y, o);
+        double fr = std::numeric_limits<double>::quiet_NaN();
+        if (!eval(r.b, fr) && std::fabs(fr) < caloric_tolerance(kind, r.b) && (xb > 0.0 || blocks.vapour_only)) {
+          T = r.b;
+          P = Pb;
+          x = xb;
+          if (kind != 1) u = ub;
+          if (kind != 2) h = hb;
+          if (kind != 3) s = sb;
+          err = 0;
+          return;
+        }
+      }
       err = 4;
-      if (!blocks.vapour_only && saturated_liquid_answer(std::min(THi, c.Tc))) err = 0;
       return;
     }
     if (std::fabs(y - yLo) > std::fabs(yHi - y))

@@ -762,6 +762,29 @@ TEST(KovaSolvers, LiquidJustAboveTminAtHighPressureFromEnthalpyAndEntropy) {
   }
 }
 
+// (v, u/h/s) of wet states where the temperature search's own steps creep or cycle: it also waits
+// for the pressure to settle between two iterates and ran out of steps ("No convergence.") with
+// the last one right to 1e-5 K (water's mixture of 0.99 vapour at 343 K) or far off (at 295 K).
+TEST(KovaSolvers, WetStatesWhereTheTemperatureSearchCreeps) {
+  struct Case {
+    const char* what;
+    int code, pair;
+    double T, x;
+  } cases[] = {
+      {"water 0.99 at 295.46 K (v, s)", 10, 7, 295.45716, 0.99},
+      {"water 0.99 at 343.18 K (v, s)", 10, 7, 343.178625, 0.99},
+      {"water 0.99 at 366.57 K (v, s)", 10, 7, 366.5715, 0.99},
+      {"methane 0.5 at 165.59 K (v, h)", 20, 6, 165.58625, 0.5},
+  };
+  for (const Case& c : cases) {
+    const State wet = at_tx(c.T, c.x, c.code);
+    State st = given(wet, c.pair);
+    ASSERT_EQ(propzz(st, c.pair, c.code), 28) << c.what;
+    EXPECT_NEAR(st.T, c.T, 1e-4) << c.what;
+    EXPECT_NEAR(st.x, c.x, 1e-4) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
