@@ -112,6 +112,8 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   if (!scan_down && w < lo[slot]) return codes[2];
   const double t_lo = scan_down ? f.tminmix : lo[kT];
   double t_hi;
+  bool scan_up = false;  // the upper end has no state: the isochore is scanned instead
+  int hi_status = 0;
   st = at_tp(f.tmaxmix, f.pmaxmix, e);
   if (!ok(st)) return st;
   if (v > e[kV]) {
@@ -128,10 +130,20 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
     hi[kV] = v;
     hi[kP] = p2;
     st = vp(hi);
-    if (!ok(st)) return st;
-    if (at_range_end(w, hi[slot])) return end_state(hi, st);
-    if (w > hi[slot]) return codes[4];
-    t_hi = hi[kT];
+    if (!ok(st) && st != 170 && st != 171 && st != 165 && st != 166) {
+      // A liquid's isochore can meet the highest pressure inside a mixture's band
+      // below tcr without a bubble point, where (T, P) has no state (methanol/water's
+      // liquid at 508 K and 143 bar): the isochore is scanned from tmaxmix down for
+      // changes of sign, as where the lower end has none.
+      scan_up = true;
+      hi_status = st;
+      t_hi = f.tmaxmix;
+    } else {
+      if (!ok(st)) return st;
+      if (at_range_end(w, hi[slot])) return end_state(hi, st);
+      if (w > hi[slot]) return codes[4];
+      t_hi = hi[kT];
+    }
   }
   DeltaVars& dv = g.deltavars1;
   dv.fixed = v;
@@ -142,8 +154,8 @@ int isochoric(Sv& s, int slot, const int (&codes)[5], double p1, double p2) {
   // An answer of the scans for a change of sign: a stable state the (T, P) flash
   // gives back.
   const std::function<bool()> accept = [v] { return confirmed_by_tp(v) && !unstable(g.deltavars1.st); };
-  if (scan_down) {
-    st = lo_status;
+  if (scan_down || scan_up) {
+    st = scan_down ? lo_status : hi_status;
     s[kT] = bracket1_scan_single(delta1, tv, t_hi, t_lo, kIsochoreScan, st, 2, &accept);
     if (!ok(st)) return st;
   } else {

@@ -733,3 +733,38 @@ TEST(FreecubixStateSolvers, VpOfLiquidsAboveTheMixturesOwnCriticalPressure) {
     EXPECT_EQ(x[kQ], 0);
   }
 }
+
+// (v, u/h/s) of the same liquids: their isochore meets the highest pressure inside
+// the band below tcr without a bubble point, where (T, P) has no state, and the
+// solvers answered that band's refusal ("BubbleP: trivial solution"). The isochore
+// is scanned from tmaxmix down instead, the answer confirmed by (T, P).
+TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPressure) {
+  struct Case {
+    const char* other;
+    double T, P;  // K, Pa
+  } cases[] = {{"methanol", 480, 143e5}, {"methanol", 508, 143e5}, {"methanol", 508, 150e5},
+               {"ethanol", 460, 125e5},  {"ethanol", 490, 135e5}};
+  struct Pair {
+    const char* name;
+    int (*solver)(Sv&);
+    int slot;
+  } pairs[] = {{"vu", vu, kU}, {"vh", vh, kH}, {"vs", vs, kS}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
+    Sv ref = state(c.T, c.P);
+    ASSERT_EQ(tp(ref), 0);
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(c.other) + "/water " + p.name + " " + std::to_string(c.T) + " K " +
+                   std::to_string(c.P) + " Pa");
+      Sv x{};
+      x[kV] = ref[kV];
+      x[p.slot] = ref[p.slot];
+      const int st = p.solver(x);
+      EXPECT_TRUE(ok(st)) << st;
+      if (!ok(st)) continue;
+      EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
+      EXPECT_NEAR(x[kP], c.P, 1e-6 * c.P);
+      EXPECT_EQ(x[kQ], 0);
+    }
+  }
+}
