@@ -273,9 +273,13 @@ void ts_search(double& T, double& P, double& v, double& u, double& h, double& s,
     entropy_search(T, s, v, P, u, h, prout, nullptr, sp.vg, sp.sg, false, 0.0, 0.0, F, err);
     return;
   }
-  if (s >= sp.sl) {
+  // Without a liquid equation an entropy just below the saturated liquid's, within the searches'
+  // tolerance (the saturated liquid's own, given back in other units), is that liquid (it was
+  // refused, "No liquid equation for this fluid.").
+  const bool at_liquid = blocks.vapour_only && s < sp.sl && sp.sl - s < caloric_tolerance(3, T);
+  if (s >= sp.sl || at_liquid) {
     P = sp.psat;
-    x = (s - sp.sl) / (sp.sg - sp.sl);
+    x = at_liquid ? 0.0 : (s - sp.sl) / (sp.sg - sp.sl);
     v = (1.0 - x) * sp.vl + x * sp.vg;
     u = (1.0 - x) * sp.ul + x * sp.ug;
     h = (1.0 - x) * sp.hl + x * sp.hg;

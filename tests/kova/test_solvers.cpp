@@ -785,6 +785,26 @@ TEST(KovaSolvers, WetStatesWhereTheTemperatureSearchCreeps) {
   }
 }
 
+// (T, s) of a saturated liquid of an equation of the vapour alone, given back a rounding below its
+// own entropy (as from kJ/(kg K)): that liquid, not "No liquid equation for this fluid.".
+TEST(KovaSolvers, VapourEquationSaturatedLiquidFromTemperatureAndEntropy) {
+  struct Case {
+    const char* what;
+    int code;
+    double T;
+  } cases[] = {{"R14 200 K", 33, 200.0}, {"mercury 1000 K", 44, 1000.0}, {"cesium 1200 K", 43, 1200.0}};
+  for (const Case& c : cases) {
+    const State sat = at_tx(c.T, 0.0, c.code);
+    State st;
+    st.T = c.T;
+    st.s = sat.s - 1e-9 * std::fabs(sat.s);
+    ASSERT_EQ(propzz(st, 3, c.code), 0) << c.what;
+    EXPECT_EQ(st.x, 0.0) << c.what;
+    EXPECT_EQ(st.P, sat.P) << c.what;
+    EXPECT_EQ(st.v, sat.v) << c.what;
+  }
+}
+
 TEST(KovaSolvers, ErrorCodes) {
   struct Case {
     const char* what;
