@@ -302,6 +302,16 @@ void ts_search(double& T, double& P, double& v, double& u, double& h, double& s,
   x = 0.0;
   v = l.vmin + (sp.vl - l.vmin) * (s - smin) / (sp.sl - smin);
   entropy_search(T, s, v, P, u, h, prout, &sh, l.vmin, smin, true, sp.vl, sp.sl, 1.0, err);
+  if (err != 0 && sp.sl - s < caloric_tolerance(3, T)) {
+    // Within the searches' tolerance below the saturated liquid's entropy the search between
+    // vmin and the saturated liquid may not settle (hexane's saturated liquid at 378 K given back
+    // in kJ/(kg K): "No convergence."): the saturated liquid is the answer.
+    P = sp.psat;
+    v = sp.vl;
+    u = sp.ul;
+    h = sp.hl;
+    err = 0;
+  }
 }
 
 namespace {

@@ -785,14 +785,17 @@ TEST(KovaSolvers, WetStatesWhereTheTemperatureSearchCreeps) {
   }
 }
 
-// (T, s) of a saturated liquid of an equation of the vapour alone, given back a rounding below its
-// own entropy (as from kJ/(kg K)): that liquid, not "No liquid equation for this fluid.".
+// (T, s) of a saturated liquid given back a rounding below its own entropy (as from kJ/(kg K)): that
+// liquid, not "No liquid equation for this fluid." (an equation of the vapour alone) nor "No
+// convergence." (hexane).
 TEST(KovaSolvers, VapourEquationSaturatedLiquidFromTemperatureAndEntropy) {
   struct Case {
     const char* what;
     int code;
     double T;
-  } cases[] = {{"R14 200 K", 33, 200.0}, {"mercury 1000 K", 44, 1000.0}, {"cesium 1200 K", 43, 1200.0}};
+  } cases[] = {{"R14 200 K", 33, 200.0}, {"mercury 1000 K", 44, 1000.0}, {"cesium 1200 K", 43, 1200.0},
+               // With a liquid equation the compressed liquid's search from vmin did not settle.
+               {"hexane 378.065 K", 27, 378.065}};
   for (const Case& c : cases) {
     const State sat = at_tx(c.T, 0.0, c.code);
     State st;
