@@ -125,6 +125,14 @@ int isobaric(Sv& s, int slot, int below, int above) {
   }
   s[dv.isearch] = bracket1(delta1, inner, first, second, 0, st);
   g.isobar.active = false;
+  if (!ok(st) && st != 107 && inner == tp && !vapour_side) {
+    // The isobar crosses a mixture's band below tcr without a bubble point, where
+    // (T, P) has no state (methanol/water's liquid at 508 K and 143 to 500 bar by
+    // (P, s)): scanned for a change of sign between temperatures with a state.
+    const int failed = st;
+    s[kT] = bracket1_scan_single(delta1, tp, first, second, 24, st);
+    if (!ok(st)) st = failed;
+  }
   if (!ok(st) && vapour_side) {
     // Between a mixture's own critical temperature and the pseudo-critical
     // tcr a temperature may have no bubble point, and a search from the dew

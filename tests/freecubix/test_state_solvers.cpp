@@ -768,3 +768,39 @@ TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPr
     }
   }
 }
+
+// (P, u/h/s) of the same liquids, also above pcr: the isobar's search from tmaxmix
+// down crosses the band below tcr without a bubble point, where (T, P) has no state,
+// and answered that band's refusal ("BubbleP: trivial solution": methanol/water at
+// 508 K by (P, s) from 143 to 500 bar). The isobar is scanned for a change of sign
+// between temperatures with a state.
+TEST(FreecubixStateSolvers, IsobaricPairsOfLiquidsAcrossTheBandWithoutABubblePoint) {
+  struct Case {
+    const char* other;
+    double T, P;  // K, Pa
+  } cases[] = {{"methanol", 508, 143e5}, {"methanol", 508, 226e5}, {"methanol", 508, 453e5},
+               {"methanol", 480, 500e5}, {"ethanol", 490, 135e5},  {"ethanol", 490, 300e5}};
+  struct Pair {
+    const char* name;
+    int (*solver)(Sv&);
+    int slot;
+  } pairs[] = {{"Pu", pu, kU}, {"Ph", ph, kH}, {"Ps", ps, kS}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
+    Sv ref = state(c.T, c.P);
+    ASSERT_EQ(tp(ref), 0);
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(c.other) + "/water " + p.name + " " + std::to_string(c.T) + " K " +
+                   std::to_string(c.P) + " Pa");
+      Sv x{};
+      x[kP] = ref[kP];
+      x[p.slot] = ref[p.slot];
+      const int st = p.solver(x);
+      EXPECT_TRUE(ok(st)) << st;
+      if (!ok(st)) continue;
+      EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
+      EXPECT_NEAR(x[kV], ref[kV], 1e-6 * ref[kV]);
+      EXPECT_EQ(x[kQ], ref[kQ]);
+    }
+  }
+}
