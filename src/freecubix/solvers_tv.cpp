@@ -228,6 +228,18 @@ int vp(Sv& s) {
   if (at_range_end(v, bottom[kV])) return end_state(bottom, st);
   if (v < bottom[kV]) return 170;
   DeltaVars& dv = g.deltavars1;
+  // Above pcr, a search that met a mixture's band below tcr without a bubble point
+  // (no state of (T, P) there at any pressure; methanol/water's liquid at 508 K and
+  // 160 bar): the isobar P itself is scanned with (T, P) for a change of sign of
+  // the volume between temperatures with a state.
+  auto along_isobar = [&](int failed) {
+    set_level(dv, P, v, kT, kP, kV);
+    int st2 = failed;
+    s[kT] = bracket1_scan_single(delta1, tp, f.tmaxmix, f.tminmix, 24, st2);
+    if (!ok(st2)) return failed;
+    take(s, dv, kAfterT);
+    return st2;
+  };
   double t_first, t_second;
   bool below_pmax_isobar = false;  // t_first lies 1 mK below the isochore's crossing of pmaxmix
   bool vapour_side = false;        // searching between the dew point and tmaxmix
@@ -298,12 +310,13 @@ int vp(Sv& s) {
   } else {
     Sv m = tp_state(f.tmaxmix, f.pmaxmix);
     tp(m);
+    auto fail = [&](int status) { return status != 107 ? along_isobar(status) : status; };
     if (m[kV] <= v) {
       t_first = f.tmaxmix;
     } else {
       set_level(dv, f.pmaxmix, v, kT, kP, kV);
       t_first = bracket1(delta1, tp, f.tmaxmix, f.tminmix, 0, st) - 0.001;
-      if (!ok(st)) return st;
+      if (!ok(st)) return fail(st);
       below_pmax_isobar = true;
     }
     Sv cold = tp_state(f.tminmix, f.pcr);
@@ -316,7 +329,7 @@ int vp(Sv& s) {
     } else {
       set_level(dv, f.pcr, v, kT, kP, kV);
       t_second = bracket1(delta1, tp, f.tcr, f.tminmix, 0, st);
-      if (!ok(st)) return st;
+      if (!ok(st)) return fail(st);
     }
   }
   // Along the isochore.
@@ -341,6 +354,7 @@ int vp(Sv& s) {
       s[kT] = bracket1(delta1, tv, f.tmaxmix, f.tcr, 0, st);
     }
   }
+  if (!ok(st) && st != 107 && P >= f.pcr) return along_isobar(st);
   if (!ok(st)) return st;
   take(s, dv, kAfterT);
   return st;

@@ -804,3 +804,30 @@ TEST(FreecubixStateSolvers, IsobaricPairsOfLiquidsAcrossTheBandWithoutABubblePoi
     }
   }
 }
+
+// (v, P) of such liquids above pcr: the searches for the isochore's ends run along the
+// isobars pmaxmix and pcr and met the band below tcr without a bubble point
+// ("BubbleP: trivial solution": methanol/water at 509 K and 160 bar). The isobar P
+// itself is scanned with (T, P) instead.
+TEST(FreecubixStateSolvers, VpOfLiquidsAbovePcrAcrossTheBandWithoutABubblePoint) {
+  struct Case {
+    const char* other;
+    double T, P;  // K, Pa
+  } cases[] = {{"methanol", 509.66, 160e5}, {"methanol", 525.8, 300e5}, {"ethanol", 490, 200e5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.other) + "/water " + std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
+    ASSERT_GT(c.P, g.fluid.pcr);
+    Sv ref = state(c.T, c.P);
+    ASSERT_EQ(tp(ref), 0);
+    Sv x{};
+    x[kV] = ref[kV];
+    x[kP] = ref[kP];
+    const int st = vp(x);
+    EXPECT_TRUE(ok(st)) << st;
+    if (!ok(st)) continue;
+    EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
+    EXPECT_NEAR(x[kH], ref[kH], 1e-7 * (std::fabs(ref[kH]) + 1e3));
+    EXPECT_EQ(x[kQ], ref[kQ]);
+  }
+}
