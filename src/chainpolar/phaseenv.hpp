@@ -181,8 +181,9 @@ bool above_dew_line(int n, double P, double T, double margin);
 bool refine_extreme(int n, const double* z, int v, double& vmax, double& smax);
 
 // True where (T [K], P [bar]) lies inside the polygon of the stored points in
-// (ln T, ln P), closed between the two low-pressure ends; false where the stored
-// list does not run from one end to the other.
+// (ln T, ln P), closed between the two low-pressure ends, or within half a
+// chord's length of the two chords at the critical point; false where the
+// stored list does not run from one end to the other.
 bool inside_envelope(int n, double T, double P);
 
 // ln K (incipient phase over feed) of the stored point nearest to (T [K], P

@@ -632,7 +632,22 @@ bool inside_envelope(int n, double T, double P) {
     const double ta = X(n, a), pa = X(n + 1, a), tb = X(n, b), pb = X(n + 1, b);
     if ((pa > lp) != (pb > lp) && lt < ta + (lp - pa) / (pb - pa) * (tb - ta)) inside = !inside;
   }
-  return inside;
+  if (inside) return true;
+  // The chords next to the critical point cut off the envelope's curved lines
+  // there (propane/methanol/water 0.2/0.4/0.4 at 161 bar: the bubble point at
+  // 528.50 K, the chord's at 528.6 K): a point within half a chord's length of
+  // either chord counts as inside.
+  const int cp = env.idx_cp;
+  if (cp < 2 || cp > np - 1) return false;
+  for (int a = cp - 1; a <= cp; ++a) {
+    const double ta = X(n, a), pa = X(n + 1, a), dt = X(n, a + 1) - ta, dp = X(n + 1, a + 1) - pa;
+    const double len2 = dt * dt + dp * dp;
+    if (!(len2 > 0)) continue;
+    const double u = std::clamp(((lt - ta) * dt + (lp - pa) * dp) / len2, 0.0, 1.0);
+    const double et = ta + u * dt - lt, ep = pa + u * dp - lp;
+    if (et * et + ep * ep <= 0.25 * len2) return true;
+  }
+  return false;
 }
 
 bool nearest_lnk(int n, double T, double P, double* lnK) {

@@ -192,7 +192,7 @@ void diacor(int n, int ndim, const double* B, double* A, const double* g, double
 }
 
 void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag,
-            double tol0) {
+            double tol0, int max_it) {
   status = 0;
   Vec lpl{}, lpv{}, lold{}, vold{}, D{}, b{}, s{}, w1{}, w2{};
   Mat PhiL{}, PhiV{}, B{}, A{};
@@ -204,7 +204,7 @@ void solmin(int n, int& status, double T, double P, double* l, double* v, const 
   int tries = 0;
   for (int it = 1;; ++it) {
     if (it == 50 || it == 100 || it == 500 || it == 1000) tol *= 10;
-    if (it > 2000) {
+    if (it > max_it) {
       status = 1;
       return;
     }
@@ -637,6 +637,9 @@ double split_gibbs(int n, double T, double P, const double* z, const double* x, 
 // The second-order minimiser from the split (x, y, q) to a gradient of
 // kTightGradient; true with the minimiser's split when it converged to two phases.
 constexpr double kTightGradient = 1e-10;
+// Next to the critical point the minimiser ends in some 10 steps; a start that
+// needs more leads elsewhere (another start follows) and is given up early.
+constexpr int kTightIterations = 30;
 
 bool minimise_tight(int n, double T, double P, const double* z, double* x, double* y, double& q) {
   Vec l{}, v{};
@@ -645,7 +648,7 @@ bool minimise_tight(int n, double T, double P, const double* z, double* x, doubl
     v[i] = q * y[i];
   }
   int st = 0;
-  solmin(n, st, T, P, l.data(), v.data(), z, 0, false, kTightGradient);
+  solmin(n, st, T, P, l.data(), v.data(), z, 0, false, kTightGradient, kTightIterations);
   double V = 0;
   for (int i = 0; i < n; ++i) V += v[i];
   if (st != 0 || !(V > 0 && V < 1)) return false;
@@ -772,6 +775,9 @@ bool split_from_lnk(double T, double P, const double* lnK, double* x, double* y,
     k = kn;
     if (maxdev < 1e-6) break;
   }
+  // The minimiser only descends: a split above the feed's Gibbs energy after the
+  // substitution (gmix of its last step) is given up before it.
+  if (!(gmix < 0)) return false;
   solrac(n, x, y, z, k.data(), q);
   if (!(q > 0 && q < 1) || !minimise_tight(n, T, Pbar, z, x, y, q)) return false;
   // Equal fugacities (the minimiser's gradient) and a Gibbs energy below the feed's.

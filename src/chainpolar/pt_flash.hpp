@@ -40,10 +40,10 @@ void diacor(int n, int ndim, const double* B, double* A, const double* g, double
             double* w1, double* w2, double& plen);
 
 // Second-order minimisation of the Gibbs energy of the split l + v = z (mole
-// numbers of one mole of feed). status 0 converged, 1 not within 2000 iterations.
+// numbers of one mole of feed). status 0 converged, 1 not within max_it iterations.
 // gfeed is used in the diagnostic line only.
 void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag,
-            double tol0 = 1e-7);
+            double tol0 = 1e-7, int max_it = 2000);
 
 // Tangent-plane stability analysis from the trial phase W (mole numbers, in/out).
 // mode 0 reports instability as soon as it shows. status 2 converged (or trivial

@@ -265,13 +265,12 @@ bool split_inside_envelope(double T, double P, const double* dew_liquid, double*
 bool split_near_critical(double T, double P, double* x, double* y, double& q) {
   const int n = store.n;
   const double Pbar = P / 1e5;
-  if (!(P <= store.pcribar && T <= store.tcritherm) || !phaseenv::inside_envelope(n, T, Pbar)) return false;
+  if (!phaseenv::inside_envelope(n, T, Pbar)) return false;
   double lnK0[fluid_module::kMaxComp] = {};
   if (!phaseenv::nearest_lnk(n, T, Pbar, lnK0)) return false;
-  for (const double scale : {1.0, 2.0, 4.0, 8.0}) {
-    double lnK[fluid_module::kMaxComp] = {}, xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;
-    for (int i = 0; i < n; ++i) lnK[i] = scale * lnK0[i];
-    if (!pt_flash::split_from_lnk(T, P, lnK, xs, ys, qs)) continue;
+  auto take = [&](const double* lnK) {
+    double xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;
+    if (!pt_flash::split_from_lnk(T, P, lnK, xs, ys, qs)) return false;
     double rx = 0, ry = 0;
     calc_vrho_module::calc_rho(n, xs, T, P, -1, rx);
     calc_vrho_module::calc_rho(n, ys, T, P, -1, ry);
@@ -280,6 +279,28 @@ bool split_near_critical(double T, double P, double* x, double* y, double& q) {
     std::copy(swap ? ys : xs, (swap ? ys : xs) + n, x);
     std::copy(swap ? xs : ys, (swap ? xs : ys) + n, y);
     return true;
+  };
+  for (const double scale : {1.0, 2.0, 4.0, 8.0}) {
+    double lnK[fluid_module::kMaxComp] = {};
+    for (int i = 0; i < n; ++i) lnK[i] = scale * lnK0[i];
+    if (take(lnK)) return true;
+  }
+  // The nearest stored point can lie on the other line of the critical point
+  // (propane/methanol/water at 528.55 K and 161 bar, 0.05 K inside its bubble
+  // line: the nearest point is a dew point at 535.7 K). Then the incipient phases
+  // of the bubble and dew points at P start the split.
+  calc_vrho_module::forget_feed_searches();
+  const double* z = store.z.data();
+  double inc[fluid_module::kMaxComp] = {}, t_sat = 0, lnK[fluid_module::kMaxComp] = {};
+  std::string msg;
+  for (const bool bubble : {true, false}) {
+    if (bubble)
+      calc_bubble_t(P, inc, t_sat, msg);
+    else
+      calc_dew_t(P, inc, t_sat, msg);
+    if (!no_errors(msg)) continue;
+    for (int i = 0; i < n; ++i) lnK[i] = z[i] > 0 ? (bubble ? std::log(inc[i] / z[i]) : std::log(z[i] / inc[i])) : 0.0;
+    if (take(lnK)) return true;
   }
   return false;
 }
@@ -320,7 +341,10 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     bool from_dew_line = false, by_critical_point = false;
     q = stable_q(T, P, dew_liquid, from_dew_line, by_critical_point);
     if (q <= 0 && from_dew_line) split_inside_envelope(T, P, dew_liquid, x, y, q);
-    if ((by_critical_point || (q <= 0 && from_dew_line)) && !(q > 0 && q < 1)) split_near_critical(T, P, x, y, q);
+    // Below the cricondenbar and the cricondentherm only (the envelope's box).
+    if ((by_critical_point || (q <= 0 && from_dew_line)) && !(q > 0 && q < 1) && P <= store.pcribar &&
+        T <= store.tcritherm)
+      split_near_critical(T, P, x, y, q);
   } else if (!no_errors(msg)) {
     return;
   }

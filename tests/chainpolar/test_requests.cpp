@@ -551,6 +551,8 @@ TEST(Requests, StatesInsideTheEnvelopeNextToTheCriticalPointSplit) {
   const std::vector<double> z4 = {0.4, 0.3, 0.2, 0.1};
   const std::vector<std::string> gas = {"nitrogen", "carbon dioxide", "methane", "ethane", "propane"};
   const std::vector<double> zgas = {0.05, 0.1, 0.6, 0.15, 0.1};
+  const std::vector<std::string> c3w = {"propane", "methanol", "water"};
+  const std::vector<double> z3w = {0.2, 0.4, 0.4};
   struct Case {
     const std::vector<std::string>& names;
     const std::vector<double>& z;
@@ -561,6 +563,10 @@ TEST(Requests, StatesInsideTheEnvelopeNextToTheCriticalPointSplit) {
       {c4, z4, 320.5459, 84.72658e5, 0.2278537},   // was liquid
       {c4, z4, 321.6559, 84.42205e5, 0.7403319},   // was vapour (0.5 K above tc)
       {gas, zgas, 253.5282, 87.17098e5, 0.3662502},  // was a split of q 0.0157
+      // 0.05 K inside the bubble line (528.50 K at 161 bar), next to the critical
+      // point (529.97 K, 161.83 bar), where the stored points' chord runs outside
+      // it and the nearest stored point is a dew point: was liquid.
+      {c3w, z3w, 528.55, 161e5, 0.1388830},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names[0] + " " + std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
