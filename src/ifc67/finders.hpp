@@ -45,22 +45,25 @@ inline double boundary_temperature(double p) {
   return kTc * th - kT0;
 }
 
-// Within some 0.7 K of the critical temperature the saturated-vapour search, which starts at
-// the critical volume there, closes on the root of the unstable branch between the saturated
-// volumes (pressure rising with volume, cp negative): from 373.5 degrees Celsius on the
-// vapour came back at about 306 kg/m3. Given the search's root v at T and the saturation
-// pressure p, returns the stable vapour root: v itself, or the root above the top of the loop,
-// by bisection up to the largest volume of sub-region 3.
-inline double stable_vapour_volume3(double v, double t, double p, double tol) {
+// Near the critical temperature the sub-region 3 equation's searches, which start near the
+// critical volume, can close on the root of the unstable branch between the saturated volumes
+// (pressure rising with volume, cp negative). The saturated-vapour search did so from 373.5
+// degrees Celsius on (about 306 kg/m3 for some 288); the liquid search of the (p, T) finder just
+// above the saturation pressure from about 372 degrees Celsius on (about 303 kg/m3 where the
+// liquid holds some 420). Given such a root v at T and the pressure p, returns the stable root
+// of the phase: v itself, or the root beyond the loop's top (vapour, by bisection up to the
+// largest volume of sub-region 3) or its trough (liquid, down to the smallest).
+inline double stable_volume3(double v, double t, double p, double tol, bool vapour) {
   auto a3 = [t](double vv) { return pws_a3(&vv, &t); };
   const double dv = 1e-7 * v;
   if (!(a3(v + dv) > a3(v - dv))) return v;
-  double lo = v;
+  // The bracket's ends: a3 above p at lo, below p at hi.
+  double lo = kV3min, hi = kV3max;
+  double& near = vapour ? lo : hi;
   for (double step = 1e-4; step < 0.5; step *= 2.0) {
-    lo = v * (1.0 + step);
-    if (a3(lo) > p) break;
+    near = v * (vapour ? 1.0 + step : 1.0 - step);
+    if (vapour ? a3(near) > p : a3(near) < p) break;
   }
-  double hi = kV3max;
   if (!(a3(lo) > p) || !(a3(hi) < p)) return v;
   for (int k = 0; k < 200 && hi - lo > tol * hi; ++k) {
     const double mid = 0.5 * (lo + hi);
@@ -68,28 +71,11 @@ inline double stable_vapour_volume3(double v, double t, double p, double tol) {
   }
   return 0.5 * (lo + hi);
 }
-
-// The same on the liquid side: just above the saturation pressure from about 372 degrees
-// Celsius on, the liquid search of the (p, T) finder, which starts near the critical volume,
-// closed on the unstable root (about 303 kg/m3 with cp negative, where the liquid holds some
-// 420). Given the search's root v, returns the stable liquid root: v itself, or the root below
-// the trough of the loop, by bisection down to the smallest volume of sub-region 3.
+inline double stable_vapour_volume3(double v, double t, double p, double tol) {
+  return stable_volume3(v, t, p, tol, true);
+}
 inline double stable_liquid_volume3(double v, double t, double p, double tol) {
-  auto a3 = [t](double vv) { return pws_a3(&vv, &t); };
-  const double dv = 1e-7 * v;
-  if (!(a3(v + dv) > a3(v - dv))) return v;
-  double hi = v;
-  for (double step = 1e-4; step < 0.5; step *= 2.0) {
-    hi = v * (1.0 - step);
-    if (a3(hi) < p) break;
-  }
-  double lo = kV3min;
-  if (!(a3(hi) < p) || !(a3(lo) > p)) return v;
-  for (int k = 0; k < 200 && hi - lo > tol * hi; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (a3(mid) > p ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  return stable_volume3(v, t, p, tol, false);
 }
 
 // Saturated liquid and vapour volumes of the sub-region 3 equation at T for the pressure p.
