@@ -1,6 +1,7 @@
 // (T, v), (T, s) and (v, P) against the (T, P) solver: one table of states of
 // a pure fluid and a binary, one-phase and two-phase.
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "freecubix/fixture.hpp"
@@ -734,21 +735,24 @@ TEST(FreecubixStateSolvers, VpOfLiquidsAboveTheMixturesOwnCriticalPressure) {
   }
 }
 
-// (v, u/h/s) of the same liquids: their isochore meets the highest pressure inside
-// the band below tcr without a bubble point, where (T, P) has no state, and the
-// solvers answered that band's refusal ("BubbleP: trivial solution"). The isochore
-// is scanned from tmaxmix down instead, the answer confirmed by (T, P).
-TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPressure) {
-  struct Case {
-    const char* other;
-    double T, P;  // K, Pa
-  } cases[] = {{"methanol", 480, 143e5}, {"methanol", 508, 143e5}, {"methanol", 508, 150e5},
-               {"ethanol", 460, 125e5},  {"ethanol", 490, 135e5}};
-  struct Pair {
-    const char* name;
-    int (*solver)(Sv&);
-    int slot;
-  } pairs[] = {{"vu", vu, kU}, {"vh", vh, kH}, {"vs", vs, kS}};
+namespace {
+
+// Liquids of 0.5/0.5 binaries with water at (T, P).
+struct LiquidCase {
+  const char* other;
+  double T, P;  // K, Pa
+};
+struct EnergyPair {
+  const char* name;
+  int (*solver)(Sv&);
+  int slot;
+};
+
+// Each liquid, given through its slot `fixed` (v or P) and the pair's own slot, comes
+// back at its temperature with its other one of v and P and its q.
+void expect_liquids_come_back(std::initializer_list<LiquidCase> cases, std::initializer_list<EnergyPair> pairs,
+                              int fixed) {
+  const int other = fixed == kV ? kP : kV;
   for (const auto& c : cases) {
     ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
     Sv ref = state(c.T, c.P);
@@ -757,16 +761,31 @@ TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPr
       SCOPED_TRACE(std::string(c.other) + "/water " + p.name + " " + std::to_string(c.T) + " K " +
                    std::to_string(c.P) + " Pa");
       Sv x{};
-      x[kV] = ref[kV];
+      x[fixed] = ref[fixed];
       x[p.slot] = ref[p.slot];
       const int st = p.solver(x);
       EXPECT_TRUE(ok(st)) << st;
       if (!ok(st)) continue;
       EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
-      EXPECT_NEAR(x[kP], c.P, 1e-6 * c.P);
-      EXPECT_EQ(x[kQ], 0);
+      EXPECT_NEAR(x[other], ref[other], 1e-6 * ref[other]);
+      EXPECT_EQ(x[kQ], ref[kQ]);
     }
   }
+}
+
+}  // namespace
+
+// (v, u/h/s) of the same liquids: their isochore meets the highest pressure inside
+// the band below tcr without a bubble point, where (T, P) has no state, and the
+// solvers answered that band's refusal ("BubbleP: trivial solution"). The isochore
+// is scanned from tmaxmix down instead, the answer confirmed by (T, P).
+TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPressure) {
+  expect_liquids_come_back({{"methanol", 480, 143e5},
+                            {"methanol", 508, 143e5},
+                            {"methanol", 508, 150e5},
+                            {"ethanol", 460, 125e5},
+                            {"ethanol", 490, 135e5}},
+                           {{"vu", vu, kU}, {"vh", vh, kH}, {"vs", vs, kS}}, kV);
 }
 
 // (P, u/h/s) of the same liquids, also above pcr: the isobar's search from tmaxmix
@@ -775,34 +794,13 @@ TEST(FreecubixStateSolvers, IsochoricPairsOfLiquidsAboveTheMixturesOwnCriticalPr
 // 508 K by (P, s) from 143 to 500 bar). The isobar is scanned for a change of sign
 // between temperatures with a state.
 TEST(FreecubixStateSolvers, IsobaricPairsOfLiquidsAcrossTheBandWithoutABubblePoint) {
-  struct Case {
-    const char* other;
-    double T, P;  // K, Pa
-  } cases[] = {{"methanol", 508, 143e5}, {"methanol", 508, 226e5}, {"methanol", 508, 453e5},
-               {"methanol", 480, 500e5}, {"ethanol", 490, 135e5},  {"ethanol", 490, 300e5}};
-  struct Pair {
-    const char* name;
-    int (*solver)(Sv&);
-    int slot;
-  } pairs[] = {{"Pu", pu, kU}, {"Ph", ph, kH}, {"Ps", ps, kS}};
-  for (const auto& c : cases) {
-    ASSERT_EQ(setup({{c.other, 0.5}, {"water", 0.5}}), 0);
-    Sv ref = state(c.T, c.P);
-    ASSERT_EQ(tp(ref), 0);
-    for (const auto& p : pairs) {
-      SCOPED_TRACE(std::string(c.other) + "/water " + p.name + " " + std::to_string(c.T) + " K " +
-                   std::to_string(c.P) + " Pa");
-      Sv x{};
-      x[kP] = ref[kP];
-      x[p.slot] = ref[p.slot];
-      const int st = p.solver(x);
-      EXPECT_TRUE(ok(st)) << st;
-      if (!ok(st)) continue;
-      EXPECT_NEAR(x[kT], c.T, 1e-7 * c.T);
-      EXPECT_NEAR(x[kV], ref[kV], 1e-6 * ref[kV]);
-      EXPECT_EQ(x[kQ], ref[kQ]);
-    }
-  }
+  expect_liquids_come_back({{"methanol", 508, 143e5},
+                            {"methanol", 508, 226e5},
+                            {"methanol", 508, 453e5},
+                            {"methanol", 480, 500e5},
+                            {"ethanol", 490, 135e5},
+                            {"ethanol", 490, 300e5}},
+                           {{"Pu", pu, kU}, {"Ph", ph, kH}, {"Ps", ps, kS}}, kP);
 }
 
 // (v, P) of such liquids above pcr: the searches for the isochore's ends run along the
