@@ -687,7 +687,7 @@ void pq_regula_falsi(double& T, double& P, double& v, double& u, double& h, doub
   // tolerance and falls back on the first such state where it cannot reach it.
   struct Loose {
     bool found = false;
-    double T, v, u, h, s, x;
+    double T = 0, v = 0, u = 0, h = 0, s = 0, x = 0;
   } loose;
   auto answer = [&](double Ta, double va, double ua, double ha, double sa, double xa) {
     T = Ta;
