@@ -690,6 +690,10 @@ void cp_and_extrema(int n, int s, bool first, const double* X, const double* tan
   }
 }
 
+// Steps of a stored variable (ln K, ln T, ln P) at most this large count as none in
+// the wrinkle scan.
+constexpr double kNoStep = 1e-12;
+
 void removewrinkles(int n, int& removed) {
   auto& s = st();
   int v = s.vap_idx;
@@ -702,7 +706,10 @@ void removewrinkles(int n, int& removed) {
       bool reversed = false;
       for (int i = a + 1; i <= b; ++i) {
         const double step = col(i)[m] - col(i - 1)[m];
-        if (step == 0) continue;
+        // A step within the rounding of the solved points has no direction: the ln K
+        // of a component that a feed holds all but alone (the other fractions 1e-15)
+        // is rounding about its tiny value along the whole line.
+        if (std::fabs(step) <= kNoStep) continue;
         const bool against = falling ? step > 0 : step < 0;
         if (against) {
           reversed = true;
@@ -903,6 +910,13 @@ void calc_phaseenv(int n, const double* z, int& err) {
   s.tmaxpe = s.t_pmaxpe = f.tcr;
   double bubble_start_p = 0;
   double beta = 0;
+  // A feed of one component alone (every other fraction 0, a record's end) has both
+  // phases of that component only: its K is 1 exactly along the whole line. The
+  // Newton solves leave rounding of either sign there, which the clean-up would read
+  // as wrinkles (cutting both sections to a few points); the exact 0 is stored.
+  int alone = -1;
+  for (int i = 0; i < n; ++i)
+    if (z[i] != 0) alone = alone == -1 ? i : -2;
   for (int pass = 0; pass < 2; ++pass) {
     beta = pass;
     err = 0;
@@ -939,6 +953,7 @@ void calc_phaseenv(int n, const double* z, int& err) {
         newtonsolver(n, z, phase_x, phase_y, beta, spec, first, maxstep, ds, A, X, tangent, type_x, type_y, iters,
                      err);
         if (err != 0) break;
+        if (alone >= 0) X[alone] = tangent[alone] = 0;
         ++s.npnt;
         std::memcpy(col(s.npnt), X, sizeof(double) * (n + 2));
         std::memcpy(tan_col(s.npnt), tangent, sizeof(double) * (n + 2));

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cubix/cubix_state.hpp"
@@ -79,6 +80,25 @@ TEST(CubixEnvelope, BinariesTraceThroughTheirCriticalPoint) {
     EXPECT_EQ(f.thighest, 1000);
     EXPECT_GT(f.plowest_b, f.plowest);
   }
+}
+
+// A feed of one component alone, or all but alone, traces that component's vapour
+// pressure line up to near its critical point and back, as a feed with a trace of the
+// other does: the clean-up keeps both sections whole.
+TEST(CubixEnvelope, RecordEndsTraceTheWholeLine) {
+  for (auto [a, b] : {std::pair{"methanol", "water"}, std::pair{"benzene", "toluene"}})
+    for (double x1 : {1.0, 0.0, 1 - 1e-15, 1e-15, 1 - 1e-9}) {
+      SCOPED_TRACE(std::string(a) + " " + std::to_string(x1));
+      ASSERT_EQ(setup_pair(a, b, x1), 0);
+      const auto& e = cx.phaseenv;
+      EXPECT_TRUE(cx.limits);
+      EXPECT_GT(e.npnt, 100);
+      double tmax = 0;
+      for (int j = 1; j <= e.npnt; ++j) tmax = std::max(tmax, std::exp(e.pnt_arr[j - 1][2]));
+      EXPECT_GT(tmax, 0.99 * cx.fluid.tcr);
+      EXPECT_NEAR(e.tminbub, e.tmindew, 1e-9 * e.tmindew);  // the two ends of one line
+      EXPECT_DOUBLE_EQ(cx.fluid.tlowest, e.tmindew);
+    }
 }
 
 TEST(CubixEnvelope, EverySetUpRetracesOrClears) {
@@ -446,6 +466,21 @@ TEST(CubixEnvelopeParts, CleanUpCases) {
   EXPECT_EQ(e.pnt_arr[1][2], 2.0);
   EXPECT_EQ(e.pnt_arr[2][2], 4.0);  // reversed dew section starts at its high-pressure end
   EXPECT_EQ(e.pnt_arr[4][2], 6.0);
+  // Steps of rounding size (a ln K that is 0 but for rounding) have no direction: no cut.
+  craft({{1e-16, -1.3, 1.0, 0.1},
+         {-1e-16, -1.2, 2.0, 0.2},
+         {2e-16, -1.1, 3.0, 0.3},
+         {-2e-16, -1.0, 4.0, 0.4},
+         {1e-16, -1.0, 4.0, 0.4},
+         {-1e-16, -1.1, 3.0, 0.3},
+         {3e-16, -1.2, 2.0, 0.2},
+         {0, -1.3, 1.0, 0.1}},
+        5);
+  err = 450;
+  cx_phaseenv::postprocphaseenv(2, 1.0, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(cx.phaseenv.vap_idx, 5);
+  EXPECT_EQ(cx.phaseenv.npnt, 8);
   // A dew pass that stored nothing leaves the bubble section as it is.
   craft({{0.1, 0, 1, 1}, {0.2, 0, 2, 2}}, 0);
   err = 450;

@@ -694,9 +694,14 @@ TEST_F(CubixAdapter, ABinaryRecordWithAZeroFractionIsThePureFluid) {
       {"ethanol+water", 1.0, "ethanol"},  {"ethanol+water", 0.0, "water"},
       {"acetone+water", 1.0, "acetone"},  {"acetone+water", 0.0, "water"},
       {"methanol+water", 0.0, "water"},   {"benzene+toluene", 0.0, "toluene"},
+      // Ends whose envelope the clean-up cut to a few points (the K of the component
+      // alone read as wrinkles), so that the range's dew point was refused.
+      {"benzene+toluene", 1.0, "benzene"}, {"methanol+water", 1.0, "methanol"},
+      {"benzene+toluene", 1 - 1e-15, "benzene"}, {"benzene+toluene", 1e-15, "toluene"},
+      {"methanol+water", 1e-15, "water"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.record) + " x1 " + std::to_string(c.x1));
+    SCOPED_TRACE(std::string(c.record) + " x1 " + std::to_string(c.x1) + " " + std::to_string(1 - c.x1));
     std::string msg;
     ASSERT_EQ(select(c.pure), "No errors");
     const double tc = info("T_crit", &msg), pc = info("P_crit", &msg);
