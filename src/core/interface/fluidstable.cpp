@@ -139,6 +139,12 @@ int model_column(Model m) {
   }
 }
 
+std::string long_name_of(std::string_view name) {
+  if (name.empty() || ensure_table(false) != adapter_frame::no_errors) return {};
+  const int row = find_row(name);
+  return row < 0 ? std::string() : fluidstable.cells[row][cell_long];
+}
+
 void ex_to_libname(const int* n, const char* innames, char* outnames, char* errormsg, std::size_t innames_len,
                    std::size_t outnames_len, std::size_t errormsg_len) {
   common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);

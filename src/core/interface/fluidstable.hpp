@@ -46,4 +46,8 @@ std::string read_fluids_table(const std::string& path);
 // The model column of a canonical model name, or -1 when the table has none.
 int model_column(Model m);
 
+// The long name of the row that has `name` in any of its cells (case-folded), or an
+// empty text when no row has it or the table cannot be read.
+std::string long_name_of(std::string_view name);
+
 }  // namespace enthalpix_base

@@ -8,6 +8,7 @@
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
+#include "core/interface/fluidstable.hpp"
 #include "core/interface/units.hpp"
 #include "core/services/transport.hpp"
 
@@ -328,6 +329,26 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
                                              resolved ? record_names.data() : work_names.data(),
                                              component_name_length, resolved ? record_cnc.data() : work_cnc.data(),
                                              tmsg, kMsgLen);
+    // The model's data are keyed by the fluids' long names: a fluid selected by its
+    // short name, CAS number or a model's own name ("C4H10", "106-97-8", Kova's
+    // "butane") found no data of its own and had no transport properties. The caller's
+    // names are tried first (a user's own data file keeps its name), then the long names.
+    if (!resolved && !reads(tmsg, kMsgLen, adapter_frame::no_errors)) {
+      static NameFields long_names;
+      bool renamed = false;
+      for (int i = 0; i < nwork; ++i) {
+        const std::string_view given = common::ftrim(work_names.data() + i * component_name_length, component_name_length);
+        const std::string long_name = long_name_of(given);
+        renamed = renamed || (!long_name.empty() && long_name != given);
+        common::fassign(long_names.data() + i * component_name_length, component_name_length,
+                        long_name.empty() ? std::string(given) : long_name);
+      }
+      if (renamed) {
+        common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
+        transportprop_module::transport_setfluid(nwork, long_names.data(), component_name_length, work_cnc.data(),
+                                                 tmsg, kMsgLen);
+      }
+    }
     selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
   }
 
