@@ -209,7 +209,8 @@ class ScriptBind:
     def setfluid(self, model, components, fractions=None):
         """Selects model and fluid: component names and their mole fractions
         (default: one component, fraction 1). For a look-up table the model
-        is "Tabulon" and the one component is the table file's path."""
+        is "Tabulon" and the one component is the table file's path (text, encoded
+        as the file system's names are, or bytes)."""
         if isinstance(components, (str, bytes)):
             components = [components]
         components = list(components)
@@ -223,6 +224,11 @@ class ScriptBind:
         if len(fractions) != len(components):
             raise ValueError("one mole fraction per component is needed")
         n = len(components)
+        # A look-up table is named by its file: a path is bytes in the file system's
+        # encoding ("tablé.tbl" is not found under its Latin-1 bytes).
+        table = _text(model).strip().lower()
+        if table == "tabulon" or table.startswith("tbl_"):
+            components = [c if isinstance(c, bytes) else os.fsencode(c) for c in components]
         # Fields as long as the longest name, so that the library sees a name that
         # does not fit its 256 characters and refuses it instead of cutting it.
         width = max([_NAME_LEN] + [len(_field(c)) for c in components])

@@ -7,6 +7,8 @@ never returned as a number.
 
 import math
 import os
+import shutil
+import tempfile
 import unittest
 
 from enthalpix import NA, Descriptor, EnthalpixError, ScriptBind
@@ -510,6 +512,20 @@ class TabulonTable(unittest.TestCase):
         self.assertAlmostEqual(eh.vaporqual("Pq", P, 0.5), 0.5, delta=1e-12)
         with self.assertRaises(EnthalpixError):
             eh.allprops("Pq", P, 0.5)
+
+    def test_table_under_a_path_that_is_not_ascii(self):
+        # A path is passed in the file system's encoding: as text and as bytes.
+        P, T, h = self.exact(1.03, 1012.0)
+        with tempfile.TemporaryDirectory() as tmp:
+            for folder in ("tabl\u00e9", "\u8868"):
+                os.mkdir(os.path.join(tmp, folder))
+                path = os.path.join(tmp, folder, "fixture_a.tbl")
+                shutil.copy(os.path.join(self.FIXTURE, "fixture_a.tbl"), path)
+                for name in (path, os.fsencode(path)):
+                    with self.subTest(name=name):
+                        eh.setfluid("Tabulon", [name])
+                        eh.setunits("SI", "PerMass")
+                        self.assertAlmostEqual(eh.enthalpy("PT", P, T) / h, 1.0, delta=1e-6)
 
     def test_missing_table(self):
         path = os.path.join(self.FIXTURE, "no_such_table.tbl")
