@@ -1,6 +1,7 @@
 """ctypes binding of the flat C interface of libScriptBind.so."""
 
 import ctypes
+import operator
 import os
 import sys
 
@@ -117,6 +118,16 @@ def _field(text, length=None):
     if length is None:
         return raw
     return raw[:length].ljust(length, b" ")
+
+
+def _whole(value, what):
+    """A count or index given as an int or an integral float (2.0), else ValueError."""
+    if isinstance(value, float) and value.is_integer():
+        return int(value)
+    try:
+        return operator.index(value)
+    except TypeError:
+        raise ValueError("%s must be a whole number, not %r" % (what, value)) from None
 
 
 def _value(x):
@@ -317,9 +328,10 @@ class ScriptBind:
     def solve(self, funcspec, funcval, inputspec, target, fixedval, minval, maxval):
         """The value in [minval, maxval] of input number ``target`` (1 or 2) of
         ``inputspec`` at which property ``funcspec`` equals ``funcval``, the other
-        input being ``fixedval``."""
+        input being ``fixedval``. ``target`` is a whole number (2 or 2.0)."""
         f, s = _field(funcspec), _field(inputspec)
         d = ctypes.c_double
+        target = _whole(target, "target")
         r = self._lib.solve(f, ctypes.byref(d(funcval)), s, ctypes.byref(ctypes.c_int(target)),
                             ctypes.byref(d(fixedval)), ctypes.byref(d(minval)),
                             ctypes.byref(d(maxval)), self._msg,
@@ -491,8 +503,8 @@ class ScriptBind:
         found); a saturation point that lies outside the run range is not inserted
         and its entry at the end of both lists is None. Each point is what the
         single request of ``calcspec`` gives there; a point that fails raises its
-        message."""
-        npnt = int(npnt)
+        message. ``npnt`` is a whole number (6 or 6.0)."""
+        npnt = _whole(npnt, "npnt")
         run = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))
         calc = (ctypes.c_double * max(npnt, 1))(*([NA] * max(npnt, 1)))
         i, r, c = _field(isospec), _field(runspec), _field(calcspec)

@@ -207,6 +207,31 @@ class Lines(unittest.TestCase):
         self.assertEqual((run[4:], calc[4:]), ([None, None], [None, None]))
 
 
+class WholeNumberArguments(unittest.TestCase):
+    """solve's target and isoline's npnt: an integral float is that count, any other
+    value is refused instead of being cut to an int."""
+
+    def setUp(self):
+        eh.setfluid("IF97", ["water"])
+        eh.setunits("EX", "PerMass")
+
+    def test_integral_floats_and_refusals(self):
+        t = eh.solve("h", 400.0, "PT", 2, 1.0, 20.0, 99.0)
+        self.assertEqual(eh.solve("h", 400.0, "PT", 2.0, 1.0, 20.0, 99.0), t)
+        self.assertEqual(eh.isoline("P", 1.0, "T", "h", 50.0, 80.0, 6.0),
+                         eh.isoline("P", 1.0, "T", "h", 50.0, 80.0, 6))
+        refused = [
+            ("solve target 2.5", lambda: eh.solve("h", 400.0, "PT", 2.5, 1.0, 20.0, 99.0)),
+            ("solve target text", lambda: eh.solve("h", 400.0, "PT", "2", 1.0, 20.0, 99.0)),
+            ("isoline npnt 6.5", lambda: eh.isoline("P", 1.0, "T", "h", 50.0, 80.0, 6.5)),
+            ("isoline npnt nan", lambda: eh.isoline("P", 1.0, "T", "h", 50.0, 80.0, float("nan"))),
+        ]
+        for label, call in refused:
+            with self.subTest(label):
+                with self.assertRaises(ValueError):
+                    call()
+
+
 class LinePointsAreTheSingleRequests(unittest.TestCase):
     """Each point of an isobar through the two-phase region is what the single
     request of that property gives at its coordinates: the two-phase cv of
