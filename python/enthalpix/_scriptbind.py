@@ -435,8 +435,13 @@ class ScriptBind:
         """allprops plus the saturated liquid and vapour densities and enthalpies,
         the saturation temperature and their pressure derivatives ("d_liq", "d_vap",
         "h_liq", "h_vap", "T_sat", "dd_liq_dP", "dd_vap_dP", "dh_liq_dP",
-        "dh_vap_dP", "dT_sat_dP")."""
-        return self._property_set("allpropssat", inputspec, input1, input2, _SATURATION)
+        "dh_vap_dP", "dT_sat_dP"). Moist air (Kova): eta and lambda hold wl and phi
+        as in allprops, and the dict has the keys "wl" and "phi" as well."""
+        result = self._property_set("allpropssat", inputspec, input1, input2, _SATURATION)
+        if self._moist_air:
+            result["wl"] = result["eta"]
+            result["phi"] = result["lambda"]
+        return result
 
     def alltransprops(self, inputspec, input1, input2):
         """Viscosity and thermal conductivity with their temperature and density

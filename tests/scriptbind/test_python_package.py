@@ -376,6 +376,24 @@ class KovaSubstances(unittest.TestCase):
                       str(cm.exception))
 
 
+    def test_moist_air_sets_name_wl_and_phi(self):
+        # w = 0.03 at 25 degC is fog (saturated air holds about 0.02): wl > 0, phi = 1;
+        # w = 0.01 is unsaturated: wl = 0, phi < 1. Both property sets carry them.
+        eh.setunits("EX", "PerMass")
+        for w in (0.03, 0.01):
+            eh.setfluid("Kova", ["moist air"], [w])
+            for function in (eh.allprops, eh.allpropssat):
+                with self.subTest(w=w, function=function.__name__):
+                    st = function("PT", 1.01325, 25.0)
+                    self.assertEqual((st["wl"], st["phi"]), (st["eta"], st["lambda"]))
+                    if w > 0.02:
+                        self.assertAlmostEqual(st["wl"], 0.0099185, delta=1e-6)
+                        self.assertEqual(st["phi"], 1.0)
+                    else:
+                        self.assertEqual(st["wl"], 0.0)
+                        self.assertAlmostEqual(st["phi"], 0.5059, delta=1e-4)
+
+
 class PolygasGas(unittest.TestCase):
     """A simple-gas model of one pure gas (Peng-Robinson nitrogen) through the package."""
 
