@@ -102,6 +102,8 @@ def find_library():
 
 # The names under which a caller selects Kova's moist air (lower case).
 _MOIST_AIR_NAMES = ("moist air", "moist. air")
+# Loaded library (its handle) -> whether its selection is Kova's moist air.
+_MOIST_AIR_SELECTED = {}
 
 
 def _text(name):
@@ -169,11 +171,19 @@ class ScriptBind:
         self._msg_len = ctypes.c_int(_MSG_LEN)
         self._msg_ref = ctypes.byref(self._msg_len)
         self._layouts = {}
-        # Whether the selection is Kova's moist air (its all-properties request carries wl
-        # and phi in the eta and lambda slots).
-        self._moist_air = False
         for name in _SINGLE:
             setattr(self, name, self._single_property(name))
+
+    # Whether the selection is Kova's moist air (its property sets carry wl and phi in
+    # the eta and lambda slots). The selection belongs to the loaded library, which every
+    # object over it shares, so the flag is kept per library, not per object.
+    @property
+    def _moist_air(self):
+        return _MOIST_AIR_SELECTED.get(self._lib._handle, False)
+
+    @_moist_air.setter
+    def _moist_air(self, value):
+        _MOIST_AIR_SELECTED[self._lib._handle] = value
 
     # -- messages ---------------------------------------------------------
 

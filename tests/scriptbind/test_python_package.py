@@ -394,6 +394,20 @@ class KovaSubstances(unittest.TestCase):
                         self.assertAlmostEqual(st["phi"], 0.5059, delta=1e-4)
 
 
+    def test_moist_air_as_every_object_sees_the_selection(self):
+        # The selection is the library's: an object that did not select moist air names
+        # wl and phi too, and one that did stops naming them (IF97's eta is a viscosity)
+        # once another object selects another fluid.
+        eh.setunits("EX", "PerMass")
+        eh.setfluid("Kova", ["moist air"], [0.01])
+        other = ScriptBind(eh.path)
+        self.assertIn("phi", other.allprops("PT", 1.01325, 25.0))
+        other.setfluid("IF97", ["water"])
+        st = eh.allprops("PT", 1.0, 25.0)
+        self.assertNotIn("wl", st)
+        self.assertAlmostEqual(st["eta"], 890e-6, delta=5e-6)
+
+
 class PolygasGas(unittest.TestCase):
     """A simple-gas model of one pure gas (Peng-Robinson nitrogen) through the package."""
 
