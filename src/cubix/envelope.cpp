@@ -900,6 +900,29 @@ void resetextrema(int n) {
 
 // ---------------------------------------------------------------- the tracer
 
+namespace {
+
+// Whether the solved point X has one phase twice: every |ln K| below 1e-6 and the
+// roots that the two phase selectors ask for of one volume, or of none (K = 1 on two
+// different roots is an azeotrope, a point like any other).
+bool trivial_point(int n, const double* z, double beta, const double* X, int phase_x, int phase_y) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(X[i]) < 1e-6)) return false;
+  const double T = std::exp(X[n]), P = std::exp(X[n + 1]) * 1e5;
+  double x[nc], sum = 0;
+  for (int i = 0; i < n; ++i) sum += x[i] = z[i] / (1 - beta + beta * std::exp(X[i]));
+  for (int i = 0; i < n; ++i) x[i] /= sum;
+  double a = 0, b = 0, vx = 0, vy = 0;
+  int err = 0;
+  cx_ab_module::calc_abmix(x, T, a, b);
+  cx_calc_v::calc_v(a, b, T, P, phase_x == 1 ? 0 : 1, vx, err);
+  if (err == 0) cx_calc_v::calc_v(a, b, T, P, phase_y == 1 ? 0 : 1, vy, err);
+  // Without a volume root there are no two phases to tell apart either.
+  return err != 0 || std::fabs(vx - vy) <= 1e-6 * std::max(vx, vy);
+}
+
+}  // namespace
+
 void calc_phaseenv(int n, const double* z, int& err) {
   auto& s = st();
   const auto& f = cx.fluid;
@@ -952,6 +975,11 @@ void calc_phaseenv(int n, const double* z, int& err) {
         int type_x = 0, type_y = 0, iters = 0;
         newtonsolver(n, z, phase_x, phase_y, beta, spec, first, maxstep, ds, A, X, tangent, type_x, type_y, iters,
                      err);
+        // A corrector that lands on one phase twice (every ln K zero to rounding away
+        // from the critical point) has left the envelope: a feed with a trace of one
+        // component can fall onto it past the last true point near the critical point.
+        // The pass ends there as when the corrector gets stuck; the point is not stored.
+        if (err == 0 && trivial_point(n, z, beta, X, phase_x, phase_y)) err = 450;
         if (err != 0) break;
         if (alone >= 0) X[alone] = tangent[alone] = 0;
         ++s.npnt;
@@ -1022,25 +1050,6 @@ int estimatepoint(int n, int idx, int spec, double S, double* X) {
 }
 
 namespace {
-
-// Whether the solved point X has one phase twice: every |ln K| below 1e-6 and the
-// roots that the two phase selectors ask for of one volume, or of none (K = 1 on two
-// different roots is an azeotrope, a point like any other).
-bool trivial_point(int n, const double* z, double beta, const double* X, int phase_x, int phase_y) {
-  for (int i = 0; i < n; ++i)
-    if (!(std::fabs(X[i]) < 1e-6)) return false;
-  const double T = std::exp(X[n]), P = std::exp(X[n + 1]) * 1e5;
-  double x[nc], sum = 0;
-  for (int i = 0; i < n; ++i) sum += x[i] = z[i] / (1 - beta + beta * std::exp(X[i]));
-  for (int i = 0; i < n; ++i) x[i] /= sum;
-  double a = 0, b = 0, vx = 0, vy = 0;
-  int err = 0;
-  cx_ab_module::calc_abmix(x, T, a, b);
-  cx_calc_v::calc_v(a, b, T, P, phase_x == 1 ? 0 : 1, vx, err);
-  if (err == 0) cx_calc_v::calc_v(a, b, T, P, phase_y == 1 ? 0 : 1, vy, err);
-  // Without a volume root there are no two phases to tell apart either.
-  return err != 0 || std::fabs(vx - vy) <= 1e-6 * std::max(vx, vy);
-}
 
 // Whether the solved point X lies on the other side of the envelope: at a bubble
 // point the feed is the denser phase, at a dew point the lighter one. Near the

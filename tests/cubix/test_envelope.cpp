@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,50 @@ TEST(CubixEnvelope, RecordEndsTraceTheWholeLine) {
       EXPECT_NEAR(e.tminbub, e.tmindew, 1e-9 * e.tmindew);  // the two ends of one line
       EXPECT_DOUBLE_EQ(cx.fluid.tlowest, e.tmindew);
     }
+}
+
+// A feed with a trace of one component: past its last point before the critical point
+// the corrector could land on the trivial solution (one phase twice, every ln K zero to
+// rounding) at another temperature, and that point was stored on the line (methanol
+// with 1e-12 water: 462 K, 79.2 bar next to 510 K, 77.8 bar and the critical point at
+// 512.6 K). The stored line rises in T and P up to the critical point and falls after
+// it, every point but the critical one with two phases.
+TEST(CubixEnvelope, TraceFeedsStoreOnlyPointsOfTheirLine) {
+  struct Case {
+    const char* a;
+    const char* b;
+    double x1;
+  };
+  const Case cases[] = {
+      {"methanol", "water", 1 - 1e-12}, {"methanol", "water", 1 - 1e-13}, {"acetone", "methanol", 1e-10},
+      {"acetone", "methanol", 1e-9},    {"benzene", "toluene", 1e-14},    {"benzene", "toluene", 1 - 1e-12},
+      {"benzene", "ethanol", 1e-12},    {"ethanol", "water", 1 - 1e-12},  {"methanol", "benzene", 1 - 1e-13},
+  };
+  for (const auto& c : cases) {
+    char label[64];
+    std::snprintf(label, sizeof label, "%s+%s x1 %.17g", c.a, c.b, c.x1);
+    SCOPED_TRACE(label);
+    ASSERT_EQ(setup_pair(c.a, c.b, c.x1), 0);
+    const auto& e = cx.phaseenv;
+    const int n = cx.fluid.n;
+    if (!(e.npnt > 100 && e.idx_cp > 1 && e.idx_cp < e.npnt)) {
+      ADD_FAILURE() << "a cut line: " << e.npnt << " points, critical point at " << e.idx_cp;
+      continue;
+    }
+    for (int j = 1; j <= e.npnt; ++j) {
+      const double* p = e.pnt_arr[j - 1];
+      if (j != e.idx_cp) {
+        double kmax = 0;
+        for (int i = 0; i < n; ++i) kmax = std::max(kmax, std::fabs(p[i]));
+        EXPECT_GT(kmax, 1e-6) << "point " << j << " T " << std::exp(p[n]);
+      }
+      if (j == 1) continue;
+      const double* q = e.pnt_arr[j - 2];
+      const double sign = j <= e.idx_cp ? 1 : -1;  // rising up to the critical point
+      EXPECT_GT(sign * (p[n] - q[n]), 0) << "point " << j << " T " << std::exp(p[n]);
+      EXPECT_GT(sign * (p[n + 1] - q[n + 1]), 0) << "point " << j << " P " << std::exp(p[n + 1]);
+    }
+  }
 }
 
 TEST(CubixEnvelope, EverySetUpRetracesOrClears) {

@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -724,6 +726,46 @@ TEST_F(CubixAdapter, ABinaryRecordWithAZeroFractionIsThePureFluid) {
     }
     EXPECT_NEAR(prop("Tq", t, 0.0, "P", &msg), psat, 1e-6 * psat);
     EXPECT_EQ(msg, "No errors");
+  }
+}
+
+// A binary record with a trace of one component: its stored envelope rises in T and P
+// up to the critical point and falls after it. The tracer used to store the trivial
+// solution it could land on past its last point near the critical point (methanol with
+// 1e-12 water: a point at 462 K, 79.2 bar between 510 K, 77.8 bar and the critical
+// point at 512.6 K, 80.9 bar), which the copy-out handed on with "No errors".
+TEST_F(CubixAdapter, ATraceFeedsEnvelopeRunsOverItsCriticalPointOnly) {
+  const struct {
+    const char* record;
+    double x1;
+  } cases[] = {{"methanol+water", 1 - 1e-12}, {"methanol+water", 1 - 1e-13}, {"acetone+methanol", 1e-10}};
+  constexpr std::ptrdiff_t cap = 5000;
+  std::vector<double> t(cap), p(cap), x(20 * cap), y(20 * cap);
+  auto view = [](std::vector<double>& a, std::ptrdiff_t e0, std::ptrdiff_t e1) {
+    adapter_frame::RealView v;
+    v.data = a.data();
+    v.extent[0] = e0;
+    v.extent[1] = e1;
+    v.stride[0] = 1;
+    v.stride[1] = e1 > 1 ? e0 : 0;
+    return v;
+  };
+  for (const auto& c : cases) {
+    char label[64];
+    std::snprintf(label, sizeof label, "%s x1 %.17g", c.record, c.x1);
+    SCOPED_TRACE(label);
+    ASSERT_EQ(select({c.record, "2"}, {c.x1, 1.0 - c.x1}), "No errors");
+    int n = 0;
+    cubix_phaseenvelope(&n, view(t, cap, 1), view(p, cap, 1), view(x, 20, cap), view(y, 20, cap));
+    ASSERT_GT(n, 100);
+    const int top = static_cast<int>(std::max_element(p.begin(), p.begin() + n) - p.begin());
+    std::string msg;
+    EXPECT_NEAR(t[top], info("T_crit", &msg), 1e-6);
+    for (int j = 1; j < n; ++j) {
+      const double s = j <= top ? 1 : -1;  // rising up to the critical point, falling after
+      EXPECT_GT(s * (t[j] - t[j - 1]), 0) << "point " << j << ": " << t[j] << ", " << p[j];
+      EXPECT_GT(s * (p[j] - p[j - 1]), 0) << "point " << j << ": " << t[j] << ", " << p[j];
+    }
   }
 }
 
