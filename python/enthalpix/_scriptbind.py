@@ -8,7 +8,8 @@ import sys
 #: The suite's not-available value. The package never returns it: see ScriptBind.
 NA = -8888.8
 
-_MSG_LEN = 1024          # room for the longest message the suite writes
+_MSG_LEN = 1024          # room for the longest message of a request
+_SETFLUID_MSG_LEN = 8192  # setfluid's message names up to 20 missing names of 256 characters
 _NAME_LEN = 256          # one component or fluid name
 _MAX_NAMES = 1000        # fields of getfluidnames
 _NCOMP = 20              # component slots
@@ -187,11 +188,11 @@ class ScriptBind:
 
     # -- messages ---------------------------------------------------------
 
-    def _check(self, function):
-        raw = self._msg.raw
-        if raw[:10] == b"No errors ":
+    def _check(self, function, msg=None):
+        msg = self._msg if msg is None else msg
+        if msg[:10] == b"No errors ":
             return
-        text = raw.decode(_ENCODING).rstrip(" \x00")
+        text = msg.raw.decode(_ENCODING).rstrip(" \x00")
         if text != "No errors":
             raise EnthalpixError(text, function)
 
@@ -257,12 +258,13 @@ class ScriptBind:
         cnc = (ctypes.c_double * max(n, 1))(*fractions)
         m = _field(model)
         # "No errors" in the message field lets an unchanged selection return at once.
-        self._msg.raw = _field("No errors", _MSG_LEN)
+        msg = ctypes.create_string_buffer(_field("No errors", _SETFLUID_MSG_LEN), _SETFLUID_MSG_LEN)
         self._moist_air = False
-        self._lib.setfluid(m, ctypes.byref(ctypes.c_int(n)), cmp, cnc, self._msg,
+        self._lib.setfluid(m, ctypes.byref(ctypes.c_int(n)), cmp, cnc, msg,
                            ctypes.byref(ctypes.c_int(len(m))),
-                           ctypes.byref(ctypes.c_int(width)), self._msg_ref)
-        self._check("setfluid")
+                           ctypes.byref(ctypes.c_int(width)),
+                           ctypes.byref(ctypes.c_int(_SETFLUID_MSG_LEN)))
+        self._check("setfluid", msg)
         # Names are matched without regard to case: the generic name and Kova's own.
         self._moist_air = (_text(model).strip().lower() == "kova" and n == 1 and
                            _text(components[0]).strip().lower() in _MOIST_AIR_NAMES)

@@ -118,6 +118,16 @@ class Errors(unittest.TestCase):
                     eh.setfluid("IF97", components, fractions)
                 self.assertIn(text, str(cm.exception))
 
+    def test_the_longest_message_comes_whole(self):
+        # Twenty unknown names of 220 characters: the library names every one.
+        names = ["unknown_fluid_%02d_" % i + "x" * 200 for i in range(20)]
+        with self.assertRaises(EnthalpixError) as cm:
+            eh.setfluid("PCP-SAFT", names, [0.05] * 20)
+        self.assertTrue(cm.exception.message.startswith("Component(s), unknown_fluid_00_"))
+        self.assertTrue(cm.exception.message.endswith(names[-1] + " not found..."))
+        for name in names:
+            self.assertIn(name, cm.exception.message)
+
     def test_names_longer_than_256_characters(self):
         # Refused, not cut to another name (a table path to another path); 256 fit.
         long_path = "/tmp/" + "d" * 300 + "/water_if97.tbl"
