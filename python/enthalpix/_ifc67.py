@@ -59,18 +59,22 @@ class IFC67:
         A property the driver leaves unset (an unknown name, or every name when
         the state lies outside what the pair's finder accepts) is None.
         """
+        if isinstance(pair, bytes):
+            pair = pair.decode(_ENCODING)
         finder = self._finders.get(pair.lower())
         if finder is None:
             raise ValueError("unknown input pair %r; known: %s" % (pair, ", ".join(sorted(self.FINDERS))))
-        if isinstance(names, str):
+        if isinstance(names, (str, bytes)):
             names = [names]
         names = list(names)
         if not names:
             return {}
-        for name in names:
-            if not name or len(name) > 4 or any(c in name for c in ",. "):
+        # Names as text or bytes; the dict keeps the caller's.
+        fields = [n if isinstance(n, bytes) else n.encode(_ENCODING) for n in names]
+        for name, field in zip(names, fields):
+            if not field or len(field) > 4 or any(c in field for c in b",. "):
                 raise ValueError("property name %r: one to four characters without ',', '.' or blank" % name)
-        text = (",".join(names) + ".").encode(_ENCODING)
+        text = b",".join(fields) + b"."
         result = (ctypes.c_double * len(names))(*([NA] * len(names)))
         self._driver(finder, ctypes.byref(ctypes.c_double(x1)), ctypes.byref(ctypes.c_double(x2)),
                      text, result, len(text))

@@ -59,6 +59,19 @@ class Properties(unittest.TestCase):
         self.assertAlmostEqual(r["T"], 150.0, delta=1e-4)
         self.assertEqual(r["X"], 0.4)
 
+    def test_bytes_as_text(self):
+        # Pair and names may be bytes, as everywhere in the package; keys are the caller's.
+        r = w.properties("pt", 10.0, 250.0, ["H", "S"])
+        for pair, names in ((b"pt", [b"H", b"S"]), ("pt", [b"H", "S"]), (b"PT", [b"H", b"S"])):
+            with self.subTest(pair=pair, names=names):
+                got = w.properties(pair, 10.0, 250.0, names)
+                self.assertEqual(list(got.values()), [r["H"], r["S"]])
+                self.assertEqual(list(got), names)
+        self.assertEqual(w.properties("pt", 10.0, 250.0, b"H"), {b"H": r["H"]})
+        for bad in [b"", b"PRESS", b"P,T"]:
+            with self.assertRaises(ValueError):
+                w.properties("pt", 10.0, 20.0, [bad])
+
     def test_bad_requests(self):
         with self.assertRaises(ValueError):
             w.properties("hx", 10.0, 2000.0, ["T"])
