@@ -50,11 +50,14 @@ void setfluid(bool old, const char* sublibrary, const int* ncomp, const char* co
   // The change test compares with the last selection as given: a table read
   // replaces the header's model and component names with the file's own, which
   // would make every repeated selection of a table look new.
+  // A selection whose set-up failed is no selection to keep: the same one again is
+  // set up again (answering it unchanged reported success with no table loaded).
   static std::string last_sub;
   static std::array<std::string, 20> last_comp;
+  static bool last_failed = false;
   const std::string sub = stored(sublibrary, sublibrary_len, 32);
   const int n = std::clamp(ncomp ? *ncomp : 0, 0, 20);
-  bool changed = sub != last_sub || n != f.ncomp;
+  bool changed = last_failed || sub != last_sub || n != f.ncomp;
   for (int k = 0; k < n && !changed; ++k)
     changed = stored(comp + k * comp_len, comp_len, 256) != last_comp[k] || conc[k] != f.conc[k];
   if (changed) {
@@ -77,6 +80,7 @@ void setfluid(bool old, const char* sublibrary, const int* ncomp, const char* co
       if (f.table_defined) tabulon_table::tablesetup(msg);
     }
     common::fassign(errmsg, errmsg_len, msg);
+    last_failed = msg != "No errors";
   } else if (!old) {
     return;
   }

@@ -112,6 +112,10 @@ TEST(FlatTabulon, TablesThatCannotBeRead) {
   const std::string missing = ENTHALPIX_BUILD_DIR "/tests/tabulon/no_such_table.tbl";
   select("Tabulon", {missing}, {1.0}, msg);
   EXPECT_EQ(msg.text(), "Tabulon: look-up table file not present: " + missing);
+  // The same selection again is refused again (it answered "No errors", and every
+  // request then "no look-up table loaded").
+  select("Tabulon", {missing}, {1.0}, msg);
+  EXPECT_EQ(msg.text(), "Tabulon: look-up table file not present: " + missing);
   // A FIFO or a link to /dev/zero in the table's place: refused at once (an alarm
   // ends the program if the selection blocks), and no table is selected.
   const std::string dir = ENTHALPIX_BUILD_DIR "/tests/tabulon/";
