@@ -80,6 +80,9 @@ TEST(FluidsTableTranslation, DashMeansNotOffered) {
   EXPECT_EQ(translate("Polygas", {"ethane"}, out), "Component(s), ethane not found...");
   EXPECT_EQ(translate("Polygas", {"xenon", "ethane", "water"}, out), "Component(s), xenon, ethane not found...");
   EXPECT_EQ(translate("Critix", {"methane"}, out), "Component(s), methane not found...");
+  // "-" itself names nothing (it named moist air, whose CAS cell holds it).
+  EXPECT_EQ(translate("Kova", {"-"}, out), "Component(s), - not found...");
+  EXPECT_EQ(translate("PCP-SAFT", {"-"}, out), "Component(s), - not found...");
   // A blank cell is a blank name, not a mark.
   EXPECT_EQ(translate("Polygas", {"propane"}, out), "No errors");
   EXPECT_EQ(out, std::vector<std::string>{""});

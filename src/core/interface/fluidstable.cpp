@@ -42,9 +42,12 @@ std::string ensure_table(bool always_mark) {
   return msg;
 }
 
-// Row of a name searched column by column, or -1.
+// Row of a name searched column by column, or -1. A "-" cell is a placeholder (no
+// such name, or a fluid the model does not offer), never a name: "-" named moist air
+// through its CAS cell.
 int find_row(std::string_view name) {
   const std::string key = tolower(name);
+  if (key == "-") return -1;
   for (int c = 0; c < ncells; ++c)
     for (int r = 0; r < fluidstable.nfluids; ++r)
       if (fluidstable.lower[r][c] == key) return r;
