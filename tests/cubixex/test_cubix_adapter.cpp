@@ -123,6 +123,17 @@ Molar library_tp(double T_K, double P_Pa) {
   return m;
 }
 
+// The array descriptor of a caller's column-major e0 by e1 array (e1 = 1: one-dimensional).
+adapter_frame::RealView array_view(std::vector<double>& a, std::ptrdiff_t e0, std::ptrdiff_t e1) {
+  adapter_frame::RealView v;
+  v.data = a.data();
+  v.extent[0] = e0;
+  v.extent[1] = e1;
+  v.stride[0] = 1;
+  v.stride[1] = e1 > 1 ? e0 : 0;
+  return v;
+}
+
 class CubixAdapter : public testing::Test {
  protected:
   void SetUp() override {
@@ -488,17 +499,8 @@ TEST_F(CubixAdapter, MixtureSelectedByNameCountsTheTextsComponents) {
 TEST_F(CubixAdapter, PureFluidHasNoEnvelope) {
   ASSERT_EQ(select("propane"), "No errors");
   std::vector<double> t(10, -1), p(10, -1), x(20 * 10, -1), y(20 * 10, -1);
-  auto view = [](std::vector<double>& a, std::ptrdiff_t e0, std::ptrdiff_t e1) {
-    adapter_frame::RealView v;
-    v.data = a.data();
-    v.extent[0] = e0;
-    v.extent[1] = e1;
-    v.stride[0] = 1;
-    v.stride[1] = e1 > 1 ? e0 : 0;
-    return v;
-  };
   int n = -1;
-  cubix_phaseenvelope(&n, view(t, 10, 1), view(p, 10, 1), view(x, 20, 10), view(y, 20, 10));
+  cubix_phaseenvelope(&n, array_view(t, 10, 1), array_view(p, 10, 1), array_view(x, 20, 10), array_view(y, 20, 10));
   EXPECT_EQ(n, 0);
   EXPECT_EQ(t[0], -1);
 }
@@ -741,22 +743,14 @@ TEST_F(CubixAdapter, ATraceFeedsEnvelopeRunsOverItsCriticalPointOnly) {
   } cases[] = {{"methanol+water", 1 - 1e-12}, {"methanol+water", 1 - 1e-13}, {"acetone+methanol", 1e-10}};
   constexpr std::ptrdiff_t cap = 5000;
   std::vector<double> t(cap), p(cap), x(20 * cap), y(20 * cap);
-  auto view = [](std::vector<double>& a, std::ptrdiff_t e0, std::ptrdiff_t e1) {
-    adapter_frame::RealView v;
-    v.data = a.data();
-    v.extent[0] = e0;
-    v.extent[1] = e1;
-    v.stride[0] = 1;
-    v.stride[1] = e1 > 1 ? e0 : 0;
-    return v;
-  };
   for (const auto& c : cases) {
     char label[64];
     std::snprintf(label, sizeof label, "%s x1 %.17g", c.record, c.x1);
     SCOPED_TRACE(label);
     ASSERT_EQ(select({c.record, "2"}, {c.x1, 1.0 - c.x1}), "No errors");
     int n = 0;
-    cubix_phaseenvelope(&n, view(t, cap, 1), view(p, cap, 1), view(x, 20, cap), view(y, 20, cap));
+    cubix_phaseenvelope(&n, array_view(t, cap, 1), array_view(p, cap, 1), array_view(x, 20, cap),
+                        array_view(y, 20, cap));
     ASSERT_GT(n, 100);
     const int top = static_cast<int>(std::max_element(p.begin(), p.begin() + n) - p.begin());
     std::string msg;
