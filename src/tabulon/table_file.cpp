@@ -162,7 +162,8 @@ void check_zone(const Loaded& t, int z, const ctable::zone_mesh& m) {
   if (static_cast<int>(m.ie2n.size()) < m.nelems) throw ReadError{where + "element index shorter than the elements"};
   if (static_cast<int>(m.in2e.size()) < m.nnodes + 1) throw ReadError{where + "node index shorter than the nodes"};
   for (int e = 1; e <= m.nelems; ++e) {
-    const int s = m.ie2n[e - 1];
+    // Wide arithmetic: a start near the largest integer must not wrap past the test.
+    const long long s = m.ie2n[e - 1];
     if (s < 1 || s + 2 > le) throw ReadError{where + "element " + std::to_string(e) + " has no three nodes"};
   }
   for (int n : m.e2n)
@@ -182,7 +183,7 @@ void check_header(const Loaded& t) {
 
 void check_saturation(const Loaded& t) {
   if (t.c1 < 0 || t.c2 < 0) throw ReadError{"negative saturation record count"};
-  if (t.nps != 2 * (t.c1 + t.c2)) throw ReadError{"saturation outline size is not twice the record count"};
+  if (t.nps != 2LL * (static_cast<long long>(t.c1) + t.c2)) throw ReadError{"saturation outline size is not twice the record count"};
   if (t.nzones > 1 && t.c1 + t.c2 < 2) throw ReadError{"fewer than 2 saturation records in a table of several zones"};
 }
 

@@ -281,6 +281,12 @@ TEST_F(TableFile, DamagedFilesLeaveTheLoadedTableWhole) {
       {"negative records", [](auto& l) { l[13] = " 0 1 -1"; }, ": negative saturation record count"},
       {"too few nodes", [](auto& l) { l[14] = " 1 1"; }, ": zone 1: fewer than 2 nodes"},
       {"element index length", [](auto& l) { l[15] = " 3"; }, ": "},
+      // Starts and counts near the largest integer must not wrap past the checks.
+      {"element start at the largest integer",
+       [&](auto& l) { l[first_ie2n] = " 2147483647" + l[first_ie2n].substr(l[first_ie2n].find(' ', 12)); },
+       ": zone 1: element 1 has no three nodes"},
+      {"record counts whose sum wraps", [](auto& l) { l[13] = " 0 1073741824 1073741824"; },
+       ": saturation outline size"},
       {"node number", [&](auto& l) { l[first_e2n] = " " + std::to_string(nn + 5) + l[first_e2n].substr(l[first_e2n].find(' ', 12)); },
        ": zone 1: node number"},
       {"element number", [&](auto& l) {
