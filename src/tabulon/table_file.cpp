@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <type_traits>
 
 #include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
@@ -101,6 +102,10 @@ class TextIn {
   void get(T& v) {
     switch (lr_.read(v)) {
       case fio::Got::Value:
+        if constexpr (std::is_floating_point_v<T>) {
+          if (!std::isfinite(v)) throw non_finite(common::printable(lr_.record()));
+        }
+        return;
       case fio::Got::Null:
         return;
       case fio::Got::End:
@@ -127,10 +132,16 @@ class TextIn {
       if (!fio::read_fixed_real(field, 14, out[i]))
         throw ReadError{"unreadable number in line " + std::to_string(line_no_) + ": \"" +
                         common::printable(field) + "\""};
+      if (!std::isfinite(out[i])) throw non_finite(common::printable(field));
     }
   }
 
  private:
+  // Every quantity of a table is a finite number; a NaN or infinity would pass
+  // through the evaluation into answers reported as good.
+  ReadError non_finite(const std::string& text) const {
+    return ReadError{"non-finite number in line " + std::to_string(line_no_) + ": \"" + text + "\""};
+  }
   bool next_line(std::string& line) {
     if (!common::getline_limited(in_, line)) {
       if (in_.line_too_long())

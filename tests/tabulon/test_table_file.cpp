@@ -299,6 +299,13 @@ TEST_F(TableFile, DamagedFilesLeaveTheLoadedTableWhole) {
       {"bad number", [&](auto& l) { l[first_nod] = std::string(19, ' ') + "abc" + l[first_nod].substr(22); },
        ": unreadable number"},
       {"bad free-format value", [](auto& l) { l[3] = " 0.02 x 3 4 5"; }, ": unreadable value"},
+      // NaN and infinities read as numbers but are no table values.
+      {"NaN node value", [&](auto& l) { l[first_nod] = std::string(19, ' ') + "NaN" + l[first_nod].substr(22); },
+       ": non-finite number in line 20"},
+      {"infinite critical temperature", [](auto& l) { l[3] = " 0.02 Infinity 150288 200 500"; },
+       ": non-finite number in line 4"},
+      {"infinite coefficient", [&](auto& l) { l[first_cu] = std::string(13, ' ') + "-Infinity" + l[first_cu].substr(22); },
+       ": non-finite number in line " + std::to_string(first_cu + 1)},
       {"unknown method", [](auto& l) { l[5] = " Bicubic2"; }, " Tabulon: Interpolation method not supported Bicubic2"},
   };
   const std::string bad = path("bad.tbl");
