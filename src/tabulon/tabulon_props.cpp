@@ -368,7 +368,10 @@ void Outputs::fill(double x) {
       lambda = sigma = x;
 }
 
-int zone_of(std::string_view pair, const double* vals) {
+// The zone of a state; `other` receives the other single-phase zone of a
+// three-zone table when the state lies outside the dome (0 otherwise).
+int zone_of(std::string_view pair, const double* vals, int& other) {
+  other = 0;
   const int nz = ctable::st.nzones;
   if (nz <= 1) return 1;
   const auto& tp = tabulon_fluid::st.is_twophase;
@@ -377,10 +380,16 @@ int zone_of(std::string_view pair, const double* vals) {
   if (k == 1) return tp[0] ? 1 : 2;
   if (nz == 3) {
     const bool vapour = checkph::is_vaporphase(pair, vals);
-    if (tp[0]) return vapour ? 3 : 2;
-    return vapour ? 1 : 3;
+    const int liquid_zone = tp[0] ? 2 : 3, vapour_zone = tp[0] ? 3 : 1;
+    other = vapour ? liquid_zone : vapour_zone;
+    return vapour ? vapour_zone : liquid_zone;
   }
   return tp[0] ? 2 : 1;
+}
+
+int zone_of(std::string_view pair, const double* vals) {
+  int other = 0;
+  return zone_of(pair, vals, other);
 }
 
 void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg,
@@ -398,10 +407,21 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
     return;
   }
   const std::string_view pair = inputspec.substr(0, std::min<std::size_t>(2, inputspec.size()));
-  const int zone = zone_of(pair, saved.vals);
+  int other = 0;
+  const int zone = zone_of(pair, saved.vals, other);
   const std::string& type = tabulon_fluid::st.table_type;
   if (type == "consistent") {
     calc_props_consistent(inputspec, saved.vals, zone, o, errmsg);
+    // The vapour-side test compares with the last saturation record alone. Where
+    // that record's vapour h, u or s is not the extreme of the vapour line (a table
+    // ending below the top of the vapour enthalpy curve; a fluid whose vapour
+    // entropy rises with temperature) a one-phase state is sent to the zone of the
+    // other phase, whose mesh does not hold it: that state is then looked for in
+    // the other one-phase zone. Meshes of the two phases do not overlap, so a state
+    // found there is the table's answer; states answered before are not touched.
+    if (other > 0 && errmsg == outside && pair.size() == 2 && pair[1] != 'q') {
+      calc_props_consistent(inputspec, saved.vals, other, o, errmsg);
+    }
   } else if (type == "non-consistent") {
     calc_props_non_consist_bicubic(inputspec, mask, saved.vals, zone, o, errmsg);
   } else if (type == "non-consistent-shepard") {

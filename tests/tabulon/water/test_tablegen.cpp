@@ -126,6 +126,49 @@ TEST(Tablegen, SmallTableAnswersIf97States) {
   }
 }
 
+// Every pair finds one-phase states of the small table. Its last record (450 K)
+// holds the largest saturated-vapour enthalpy and energy of the table, so steam
+// at low pressure has less of both than that record: such states must still be
+// found in the vapour zone by "ph" and "pu".
+TEST(Tablegen, SmallTableAnswersOnePhaseStatesByEveryPair) {
+  const fs::path a = scratch() / "p.tbl";
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  char m[80];
+  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
+  ASSERT_EQ(std::string(m, 9), "No errors");
+  const double hv_last = checkph::st.sat[checkph::st.n() - 1][22 + 4];
+  const struct {
+    double P, T;
+    bool liquid;
+  } cases[] = {{3e6, 420, true}, {0.2e6, 405, false}, {0.12e6, 410, false}, {0.3e6, 420, false}, {0.5e6, 445, false}};
+  for (const auto& c : cases) {
+    const auto r = c.liquid ? if97::props1_pt(c.P * 1e-6, c.T) : if97::props2_pt(c.P * 1e-6, c.T);
+    const double v = r.v, h = r.h * 1e3, s = r.s * 1e3, u = r.u * 1e3;
+    if (!c.liquid && c.T < 430) {
+      ASSERT_LT(h, hv_last) << c.P << " " << c.T;
+    }
+    const struct {
+      const char* pair;
+      double x, y;
+    } pairs[] = {{"pt", c.P, c.T}, {"ph", c.P, h}, {"pu", c.P, u}, {"ps", c.P, s}, {"ts", c.T, s}, {"hs", h, s},
+                 {"vs", v, s},     {"vh", v, h},   {"vu", v, u},   {"pv", c.P, v}, {"tv", c.T, v}};
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(p.pair) + " at " + std::to_string(c.P) + " Pa, " + std::to_string(c.T) + " K");
+      int mask[25];
+      for (int& x : mask) x = 1;
+      tabulon_props::Outputs o;
+      std::string msg;
+      tabulon_props::calc_props(p.pair, mask, p.x, p.y, o, msg);
+      ASSERT_EQ(msg, "No errors");
+      EXPECT_NEAR(o.T, c.T, 0.01);
+      EXPECT_NEAR(o.P, c.P, 1e-3 * c.P);
+      EXPECT_NEAR(o.v, v, 1e-4 * v);
+      EXPECT_NEAR(o.h, h, 20);
+      EXPECT_EQ(o.q, c.liquid ? 0.0 : 1.0);
+    }
+  }
+}
+
 TEST(Tablegen, TecplotExportHoldsTheThreeZones) {
   const fs::path a = scratch() / "t.tbl", t = scratch() / "t.dat";
   ASSERT_EQ(run(kSmall + " --output " + a.string() + " --tecplot " + t.string()), 0);
