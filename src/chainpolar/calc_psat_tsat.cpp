@@ -6,6 +6,7 @@
 #include "chainpolar/calc_p_module.hpp"
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
+#include "chainpolar/range_module.hpp"
 #include "common/brent.hpp"
 
 namespace calc_psat_tsat {
@@ -188,7 +189,7 @@ bool tsat_bracketed(double P, double& Tsat) {
 void calc_psat(double T, double& Psat, std::string& msg) {
   Psat = kNa;
   msg = "No errors";
-  if (T < store.tlowest) {
+  if (T < store.tlowest * (1 - range_module::kSolvedMargin)) {
     msg = kTempLow;
     return;
   }

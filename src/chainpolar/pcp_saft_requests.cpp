@@ -208,10 +208,10 @@ bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, d
   // solvers of a mixture take their brackets from the envelope and the range's
   // pressures, and a pure fluid's (P, q) from its saturation line, none of them
   // from the temperature range (benzene/cyclohexane at 200 K, below its 224.9 K,
-  // and benzene's saturated liquid at 11 Pa, 201 K, were answered). A margin of
-  // 1e-9 keeps the states at the limits themselves.
-  if (msg == kNoErrors && T != NA &&
-      (T < store.tlowest * (1 - 1e-9) || T > store.thighest * (1 + 1e-9)))
+  // and benzene's saturated liquid at 11 Pa, 201 K, were answered). A margin for
+  // solved temperatures keeps the states at the limits themselves.
+  constexpr double kMargin = range_module::kSolvedMargin;
+  if (msg == kNoErrors && T != NA && (T < store.tlowest * (1 - kMargin) || T > store.thighest * (1 + kMargin)))
     range_module::t_in_range(T, msg);
   return true;
 }

@@ -41,11 +41,11 @@ void calc_ptrange(std::string& msg) {
 }
 
 bool t_in_range(double T, std::string& msg) {
-  if (T < store.tlowest) {
+  if (T < store.tlowest * (1 - kRangeMargin)) {
     msg = kTempLow;
     return false;
   }
-  if (T > store.thighest) {
+  if (T > store.thighest * (1 + kRangeMargin)) {
     msg = kTempHigh;
     return false;
   }

@@ -11,8 +11,16 @@ namespace range_module {
 inline constexpr std::string_view kTempLow = "Temperature less than minimum temperature...";
 inline constexpr std::string_view kTempHigh = "Temperature greater than maximum temperature...";
 
-// True when tlowest <= T <= thighest (or T is not a number: left to the caller);
-// otherwise false with msg kTempLow or kTempHigh.
+// Relative margins of the range's ends. A limit given back in other units (the
+// fluid's own Tmin of 76.2 K read as -196.95 C, or as 76.19999999999999 K after
+// the conversion through Celsius) lies an ulp or two outside it. A temperature
+// solved for (the saturation temperature at the pressure of the limit's
+// saturation state) lies within its search's tolerance of it.
+inline constexpr double kRangeMargin = 1e-13;
+inline constexpr double kSolvedMargin = 1e-9;
+
+// True when tlowest <= T <= thighest within kRangeMargin (or T is not a number:
+// left to the caller); otherwise false with msg kTempLow or kTempHigh.
 bool t_in_range(double T, std::string& msg);
 
 // tlowest/thighest [K] from the components' tmin/tmax (a mixture: the largest

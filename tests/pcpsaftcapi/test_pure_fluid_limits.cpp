@@ -114,6 +114,36 @@ TEST_F(PcpSaftPureLimits, TemperatureOutsideTheRecordsRange) {
   EXPECT_EQ(single(density, "PT", 1e5, 170.1).msg, "No errors");
 }
 
+// The limits a fluid reports come back through Celsius (EX) or through the
+// conversion to and from it (SI: methane's 76.2 K reads 76.19999999999999 K),
+// an ulp below the record's value: (T, P) and the saturated states at the
+// reported lowest temperature were refused "Temperature less than minimum
+// temperature..." (methane, ethane, carbon monoxide), as were two-phase property
+// sets at the saturation pressure of the lowest temperature, whose (P, q) answers
+// a temperature an ulp below it.
+TEST_F(PcpSaftPureLimits, TheReportedTemperatureLimitsAreInTheRange) {
+  for (const char* fluid : {"methane", "ethane", "carbon monoxide", "water"})
+    for (const char* set : {"SI", "EX"}) {
+      SCOPED_TRACE(testing::Message() << fluid << " " << set);
+      ASSERT_EQ(select({fluid}), "No errors");
+      units(set);
+      char msg[80];
+      const double lo = tmin(msg, sizeof msg), hi = tmax(msg, sizeof msg);
+      const double P = std::string(set) == "SI" ? 1e5 : 1.0;
+      EXPECT_EQ(all("PT", P, lo).msg, "No errors");
+      EXPECT_EQ(all("PT", P, hi).msg, "No errors");
+      const State l = all("Tq", lo, 0.0), v = all("Tq", lo, 1.0);
+      ASSERT_EQ(l.msg, "No errors");
+      ASSERT_EQ(v.msg, "No errors");
+      EXPECT_EQ(all("Tq", lo, 0.5).msg, "No errors");
+      // Two phases at that pressure: the temperature found is the limit's.
+      const State wet = all("Pq", l.P, 0.5);
+      ASSERT_EQ(wet.msg, "No errors");
+      EXPECT_NEAR(wet.T, lo, 1e-9 * std::fabs(lo) + 1e-9);
+      EXPECT_NEAR(wet.h, 0.5 * (l.h + v.h), 1e-6 * std::fabs(v.h - l.h));
+    }
+}
+
 }  // namespace
 
 namespace {
