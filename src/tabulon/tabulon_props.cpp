@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
@@ -13,6 +14,9 @@
 #include "tabulon/tables.hpp"
 #include "tabulon/tabulon.hpp"
 #include "tabulon/tplib.hpp"
+
+extern "C" void dgecon_(const char* norm, const int* n, const double* a, const int* lda, const double* anorm,
+                        double* rcond, double* work, int* iwork, int* info, std::size_t norm_len);
 
 namespace tabulon_props {
 
@@ -324,7 +328,28 @@ void calc_props_non_consist_bicubic(std::string_view inputspec, int* mask, const
   double x = sv.new_vals[0], y = sv.new_vals[1];
   affine(sv.xp, x);
   affine(sv.yp, y);
-  const int info = intlib::bicubic_int_1(16, sv.xp.data(), sv.yp.data(), sv.aa.data(), sv.ipiv.data());
+  // 1-norm of the basis matrix, for the condition estimate after the factorisation.
+  double anorm = 0;
+  for (int i = 0; i <= 3; ++i)
+    for (int j = 0; j <= 3; ++j) {
+      double col = 0;
+      for (int k = 0; k < 16; ++k) col += std::fabs(std::pow(sv.xp[k], i) * std::pow(sv.yp[k], j));
+      anorm = std::max(anorm, col);
+    }
+  int info = intlib::bicubic_int_1(16, sv.xp.data(), sv.yp.data(), sv.aa.data(), sv.ipiv.data());
+  if (info == 0) {
+    // A neighbourhood close to degenerate (nodes near three lines of one
+    // coordinate) factorises without a zero pivot yet is singular to working
+    // precision: its polynomial answers values off by many orders of magnitude.
+    // Such a fit counts as singular, as LAPACK's expert drivers count it.
+    double rcond = 0;
+    std::array<double, 64> work{};
+    std::array<int, 16> iwork{};
+    int cinfo = 0;
+    const int n = 16;
+    dgecon_("1", &n, sv.aa.data(), &n, &anorm, &rcond, work.data(), iwork.data(), &cinfo, 1);
+    if (!(rcond >= std::numeric_limits<double>::epsilon())) info = n + 1;
+  }
   double f[16];
   for (int k = 1; k <= 24; ++k) {
     double* out = slot_output(o, k);

@@ -246,6 +246,22 @@ TEST_F(NodalTable, SingularLocalFit) {
   EXPECT_EQ(o.v, 1.02);
 }
 
+TEST_F(NodalTable, LocalFitSingularToWorkingPrecision) {
+  load("non-consistent");
+  // Every node's s moved onto one of three values, a rounding's worth apart within
+  // each: the fit's basis has no zero pivot but no four distinct s either.
+  auto& p = treegen::st.ptc[0];
+  for (int j = 0; j < ctable::st.msh[0].nnodes; ++j)
+    p.nodprops[static_cast<std::size_t>(j) * 24 + 4] = 960.0 + 40.0 * (j % 3) + 1e-11 * j;
+  std::array<int, 25> mask = all();
+  std::string msg;
+  const auto o = evaluate("vs", 1.02, 1010.0, mask, msg);
+  EXPECT_EQ(msg, "Tabulon: singular local fit in the table...");
+  EXPECT_EQ(o.P, -8888.8);
+  EXPECT_EQ(o.T, -8888.8);
+  EXPECT_EQ(o.s, 1010.0);
+}
+
 TEST_F(NodalTable, EntriesInterpolateBetaForTheSignOfDpdt) {
   load("non-consistent");
   double r = 0;
