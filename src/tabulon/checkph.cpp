@@ -268,7 +268,30 @@ void checkphase(std::string_view inputspec, const double* xy, int& phase) {
 bool is_vaporphase(std::string_view inputspec, const double* xy) {
   const int n = st.n();
   if (n < 1) return false;
-  switch (pair_index(inputspec.substr(0, std::min<std::size_t>(inputspec.size(), 2)))) {
+  const int ipair = pair_index(inputspec.substr(0, std::min<std::size_t>(inputspec.size(), 2)));
+  // A pair of P or T and s, h or u: the state's side is that of the saturation
+  // line at its own pressure or temperature. The last record's vapour value is no
+  // bound where the vapour line is not monotonic (its enthalpy has a maximum; the
+  // entropy of some fluids rises with temperature), and liquid and vapour states at
+  // one P or T lie on either side of the middle of the liquid and vapour values.
+  // Beyond the last record the last record's vapour value decides.
+  if (ipair == 2 || ipair == 3 || ipair == 9 || ipair == 10) {
+    const int key = ipair == 3 ? 2 : 1;
+    const int pos = ipair == 9 ? 5 : ipair == 10 ? 7 : 6;
+    const double w = xy[0];
+    if (n >= 2 && !(w > val(n, vap, key))) {
+      double l = val(1, liq, pos), g = val(1, vap, pos);
+      if (w > val(1, vap, key)) {
+        const int i = index_sat(key, w);
+        const double span = val(i, vap, key) - val(i - 1, vap, key);
+        const double t = span > 0 ? std::clamp((w - val(i - 1, vap, key)) / span, 0.0, 1.0) : 1.0;
+        l = (1 - t) * val(i - 1, liq, pos) + t * val(i, liq, pos);
+        g = (1 - t) * val(i - 1, vap, pos) + t * val(i, vap, pos);
+      }
+      return xy[1] >= 0.5 * (l + g);
+    }
+  }
+  switch (ipair) {
     case 1:
     case 2:
     case 3:

@@ -128,28 +128,45 @@ TEST(Saturation, VapourSideRules) {
   auto& h = tabulon_fluid::st;
   h.tcr = 600;
   h.pcr = 2e7;
-  // Three records rising to the critical point; vapour P, T, v, h, s, u.
+  // Three records rising to the critical point. The vapour enthalpy has its
+  // maximum at record 2, as steam's has; s, u and v fall along the vapour line.
   records(3, [](int k, checkph::sat_record& r) {
     const double P[3] = {1e5, 1e6, 2e7}, T[3] = {400, 500, 600};
+    const double hl[3] = {0.5e6, 0.9e6, 1.3e6}, hv[3] = {2.70e6, 2.80e6, 2.75e6};
+    const double sl[3] = {1500, 2200, 2900};
     r[0] = P[k - 1];
     r[1] = T[k - 1];
+    r[4] = hl[k - 1];           // h
+    r[5] = sl[k - 1];           // s
+    r[6] = hl[k - 1] - 1000;    // u
     r[22] = P[k - 1];
     r[23] = T[k - 1];
-    r[22 + 2] = 3.0 - k;     // v
-    r[22 + 4] = 2.8e6 - k;   // h
-    r[22 + 5] = 7000 - k;    // s
-    r[22 + 6] = 2.6e6 - k;   // u
+    r[22 + 2] = 3.0 - k;        // v
+    r[22 + 4] = hv[k - 1];      // h
+    r[22 + 5] = 7000 - k;       // s
+    r[22 + 6] = hv[k - 1] - 0.2e6;  // u
   });
-  const double s_n = 7000 - 3, v_n = 0.0, h_n = 2.8e6 - 3, u_n = 2.6e6 - 3;
+  const double s_n = 7000 - 3, v_n = 0.0;
   struct Case {
     const char* pair;
     double x, y;
     bool vapour;
   };
   const std::vector<Case> cases = {
-      {"vs", 0.1, s_n, true},  {"ps", 1e5, s_n - 1, false}, {"ts", 1, s_n + 1, true}, {"hs", 1, s_n - 1e-9, false},
-      {"vh", v_n, 0, true},    {"vu", v_n - 1e-3, 0, false}, {"pv", 1, v_n, true},    {"tv", 1, v_n - 1, false},
-      {"ph", 1, h_n, true},    {"ph", 1, h_n - 1, false},  {"pu", 1, u_n, true},     {"pu", 1, u_n - 1, false},
+      // Pairs without P or T: the last record's vapour value.
+      {"vs", 0.1, s_n, true},  {"hs", 1, s_n - 1e-9, false}, {"vh", v_n, 0, true}, {"vu", v_n - 1e-3, 0, false},
+      {"pv", 1, v_n, true},    {"tv", 1, v_n - 1, false},
+      // P or T with s, h or u: the middle of the liquid and vapour values at that P
+      // or T (at or below the first record, the first record's).
+      {"ph", 1e5, 2.6e6, true},      // steam below the last record's 2.75e6
+      {"ph", 1e5, 1.59e6, false},    {"ph", 1, 1.6e6, true},
+      {"ph", 5.5e5, 1.725e6, true},  {"ph", 5.5e5, 1.7249e6, false},  // halfway: 0.7e6 and 2.75e6
+      {"pu", 1e6, 1.7495e6, true},   {"pu", 1e6, 1.749e6, false},
+      {"ps", 1e6, 4599, true},       {"ps", 1e6, 4598, false},
+      {"ts", 450, 4424.25, true},    {"ts", 450, 4424, false},
+      // Beyond the last record: its vapour value.
+      {"ph", 2.5e7, 2.75e6, true},   {"ph", 2.5e7, 2.7e6, false},
+      {"ts", 650, s_n, true},        {"ts", 650, s_n - 0.1, false},
       {"pt", 2e7, 600, true},  {"pt", 2.0000001e7, 600, false}, {"pt", 1, 601, false}, {"pt", 1, 399, false},
       {"pt", 5.5e5, 450, true}, {"pt", 5.6e5, 450, false},  {"zz", 1, 1, false},
   };
