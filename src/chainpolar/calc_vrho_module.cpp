@@ -223,8 +223,7 @@ namespace {
 //   A = 6/u^4 - 4/u^3 - 2/u^2,   B = 3/u^2 - 4/w^2 - 2.
 // Third = false leaves c1ppp untouched (the pressure and its first derivative need C1'' at most).
 template <bool Third = true>
-inline void c_eta123(double iu, double iw, double& c1, double& c1p, double& c1pp, double& c1ppp) {
-  const double m = store.mmean;
+inline void c_eta123(double m, double iu, double iw, double& c1, double& c1p, double& c1pp, double& c1ppp) {
   const double u2 = iu * iu, u3 = u2 * iu, u4 = u3 * iu, u5 = u4 * iu, u6 = u5 * iu, u7 = u6 * iu;
   const double w2 = iw * iw, w3 = w2 * iw, w4 = w3 * iw, w5 = w4 * iw;
   const double A0 = 6 * u4 - 4 * u3 - 2 * u2, A1 = 24 * u5 - 12 * u4 - 4 * u3, A2 = 120 * u6 - 48 * u5 - 12 * u4,
@@ -244,7 +243,7 @@ inline void c_eta123(double iu, double iw, double& c1, double& c1p, double& c1pp
 }  // namespace
 
 void calc_c_eta123(double eta, double& c1, double& c1p, double& c1pp, double& c1ppp) {
-  c_eta123(1 / (1 - eta), 1 / (2 - eta), c1, c1p, c1pp, c1ppp);
+  c_eta123(store.mmean, 1 / (1 - eta), 1 / (2 - eta), c1, c1p, c1pp, c1ppp);
 }
 
 namespace {
@@ -365,6 +364,7 @@ namespace {
 // every evaluation gives the same bits: the hard-sphere factors of the mixture,
 // k' T c and pi c, the chain weights and the weights of the dispersion integrals.
 struct SearchConsts {
+  double m = 0;  // the mean segment number of the search's composition
   double A = 0, B = 0, ktc = 0, pc = 0;
   double wchain[kN];
   WeightsOfSearch w;
@@ -377,6 +377,7 @@ void search_consts(int n, const double* x, double T, double zeta0r, double zeta1
     k.A = zeta1r * zeta2r * c / zeta0r;
     k.B = zeta2r * zeta2r * zeta2r * c * c / zeta0r;
   }
+  k.m = s.mmean;
   k.ktc = kBoltzmann * T * c;
   k.pc = kPi * c;
   for (int i = 0; i < n; ++i) k.wchain[i] = n == 1 ? s.mseg[0] - 1 : x[i] * (s.mseg[i] - 1);
@@ -504,8 +505,10 @@ namespace {
 
 // P and dP/deta, with d2P/deta2 when Second (left untouched otherwise). The store
 // caches and the term evaluations are the same either way; P and dP are formed by
-// the same expressions, so both forms give them bit for bit alike.
-template <bool Second, int N = 0>
+// the same expressions, so both forms give them bit for bit alike. The mean
+// segment number is the store's, or with OwnM the search factors' (a search of
+// another composition than the store's).
+template <bool Second, int N = 0, bool OwnM = false>
 inline void p_eta(int n_, const double* x, double T, double eta, const double* D, double zeta2r, double c,
                   const double* eps, double m2es3, double m2e2s3, const double* pre, const SearchConsts& k,
                   double& P, double& dP, double& d2P) {
@@ -545,10 +548,10 @@ inline void p_eta(int n_, const double* x, double T, double eta, const double* D
   }
   // Dispersion functions.
   double c1, c1p, c1pp, c1ppp = 0, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp = 0, ei2ppp = 0;
-  c_eta123<Second>(e, iw, c1, c1p, c1pp, c1ppp);
+  c_eta123<Second>(OwnM ? k.m : s.mmean, e, iw, c1, c1p, c1pp, c1ppp);
   intgpert_sums<Second>(k.w, eta, i2, ei1p, ei2p, ei1pp, ei2pp, ei1ppp, ei2ppp);
   // Hard-sphere part.
-  const double m = s.mmean;
+  const double m = OwnM ? k.m : s.mmean;
   double zhs, zhs1, zhs2;
   const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
   if (!single) {
@@ -617,99 +620,129 @@ inline void p_eta(int n_, const double* x, double T, double eta, const double* D
 }
 
 
-// P and dP/deta at two packing fractions at once, one in each lane of a pair:
-// the pressure of p_eta<false> for a mixture without association, polar terms or
-// the simplified variant, by the same expressions (each lane is formed by the same
+// What the pressure of p_eta<false> takes from its search, one value per lane: a
+// pair or quadruple of searches evaluated side by side, each lane from its own
+// terms (the lanes of one composition hold the same values).
+template <class V>
+struct LaneConsts {
+  V m, zeta2r, c, m2es3, m2e2s3, A, B, pc, ktc;
+  V D[kN], wchain[kN];  // D: the diagonal of the terms' D
+  V b[7], a1[7], b1[7], a2[7], b2[7];
+};
+
+// Lanes j0 <= j < j1 of k from prepared terms and their search factors.
+template <class V>
+[[gnu::always_inline]] inline void fill_lanes(LaneConsts<V>& k, int j0, int j1, int n, const DensityTerms& t,
+                                              const SearchConsts& f) {
+  for (int j = j0; j < j1; ++j) {
+    k.m[j] = f.m;
+    k.zeta2r[j] = t.zeta2r;
+    k.c[j] = t.c;
+    k.m2es3[j] = t.m2es3;
+    k.m2e2s3[j] = t.m2e2s3;
+    k.A[j] = f.A;
+    k.B[j] = f.B;
+    k.pc[j] = f.pc;
+    k.ktc[j] = f.ktc;
+    for (int i = 0; i < n; ++i) {
+      k.D[i][j] = t.D[i + n * i];
+      k.wchain[i][j] = f.wchain[i];
+    }
+    for (int i = 0; i < 7; ++i) {
+      k.b[i][j] = f.w.b[i];
+      k.a1[i][j] = f.w.w1[i][0];
+      k.b1[i][j] = f.w.w1[i][1];
+      k.a2[i][j] = f.w.w2[i][0];
+      k.b2[i][j] = f.w.w2[i][1];
+    }
+  }
+}
+
+// P and dP/deta at several packing fractions at once, one in each lane: the
+// pressure of p_eta<false> for a mixture without association, polar terms or the
+// simplified variant, by the same expressions (each lane is formed by the same
 // operations in the same order as p_eta forms it alone, so it gives the same bits;
-// the two searches of calc_rho, independent of each other, then share their
-// instructions and overlap their dependency chains).
-template <int N>
-inline void p_eta_pair(int n_, Pair eta, const double* D, double zeta2r, double c, double m2es3, double m2e2s3,
-                       const SearchConsts& k, Pair& P, Pair& dP) {
+// independent searches then share their instructions and overlap their
+// dependency chains).
+template <int N, class V>
+[[gnu::always_inline]] inline void p_eta_lanes(int n_, V eta, const LaneConsts<V>& k, V& P, V& dP) {
   const int n = N > 0 ? N : n_;
-  const double m = store.mmean;
-  const Pair rho = eta * c;
-  const Pair u = 1.0 - eta, w = 2.0 - eta, iuw = 1.0 / (u * w);
-  const Pair e = w * iuw, iw = u * iuw;
-  const Pair zeta2 = zeta2r * rho;
+  const V zero{}, one = zero + 1.0;
+  const V m = k.m;
+  const V rho = eta * k.c;
+  const V u = 1.0 - eta, w = 2.0 - eta, iuw = 1.0 / (u * w);
+  const V e = w * iuw, iw = u * iuw;
+  const V zeta2 = k.zeta2r * rho;
   // eta_powers (the orders p_eta<false> reads).
-  const Pair e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
-  const Pair tf0 = eta * e2, tf1 = e2 + 2.0 * eta * e3, tf2 = 4.0 * e3 + 6.0 * eta * e4;
-  const Pair th0 = eta * eta * e3, th1 = 2.0 * eta * e3 + 3.0 * eta * eta * e4,
-             th2 = 2.0 * e3 + 12.0 * eta * e4 + 12.0 * eta * eta * e5;
+  const V e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
+  const V tf0 = eta * e2, tf1 = e2 + 2.0 * eta * e3, tf2 = 4.0 * e3 + 6.0 * eta * e4;
+  const V th0 = eta * eta * e3, th1 = 2.0 * eta * e3 + 3.0 * eta * eta * e4,
+          th2 = 2.0 * e3 + 12.0 * eta * e4 + 12.0 * eta * eta * e5;
   // pair_g on the diagonal.
-  Pair gd[kN], gd1[kN], gd2[kN];
+  V gd[kN], gd1[kN], gd2[kN];
   for (int i = 0; i < n; ++i) {
-    const double Dij = D[i + n * i];
-    const Pair q = eta > 0.0 ? Dij * zeta2 / eta : Pair{0.0, 0.0};
-    const Pair a = 3.0 * q, b = 2.0 * q * q;
+    const V Dij = k.D[i];
+    const V q = eta > 0.0 ? Dij * zeta2 / eta : zero;
+    const V a = 3.0 * q, b = 2.0 * q * q;
     gd[i] = e + a * tf0 + b * th0;
     gd1[i] = e2 + a * tf1 + b * th1;
     gd2[i] = 2.0 * e3 + a * tf2 + b * th2;
   }
   // c_eta123<false>(e, iw).
-  Pair c1, c1p, c1pp;
+  V c1, c1p, c1pp;
   {
-    const Pair u2 = e * e, u3 = u2 * e, u4 = u3 * e, u5 = u4 * e, u6 = u5 * e;
-    const Pair w2 = iw * iw, w3 = w2 * iw, w4 = w3 * iw;
-    const Pair A0 = 6.0 * u4 - 4.0 * u3 - 2.0 * u2, A1 = 24.0 * u5 - 12.0 * u4 - 4.0 * u3,
-               A2 = 120.0 * u6 - 48.0 * u5 - 12.0 * u4;
-    const Pair B0 = 3.0 * u2 - 4.0 * w2 - 2.0, B1 = 6.0 * u3 - 8.0 * w3, B2 = 18.0 * u4 - 24.0 * w4;
-    const Pair q0 = 1.0 + m * A0 + (1 - m) * B0, q1 = m * A1 + (1 - m) * B1, q2 = m * A2 + (1 - m) * B2;
-    const Pair r0 = 1.0 / q0;
-    const Pair r1 = -(q1 * r0) * r0;
-    const Pair r2 = -(q2 * r0 + 2.0 * q1 * r1) * r0;
+    const V u2 = e * e, u3 = u2 * e, u4 = u3 * e, u5 = u4 * e, u6 = u5 * e;
+    const V w2 = iw * iw, w3 = w2 * iw, w4 = w3 * iw;
+    const V A0 = 6.0 * u4 - 4.0 * u3 - 2.0 * u2, A1 = 24.0 * u5 - 12.0 * u4 - 4.0 * u3,
+            A2 = 120.0 * u6 - 48.0 * u5 - 12.0 * u4;
+    const V B0 = 3.0 * u2 - 4.0 * w2 - 2.0, B1 = 6.0 * u3 - 8.0 * w3, B2 = 18.0 * u4 - 24.0 * w4;
+    const V q0 = 1.0 + m * A0 + (1.0 - m) * B0, q1 = m * A1 + (1.0 - m) * B1, q2 = m * A2 + (1.0 - m) * B2;
+    const V r0 = 1.0 / q0;
+    const V r1 = -(q1 * r0) * r0;
+    const V r2 = -(q2 * r0 + 2.0 * q1 * r1) * r0;
     c1 = r0;
     c1p = r1;
     c1pp = r2;
   }
   // intgpert_sums<false>(k.w, eta).
-  Pair i2, ei1p, ei2p, ei1pp, ei2pp;
+  V i2 = zero, ei1p = zero, ei2p = zero, ei1pp = zero, ei2pp = zero;
   {
-    Pair p[7];
-    eta_powers(eta, Pair{1.0, 1.0}, p);
-    Pair s0 = {0, 0}, a1 = {0, 0}, b1 = {0, 0}, a2 = {0, 0}, b2 = {0, 0};
+    V p[7];
+    eta_powers(eta, one, p);
     for (int i = 0; i < 7; ++i) {
-      s0 += k.w.b[i] * p[i];
-      a1 += k.w.w1[i][0] * p[i];
-      b1 += k.w.w1[i][1] * p[i];
+      i2 += k.b[i] * p[i];
+      ei1p += k.a1[i] * p[i];
+      ei2p += k.b1[i] * p[i];
     }
     for (int i = 1; i < 7; ++i) {
-      a2 += k.w.w2[i][0] * p[i - 1];
-      b2 += k.w.w2[i][1] * p[i - 1];
+      ei1pp += k.a2[i] * p[i - 1];
+      ei2pp += k.b2[i] * p[i - 1];
     }
-    i2 = s0;
-    ei1p = a1;
-    ei2p = b1;
-    ei1pp = a2;
-    ei2pp = b2;
   }
   // Hard-sphere part.
-  const double A = k.A, B = k.B;
-  const Pair f0 = eta * e2, f1 = e2 + 2.0 * eta * e3;
-  const Pair pp = 3.0 * eta * eta - eta * eta * eta, pp1 = 6.0 * eta - 3.0 * eta * eta;
-  const Pair q0 = pp * e3, q1 = pp1 * e3 + 3.0 * pp * e4;
-  const Pair zhs = eta * e + 3 * A * f0 + B * q0;
-  const Pair zhs1 = e2 + 3 * A * f1 + B * q1;
-  Pair zc = m * zhs, zc1 = m * zhs1;
+  const V A = k.A, B = k.B;
+  const V f0 = eta * e2, f1 = e2 + 2.0 * eta * e3;
+  const V pp = 3.0 * eta * eta - eta * eta * eta, pp1 = 6.0 * eta - 3.0 * eta * eta;
+  const V q0 = pp * e3, q1 = pp1 * e3 + 3.0 * pp * e4;
+  const V zhs = eta * e + 3.0 * A * f0 + B * q0;
+  const V zhs1 = e2 + 3.0 * A * f1 + B * q1;
+  V zc = m * zhs, zc1 = m * zhs1;
   for (int i = 0; i < n; ++i) {
-    const Pair g = gd[i], g1 = gd1[i], g2 = gd2[i];
-    const Pair ig = 1.0 / g, r = g1 * ig;
-    const Pair h = eta * r;
-    const Pair h1 = (g1 + eta * g2) * ig - eta * r * r;
-    const double wc = k.wchain[i];
+    const V g = gd[i], g1 = gd1[i], g2 = gd2[i];
+    const V ig = 1.0 / g, r = g1 * ig;
+    const V h = eta * r;
+    const V h1 = (g1 + eta * g2) * ig - eta * r * r;
+    const V wc = k.wchain[i];
     zc -= wc * h;
     zc1 -= wc * h1;
   }
-  const Pair K0 = 2.0 * ei1p * m2es3 + m * (c1 * ei2p + c1p * eta * i2) * m2e2s3;
-  const Pair K1 = 2.0 * ei1pp * m2es3 + m * (eta * c1pp * i2 + 2.0 * c1p * ei2p + c1 * ei2pp) * m2e2s3;
-  const double pc = k.pc;
-  const Pair zd = -pc * eta * K0;
-  const Pair zd1 = -pc * (K0 + eta * K1);
-  const Pair Z = 1.0 + zc + zd, Z1 = zc1 + zd1;
-  const double ktc = k.ktc;
-  P = eta * Z * ktc;
-  dP = (Z + eta * Z1) * ktc;
+  const V K0 = 2.0 * ei1p * k.m2es3 + m * (c1 * ei2p + c1p * eta * i2) * k.m2e2s3;
+  const V K1 = 2.0 * ei1pp * k.m2es3 + m * (eta * c1pp * i2 + 2.0 * c1p * ei2p + c1 * ei2pp) * k.m2e2s3;
+  const V zd = -k.pc * eta * K0;
+  const V zd1 = -k.pc * (K0 + eta * K1);
+  const V Z = 1.0 + zc + zd, Z1 = zc1 + zd1;
+  P = eta * Z * k.ktc;
+  dP = (Z + eta * Z1) * k.ktc;
 }
 
 }  // namespace
@@ -795,6 +828,14 @@ double search(int n, const double* x, double T, double P, double start, std::str
   return eta;
 }
 
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_bits(int n, const double* a, const double* b) {
+  for (int i = 0; i < n; ++i)
+    if (!same_bits(a[i], b[i])) return false;
+  return true;
+}
+
 // How one search stands between its pressure evaluations (the state of newton's loop).
 struct Lane {
   double eta, start;
@@ -802,24 +843,31 @@ struct Lane {
   const char* msg = nullptr;  // set when the search has ended
 };
 
-// newton's loop body after the evaluation P(eta) = pc, P'(eta) = p1 of lane L;
-// true when the search has ended (the same steps in the same order as newton).
+// newton's loop body after the evaluation P(eta) = pc, P'(eta) = p1 of lane L
+// searching on terms t with factors f; true when the search has ended (the same
+// steps in the same order as newton).
 template <int N>
-bool lane_step(Lane& L, int n, const double* x, double T, double P, double pc, double p1) {
+[[gnu::noinline]] void unstable_step(Lane& L, int n, const double* x, double T, const DensityTerms& t,
+                                     const SearchConsts& f, double r) {
+  double pc = 0, p1 = 0, p2 = 0;
+  p_eta<true, N, true>(n, x, T, L.eta, t.D, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre, f, pc, p1, p2);
+  if (r > 0 && p2 > 0)
+    L.eta = 0.001;
+  else if (r < 0 && p2 < 0)
+    L.eta = 0.5;
+  else if (L.eta == L.start)
+    L.eta = L.eta + 0.1;
+  else
+    L.eta = (L.eta + L.start) / 2;
+  ++L.k;
+}
+
+template <int N>
+[[gnu::always_inline]] inline bool lane_step(Lane& L, int n, const double* x, double T, double P,
+                                             const DensityTerms& t, const SearchConsts& f, double pc, double p1) {
   const double r = pc / P - 1;
   if (p1 < 0 && L.k < 100) {  // mechanically unstable branch: move without a Newton step
-    double p2 = 0;
-    p_eta<true, N>(n, x, T, L.eta, terms.D, terms.zeta2r, terms.c, terms.eps, terms.m2es3, terms.m2e2s3, terms.pre,
-                   terms_consts, pc, p1, p2);
-    if (r > 0 && p2 > 0)
-      L.eta = 0.001;
-    else if (r < 0 && p2 < 0)
-      L.eta = 0.5;
-    else if (L.eta == L.start)
-      L.eta = L.eta + 0.1;
-    else
-      L.eta = (L.eta + L.start) / 2;
-    ++L.k;
+    unstable_step<N>(L, n, x, T, t, f, r);
     return false;
   }
   const double step = (pc - P) / p1;
@@ -845,13 +893,14 @@ template <int N>
 void search_pair(int n, const double* x, double T, double P, double& eta_l, std::string& msg_l, double& eta_v,
                  std::string& msg_v) {
   Lane a{0.7, 0.7}, b{1e-5, 1e-5};
+  LaneConsts<Pair> k;
+  fill_lanes(k, 0, 2, n, terms, terms_consts);
   bool done_a = false, done_b = false;
   while (!done_a && !done_b) {
     Pair pc, p1;
-    p_eta_pair<N>(n, Pair{a.eta, b.eta}, terms.D, terms.zeta2r, terms.c, terms.m2es3, terms.m2e2s3, terms_consts,
-                  pc, p1);
-    done_a = lane_step<N>(a, n, x, T, P, pc[0], p1[0]);
-    done_b = lane_step<N>(b, n, x, T, P, pc[1], p1[1]);
+    p_eta_lanes<N>(n, Pair{a.eta, b.eta}, k, pc, p1);
+    done_a = lane_step<N>(a, n, x, T, P, terms, terms_consts, pc[0], p1[0]);
+    done_b = lane_step<N>(b, n, x, T, P, terms, terms_consts, pc[1], p1[1]);
   }
   for (Lane* L : {&a, &b}) {
     std::string& msg = L == &a ? msg_l : msg_v;
@@ -864,6 +913,46 @@ void search_pair(int n, const double* x, double T, double P, double& eta_l, std:
   }
   eta_l = a.eta;
   eta_v = b.eta;
+}
+
+// Searches made ahead of their calc_rho(-1) calls (prefetch_searches): both
+// searches of each of two compositions at one (T, P), with how they ended.
+struct Prefetched {
+  bool filled = false;
+  int n = 0;
+  double x[kN];
+  double T = 0, P = 0, c = 0;  // c of the composition's terms
+  double eta[2] = {0, 0};
+  const char* msg[2] = {nullptr, nullptr};
+};
+Prefetched prefetched[2];
+DensityTerms lane_terms[2];  // each composition's terms (large: kept, not on the stack)
+SearchConsts lane_consts[2];
+
+using Quad = double __attribute__((vector_size(32)));
+
+// The four searches of lanes L (the liquid and vapour start of composition x[0],
+// then of x[1]) side by side, four lanes at a time; a lane that has ended is
+// carried along unread. Each ends where its search alone ends, bit for bit.
+template <int N>
+[[gnu::target("avx")]] void search_quad(int n, const double* const* x, double T, double P, Lane* L) {
+  LaneConsts<Quad> k;
+  fill_lanes(k, 0, 2, n, lane_terms[0], lane_consts[0]);
+  fill_lanes(k, 2, 4, n, lane_terms[1], lane_consts[1]);
+  bool done[4] = {false, false, false, false};
+  while (!(done[0] && done[1] && done[2] && done[3])) {
+    Quad pc, p1;
+    p_eta_lanes<N>(n, Quad{L[0].eta, L[1].eta, L[2].eta, L[3].eta}, k, pc, p1);
+    for (int j = 0; j < 4; ++j)
+      if (!done[j])
+        done[j] = lane_step<N>(L[j], n, x[j / 2], T, P, lane_terms[j / 2], lane_consts[j / 2], pc[j], p1[j]);
+  }
+}
+
+const Prefetched* prefetched_of(int n, const double* x, double T, double P) {
+  for (const Prefetched& f : prefetched)
+    if (f.filled && f.n == n && same_bits(f.T, T) && same_bits(f.P, P) && same_bits(n, f.x, x)) return &f;
+  return nullptr;
 }
 
 // At low temperatures the equation of state forms a second loop beyond close
@@ -904,14 +993,6 @@ struct Feed {
   double lnphi[kN];
 };
 Feed feed;
-
-bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-bool same_bits(int n, const double* a, const double* b) {
-  for (int i = 0; i < n; ++i)
-    if (!same_bits(a[i], b[i])) return false;
-  return true;
-}
 
 // The kept search of `phase` for the store's composition at (T, P), or null.
 const Feed* feed_of(double T, double P) {
@@ -956,6 +1037,40 @@ bool feed_lnphi(int n, const double* x, double T, double P, double rho, double* 
 
 bool feed_searches_open() { return feed.open; }
 
+bool prefetch_searches(int n, const double* xa, const double* xb, double T, double P) {
+  forget_prefetched_searches();
+  static const bool quad = __builtin_cpu_supports("avx");
+  if (!quad || n < 2 || store.is_assoc || store.is_polar || store.is_simp) return false;
+  const double* x[2] = {xa, xb};
+  // The first composition's terms formed last: its calc_rho comes first and finds
+  // the temperature level of its composition formed.
+  for (int c = 1; c >= 0; --c) {
+    DensityTerms& t = lane_terms[c];
+    prepare_terms(n, x[c], T, t);
+    search_consts(n, x[c], T, t.zeta0r, t.zeta1r, t.zeta2r, t.c, lane_consts[c]);
+  }
+  Lane L[4] = {{0.7, 0.7}, {1e-5, 1e-5}, {0.7, 0.7}, {1e-5, 1e-5}};
+  (n == 2 ? search_quad<2> : n == 3 ? search_quad<3> : search_quad<0>)(n, x, T, P, L);
+  for (int c = 0; c < 2; ++c) {
+    Prefetched& f = prefetched[c];
+    f.filled = true;
+    f.n = n;
+    std::copy(x[c], x[c] + n, f.x);
+    f.T = T;
+    f.P = P;
+    f.c = lane_terms[c].c;
+    for (int j = 0; j < 2; ++j) {
+      f.eta[j] = L[2 * c + j].eta;
+      f.msg[j] = L[2 * c + j].msg;
+    }
+  }
+  return true;
+}
+
+void forget_prefetched_searches() {
+  for (Prefetched& f : prefetched) f.filled = false;
+}
+
 void calc_v(double T, double P, int phase, double& v, std::string& msg) {
   if (phase != 1 && phase != 2) {
     v = -8888.8;
@@ -987,17 +1102,28 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
     return;
   }
   std::string msg;
-  prepare_search(n, x, T);
+  // Searches made ahead need no terms here but for a search again beyond close
+  // packing (the routines at the roots form what they need themselves).
+  const Prefetched* ahead = phase == -1 ? prefetched_of(n, x, T, P) : nullptr;
+  if (!ahead) prepare_search(n, x, T);
   double eta = 0;
   if (phase != -1) {
     physical_search(n, x, T, P, phase == 1 ? 0.7 : 1e-5, eta, msg);
     rho = eta * terms.c;
     return;
   }
-  const double c = terms.c;
+  const double c = ahead ? ahead->c : terms.c;
   std::string msg2;
   double eta_v = 0;
-  if (n >= 2 && !store.is_assoc && !store.is_polar && !store.is_simp) {
+  if (ahead) {
+    eta = ahead->eta[0];
+    msg = ahead->msg[0];
+    eta_v = ahead->eta[1];
+    msg2 = ahead->msg[1];
+    if (eta > kClosePackingEta || eta_v > kClosePackingEta) prepare_search(n, x, T);
+    physical_after(n, x, T, P, eta, msg);
+    physical_after(n, x, T, P, eta_v, msg2);
+  } else if (n >= 2 && !store.is_assoc && !store.is_polar && !store.is_simp) {
     // Both searches side by side, then the close-packing check of each.
     auto* pair = n == 2 ? search_pair<2> : n == 3 ? search_pair<3> : search_pair<0>;
     pair(n, x, T, P, eta, msg, eta_v, msg2);

@@ -104,6 +104,16 @@ struct RootParts {
 };
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho, RootParts& parts);
 
+// Both searches of calc_rho(-1) for two compositions xa and xb at (T, P), made
+// side by side ahead of their calc_rho calls, which then take how they ended from
+// here (n, x, T and P bit for bit); false, with nothing made, where the searches
+// are not of that kind (association, polar terms, the simplified variant, one
+// component) or the processor lacks the lanes. What is made holds only while no
+// store parameter is written: the caller drops it (forget_prefetched_searches)
+// when done with the two compositions.
+bool prefetch_searches(int n, const double* xa, const double* xb, double T, double P);
+void forget_prefetched_searches();
+
 // The searches of one state request at (T, P). While a FeedSearches is alive, the
 // first calc_rho(-1) of the store's composition keeps how both of its searches
 // ended (packing fraction, message, c of the terms), and calc_v takes the search

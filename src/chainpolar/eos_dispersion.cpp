@@ -14,17 +14,22 @@ namespace eos_base {
 using fluid_module::store;
 
 namespace {
-// F(x) for the last x asked for, kept between calls and compared bit for bit, so the
-// answer is always the one F gives (F depends on x and on constants only).
+// F(x) for the last two x asked for (two compositions are often evaluated in turn),
+// kept between calls and compared bit for bit, so the answer is always the one F
+// gives (F depends on x and on constants only). A new x replaces the older one.
 template <class R, R (*F)(double)>
 const R& last_of(double x) {
-  static std::uint64_t key = std::bit_cast<std::uint64_t>(x);
-  static R value = F(x);
-  if (std::bit_cast<std::uint64_t>(x) != key) {
-    value = F(x);
-    key = std::bit_cast<std::uint64_t>(x);
+  static std::uint64_t key[2] = {std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(x)};
+  static R value[2] = {F(x), F(x)};
+  static int newer = 0;
+  const std::uint64_t k = std::bit_cast<std::uint64_t>(x);
+  if (k == key[newer]) return value[newer];
+  newer ^= 1;
+  if (k != key[newer]) {
+    value[newer] = F(x);
+    key[newer] = k;
   }
-  return value;
+  return value[newer];
 }
 }  // namespace
 

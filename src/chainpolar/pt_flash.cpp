@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/ldl_module.hpp"
@@ -20,11 +23,81 @@ constexpr int kMax = 20;
 using Vec = std::array<double, kMax>;
 using Mat = std::array<double, kMax * kMax>;
 
+// ln phi of trial phases evaluated ahead of the stability test's steps (TrialLookAhead).
+struct Ahead {
+  bool filled = false;
+  int n = 0;
+  double T = 0, P = 0;
+  Vec w{}, lnphi{};
+};
+std::array<Ahead, 2> ahead;
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_ahead(const Ahead& a, int n, const double* w, double T, double P) {
+  if (!a.filled || a.n != n || !same_bits(a.T, T) || !same_bits(a.P, P)) return false;
+  for (int i = 0; i < n; ++i)
+    if (!same_bits(a.w[i], w[i])) return false;
+  return true;
+}
+
 // ln phi only, lower-Gibbs root.
 void lnphi_of(int n, const double* w, double T, double P, double* lnphi) {
+  for (const Ahead& a : ahead)
+    if (same_ahead(a, n, w, T, P)) {
+      std::copy(a.lnphi.begin(), a.lnphi.begin() + n, lnphi);
+      return;
+    }
   int type = 0, ierr = 0;
   eos_bridge::fugacoeff(1, 0, n, w, T, P, lnphi, nullptr, nullptr, nullptr, type, ierr);
 }
+
+// The stability test tries two phases, the second after the first, and each trial
+// starts with two substitution steps that evaluate ln phi at a composition known
+// from its start (the second step's from the first step's ln phi). Those four
+// evaluations are made here ahead, the density searches of the two trials side by
+// side; the trials' steps then find them (lnphi_of). They are the evaluations the
+// steps make, on the compositions the steps form, so the steps get the same bits.
+// Where a first trial ends the test, the second's are left unused. Nothing is made
+// where the searches cannot run side by side.
+class TrialLookAhead {
+ public:
+  // Trials starting from Wa and Wb (hebmin's W) for feed z with d = ln z + ln phi(z).
+  TrialLookAhead(int n, double T, double P, const double* z, const double* d, const double* Wa, const double* Wb) {
+    Vec W[2], x[2], lnphi[2];
+    // A trial's first step: lnW = ln W, then W = exp(lnW), as hebmin and trial_step form them.
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < n; ++i) W[c][i] = z[i] != 0 ? std::exp(std::log((c == 0 ? Wa : Wb)[i])) : 0.0;
+    if (!prefetch(n, T, P, W, x)) return;
+    for (int c = 0; c < 2; ++c) {
+      lnphi_of(n, W[c].data(), T, P, lnphi[c].data());
+      ahead[c] = Ahead{true, n, T, P, W[c], lnphi[c]};
+    }
+    // The second step: lnW = u = d - ln phi of the first.
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < n; ++i) W[c][i] = z[i] != 0 ? std::exp(d[i] - lnphi[c][i]) : 0.0;
+    prefetch(n, T, P, W, x);
+  }
+  ~TrialLookAhead() {
+    for (Ahead& a : ahead) a.filled = false;
+    calc_vrho_module::forget_prefetched_searches();
+  }
+  TrialLookAhead(const TrialLookAhead&) = delete;
+  TrialLookAhead& operator=(const TrialLookAhead&) = delete;
+
+ private:
+  // The searches of W[0] and W[1] at the fractions and pressure unit that
+  // eos_bridge::fugacoeff hands to the density search.
+  static bool prefetch(int n, double T, double P, const Vec* W, Vec* x) {
+    for (int c = 0; c < 2; ++c) {
+      double sum = 0;
+      for (int i = 0; i < n; ++i) sum += W[c][i];
+      if (!(sum > 0) || !std::isfinite(sum)) return false;
+      for (int i = 0; i < n; ++i) x[c][i] = W[c][i] / sum;
+    }
+    return calc_vrho_module::prefetch_searches(n, x[0].data(), x[1].data(), T, P * 1e5);
+  }
+};
 
 // ln phi with the mole-number derivatives (n by n, leading dimension n).
 void lnphi_dn_of(int n, const double* w, double T, double P, double* lnphi, double* dn) {
@@ -531,6 +604,7 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
       y[i] = z[i] * K;
     }
     const bool vapour_first = !(q > 0.5);
+    const TrialLookAhead look_ahead(n, T, P, z, d.data(), vapour_first ? y : x, vapour_first ? x : y);
     for (int t = 0; t < 2; ++t) {
       const bool vapour = (t == 0) == vapour_first;
       int st = 0, unst = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -211,6 +213,56 @@ TEST(DensityRoots, BothRootsReproduceTheTargetPressure) {
     EXPECT_NEAR(calc_p_module::calc_p(c.T, vv, P) / c.P - 1, 0, 1e-8);
     EXPECT_EQ(P, calc_p_module::calc_p(c.T, vv, P));
   }
+}
+
+// The stability test has the searches of two trial compositions made side by side
+// ahead of their calc_rho calls: each must end where its own search ends, bit for
+// bit, whichever lane it ran in. Gas-like compositions send the liquid-start search
+// through the unstable branch (which reads the lane's own mean segment number);
+// the two compositions of a case differ in m, and each case is also run with the
+// compositions swapped.
+struct AheadCase {
+  std::vector<std::string> names;
+  std::vector<double> xa, xb;
+  double T, P;
+};
+
+const AheadCase kAhead[] = {
+    {{"methane", "propane"}, {0.9, 0.1}, {0.2, 0.8}, 300, 1e6},      // vapour and a propane-rich trial
+    {{"methane", "propane"}, {0.5, 0.5}, {0.05, 0.95}, 250, 3e6},    // liquid-like trial
+    {{"methane", "propane"}, {0.999, 0.001}, {1e-6, 1 - 1e-6}, 200, 1e5},
+    {{"propane", "n-butane"}, {0.3, 0.7}, {0.8, 0.2}, 330, 1.2e6},   // two roots each
+    {{"methane", "ethane", "propane"}, {0.7, 0.2, 0.1}, {0.1, 0.3, 0.6}, 280, 4e6},
+    {{"nitrogen", "methane", "ethane", "propane", "n-butane"},
+     {0.1, 0.6, 0.15, 0.1, 0.05}, {0.01, 0.1, 0.2, 0.3, 0.39}, 260, 2e6},
+};
+
+TEST(DensityRoots, SearchesMadeAheadEndAsTheirOwn) {
+  for (const AheadCase& c : kAhead)
+    for (bool swap : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.names.size() << " components, T " << c.T << " P " << c.P
+                                      << (swap ? " swapped" : ""));
+      load_records(c.names);
+      const int n = store.n;
+      for (int i = 0; i < n; ++i) store.z[i] = c.xa[i];
+      setup();
+      const V& xa = swap ? c.xb : c.xa;
+      const V& xb = swap ? c.xa : c.xb;
+      double own[2] = {0, 0}, ahead[2] = {0, 0};
+      calc_rho(n, xa.data(), c.T, c.P, -1, own[0]);
+      calc_rho(n, xb.data(), c.T, c.P, -1, own[1]);
+      // Where the processor has no lanes for it nothing is made ahead, and the
+      // calls below are the searches of their own again.
+      prefetch_searches(n, xa.data(), xb.data(), c.T, c.P);
+      calc_rho(n, xa.data(), c.T, c.P, -1, ahead[0]);
+      calc_rho(n, xb.data(), c.T, c.P, -1, ahead[1]);
+      forget_prefetched_searches();
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(own[k], 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead[k]), std::bit_cast<std::uint64_t>(own[k]))
+            << "composition " << k << ": " << ahead[k] << " for " << own[k];
+      }
+    }
 }
 
 TEST(DensityRoots, UnknownPhaseCodesAreRefused) {
