@@ -1,5 +1,6 @@
 // Association: the strengths Delta between site types with their derivatives,
 // and the site fractions X with every derivative, solved by damped substitution.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -208,13 +209,25 @@ double site_sum(int n, const double* x, const Form& form, V&& v) {
 // Damped substitution of Y with start value `start`: every entry of all
 // components (and combinations) is started, the entries of the form iterated
 // with new values from newval(i, a, c, pos).
+//
+// True when the values it ends with are far from the solution: the sweeps ran
+// out, or the rate of the last two sweeps leaves more than ten times tol to go. In the
+// one-component form, where the site types are replaced in turn, two site types
+// that bond only to each other (water, the alcohols) make the difference of their
+// two fractions a mode that shrinks by a factor of only 1 - 0.7 X per sweep:
+// methanol's liquid at 205 K (X 0.004) ended its 1000 sweeps with the two
+// fractions 0.3 % on either side of the solution, water's at 259 K stopped on
+// changes below tol 30 tol short of it. The callers then solve the equations
+// directly; the values of ordinary states (a few sweeps, or a tail within ten
+// times tol) stay those of the substitution.
 template <class NewVal>
-void damped(int n, const Form& form, int combos, double tol, double start, double* Y, int& flag, NewVal&& newval) {
+bool damped(int n, const Form& form, int combos, double tol, double start, double* Y, int& flag, NewVal&& newval) {
   for_entries(n, Form{}, combos, [&](int, int, int, int pos) { Y[pos] = start; });
   double* nv = form.sequential ? nullptr : scratch(new_values, static_cast<std::size_t>(kS) * n * combos);
-  double err = 1;
+  double err = 1, last = 0;
   int sweeps = 0;
   while (err > tol && sweeps < kMaxSweeps) {
+    last = err;
     err = 0;
     if (form.sequential) {
       for_entries(n, form, combos, [&](int i, int a, int c, int pos) {
@@ -233,21 +246,150 @@ void damped(int n, const Form& form, int combos, double tol, double start, doubl
   }
   // A non-finite error measure is no convergence.
   flag = err <= tol ? 0 : 1;
+  if (!std::isfinite(err)) return false;
+  if (flag != 0) return true;
+  // The change per sweep falls by rate = err / last; what is left to go is
+  // about the last damped change times rate / (1 - rate).
+  constexpr double kFar = 10;
+  if (sweeps < 2) return false;
+  const double rate = err / last;
+  return rate >= 1 || kNewWeight * err * rate > kFar * tol * (1 - rate);
+}
+
+// The iterated entries of a form: component, site type and position in X.
+struct Entry {
+  int i, a, pos;
+};
+std::vector<Entry> entries_of(int n, const Form& form) {
+  std::vector<Entry> e;
+  for_entries(n, form, 1, [&](int i, int a, int, int pos) { e.push_back({i, a, pos}); });
+  return e;
+}
+
+// Weight of partner site type b of component k in the sums of a form.
+double partner_weight(const double* x, const Form& form, int k, int b) {
+  return (form.only >= 0 ? 1.0 : x[k]) * store.nhb_no(k, b);
+}
+
+// Solves A z = b in place for `rhs` right-hand sides (column c of b at b + m c),
+// A (m x m, column-major) by Gaussian elimination with partial pivoting. False
+// when a pivot is zero or not a number.
+bool dense_solve(int m, std::vector<double>& A, int rhs, double* b) {
+  for (int k = 0; k < m; ++k) {
+    int p = k;
+    for (int r = k + 1; r < m; ++r)
+      if (std::abs(A[r + m * k]) > std::abs(A[p + m * k])) p = r;
+    const double piv = A[p + m * k];
+    if (!(std::abs(piv) > 0) || !std::isfinite(piv)) return false;
+    if (p != k) {
+      for (int c = 0; c < m; ++c) std::swap(A[k + m * c], A[p + m * c]);
+      for (int c = 0; c < rhs; ++c) std::swap(b[k + m * c], b[p + m * c]);
+    }
+    for (int r = k + 1; r < m; ++r) {
+      const double f = A[r + m * k] / piv;
+      if (f == 0) continue;
+      for (int c = k; c < m; ++c) A[r + m * c] -= f * A[k + m * c];
+      for (int c = 0; c < rhs; ++c) b[r + m * c] -= f * b[k + m * c];
+    }
+  }
+  for (int c = 0; c < rhs; ++c)
+    for (int k = m - 1; k >= 0; --k) {
+      double v = b[k + m * c];
+      for (int j = k + 1; j < m; ++j) v -= A[k + m * j] * b[j + m * c];
+      b[k + m * c] = v / A[k + m * k];
+    }
+  return true;
+}
+
+// The site fractions solved to rounding by Newton's method on the mass-action
+// equations X (1 + rho F) = 1 from the substitution's values (close to them). flag
+// 0 when the steps settle.
+[[gnu::noinline, gnu::cold]] void newton_sites(int n, const double* x, const Form& form, double rho,
+                                               const double* delta, double* X, int& flag) {
+  const std::vector<Entry> e = entries_of(n, form);
+  const int m = static_cast<int>(e.size());
+  std::vector<double> J(static_cast<std::size_t>(m) * m), d(m), F(m), X0(m);
+  for (int p = 0; p < m; ++p) X0[p] = X[e[p].pos];
+  // A Newton step that fails leaves the substitution's values.
+  auto keep = [&]() {
+    for (int p = 0; p < m; ++p) X[e[p].pos] = X0[p];
+  };
+  for (int it = 0; it < 30; ++it) {
+    for (int p = 0; p < m; ++p) {
+      double f = 0;
+      for (int q = 0; q < m; ++q)
+        f += partner_weight(x, form, e[q].i, e[q].a) * X[e[q].pos] * delta[dpos(n, e[p].i, e[q].i, e[p].a, e[q].a)];
+      F[p] = f;
+      d[p] = -(X[e[p].pos] * (1 + rho * f) - 1);
+    }
+    for (int p = 0; p < m; ++p)
+      for (int q = 0; q < m; ++q)
+        J[p + m * q] = (p == q ? 1 + rho * F[p] : 0) + X[e[p].pos] * rho * partner_weight(x, form, e[q].i, e[q].a) *
+                                                          delta[dpos(n, e[p].i, e[q].i, e[p].a, e[q].a)];
+    if (!dense_solve(m, J, 1, d.data())) return keep();
+    // Fractions stay in (0, 1]; a step that must be cut that far finds no solution.
+    double t = 1;
+    for (int k = 0;; ++k) {
+      bool inside = true;
+      for (int p = 0; p < m; ++p) {
+        const double v = X[e[p].pos] + t * d[p];
+        if (!(v > 0 && v <= 1)) inside = false;
+      }
+      if (inside) break;
+      if (k == 60) return keep();
+      t /= 2;
+    }
+    double change = 0;
+    for (int p = 0; p < m; ++p) {
+      X[e[p].pos] += t * d[p];
+      change = std::max(change, std::abs(t * d[p]) / X[e[p].pos]);
+    }
+    if (!std::isfinite(change)) return keep();
+    if (t == 1 && change < 1e-12) {
+      flag = 0;
+      return;
+    }
+  }
+  keep();
+}
+
+// The linear equations of a derivative, (1 + rho X^2 Delta W) Y = c0, solved
+// directly for every combination; flag 0 when they are solved.
+[[gnu::noinline, gnu::cold]] void solve_linear(int n, const double* x, const Form& form, int combos, double rho,
+                                               const double* D, const double* X, const double* c0, double* Y,
+                                               int& flag) {
+  const int nx = kS * n;
+  const std::vector<Entry> e = entries_of(n, form);
+  const int m = static_cast<int>(e.size());
+  std::vector<double> A(static_cast<std::size_t>(m) * m), b(static_cast<std::size_t>(m) * combos);
+  for (int p = 0; p < m; ++p) {
+    const double xp = X[e[p].pos];
+    for (int q = 0; q < m; ++q)
+      A[p + m * q] = (p == q ? 1 : 0) + rho * xp * xp * partner_weight(x, form, e[q].i, e[q].a) *
+                                            D[dpos(n, e[p].i, e[q].i, e[p].a, e[q].a)];
+    for (int c = 0; c < combos; ++c) b[p + m * c] = c0[e[p].pos + nx * c];
+  }
+  if (!dense_solve(m, A, combos, b.data())) return;
+  for (int p = 0; p < m; ++p)
+    for (int c = 0; c < combos; ++c) Y[e[p].pos + nx * c] = b[p + m * c];
+  flag = 0;
 }
 
 // The linear iterations of the derivatives: new = c0(i,a,c) - rho X(i,a)^2 sum Y(k,b,c) Delta(i,k,a,b).
-// c0 is computed once per entry by `constant`.
+// c0 is computed once per entry by `constant`. Where the substitution is slow
+// (see damped) the equations (1 + rho X^2 Delta W) Y = c0 are solved directly.
 template <class C0>
 void linear(int n, const double* x, const Form& form, int combos, double rho, double tol, const double* D,
             const double* X, double* Y, int& flag, C0&& constant) {
   double* c0 = scratch(constant_part, static_cast<std::size_t>(kS) * n * combos);
   for_entries(n, form, combos, [&](int i, int a, int c, int pos) { c0[pos] = constant(i, a, c); });
   const int nx = kS * n;
-  damped(n, form, combos, tol, 0.0, Y, flag, [&](int i, int a, int c, int pos) {
+  const bool slow = damped(n, form, combos, tol, 0.0, Y, flag, [&](int i, int a, int c, int pos) {
     const double xi = X[xpos(n, i, a)];
     const double s = site_sum(n, x, form, [&](int k, int b) { return Y[xpos(n, k, b) + nx * c] * D[dpos(n, i, k, a, b)]; });
     return c0[pos] - rho * xi * xi * s;
   });
+  if (slow) solve_linear(n, x, form, combos, rho, D, X, c0, Y, flag);
 }
 
 }  // namespace
@@ -256,10 +398,11 @@ void linear(int n, const double* x, const Form& form, int combos, double rho, do
 // lambdas were left as calls.
 [[gnu::flatten]] void calc_xnhb(int n, const double* x, int icomp, double rho, const double* delta, double* X, int& flag) {
   const Form form = form_of(n, icomp);
-  damped(n, form, 1, tolerance(rho), 1.0, X, flag, [&](int i, int a, int, int) {
+  const bool slow = damped(n, form, 1, tolerance(rho), 1.0, X, flag, [&](int i, int a, int, int) {
     const double F = site_sum(n, x, form, [&](int k, int b) { return X[xpos(n, k, b)] * delta[dpos(n, i, k, a, b)]; });
     return 1 / (1 + rho * F);
   });
+  if (slow) newton_sites(n, x, form, rho, delta, X, flag);
 }
 
 // ---------------------------------------------------------------- temperature family

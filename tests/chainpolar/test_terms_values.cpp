@@ -260,6 +260,38 @@ TEST(TermValues, SiteFractionsClosedForms) {
   EXPECT_EQ(X[0], 7.0);
 }
 
+// Strong association (water, methanol and ethanol liquids at low temperature:
+// rho Delta 1e3 to 1e5): in the one-component form the two site types are replaced
+// in turn, and the difference of the two fractions decays by 1 - 0.7 X per sweep.
+// The substitution ended 0.3 % on either side of the solution at rho Delta 5.4e4
+// (methanol at 205 K, whose liquid at 1000 Pa then came back from (T, v) at
+// -52 Pa), and its density derivative likewise. Both are the solution to rounding.
+TEST(TermValues, SiteFractionsOfStrongAssociation) {
+  load(Fix::PureAssoc);
+  store.nhb_typ[0] = 2;
+  store.nhb_no(0, 0) = store.nhb_no(0, 1) = 1;
+  const double x[1] = {1.0}, rho = 0.0163;
+  for (double u : {1e3, 1e4, 5.4e4, 2e5}) {
+    SCOPED_TRACE(u);
+    const double D = u / rho;
+    V delta(25, 0), D1(25, 0), X(5, 0), X1(5, 0);
+    delta[0 + 1 * (0 + 5 * 1)] = delta[0 + 1 * (1 + 5 * 0)] = D;
+    int flag = 7;
+    calc_xnhb(1, x, 0, rho, delta.data(), X.data(), flag);
+    EXPECT_EQ(flag, 0);
+    const double s = std::sqrt(1 + 4 * u), closed = (s - 1) / (2 * u);
+    EXPECT_NEAR(X[0] / closed, 1, 1e-12);
+    EXPECT_NEAR(X[1] / closed, 1, 1e-12);
+    // dX/drho at constant Delta: D dX/du of the closed form.
+    const double dX = D * (4 * u / s - 2 * (s - 1)) / (4 * u * u);
+    flag = 7;
+    calc_dxnhb_drho(1, x, 0, rho, delta.data(), D1.data(), X.data(), X1.data(), flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(X1[0] / dX, 1, 1e-10);
+    EXPECT_NEAR(X1[1] / dX, 1, 1e-10);
+  }
+}
+
 TEST(TermValues, SiteFractionsOfOneComponentInAMixture) {
   load(Fix::Assoc);
   const int n = 3;

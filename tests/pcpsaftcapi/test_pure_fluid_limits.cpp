@@ -182,4 +182,29 @@ TEST_F(PcpSaftPureLimits, ColdLiquidsComeBackFromTheirVolume) {
   }
 }
 
+// Methanol's and ethanol's liquids near their lowest temperatures: the site
+// fractions of the one-component form ended their sweeps short of the solution
+// (see TermValues.SiteFractionsOfStrongAssociation), so the pressure at a volume
+// was not the pressure the density search had found it at: methanol's liquid at
+// 205.01 K and 1000 Pa came back from (T, v) at -52 Pa, ethanol's at 976 Pa.
+TEST_F(PcpSaftPureLimits, ColdAssociatingLiquidsComeBackFromTheirVolume) {
+  for (const char* fluid : {"methanol", "ethanol"}) {
+    ASSERT_EQ(select({fluid}), "No errors");
+    units("SI");
+    char msg[80];
+    const double lo = tmin(msg, sizeof msg);
+    for (double dT : {0.01, 0.5, 15.0})
+      for (double P : {1e3, 1e5, 1e7}) {
+        SCOPED_TRACE(testing::Message() << fluid << " " << lo + dT << " K " << P << " Pa");
+        const State ref = all("PT", P, lo + dT);
+        ASSERT_EQ(ref.msg, "No errors");
+        ASSERT_EQ(ref.q, 0);
+        const State back = all("Tv", lo + dT, ref.v);
+        ASSERT_EQ(back.msg, "No errors");
+        EXPECT_NEAR(back.P, P, 1.0 + 1e-8 * P);
+        EXPECT_NEAR(back.h, ref.h, 1e-9 * std::fabs(ref.h));
+      }
+  }
+}
+
 }  // namespace
