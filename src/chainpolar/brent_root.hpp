@@ -13,6 +13,8 @@
 //
 //   f fails at a trial value     -> 0, the routine's message
 //   no sign change at the ends   -> 0, "Brent_Root: root not bracketed..."
+//                                   (an end within kEndTolerance of the target
+//                                   is the root, its state in the slots)
 //   100 passes, or a residual that is not a number
 //                                -> the last estimate (0 for a NaN residual),
 //                                   "Brent_Root: no convergence..."
@@ -38,6 +40,9 @@ inline bool no_errors(const std::string& msg) {
     if (msg[i] != ' ') return false;
   return true;
 }
+
+// Relative distance from the target at which a bracket end counts as the root.
+inline constexpr double kEndTolerance = 1e-12;
 
 namespace detail {
 
@@ -73,6 +78,15 @@ double find(Call&& call, double x1, double x2, double* vars, const int* ptr, std
   if (!eval(x2, gb)) return nan ? nan_end() : 0.0;
   if (gb == 0) return x2;
   if (common::same_sign(ga, gb)) {
+    // An end on the target to rounding is the root: a state at the range's end
+    // given back (through other units) differs from the end's own state in its
+    // last bits, on either side.
+    const double tol = kEndTolerance * std::fabs(vars[ptr[1]]);
+    if (std::fabs(gb) <= tol && std::fabs(gb) <= std::fabs(ga)) return x2;  // the slots hold its state
+    if (std::fabs(ga) <= tol) {
+      if (!eval(x1, ga)) return nan ? nan_end() : 0.0;
+      return x1;
+    }
     msg = kNotBracketed;
     return 0.0;
   }

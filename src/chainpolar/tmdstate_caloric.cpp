@@ -48,7 +48,8 @@ bool caloric_limits(int k, double X, double P, const char* low_msg, const char* 
   o.h = lim[1];
   o.s = lim[2];
   if (!no_errors(msg)) return false;
-  if (X < lim[k - kU]) {
+  // A value on a limit to rounding is the limit's state (see kEndTolerance).
+  if (X < lim[k - kU] - brent_root_module::kEndTolerance * std::fabs(lim[k - kU])) {
     msg = low_msg;
     return false;
   }
@@ -58,7 +59,7 @@ bool caloric_limits(int k, double X, double P, const char* low_msg, const char* 
   o.h = lim[1];
   o.s = lim[2];
   if (!no_errors(msg)) return false;
-  if (X > lim[k - kU]) {
+  if (X > lim[k - kU] + brent_root_module::kEndTolerance * std::fabs(lim[k - kU])) {
     msg = high_msg;
     return false;
   }

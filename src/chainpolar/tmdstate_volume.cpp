@@ -155,7 +155,8 @@ void v_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
     rs = ss;
     if (!no_errors(msg)) return;
     const double X1 = k == kU ? su : k == kH ? sh : ss;
-    if (X1 > X) {
+    // A value on a limit to rounding is the limit's state (see kEndTolerance).
+    if (X1 > X + brent_root_module::kEndTolerance * std::fabs(X1)) {
       msg = low_msg;
       return;
     }
@@ -195,7 +196,7 @@ void v_caloric(Record& rec, int k, const char* low_msg, const char* high_msg, do
   rs = ss;
   if (!no_errors(msg)) return;
   const double x_max = k == kU ? su : k == kH ? sh : ss;
-  if (X > x_max) {
+  if (X > x_max + brent_root_module::kEndTolerance * std::fabs(x_max)) {
     msg = high_msg;
     return;
   }
@@ -406,11 +407,13 @@ void ts(double& T, double& P, double& v, double& u, double& h, double& s, double
     tmdstate_1ph::tp_vph(Tt, Pt, vb, u, h, s_max, msg);
     if (!no_errors(msg)) return;
   }
-  if (s < s_min) {
+  // A value on a limit to rounding is the limit's state (see kEndTolerance).
+  constexpr double kEnd = brent_root_module::kEndTolerance;
+  if (s < s_min - kEnd * std::fabs(s_min)) {
     msg = "Input Ts: s < s(T,Pmax)";
     return;
   }
-  if (s > s_max) {
+  if (s > s_max + kEnd * std::fabs(s_max)) {
     msg = "Input Ts: s > s(T,Pmin)";
     return;
   }

@@ -207,4 +207,42 @@ TEST_F(PcpSaftPureLimits, ColdAssociatingLiquidsComeBackFromTheirVolume) {
   }
 }
 
+// States at the ends of the temperature range, fed back: the given value (h of a
+// gas at 1000 K after the conversion to the library's units) lies on the limit
+// state's own value to rounding, above or below it. Such states were refused by
+// the limit tests ("Input Ph: h > h(Tmax,P)", "Input vu: u < u(Pmin,v)") or, by
+// a search whose bracket end is the state, "Brent_Root: root not bracketed...":
+// 962 of 3120 requests over 26 fluids. ((h, s) searches below their end; left.)
+TEST_F(PcpSaftPureLimits, StatesAtTheRangeEndsComeBack) {
+  const struct {
+    const char* fluid;
+    bool cold;  // at the reported lowest temperature, else the highest
+    double P;
+  } cases[] = {{"methane", true, 2.33755562e6}, {"ethane", true, 1e5},  {"propane", true, 1e7},
+               {"n-butane", true, 2.0},         {"methane", false, 2}, {"propane", false, 1e3},
+               {"n-butane", false, 1e5},        {"water", false, 1e7}, {"acetone", false, 4.9e7}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(select({c.fluid}), "No errors");
+    units("SI");
+    char msg[80];
+    const double T = c.cold ? tmin(msg, sizeof msg) : tmax(msg, sizeof msg);
+    SCOPED_TRACE(testing::Message() << c.fluid << " " << T << " K " << c.P << " Pa");
+    const State ref = all("PT", c.P, T);
+    ASSERT_EQ(ref.msg, "No errors");
+    const struct {
+      const char* spec;
+      double in1, in2;
+    } pairs[] = {{"Pv", c.P, ref.v}, {"Ph", c.P, ref.h},   {"Ps", c.P, ref.s},   {"Pu", c.P, ref.u},
+                 {"Tv", T, ref.v},   {"Ts", T, ref.s},     {"vh", ref.v, ref.h}, {"vs", ref.v, ref.s},
+                 {"vu", ref.v, ref.u}};
+    for (const auto& p : pairs) {
+      const State st = all(p.spec, p.in1, p.in2);
+      ASSERT_EQ(st.msg, "No errors") << p.spec;
+      EXPECT_NEAR(st.T, T, 1e-9 * T) << p.spec;
+      EXPECT_NEAR(st.P, c.P, 1e-7 * c.P) << p.spec;
+      EXPECT_NEAR(st.h, ref.h, 1e-9 * std::fabs(ref.h)) << p.spec;
+    }
+  }
+}
+
 }  // namespace
