@@ -393,10 +393,7 @@ void Outputs::fill(double x) {
       lambda = sigma = x;
 }
 
-// The zone of a state; `other` receives the other single-phase zone of a
-// three-zone table when the state lies outside the dome (0 otherwise).
-int zone_of(std::string_view pair, const double* vals, int& other) {
-  other = 0;
+int zone_of(std::string_view pair, const double* vals) {
   const int nz = ctable::st.nzones;
   if (nz <= 1) return 1;
   const auto& tp = tabulon_fluid::st.is_twophase;
@@ -405,16 +402,10 @@ int zone_of(std::string_view pair, const double* vals, int& other) {
   if (k == 1) return tp[0] ? 1 : 2;
   if (nz == 3) {
     const bool vapour = checkph::is_vaporphase(pair, vals);
-    const int liquid_zone = tp[0] ? 2 : 3, vapour_zone = tp[0] ? 3 : 1;
-    other = vapour ? liquid_zone : vapour_zone;
-    return vapour ? vapour_zone : liquid_zone;
+    if (tp[0]) return vapour ? 3 : 2;
+    return vapour ? 1 : 3;
   }
   return tp[0] ? 2 : 1;
-}
-
-int zone_of(std::string_view pair, const double* vals) {
-  int other = 0;
-  return zone_of(pair, vals, other);
 }
 
 void calc_props(std::string_view inputspec, int* mask, double x, double y, Outputs& o, std::string& errmsg,
@@ -432,20 +423,22 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
     return;
   }
   const std::string_view pair = inputspec.substr(0, std::min<std::size_t>(2, inputspec.size()));
-  int other = 0;
-  const int zone = zone_of(pair, saved.vals, other);
+  const int zone = zone_of(pair, saved.vals);
   const std::string& type = tabulon_fluid::st.table_type;
   if (type == "consistent") {
     calc_props_consistent(inputspec, saved.vals, zone, o, errmsg);
-    // The vapour-side test compares with the last saturation record alone. Where
-    // that record's vapour h, u or s is not the extreme of the vapour line (a table
-    // ending below the top of the vapour enthalpy curve; a fluid whose vapour
-    // entropy rises with temperature) a one-phase state is sent to the zone of the
-    // other phase, whose mesh does not hold it: that state is then looked for in
-    // the other one-phase zone. Meshes of the two phases do not overlap, so a state
-    // found there is the table's answer; states answered before are not touched.
-    if (other > 0 && errmsg == outside && pair.size() == 2 && pair[1] != 'q') {
-      calc_props_consistent(inputspec, saved.vals, other, o, errmsg);
+    // The zone comes from the saturation records: the outline is straight between
+    // records in P, h, s, u, v and T, and a pair without P or T takes the vapour side
+    // from the last record alone. The meshes are straight between the same records
+    // in log P and log v, and their vapour line need not be monotonic. So a state
+    // next to the saturation line, or vapour of a fluid whose vapour entropy rises
+    // with temperature, can be sent to a zone whose mesh does not hold it. The
+    // zones' meshes share their borders and do not overlap, so the other zones are
+    // then asked in turn; a zone that holds the state gives the table's answer.
+    // States answered by the first zone are not touched.
+    if (errmsg == outside && ctable::st.nzones > 1 && tabulon_pairs::index_of(pair.data(), pair.size()) > 0) {
+      for (int z = 1; z <= ctable::st.nzones && errmsg == outside; ++z)
+        if (z != zone) calc_props_consistent(inputspec, saved.vals, z, o, errmsg);
     }
   } else if (type == "non-consistent") {
     calc_props_non_consist_bicubic(inputspec, mask, saved.vals, zone, o, errmsg);

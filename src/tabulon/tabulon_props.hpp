@@ -17,9 +17,6 @@ struct Outputs {
 
 // Zone of the state (1..3) by the phase check.
 int zone_of(std::string_view pair, const double* vals);
-// The same; `other` receives the other one-phase zone of a three-zone table for a
-// state outside the dome, 0 otherwise.
-int zone_of(std::string_view pair, const double* vals, int& other);
 
 // mask: the 25 output slots (four-byte logicals), passed to the non-consistent routes.
 // transport false: a consistent table's element route leaves eta and lambda at

@@ -169,6 +169,41 @@ TEST(Tablegen, SmallTableAnswersOnePhaseStatesByEveryPair) {
   }
 }
 
+// Saturated liquid and vapour between two records, by every pair but "pt": the
+// outline is straight between records in P, the meshes in log P, so these states
+// fall into the gap between the two and must be found in whichever zone's mesh
+// holds them.
+TEST(Tablegen, SmallTableAnswersSaturatedStatesByEveryPair) {
+  const fs::path a = scratch() / "q.tbl";
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  char m[80];
+  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
+  ASSERT_EQ(std::string(m, 9), "No errors");
+  for (double T : {405.3, 417.7, 431.1, 443.9}) {
+    const double P = if97::p4_t(T);
+    for (bool liquid : {true, false}) {
+      const auto r = liquid ? if97::props1_pt(P, T) : if97::props2_pt(P, T);
+      const double Pa = P * 1e6, v = r.v, h = r.h * 1e3, s = r.s * 1e3, u = r.u * 1e3;
+      const struct {
+        const char* pair;
+        double x, y;
+      } pairs[] = {{"ph", Pa, h}, {"pu", Pa, u}, {"ps", Pa, s}, {"pv", Pa, v}, {"ts", T, s},
+                   {"tv", T, v},  {"hs", h, s},  {"vs", v, s},  {"vh", v, h},  {"vu", v, u}};
+      for (const auto& p : pairs) {
+        SCOPED_TRACE(std::string(p.pair) + (liquid ? " liquid at " : " vapour at ") + std::to_string(T) + " K");
+        int mask[25];
+        for (int& x : mask) x = 1;
+        tabulon_props::Outputs o;
+        std::string msg;
+        tabulon_props::calc_props(p.pair, mask, p.x, p.y, o, msg);
+        ASSERT_EQ(msg, "No errors");
+        EXPECT_NEAR(o.T, T, 0.01);
+        EXPECT_NEAR(o.v, v, 1e-3 * v);
+      }
+    }
+  }
+}
+
 TEST(Tablegen, TecplotExportHoldsTheThreeZones) {
   const fs::path a = scratch() / "t.tbl", t = scratch() / "t.dat";
   ASSERT_EQ(run(kSmall + " --output " + a.string() + " --tecplot " + t.string()), 0);
