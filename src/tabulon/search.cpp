@@ -305,10 +305,14 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
   // the point (the search finds none either), or exactly one does and one of its
   // nodes is surely among the nearest nodes the search visits. Otherwise (shared
   // edges, overlaps, far elements, points outside the grid) the search decides.
+  int grid_first = 0;  // the lowest-numbered element of the grid's cell that accepts the point
+  bool grid_consulted = false;
   if (static_cast<std::size_t>(ipair) <= p.grids.size()) {
     const treegen::element_grid& g = p.grids[ipair - 1];
-    if (g.usable && g.nelems == m.nelems && g.nnodes == nn_nodes && q[0] >= g.x0 && q[0] <= g.x1 &&
-        q[1] >= g.y0 && q[1] <= g.y1) {
+    // The grid's domain holds every element's widened box: beyond it no element
+    // can accept the point.
+    grid_consulted = g.usable && g.nelems == m.nelems && g.nnodes == nn_nodes;
+    if (grid_consulted && q[0] >= g.x0 && q[0] <= g.x1 && q[1] >= g.y0 && q[1] <= g.y1) {
       const std::size_t cell = static_cast<std::size_t>(cell_of(q[1], g.y0, g.sy, g.ny)) * g.nx +
                                cell_of(q[0], g.x0, g.sx, g.nx);
       int hit = 0;
@@ -320,7 +324,8 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
         const double* t = g.tri.data() + static_cast<std::size_t>(e) * 6;
         if (in_triangle(q[0], q[1], t[0], t[1], t[2], t[3], t[4], t[5])) {
           hit = e;
-          if (++hits > 1) break;
+          ++hits;
+          if (grid_first == 0 || e < grid_first) grid_first = e;
         }
       }
       if (hits == 0) {
@@ -358,6 +363,26 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
         }
       }
     }
+  }
+  // An element whose nodes all lie beyond the search's last round (a long, thin
+  // element among dense rows of nodes, as the two-phase zone has in the h-s plane)
+  // is not found by the search although it holds the point. The lowest-numbered
+  // element that holds the point answers then: the grid's cell lists every element
+  // that can (and none can beyond the grid's domain); without a grid every element
+  // is tested.
+  if (iel == 0 && !grid_consulted) {
+    for (int e = 1; e <= m.nelems && grid_first == 0; ++e) {
+      const int s = m.ie2n[e - 1];
+      const double* pa = plane + static_cast<std::size_t>(m.e2n[s - 1] - 1) * 2;
+      const double* pb = plane + static_cast<std::size_t>(m.e2n[s] - 1) * 2;
+      const double* pc = plane + static_cast<std::size_t>(m.e2n[s + 1] - 1) * 2;
+      if (in_triangle(q[0], q[1], pa[0], pa[1], pb[0], pb[1], pc[0], pc[1])) grid_first = e;
+    }
+  }
+  if (iel == 0 && grid_first > 0) {
+    iel = grid_first;
+    const int s = m.ie2n[iel - 1];
+    work.nods_xb = {m.e2n[s - 1], m.e2n[s], m.e2n[s + 1]};
   }
   if (iel == 0) {
     errmsg = outside;

@@ -186,6 +186,23 @@ TEST_F(WaterTable, TwoPhaseStatesAtPqTqAndVs) {
   EXPECT_EQ(fails.str(), "");
 }
 
+// Two-phase states by (h, s) whose element is long and thin among dense rows of
+// nodes: none of its nodes is among the 256 nearest, so the search alone does not
+// find it; the table holds them all the same.
+TEST_F(WaterTable, TwoPhaseStatesInLongElementsOfTheHsPlane) {
+  std::ostringstream fails;
+  for (auto [T, q] : {std::pair{456.089379320115, 0.6941564722430175}, std::pair{406.9738344922538, 0.3299107095587366},
+                      std::pair{402.37329976171156, 0.23703108174080767}}) {
+    const Ref r = if97('t', T, 'x', q);
+    std::ostringstream at;
+    at << "T = " << T << " q = " << q;
+    const Answer a = ask("hs", r.h, r.s);
+    compare(at.str() + " at hs", a, r, twophase, fails);
+    if (!(std::fabs(a.o.q - q) <= 2e-3)) fails << at.str() << " at hs: q " << a.o.q << '\n';
+  }
+  EXPECT_EQ(fails.str(), "");
+}
+
 TEST_F(WaterTable, SaturatedStatesFromTheRecords) {
   std::ostringstream fails;
   for (double P : kTwoPhaseP)
