@@ -862,17 +862,19 @@ template <int N>
   ++L.k;
 }
 
+// newton's loop body for lane L after the evaluation P(eta) = pc, P'(eta) = p1 at
+// its packing fraction, searching on terms t with factors f, with r = pc/P - 1,
+// step = (pc - P)/p1 and the next packing fraction `next` (clamped) formed for
+// every lane at once by the expressions of newton (the same operations, so the
+// same bits); true when the search has ended.
 template <int N>
-[[gnu::always_inline]] inline bool lane_step(Lane& L, int n, const double* x, double T, double P,
-                                             const DensityTerms& t, const SearchConsts& f, double pc, double p1) {
-  const double r = pc / P - 1;
+[[gnu::always_inline]] inline bool lane_step(Lane& L, int n, const double* x, double T, const DensityTerms& t,
+                                             const SearchConsts& f, double r, double p1, double step, double next) {
   if (p1 < 0 && L.k < 100) {  // mechanically unstable branch: move without a Newton step
     unstable_step<N>(L, n, x, T, t, f, r);
     return false;
   }
-  const double step = (pc - P) / p1;
-  const double next = L.eta - step;
-  L.eta = next > 0.9 ? 0.6 : (next <= 0 ? 1e-10 : next);
+  L.eta = next;
   if (L.k > 100) {
     L.msg = kNoConvergence.data();
     return true;
@@ -883,6 +885,16 @@ template <int N>
   }
   ++L.k;
   return false;
+}
+
+// r, step and the clamped next packing fraction of lane_step for all lanes.
+template <class V>
+[[gnu::always_inline]] inline void lane_newton(V eta, V pc, V p1, double P, V& r, V& step, V& next) {
+  const V zero{};
+  r = pc / P - 1.0;
+  step = (pc - P) / p1;
+  const V e = eta - step;
+  next = e > 0.9 ? zero + 0.6 : (e <= 0.0 ? zero + 1e-10 : e);
 }
 
 // The searches from 0.7 and from 1e-5 with the prepared terms of a mixture without
@@ -897,10 +909,12 @@ void search_pair(int n, const double* x, double T, double P, double& eta_l, std:
   fill_lanes(k, 0, 2, n, terms, terms_consts);
   bool done_a = false, done_b = false;
   while (!done_a && !done_b) {
-    Pair pc, p1;
-    p_eta_lanes<N>(n, Pair{a.eta, b.eta}, k, pc, p1);
-    done_a = lane_step<N>(a, n, x, T, P, terms, terms_consts, pc[0], p1[0]);
-    done_b = lane_step<N>(b, n, x, T, P, terms, terms_consts, pc[1], p1[1]);
+    const Pair eta{a.eta, b.eta};
+    Pair pc, p1, r, step, next;
+    p_eta_lanes<N>(n, eta, k, pc, p1);
+    lane_newton(eta, pc, p1, P, r, step, next);
+    done_a = lane_step<N>(a, n, x, T, terms, terms_consts, r[0], p1[0], step[0], next[0]);
+    done_b = lane_step<N>(b, n, x, T, terms, terms_consts, r[1], p1[1], step[1], next[1]);
   }
   for (Lane* L : {&a, &b}) {
     std::string& msg = L == &a ? msg_l : msg_v;
@@ -941,11 +955,14 @@ template <int N>
   fill_lanes(k, 2, 4, n, lane_terms[1], lane_consts[1]);
   bool done[4] = {false, false, false, false};
   while (!(done[0] && done[1] && done[2] && done[3])) {
-    Quad pc, p1;
-    p_eta_lanes<N>(n, Quad{L[0].eta, L[1].eta, L[2].eta, L[3].eta}, k, pc, p1);
+    const Quad eta{L[0].eta, L[1].eta, L[2].eta, L[3].eta};
+    Quad pc, p1, r, step, next;
+    p_eta_lanes<N>(n, eta, k, pc, p1);
+    lane_newton(eta, pc, p1, P, r, step, next);
     for (int j = 0; j < 4; ++j)
       if (!done[j])
-        done[j] = lane_step<N>(L[j], n, x[j / 2], T, P, lane_terms[j / 2], lane_consts[j / 2], pc[j], p1[j]);
+        done[j] = lane_step<N>(L[j], n, x[j / 2], T, lane_terms[j / 2], lane_consts[j / 2], r[j], p1[j], step[j],
+                               next[j]);
   }
 }
 
