@@ -930,7 +930,7 @@ void search_pair(int n, const double* x, double T, double P, double& eta_l, std:
 }
 
 // Searches made ahead of their calc_rho(-1) calls (prefetch_searches): both
-// searches of each of two compositions at one (T, P), with how they ended.
+// searches of each of two or three compositions at one (T, P), with how they ended.
 struct Prefetched {
   bool filled = false;
   int n = 0;
@@ -939,30 +939,60 @@ struct Prefetched {
   double eta[2] = {0, 0};
   const char* msg[2] = {nullptr, nullptr};
 };
-Prefetched prefetched[2];
-DensityTerms lane_terms[2];  // each composition's terms (large: kept, not on the stack)
-SearchConsts lane_consts[2];
+constexpr int kAhead = 3;
+Prefetched prefetched[kAhead];
+DensityTerms lane_terms[kAhead];  // each composition's terms (large: kept, not on the stack)
+SearchConsts lane_consts[kAhead];
 
 using Quad = double __attribute__((vector_size(32)));
 
-// The four searches of lanes L (the liquid and vapour start of composition x[0],
-// then of x[1]) side by side, four lanes at a time; a lane that has ended is
-// carried along unread. Each ends where its search alone ends, bit for bit.
+// The 2 count searches L (L[2c] from the liquid start and L[2c + 1] from the
+// vapour start for composition x[c]) side by side in the four lanes of a vector:
+// the liquid-start searches (the longer ones) first, and a lane whose search has
+// ended takes the next one waiting; a lane with none left is carried along
+// unread. Each search ends where it ends alone, bit for bit.
 template <int N>
-[[gnu::target("avx")]] void search_quad(int n, const double* const* x, double T, double P, Lane* L) {
+[[gnu::target("avx")]] void search_quad(int n, int count, const double* const* x, double T, double P, Lane* L) {
+  constexpr int kLanes = 4;
+  int order[2 * kAhead], total = 0;
+  for (int start = 0; start < 2; ++start)
+    for (int c = 0; c < count; ++c) order[total++] = 2 * c + start;
   LaneConsts<Quad> k;
-  fill_lanes(k, 0, 2, n, lane_terms[0], lane_consts[0]);
-  fill_lanes(k, 2, 4, n, lane_terms[1], lane_consts[1]);
-  bool done[4] = {false, false, false, false};
-  while (!(done[0] && done[1] && done[2] && done[3])) {
-    const Quad eta{L[0].eta, L[1].eta, L[2].eta, L[3].eta};
-    Quad pc, p1, r, step, next;
+  Quad eta;
+  int slot[kLanes], next = 0, running = 0;
+  auto take = [&](int j) {  // lane j takes the next search waiting, or none
+    if (next < total) {
+      const int s = order[next++], c = s / 2;
+      slot[j] = s;
+      fill_lanes(k, j, j + 1, n, lane_terms[c], lane_consts[c]);
+      eta[j] = L[s].eta;
+      ++running;
+    } else {
+      slot[j] = -1;
+    }
+  };
+  for (int j = 0; j < kLanes; ++j) {
+    take(j);
+    if (slot[j] < 0) {  // a copy of lane 0, never read
+      fill_lanes(k, j, j + 1, n, lane_terms[0], lane_consts[0]);
+      eta[j] = eta[0];
+    }
+  }
+  while (running > 0) {
+    Quad pc, p1, r, step, to;
     p_eta_lanes<N>(n, eta, k, pc, p1);
-    lane_newton(eta, pc, p1, P, r, step, next);
-    for (int j = 0; j < 4; ++j)
-      if (!done[j])
-        done[j] = lane_step<N>(L[j], n, x[j / 2], T, lane_terms[j / 2], lane_consts[j / 2], r[j], p1[j], step[j],
-                               next[j]);
+    lane_newton(eta, pc, p1, P, r, step, to);
+    for (int j = 0; j < kLanes; ++j) {
+      const int s = slot[j];
+      if (s < 0) continue;
+      Lane& lane = L[s];
+      if (lane_step<N>(lane, n, x[s / 2], T, lane_terms[s / 2], lane_consts[s / 2], r[j], p1[j], step[j], to[j])) {
+        --running;
+        take(j);
+      } else {
+        eta[j] = lane.eta;
+      }
+    }
   }
 }
 
@@ -1054,21 +1084,28 @@ bool feed_lnphi(int n, const double* x, double T, double P, double rho, double* 
 
 bool feed_searches_open() { return feed.open; }
 
-bool prefetch_searches(int n, const double* xa, const double* xb, double T, double P) {
-  forget_prefetched_searches();
+bool prefetch_possible(int n) {
   static const bool quad = __builtin_cpu_supports("avx");
-  if (!quad || n < 2 || store.is_assoc || store.is_polar || store.is_simp) return false;
-  const double* x[2] = {xa, xb};
+  return quad && n >= 2 && !store.is_assoc && !store.is_polar && !store.is_simp;
+}
+
+bool prefetch_searches(int n, int count, const double* const* x, double T, double P) {
+  if (!prefetch_possible(n) || count < 1 || count > kAhead) return false;
+  bool made = true;
+  for (int c = 0; c < count; ++c) made = made && prefetched_of(n, x[c], T, P) != nullptr;
+  if (made) return true;
+  forget_prefetched_searches();
   // The first composition's terms formed last: its calc_rho comes first and finds
   // the temperature level of its composition formed.
-  for (int c = 1; c >= 0; --c) {
+  for (int c = count - 1; c >= 0; --c) {
     DensityTerms& t = lane_terms[c];
     prepare_terms(n, x[c], T, t);
     search_consts(n, x[c], T, t.zeta0r, t.zeta1r, t.zeta2r, t.c, lane_consts[c]);
   }
-  Lane L[4] = {{0.7, 0.7}, {1e-5, 1e-5}, {0.7, 0.7}, {1e-5, 1e-5}};
-  (n == 2 ? search_quad<2> : n == 3 ? search_quad<3> : search_quad<0>)(n, x, T, P, L);
-  for (int c = 0; c < 2; ++c) {
+  Lane L[2 * kAhead];
+  for (int j = 0; j < 2 * count; ++j) L[j] = j % 2 == 0 ? Lane{0.7, 0.7} : Lane{1e-5, 1e-5};
+  (n == 2 ? search_quad<2> : n == 3 ? search_quad<3> : search_quad<0>)(n, count, x, T, P, L);
+  for (int c = 0; c < count; ++c) {
     Prefetched& f = prefetched[c];
     f.filled = true;
     f.n = n;

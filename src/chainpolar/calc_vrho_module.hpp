@@ -104,14 +104,18 @@ struct RootParts {
 };
 void calc_rho(int n, const double* x, double T, double P, int phase, double& rho, RootParts& parts);
 
-// Both searches of calc_rho(-1) for two compositions xa and xb at (T, P), made
-// side by side ahead of their calc_rho calls, which then take how they ended from
-// here (n, x, T and P bit for bit); false, with nothing made, where the searches
-// are not of that kind (association, polar terms, the simplified variant, one
-// component) or the processor lacks the lanes. What is made holds only while no
-// store parameter is written: the caller drops it (forget_prefetched_searches)
-// when done with the two compositions.
-bool prefetch_searches(int n, const double* xa, const double* xb, double T, double P);
+// Both searches of calc_rho(-1) for `count` compositions x[0..count) (1 to 3) at
+// (T, P), made side by side ahead of their calc_rho calls, which then take how
+// they ended from here (n, x, T and P bit for bit); true also where all of them
+// were made before and are kept; false, with nothing made, where they cannot be
+// made so (prefetch_possible). What is made holds only while no store parameter
+// is written: the caller drops it (forget_prefetched_searches) when done with the
+// compositions.
+bool prefetch_searches(int n, int count, const double* const* x, double T, double P);
+// Whether the searches of n components of the store's fluid can be made side by
+// side here: a mixture without association, polar terms or the simplified
+// variant, on a processor with AVX.
+bool prefetch_possible(int n);
 void forget_prefetched_searches();
 
 // The searches of one state request at (T, P). While a FeedSearches is alive, the

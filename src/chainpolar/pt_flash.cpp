@@ -52,6 +52,45 @@ void lnphi_of(int n, const double* w, double T, double P, double* lnphi) {
   eos_bridge::fugacoeff(1, 0, n, w, T, P, lnphi, nullptr, nullptr, nullptr, type, ierr);
 }
 
+// The density searches of lnphi_of at W[0..count) made side by side ahead
+// (calc_vrho_module::prefetch_searches), at the fractions and pressure unit that
+// eos_bridge::fugacoeff hands to the density search; false where not made.
+bool searches_ahead(int n, int count, const Vec* W, double T, double P) {
+  Vec x[3];
+  const double* xs[3];
+  for (int c = 0; c < count; ++c) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += W[c][i];
+    if (!(sum > 0) || !std::isfinite(sum)) return false;
+    for (int i = 0; i < n; ++i) x[c][i] = W[c][i] / sum;
+    xs[c] = x[c].data();
+  }
+  return calc_vrho_module::prefetch_searches(n, count, xs, T, P * 1e5);
+}
+
+// The Wilson phases the stability test starts from: x = z/K, y = z K.
+void wilson_phases(int n, const double* z, const double* wil, double* x, double* y) {
+  for (int i = 0; i < n; ++i) {
+    const double K = std::exp(wil[i]);
+    x[i] = z[i] / K;
+    y[i] = z[i] * K;
+  }
+}
+
+// The composition of a trial's first step from its start W: lnW = ln W, then
+// W = exp(lnW), as hebmin and trial_step form them.
+void first_trial_step(int n, const double* z, const double* W, double* out) {
+  for (int i = 0; i < n; ++i) out[i] = z[i] != 0 ? std::exp(std::log(W[i])) : 0.0;
+}
+
+// Drops the searches made ahead when it goes (nothing of them outlives a flash).
+struct SearchesAhead {
+  SearchesAhead() = default;
+  ~SearchesAhead() { calc_vrho_module::forget_prefetched_searches(); }
+  SearchesAhead(const SearchesAhead&) = delete;
+  SearchesAhead& operator=(const SearchesAhead&) = delete;
+};
+
 // The stability test tries two phases, the second after the first, and each trial
 // starts with two substitution steps that evaluate ln phi at a composition known
 // from its start (the second step's from the first step's ln phi). Those four
@@ -64,11 +103,10 @@ class TrialLookAhead {
  public:
   // Trials starting from Wa and Wb (hebmin's W) for feed z with d = ln z + ln phi(z).
   TrialLookAhead(int n, double T, double P, const double* z, const double* d, const double* Wa, const double* Wb) {
-    Vec W[2], x[2], lnphi[2];
-    // A trial's first step: lnW = ln W, then W = exp(lnW), as hebmin and trial_step form them.
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < n; ++i) W[c][i] = z[i] != 0 ? std::exp(std::log((c == 0 ? Wa : Wb)[i])) : 0.0;
-    if (!prefetch(n, T, P, W, x)) return;
+    Vec W[2], lnphi[2];
+    first_trial_step(n, z, Wa, W[0].data());
+    first_trial_step(n, z, Wb, W[1].data());
+    if (!searches_ahead(n, 2, W, T, P)) return;
     for (int c = 0; c < 2; ++c) {
       lnphi_of(n, W[c].data(), T, P, lnphi[c].data());
       ahead[c] = Ahead{true, n, T, P, W[c], lnphi[c]};
@@ -76,7 +114,7 @@ class TrialLookAhead {
     // The second step: lnW = u = d - ln phi of the first.
     for (int c = 0; c < 2; ++c)
       for (int i = 0; i < n; ++i) W[c][i] = z[i] != 0 ? std::exp(d[i] - lnphi[c][i]) : 0.0;
-    prefetch(n, T, P, W, x);
+    searches_ahead(n, 2, W, T, P);
   }
   ~TrialLookAhead() {
     for (Ahead& a : ahead) a.filled = false;
@@ -84,19 +122,6 @@ class TrialLookAhead {
   }
   TrialLookAhead(const TrialLookAhead&) = delete;
   TrialLookAhead& operator=(const TrialLookAhead&) = delete;
-
- private:
-  // The searches of W[0] and W[1] at the fractions and pressure unit that
-  // eos_bridge::fugacoeff hands to the density search.
-  static bool prefetch(int n, double T, double P, const Vec* W, Vec* x) {
-    for (int c = 0; c < 2; ++c) {
-      double sum = 0;
-      for (int i = 0; i < n; ++i) sum += W[c][i];
-      if (!(sum > 0) || !std::isfinite(sum)) return false;
-      for (int i = 0; i < n; ++i) x[c][i] = W[c][i] / sum;
-    }
-    return calc_vrho_module::prefetch_searches(n, x[0].data(), x[1].data(), T, P * 1e5);
-  }
 };
 
 // ln phi with the mole-number derivatives (n by n, leading dimension n).
@@ -534,16 +559,35 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
               bool diag, int& status, bool general, double* lnK_out) {
   const double wilson = general ? 5.37 : 5.373;
   Vec lnphi{}, d{}, wil{}, lnK{}, lnKn{}, dlnK{}, saved{}, acc{};
+  for (int i = 0; i < n; ++i) {
+    double Tc = 0, Pc = 0, om = 0;
+    eos_bridge::fluiddata(i + 1, Tc, Pc, om);
+    wil[i] = std::log(Pc / P) + wilson * (1 + om) * (1 - Tc / T);
+    lnK[i] = wil[i];
+  }
+  // Where Rachford-Rice on the Wilson K values leaves (0, 1), the stability test
+  // follows at once (below) from the Wilson phases: the density searches of the
+  // feed and of both trials' first steps are made side by side before the feed's.
+  const SearchesAhead feed_and_trials;
+  if (mode == 0 && lnK_out == nullptr && calc_vrho_module::prefetch_possible(n)) {
+    Vec xs{}, ys{}, W[3];
+    double qs = 0.5;
+    solrac(n, xs.data(), ys.data(), z, wil.data(), qs);
+    if (!(qs > 0 && qs < 1)) {
+      wilson_phases(n, z, wil.data(), xs.data(), ys.data());
+      const bool vapour_first = !(qs > 0.5);
+      std::copy(z, z + n, W[0].begin());
+      first_trial_step(n, z, (vapour_first ? ys : xs).data(), W[1].data());
+      first_trial_step(n, z, (vapour_first ? xs : ys).data(), W[2].data());
+      searches_ahead(n, 3, W, T, P);
+    }
+  }
   int type = 0;
   eos_bridge::fugacoeff(1, 0, n, z, T, P, lnphi.data(), nullptr, nullptr, nullptr, type, status);
   double G0 = 0;
   for (int i = 0; i < n; ++i) {
     d[i] = (z[i] == 0 ? -50.0 : std::log(z[i])) + lnphi[i];
     G0 += z[i] * d[i];
-    double Tc = 0, Pc = 0, om = 0;
-    eos_bridge::fluiddata(i + 1, Tc, Pc, om);
-    wil[i] = std::log(Pc / P) + wilson * (1 + om) * (1 - Tc / T);
-    lnK[i] = wil[i];
   }
   q = 0.5;
   if (mode >= 1) {
@@ -598,11 +642,7 @@ int flash_run(int mode, int n, double T, double P, const double* z, double* x, d
   }
 
   if (next == Next::Stability) {
-    for (int i = 0; i < n; ++i) {
-      const double K = std::exp(wil[i]);
-      x[i] = z[i] / K;
-      y[i] = z[i] * K;
-    }
+    wilson_phases(n, z, wil.data(), x, y);
     const bool vapour_first = !(q > 0.5);
     const TrialLookAhead look_ahead(n, T, P, z, d.data(), vapour_first ? y : x, vapour_first ? x : y);
     for (int t = 0; t < 2; ++t) {

@@ -215,12 +215,13 @@ TEST(DensityRoots, BothRootsReproduceTheTargetPressure) {
   }
 }
 
-// The stability test has the searches of two trial compositions made side by side
-// ahead of their calc_rho calls: each must end where its own search ends, bit for
-// bit, whichever lane it ran in. Gas-like compositions send the liquid-start search
+// The flash has the searches of two or three compositions (the feed, trial phases)
+// made side by side ahead of their calc_rho calls, a lane whose search ends taking
+// the next one waiting: each must end where its own search ends, bit for bit,
+// whichever lane it ran in. Gas-like compositions send the liquid-start search
 // through the unstable branch (which reads the lane's own mean segment number);
-// the two compositions of a case differ in m, and each case is also run with the
-// compositions swapped.
+// the compositions of a case differ in m, and each case is also run with them
+// swapped; three compositions add their mean.
 struct AheadCase {
   std::vector<std::string> names;
   std::vector<double> xa, xb;
@@ -248,19 +249,23 @@ TEST(DensityRoots, SearchesMadeAheadEndAsTheirOwn) {
       setup();
       const V& xa = swap ? c.xb : c.xa;
       const V& xb = swap ? c.xa : c.xb;
-      double own[2] = {0, 0}, ahead[2] = {0, 0};
-      calc_rho(n, xa.data(), c.T, c.P, -1, own[0]);
-      calc_rho(n, xb.data(), c.T, c.P, -1, own[1]);
-      // Where the processor has no lanes for it nothing is made ahead, and the
-      // calls below are the searches of their own again.
-      prefetch_searches(n, xa.data(), xb.data(), c.T, c.P);
-      calc_rho(n, xa.data(), c.T, c.P, -1, ahead[0]);
-      calc_rho(n, xb.data(), c.T, c.P, -1, ahead[1]);
-      forget_prefetched_searches();
-      for (int k = 0; k < 2; ++k) {
-        EXPECT_GT(own[k], 0);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead[k]), std::bit_cast<std::uint64_t>(own[k]))
-            << "composition " << k << ": " << ahead[k] << " for " << own[k];
+      V xm(n);
+      for (int i = 0; i < n; ++i) xm[i] = (xa[i] + xb[i]) / 2;
+      const double* xs[3] = {xa.data(), xb.data(), xm.data()};
+      double own[3] = {0, 0, 0};
+      for (int k = 0; k < 3; ++k) calc_rho(n, xs[k], c.T, c.P, -1, own[k]);
+      for (int count : {2, 3}) {
+        // Where the processor has no lanes for it nothing is made ahead, and the
+        // calls below are the searches of their own again.
+        prefetch_searches(n, count, xs, c.T, c.P);
+        for (int k = 0; k < count; ++k) {
+          double ahead = 0;
+          calc_rho(n, xs[k], c.T, c.P, -1, ahead);
+          EXPECT_GT(own[k], 0);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(ahead), std::bit_cast<std::uint64_t>(own[k]))
+              << count << " compositions, composition " << k << ": " << ahead << " for " << own[k];
+        }
+        forget_prefetched_searches();
       }
     }
 }
