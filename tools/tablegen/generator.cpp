@@ -412,10 +412,11 @@ ctable::zone_mesh mesh_of(const Zone& z, const std::vector<ctable::node_state>& 
 }  // namespace
 
 int generate(const PropertySource& src, const Options& o, Summary& sum, std::string& msg) {
-  if (!(o.tmin > 0 && o.tmax > o.tmin && o.tmax < src.tcr() && o.pmin_vapour > 0 && o.pmin_vapour < src.psat(o.tmin) &&
+  if (!(o.tmin > 0 && o.tmax > o.tmin && o.tmax < src.tcr() && o.tmax <= src.tmax() && o.pmin_vapour > 0 &&
+        o.pmin_vapour < src.psat(o.tmin) &&
         o.pmax_liquid > src.psat(o.tmax) && o.sat_dlnp > 0 && o.vapour_dlnp > 0 && o.vapour_dt > 0 &&
         o.liquid_dp > 0 && o.liquid_dt > 0 && o.quality_steps >= 1)) {
-    msg = "ranges or steps do not describe a table below the critical point";
+    msg = "ranges or steps do not describe a table below the critical point and within the source's range";
     return 1;
   }
   const Sampler sp(src, o);
@@ -497,6 +498,15 @@ int generate(const PropertySource& src, const Options& o, Summary& sum, std::str
           msg = "transport fit failed in zone " + std::to_string(zi + 1) + ", element " + std::to_string(e + 1);
           return 1;
         }
+      }
+      // A sample the source could not give (NaN) leaves its fit not finite; such a
+      // table would answer NaN, and the reader refuses it.
+      auto finite = [](const std::array<double, 16>& a) {
+        return std::all_of(a.begin(), a.end(), [](double x) { return std::isfinite(x); });
+      };
+      if (!finite(cu) || !finite(cm) || !finite(cl)) {
+        msg = "no finite fit in zone " + std::to_string(zi + 1) + ", element " + std::to_string(e + 1);
+        return 1;
       }
       coefs.push_back(cu);
       treegen::elem_record ru{}, rm{}, rl{};

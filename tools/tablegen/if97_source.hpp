@@ -14,6 +14,8 @@ class If97Source final : public PropertySource {
   double tcr() const override;
   double pcr() const override;
   double psat(double T) const override;
+  // Regions 1 and 2 meet the saturation line only up to 623.15 K (region 3 above).
+  double tmax() const override { return 623.15; }
   State state(Branch b, double P, double T) const override;
 };
 

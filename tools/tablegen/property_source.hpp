@@ -23,6 +23,8 @@ class PropertySource {
   virtual double tcr() const = 0;         // K
   virtual double pcr() const = 0;         // Pa
   virtual double psat(double T) const = 0;
+  // The highest temperature at which the branch states hold near saturation.
+  virtual double tmax() const { return tcr(); }
   virtual State state(Branch b, double P, double T) const = 0;
 };
 

@@ -225,6 +225,8 @@ TEST(Tablegen, RefusedOptions) {
       {"--output " + out + " --tmin warm", 2, "usage:"},          // not a number
       {"--output " + out + " --quality-steps 0", 2, "usage:"},
       {"--output " + out + " --tmax 700", 1, "ranges or steps"},  // above the critical point
+      // Regions 1 and 2 do not reach the saturation line above 623.15 K.
+      {"--output " + out + " --tmin 550 --tmax 645 --pmin-vapour 3e6 --pmax-liquid 3e7", 1, "ranges or steps"},
       {"--output " + out + " --tmin 500 --tmax 450", 1, "ranges or steps"},
       {"--output " + out + " --pmin-vapour 5e6", 1, "ranges or steps"},  // above Psat(tmin)
       {"--output " + out + " --sat-dlnp nan", 1, "ranges or steps"},
