@@ -12,9 +12,10 @@ void calc_ptminmax_freecubix(int& err) {
   Fluid& f = g.fluid;
   f.tminmix = f.tmin[0];
   f.tmaxmix = f.tmax[0];
-  double a = 0, b = 0, vmax = 0;
+  double vmax = 0;
   for (int i = 0; i < f.ncomp; ++i) {
     int st = 0;
+    double a, b;
     calc_ab(i, f.tc[i], a, b);
     calc_v(a, b, f.tc[i], f.pc[i], 1, f.vc[i], st);
     calc_psat(i, f.tmin[i], f.psat_tmin[i], st);
@@ -24,7 +25,22 @@ void calc_ptminmax_freecubix(int& err) {
     }
     vmax = i == 0 ? f.vc[i] : std::max(vmax, f.vc[i]);
   }
-  f.pmaxmix = calc_p(f.tmaxmix, vmax / 2, a, b);
+  // The highest pressure is that of the cubic at tmaxmix and half the largest
+  // critical volume, with the a and b (at its critical temperature) of the
+  // component that volume belongs to. Taking those of whichever component came
+  // last made a mixture's pressure range depend on the order of its components
+  // (methanol/water 686 bar, water/methanol 1156 bar); of two components with
+  // that same volume the higher pressure counts.
+  f.pmaxmix = 0;
+  bool first = true;
+  for (int i = 0; i < f.ncomp; ++i) {
+    if (f.vc[i] != vmax) continue;
+    double a, b;
+    calc_ab(i, f.tc[i], a, b);
+    const double p = calc_p(f.tmaxmix, vmax / 2, a, b);
+    if (first || p > f.pmaxmix) f.pmaxmix = p;
+    first = false;
+  }
   Sv s{};
   s[kT] = f.tminmix;
   s[kQ] = 0;

@@ -51,7 +51,7 @@ struct Data {
 // Lowest temperature 0.45 Tc, highest 1000 K; the reference state is the
 // mole-fraction mean of the critical points. give_k: the table's k12 (else 0,
 // which asks the set-up for its own estimate).
-inline Data make(std::initializer_list<std::pair<std::string_view, double>> comps, bool give_k = true) {
+inline Data make(const std::vector<std::pair<std::string_view, double>>& comps, bool give_k = true) {
   Data d;
   std::vector<std::string_view> names;
   for (const auto& [name, frac] : comps) {
@@ -95,6 +95,10 @@ inline Data make(std::initializer_list<std::pair<std::string_view, double>> comp
       col[4] = p->p12_bar;
     }
   return d;
+}
+
+inline Data make(std::initializer_list<std::pair<std::string_view, double>> comps, bool give_k = true) {
+  return make(std::vector<std::pair<std::string_view, double>>(comps), give_k);
 }
 
 inline int setup(Data d) {

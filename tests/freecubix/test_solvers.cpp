@@ -1,7 +1,10 @@
 // The (T, P) solver, the solvers at a given vapour fraction, and the set-up
 // with its validity limits.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "freecubix/fixture.hpp"
 
@@ -352,4 +355,50 @@ TEST(FreecubixSetUp, PureFluidLimits) {
   calc_bubblep(g.fluid.tminmix, g.fluid.z.data(), y, pb, st);
   EXPECT_EQ(g.fluid.pminmix, pb);
   EXPECT_DOUBLE_EQ(g.fluid.rmix, 0.4 * 8314 / 78.114 + 0.6 * 8314 / 92.141);
+}
+
+// A mixture's highest pressure is the cubic's at tmaxmix and half the largest
+// critical volume, with the a and b of the component that volume belongs to,
+// whatever the order of the components. With those of the last component,
+// methanol/water reached 686 bar and water/methanol 1156 bar, so a compressed
+// liquid at 900 bar was a state in one order and refused in the other.
+TEST(FreecubixSetUp, MixturePressureLimitDoesNotDependOnTheOrder) {
+  using Comps = std::vector<std::pair<std::string_view, double>>;
+  const std::vector<Comps> mixtures = {
+      {{"methanol", 0.3}, {"water", 0.7}},
+      {{"acetone", 0.5}, {"methanol", 0.5}},
+      {{"benzene", 0.4}, {"toluene", 0.6}},
+      {{"methane", 0.4}, {"ethane", 0.3}, {"propane", 0.2}, {"n-butane", 0.1}},
+      {{"methanol", 0.3}, {"water", 0.5}, {"ethanol", 0.2}},
+  };
+  auto limit_of = [](const Comps& c) {
+    EXPECT_EQ(setup(make(c)), 0) << c[0].first;
+    return g.fluid.pmaxmix;
+  };
+  for (Comps c : mixtures) {
+    std::sort(c.begin(), c.end());
+    const double first = limit_of(c);
+    // the component with the largest critical volume gives the limit
+    const Fluid& f = g.fluid;
+    int big = 0;
+    for (int i = 1; i < f.ncomp; ++i)
+      if (f.vc[i] > f.vc[big]) big = i;
+    double a, b;
+    calc_ab(big, f.tc[big], a, b);
+    EXPECT_EQ(first, calc_p(f.tmaxmix, f.vc[big] / 2, a, b)) << c[0].first;
+    do {
+      EXPECT_EQ(limit_of(c), first) << c[0].first << " first of " << c.size();
+    } while (std::next_permutation(c.begin(), c.end()));
+  }
+  // The compressed liquid at 900 bar, 300 K by (P, h) in both orders.
+  for (Comps c : {Comps{{"methanol", 0.3}, {"water", 0.7}}, Comps{{"water", 0.7}, {"methanol", 0.3}}}) {
+    limit_of(c);
+    Sv ref = state(300, 900e5);
+    ASSERT_EQ(tp(ref), 0) << c[0].first;
+    Sv s{};
+    s[kP] = 900e5;
+    s[kH] = ref[kH];
+    EXPECT_EQ(ph(s), 0) << c[0].first;
+    EXPECT_NEAR(s[kT], 300, 1e-6) << c[0].first;
+  }
 }
