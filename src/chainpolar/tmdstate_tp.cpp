@@ -182,7 +182,16 @@ int pure_root(double T, double P, double& v_root) {
 // dew_liquid receives the dew point's incipient liquid at P where the answer
 // comes from the dew line (else it is left as it is); by_critical_point tells
 // that the answer comes from the critical point alone (T >= tc or P >= pc).
-double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line, bool& by_critical_point) {
+// loop.inside tells that T lies between the bubble and the dew temperature at P
+// within the dew line's margin (loop then holds both and the bubble point's
+// incipient vapour).
+struct Loop {
+  bool inside = false;
+  double tbub = 0, tdew = 0;
+  double bubble_vapour[fluid_module::kMaxComp];  // written where inside is set
+};
+double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line, bool& by_critical_point, Loop& loop) {
+  loop.inside = false;
   from_dew_line = false;
   by_critical_point = true;
   if (T >= store.tc) return 1;
@@ -206,11 +215,53 @@ double stable_q(double T, double P, double* dew_liquid, bool& from_dew_line, boo
   // its bubble temperature: a compressed liquid, not the vapour. Only such a
   // state needs the bubble point; any other mixture's lies far below.
   if (T < tdew) {
-    double incipient[fluid_module::kMaxComp], tbub = 0;
-    calc_bubble_t(P, incipient, tbub, msg);
+    double tbub = 0;
+    calc_bubble_t(P, loop.bubble_vapour, tbub, msg);
     if (no_errors(msg) && T < tbub) return 0;
+    loop.inside = no_errors(msg);
+    loop.tbub = tbub;
+    loop.tdew = tdew;
   }
   return 1;
+}
+
+// A feed the flash found stable between its bubble and dew temperatures, within
+// the dew line's margin: near an azeotrope the two lines close to a loop narrower
+// than the stability test resolves (ethanol/water 0.9/0.1 from 435 to 470 K: bubble
+// and dew pressures 1e-7 to 3e-6 apart, 2.7 Pa at 440 K), and the states inside
+// came back as the vapour, (T, q) between the lines "no solution". The split is
+// sought from the K values of the two incipient phases and taken when the
+// minimiser ends on two phases of equal fugacities below the feed's Gibbs energy.
+// Where none is found (next to either line, where the split's q reaches 0 or 1)
+// the feed is the phase of the nearer line: the liquid next to the bubble line.
+void split_inside_loop(double T, double P, const double* dew_liquid, const Loop& loop, double* x, double* y,
+                       double& q) {
+  const double* bubble_vapour = loop.bubble_vapour;
+  const int n = store.n;
+  const double* z = store.z.data();
+  double lnK[fluid_module::kMaxComp] = {};
+  for (const double* inc : {dew_liquid, bubble_vapour}) {
+    const bool liquid = inc == dew_liquid;
+    bool usable = true;
+    for (int i = 0; i < n; ++i) {
+      if (z[i] > 0 && !(inc[i] > 0)) usable = false;
+      lnK[i] = z[i] > 0 && inc[i] > 0 ? (liquid ? std::log(z[i] / inc[i]) : std::log(inc[i] / z[i])) : 0.0;
+    }
+    if (!usable) continue;
+    // Made larger as well: the substitution falls back to the feed from ln K as
+    // small as the split's.
+    for (const double scale : {1.0, 4.0}) {
+      double lk[fluid_module::kMaxComp] = {};
+      for (int i = 0; i < n; ++i) lk[i] = scale * lnK[i];
+      double xs[fluid_module::kMaxComp] = {}, ys[fluid_module::kMaxComp] = {}, qs = 0;
+      if (!pt_flash::split_from_lnk(T, P, lk, xs, ys, qs)) continue;
+      q = qs;
+      std::copy(xs, xs + n, x);
+      std::copy(ys, ys + n, y);
+      return;
+    }
+  }
+  q = T - loop.tbub < loop.tdew - T ? 0 : 1;
 }
 
 // A liquid the flash found stable while the envelope puts (T, P) between the
@@ -339,7 +390,9 @@ void tp_state(double& T, double& P, int iphase, double* v, double* u, double* h,
     msg = kOk;
     double dew_liquid[fluid_module::kMaxComp];
     bool from_dew_line = false, by_critical_point = false;
-    q = stable_q(T, P, dew_liquid, from_dew_line, by_critical_point);
+    Loop loop;
+    q = stable_q(T, P, dew_liquid, from_dew_line, by_critical_point, loop);
+    if (loop.inside) split_inside_loop(T, P, dew_liquid, loop, x, y, q);
     if (q <= 0 && from_dew_line) split_inside_envelope(T, P, dew_liquid, x, y, q);
     // Below the cricondenbar and the cricondentherm only (the envelope's box).
     if ((by_critical_point || (q <= 0 && from_dew_line)) && !(q > 0 && q < 1) && P <= store.pcribar &&

@@ -912,8 +912,9 @@ TEST(Requests, BubbleAndDewPointsNearTheCriticalPointKeepToTheirSide) {
 // on that jump and answered the temperature of one side with v, s (or h) and q
 // of the last point evaluated, on the other side: pure propane's saturated
 // liquid (243.841 K) came back with the vapour's volume and entropy and q = 1.
-// Every answer is the state at its own T and P; inputs inside the envelope, which
-// no state of the flash has, are refused.
+// Every answer is the state at its own T and P. (Inputs inside the envelope were
+// refused while the flash found no split there; the split inside a loop that
+// narrow is now found, and they are answered as two-phase states.)
 TEST(Requests, SearchesAcrossAJumpAnswerTheStateAtTheirRoot) {
   Fluid f({"propane", "n-butane"}, {1 - 1e-8, 1e-8});
   const double P = 172624.28446402535, T = 243.841;  // pure propane's vapour pressure at T
@@ -925,9 +926,9 @@ TEST(Requests, SearchesAcrossAJumpAnswerTheStateAtTheirRoot) {
       {"Ph    ", P, NA, -22227.35618770221, NA, true},   // pure propane's saturated liquid
       {"Ps    ", P, NA, NA, -93.80271697051548, true},
       {"Ts    ", NA, T, NA, -93.80271697051548, true},
-      {"Ph    ", P, NA, -13082.79474746352, NA, false},  // its q = 0.5
-      {"Ps    ", P, NA, NA, -56.30056827427832, false},
-      {"Ts    ", NA, T, NA, -56.30056827427832, false},
+      {"Ph    ", P, NA, -13082.79474746352, NA, true},  // its q = 0.5
+      {"Ps    ", P, NA, NA, -56.30056827427832, true},
+      {"Ts    ", NA, T, NA, -56.30056827427832, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.spec) + " h " + std::to_string(c.h) + " s " + std::to_string(c.s));
@@ -947,7 +948,7 @@ TEST(Requests, SearchesAcrossAJumpAnswerTheStateAtTheirRoot) {
     at.P = m.P;
     const State own = request("TP    ", at);
     ASSERT_EQ(own.msg, "No errors");
-    EXPECT_EQ(r.q, own.q);
+    EXPECT_NEAR(r.q, own.q, 1e-6);
     EXPECT_NEAR(r.v, own.v, 1e-6 * own.v);
     EXPECT_NEAR(r.h, own.h, 1e-6 * std::fabs(own.h));
     EXPECT_NEAR(r.s, own.s, 1e-6 * std::fabs(own.s));

@@ -374,6 +374,34 @@ TEST_F(PcpSaftCApi, PhasesOfANearAzeotropicSplitAreNamedByTheirRoots) {
   }
 }
 
+// Closer to the azeotrope the bubble and dew lines of ethanol/water 0.9/0.1 close
+// to a loop narrower than the stability test resolves (435 to 470 K: 1e-7 to
+// 3e-6 of the pressure apart, 2.7 Pa at 440 K, within 1e-4 K of each other):
+// states inside came back as the vapour, and (T, q) between the lines answered
+// "For this input of T and q no solution exists..." or "Brent_Root: no
+// convergence...".
+TEST_F(PcpSaftCApi, StatesInsideANarrowAzeotropicLoopSplit) {
+  ASSERT_EQ(select("PCP-SAFT", {"ethanol", "water"}, {0.9, 0.1}), "No errors");
+  units("SI");
+  for (double T : {440.0, 450.0, 465.0}) {
+    SCOPED_TRACE(T);
+    const State bub = all("Tq", T, 0.0), dew = all("Tq", T, 1.0);
+    ASSERT_EQ(bub.msg, "No errors");
+    ASSERT_EQ(dew.msg, "No errors");
+    ASSERT_LT(bub.P - dew.P, 3e-6 * bub.P);
+    for (double frac : {0.25, 0.5, 0.75}) {
+      const State st = all("PT", dew.P + frac * (bub.P - dew.P), T);
+      ASSERT_EQ(st.msg, "No errors");
+      EXPECT_NEAR(st.q, 1 - frac, 0.05) << frac;
+    }
+    const State half = all("Tq", T, 0.5);
+    ASSERT_EQ(half.msg, "No errors");
+    EXPECT_NEAR(half.q, 0.5, 1e-6);
+    EXPECT_GT(half.P, dew.P + 0.3 * (bub.P - dew.P));
+    EXPECT_LT(half.P, dew.P + 0.7 * (bub.P - dew.P));
+  }
+}
+
 // allprops with the caller's x and y arrays holding what they held (a failed
 // request's -8888.8, the caller's own numbers).
 struct Compositions {
