@@ -436,7 +436,10 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
     // zones' meshes share their borders and do not overlap, so the other zones are
     // then asked in turn; a zone that holds the state gives the table's answer.
     // States answered by the first zone are not touched.
-    if (errmsg == outside && ctable::st.nzones > 1 && tabulon_pairs::index_of(pair.data(), pair.size()) > 0) {
+    // A quality's (v, s) comes from the records straight between them in v, the
+    // meshes in log v: next to the saturation line it can lie in a one-phase zone.
+    if (errmsg == outside && ctable::st.nzones > 1 &&
+        (tabulon_pairs::index_of(pair.data(), pair.size()) > 0 || pair == "pq" || pair == "tq")) {
       for (int z = 1; z <= ctable::st.nzones && errmsg == outside; ++z)
         if (z != zone) calc_props_consistent(inputspec, saved.vals, z, o, errmsg);
     }

@@ -262,6 +262,32 @@ TEST(Dispatch, ZonesSaturationAndQualityRoutes) {
   tabulon_fluid::st.table_type = "consistent";
 }
 
+// A quality's (v, s) comes from the records, straight between them; next to the
+// saturation line it can lie just beyond the two-phase mesh, in the mesh of the
+// one-phase zone beside it, which then answers from the same surface.
+TEST(Dispatch, QualityStateBesideTheTwoPhaseMesh) {
+  const fx::Fixture f = fx::three_zones();
+  load(f, "eval_b_beside.tbl");
+  // The vapour sides of the records moved into the vapour zone's band (s > 1040).
+  auto& c = checkph::st;
+  for (int k = 0; k < c.n(); ++k) c.sat[k][22 + 5] = 1041.0;
+  c.generation += 1;
+  const auto& r = c.sat[3];
+  std::string msg;
+  for (double q : {0.999, 1.0 - 1e-9}) {
+    const auto o = evaluate("tq", r[23], q, msg);
+    ASSERT_EQ(msg, "No errors") << q;
+    EXPECT_GT(o.s, 1040.0);
+    EXPECT_LT(rel(o.T, fx::surface.u_s(o.v, o.s)), 1e-9);
+    EXPECT_LT(rel(o.P, -fx::surface.u_v(o.v, o.s)), 1e-9);
+    EXPECT_EQ(o.q, q);
+  }
+  // Well inside the dome the two-phase zone answers as before.
+  const auto o = evaluate("tq", r[23], 0.5, msg);
+  ASSERT_EQ(msg, "No errors");
+  EXPECT_EQ(o.cp, -8888.8);
+}
+
 TEST(Entries, PropertyNamesPairsAndSelectionProtocol) {
   const fx::Fixture f = fx::consistent();
   const std::string file = (fx::scratch() / "entries.tbl").string();
