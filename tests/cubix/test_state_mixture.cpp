@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cubix/cubix_state.hpp"
 #include "cubix/records.hpp"
@@ -191,6 +193,66 @@ TEST_F(CubixMixtureState, RoundTripsThroughEveryPairOfTheMixture) {
     }
   }
   EXPECT_EQ(two_phase, 3);
+}
+
+// The entry answers a one-phase mixture state with the feed as both phase
+// compositions, whatever the search of its pair tried on the way; a saturated
+// state of a quality pair keeps its incipient phase. The searches of (v, h), (v, s),
+// (v, u), (h, s) and (T, s) left the phases of the last two-phase state they had
+// tried: benzene/toluene vapour at 587 K and 1 bar by (v, h) gave y 0.77 for a feed
+// of 0.5, four hydrocarbons other values again.
+TEST(CubixMixtureEntry, OnePhaseStatesHaveTheFeedAsBothPhases) {
+  Records bt;
+  bt.add("benzene", 0.5).add("toluene", 0.5).published("benzene", "toluene", pair("benzene", "toluene").k12);
+  Records hc;
+  hc.add("methane", 0.4).add("ethane", 0.3).add("propane", 0.2).add("n-butane", 0.1);
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) hc.nrtl(i, j, 0, 0, 0.01, 0.3, 150, 20);
+  struct Fluid {
+    Records* r;
+    std::vector<std::pair<double, double>> states;  // (T, P) of one-phase states
+  };
+  const Fluid fluids[] = {{&bt, {{587.0, 1e5}, {587.0, 1e4}, {452.5, 61.3e5}, {330, 2e5}, {700, 10e5}}},
+                          {&hc, {{400.0, 1e6}, {330.0, 4e6}, {600.0, 2e7}}}};
+  auto call = [](int code, double* s, double* x, double* y) {
+    double d[7], lnphi[20];
+    int err = 0;
+    cx3_tmdprop(&code, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &d[0], &d[1], &d[2], &d[3], &d[4], &d[5],
+                &d[6], x, y, lnphi, &err);
+    return err;
+  };
+  // pair code and its two given slots of (T, P, v, u, h, s, q)
+  const int codes[][3] = {{2, 0, 2}, {3, 0, 5}, {4, 2, 1}, {5, 2, 3}, {6, 2, 4}, {7, 2, 5},
+                          {8, 1, 3}, {9, 1, 4}, {10, 1, 5}, {13, 4, 5}};
+  int checked = 0;
+  for (const auto& fl : fluids) {
+    ASSERT_EQ(fl.r->setup(), 0);
+    const int n = cx.fluid.n;
+    for (const auto& [T, P] : fl.states) {
+      double ref[7] = {T, P, 0, 0, 0, 0, 0}, x[20], y[20];
+      ASSERT_EQ(call(1, ref, x, y), 0) << n << " " << T << " " << P;
+      ASSERT_TRUE(ref[6] == 0 || ref[6] == 1) << n << " " << T << " " << P;
+      for (const auto& c : codes) {
+        SCOPED_TRACE(testing::Message() << n << " components, " << T << " K, " << P << " Pa, code " << c[0]);
+        double s[7] = {0, 0, 0, 0, 0, 0, 0};
+        s[c[1]] = ref[c[1]];
+        s[c[2]] = ref[c[2]];
+        if (call(c[0], s, x, y) != 0 || !(s[6] == 0 || s[6] == 1)) continue;
+        ++checked;
+        for (int i = 0; i < n; ++i) {
+          EXPECT_EQ(x[i], cx.fluid.z[i]) << i;
+          EXPECT_EQ(y[i], cx.fluid.z[i]) << i;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 60);
+  // The bubble point by (T, q = 0) keeps the incipient vapour in y.
+  ASSERT_EQ(bt.setup(), 0);
+  double s[7] = {380, 0, 0, 0, 0, 0, 0}, x[20], y[20];
+  ASSERT_EQ(call(12, s, x, y), 0);
+  EXPECT_EQ(x[0], 0.5);
+  EXPECT_GT(y[0], 0.6);
 }
 
 TEST_F(CubixMixtureState, EnthalpyAndEntropyAgreeAlongTheIsobar) {
