@@ -55,7 +55,13 @@ bool saturation_in_range(char c1, double value, std::string& errmsg) {
   const bool by_t = c1 == 't';
   const int col = by_t ? 24 : 23;
   const double crit = by_t ? tabulon_fluid::st.tcr : tabulon_fluid::st.pcr;
-  if (!(value >= st.sat[0][col - 1])) {
+  // The end records' own P or T, come back through a unit conversion a few
+  // roundings away, are the end records still.
+  const double first = st.sat[0][col - 1], last = st.sat[n - 1][col - 1];
+  const double slack = 8 * std::numeric_limits<double>::epsilon();
+  if (std::fabs(value - first) <= slack * std::fabs(first)) return true;
+  if (std::fabs(value - last) <= slack * std::fabs(last)) return true;
+  if (!(value >= first)) {
     errmsg = by_t ? "Tabulon: error saturation data calculation, T out of range, T < Tmin..."
                   : "Tabulon: error saturation data calculation, P out of range, P < Pmin...";
     return false;
@@ -65,7 +71,7 @@ bool saturation_in_range(char c1, double value, std::string& errmsg) {
                   : "Tabulon: error saturation data calculation, P > Pcr while saturation conditions requested...";
     return false;
   }
-  if (value > st.sat[n - 1][col - 1]) {
+  if (value > last) {
     errmsg = outside;
     return false;
   }

@@ -216,6 +216,30 @@ TEST_F(WaterTable, SaturatedStatesFromTheRecords) {
   EXPECT_EQ(fails.str(), "");
 }
 
+// The end records' own pressure and temperature a rounding or two away, as a
+// unit conversion leaves them: still the end records' saturated states.
+TEST_F(WaterTable, SaturatedStatesAtTheEndRecordsWithinRoundings) {
+  const auto& c = checkph::st;
+  const auto& first = c.sat[0];
+  const auto& last = c.sat[c.n() - 1];
+  for (const auto* rec : {&first, &last}) {
+    for (int col : {22, 23}) {
+      const char* pair = col == 22 ? "pq" : "tq";
+      const double x = (*rec)[col];
+      for (double y : {std::nextafter(x, 0.0), x, std::nextafter(x, 1e300)})
+        for (double q : {0.0, 1.0}) {
+          const Answer a = ask(pair, y, q);
+          EXPECT_EQ(a.msg, "No errors") << pair << " " << y << " q " << q;
+          EXPECT_NEAR(a.o.h, (*rec)[q == 0.0 ? 4 : 26], 1e-6 * (*rec)[26]) << pair << " " << y << " q " << q;
+        }
+    }
+  }
+  // Beyond the roundings the range messages stand.
+  EXPECT_EQ(ask("pq", last[22] * (1 + 1e-9), 0.0).msg, "Tabulon: input outside the range of the table...");
+  EXPECT_EQ(ask("tq", first[23] * (1 - 1e-9), 1.0).msg,
+            "Tabulon: error saturation data calculation, T out of range, T < Tmin...");
+}
+
 // Every state the table answers comes back to the same (v, s) from each input
 // pair it accepts (eleven in single phase, ten in the two-phase zone).
 TEST_F(WaterTable, EveryPairRoundTripsToTheSameState) {
