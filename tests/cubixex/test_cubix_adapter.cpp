@@ -597,6 +597,44 @@ TEST_F(ThreeComponents, ComponentCountAndFractionsComeFromTheRecord) {
   EXPECT_EQ(select({name_, "a", "b"}, {0.5, 0.3, 0.1}), "Error in Cubix. Sum of mole fractions does not equal 1");
 }
 
+// The envelope of a binary after the three-component record's: the caller's rows of
+// components 3 to 20 are not written. The adapter's own buffer still held the earlier
+// envelope's third component there and handed it on (ethanol's fractions with the
+// methanol/water envelope).
+TEST_F(ThreeComponents, EnvelopeWritesTheFluidsComponentsOnly) {
+  constexpr std::ptrdiff_t cap = 5000;
+  auto envelope = [](int ncomp, int& n) {
+    std::vector<double> t(cap, -7), p(cap, -7), x(20 * cap, -7), y(20 * cap, -7);
+    n = 0;
+    cubix_phaseenvelope(&n, array_view(t, cap, 1), array_view(p, cap, 1), array_view(x, 20, cap),
+                        array_view(y, 20, cap));
+    int beyond = 0;
+    double sum_x = 0, sum_y = 0;
+    for (int j = 0; j < n; ++j) {
+      for (int i = ncomp; i < 20; ++i) beyond += (x[i + 20 * j] != -7) + (y[i + 20 * j] != -7);
+      double sx = 0, sy = 0;
+      for (int i = 0; i < ncomp; ++i) {
+        sx += x[i + 20 * j];
+        sy += y[i + 20 * j];
+      }
+      sum_x = std::max(sum_x, std::fabs(sx - 1));
+      sum_y = std::max(sum_y, std::fabs(sy - 1));
+    }
+    EXPECT_LT(sum_x, 1e-9) << ncomp;
+    EXPECT_LT(sum_y, 1e-9) << ncomp;
+    return beyond;
+  };
+  int n = 0;
+  ASSERT_EQ(select(name_), "No errors");
+  EXPECT_EQ(envelope(3, n), 0);
+  EXPECT_GT(n, 50);
+  for (const char* binary : {"methanol+water", "benzene+toluene"}) {
+    ASSERT_EQ(select(binary), "No errors");
+    EXPECT_EQ(envelope(2, n), 0) << binary;
+    EXPECT_GT(n, 50) << binary;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -588,7 +588,10 @@ void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const a
       y(static_cast<std::size_t>(kMax) * kPoints);
   int n = 0;
   if (auto* fn = cx3_phaseenvelope.get()) fn(&n, t.data(), p.data(), x.data(), y.data());
-  *npoints = adapter_frame::copy_envelope(n, t.data(), p.data(), x.data(), y.data(), kMax, kMax, T, P, X, Y);
+  // The library writes the fluid's components only; the buffer's further rows still hold
+  // an earlier, larger mixture's envelope and are no answer.
+  const int components = state.loaded ? std::clamp(state.text_count, 1, kMax) : kMax;
+  *npoints = adapter_frame::copy_envelope(n, t.data(), p.data(), x.data(), y.data(), kMax, components, T, P, X, Y);
 }
 
 void cubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {
