@@ -343,6 +343,15 @@ void vq(double& T, double& P, double& v, double& u, double& h, double& s, double
     rec.vars[kV] = v;
     rec.vars[kQ] = q;
     T = rec.search(tq, kT, kV, 0.99 * store.tc, t_low, x, y, msg);
+    // The states within 1 % of tc lie above that bracket: propane's saturated
+    // liquid and vapour at tc - 0.5 K were refused "Multiple v roots exist for q".
+    // They are sought between 0.99 tc and tc.
+    if (msg == brent_root_module::kNotBracketed) {
+      msg = kOk;
+      rec.vars[kV] = v;
+      rec.vars[kQ] = q;
+      T = rec.search(tq, kT, kV, store.tc, 0.99 * store.tc, x, y, msg);
+    }
   } else if (q == 0 || q == 1) {
     rec.vars[kQ] = q;
     rec.vars[kV] = v;

@@ -245,4 +245,27 @@ TEST_F(PcpSaftPureLimits, StatesAtTheRangeEndsComeBack) {
   }
 }
 
+// Saturated states within 1 % of the critical temperature by (v, q): the search
+// kept to 0.99 tc and refused them "Input vq: v root not bracketed. Multiple v
+// roots exist for q." (every pure fluid at tc - 0.5 K), though the saturated
+// liquid's and vapour's volumes are one-to-one with T.
+TEST_F(PcpSaftPureLimits, SaturatedStatesNearTheCriticalPointComeBackFromTheirVolume) {
+  for (const char* fluid : {"propane", "water", "acetone"}) {
+    ASSERT_EQ(select({fluid}), "No errors");
+    units("SI");
+    char msg[80];
+    const double tc = tcrit(msg, sizeof msg);
+    for (double dT : {3.0, 0.5, 0.05})
+      for (double q : {0.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << fluid << " tc - " << dT << " K, q " << q);
+        const State ref = all("Tq", tc - dT, q);
+        ASSERT_EQ(ref.msg, "No errors");
+        const State st = all("vq", ref.v, q);
+        ASSERT_EQ(st.msg, "No errors");
+        EXPECT_NEAR(st.T, tc - dT, 1e-6 * tc);
+        EXPECT_NEAR(st.P, ref.P, 1e-6 * ref.P);
+      }
+  }
+}
+
 }  // namespace
