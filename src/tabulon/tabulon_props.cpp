@@ -159,6 +159,19 @@ void consistent(bool dirty, std::string_view inputspec, const double* xy, int zo
       o.q = q;
       return;
     }
+    // In the v-s plane a tie line is curved (v on a log scale) and the mesh's
+    // rows are chords of it: just above the table's lowest record the state lies
+    // below the lowest row. In the T-s (P-s) plane the rows are straight, so the
+    // state is looked for there, by the given T (P) and its entropy.
+    if (errmsg == outside && (c1 == 't' || c1 == 'p')) {
+      errmsg = "No errors";
+      const double xs[2] = {x, s};
+      if (surface_state(sv, c1 == 't' ? "ts" : "ps", xs, zone, iel, errmsg)) {
+        finish(sv, zone, iel, o);
+        o.q = q;
+        return;
+      }
+    }
     fail(o);
     return;
   }

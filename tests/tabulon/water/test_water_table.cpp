@@ -203,6 +203,22 @@ TEST_F(WaterTable, TwoPhaseStatesInLongElementsOfTheHsPlane) {
   EXPECT_EQ(fails.str(), "");
 }
 
+// Just above the lowest record the tie line lies below the two-phase mesh's
+// lowest row in the v-s plane (the row's chords in log v); such states are found
+// by their temperature or pressure and entropy.
+TEST_F(WaterTable, TwoPhaseStatesJustAboveTheLowestRecord) {
+  std::ostringstream fails;
+  for (double T : {373.16, 373.2, 373.3, 373.45})
+    for (double q : {0.02, 0.5, 0.98}) {
+      const Ref r = if97('t', T, 'x', q);
+      std::ostringstream at;
+      at << "T = " << T << " q = " << q;
+      compare(at.str() + " at tq", ask("tq", T, q), r, twophase, fails);
+      compare(at.str() + " at pq", ask("pq", r.P, q), r, twophase, fails);
+    }
+  EXPECT_EQ(fails.str(), "");
+}
+
 TEST_F(WaterTable, SaturatedStatesFromTheRecords) {
   std::ostringstream fails;
   for (double P : kTwoPhaseP)
