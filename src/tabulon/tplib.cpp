@@ -428,6 +428,12 @@ void calcvaporqual(int zone, double t, double s, double& q) {
   const int n = checkph::st.n();
   if (t >= f.tcr) {
     q = 1;
+  } else if (ctable::st.nzones == 3 && zone >= 1 && zone <= 3) {
+    // A table of three zones holds the liquid and the vapour in zones of their
+    // own, so the zone names the phase. The last record's vapour entropy is no
+    // bound where the vapour entropy rises with temperature: n-octane vapour below
+    // it came back with quality 0.
+    q = zone == (f.is_twophase[0] ? 3 : 1) ? 1 : 0;
   } else if (n >= 1 && s > checkph::st.sat[n - 1][27]) {
     q = 1;
   } else {

@@ -288,6 +288,34 @@ TEST(Dispatch, QualityStateBesideTheTwoPhaseMesh) {
   EXPECT_EQ(o.cp, -8888.8);
 }
 
+// In a table of three zones the one-phase zone names the phase: vapour whose
+// entropy is below the last record's vapour entropy (a fluid whose vapour
+// entropy rises with temperature) is still vapour.
+TEST(Dispatch, QualityOfOnePhaseStatesByTheirZone) {
+  const fx::Fixture f = fx::three_zones();
+  load(f, "eval_b_quality.tbl");
+  auto& c = checkph::st;
+  c.sat[c.n() - 1][22 + 5] = 1090.0;  // the last record's vapour entropy above the state's
+  c.generation += 1;
+  std::string msg;
+  struct Case {
+    double v, s, q;
+  };
+  for (const Case& k : std::vector<Case>{{1.0, 1070.0, 1.0}, {0.9, 1050.0, 1.0}, {1.0, 930.0, 0.0}, {1.1, 910.0, 0.0}}) {
+    const auto o = evaluate("vs", k.v, k.s, msg);
+    ASSERT_EQ(msg, "No errors") << k.s;
+    EXPECT_EQ(o.q, k.q) << k.s;
+  }
+  // Zone 1 not two-phase: zone 1 holds the vapour, zone 3 the liquid.
+  tabulon_fluid::st.is_twophase = {false, true, false};
+  double q = -1;
+  tplib::calcvaporqual(1, 400.0, 1000.0, q);
+  EXPECT_EQ(q, 1.0);
+  tplib::calcvaporqual(3, 400.0, 1095.0, q);
+  EXPECT_EQ(q, 0.0);
+  tabulon_fluid::st.is_twophase = {true, false, false};
+}
+
 TEST(Entries, PropertyNamesPairsAndSelectionProtocol) {
   const fx::Fixture f = fx::consistent();
   const std::string file = (fx::scratch() / "entries.tbl").string();
