@@ -412,6 +412,18 @@ void Outputs::fill(double x) {
       lambda = sigma = x;
 }
 
+namespace {
+// Whether zone z's mesh holds the state given by the pair.
+bool mesh_holds(std::string_view pair, const double* vals, int z) {
+  if (z < 1 || z > ctable::st.nzones) return false;
+  int iel = 0;
+  double x0[2] = {0, 0};
+  std::string msg = "No errors";
+  search::qv2el(pair, vals, ctable::st.msh[z - 1], treegen::st.ptc[z - 1], iel, x0, msg);
+  return iel > 0;
+}
+}  // namespace
+
 int zone_of(std::string_view pair, const double* vals) {
   const int nz = ctable::st.nzones;
   if (nz <= 1) return 1;
@@ -462,10 +474,26 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
       for (int z = 1; z <= ctable::st.nzones && errmsg == outside; ++z)
         if (z != zone) calc_props_consistent(inputspec, saved.vals, z, o, errmsg);
     }
-  } else if (type == "non-consistent") {
-    calc_props_non_consist_bicubic(inputspec, mask, saved.vals, zone, o, errmsg);
-  } else if (type == "non-consistent-shepard") {
-    calc_props_non_consist_shepard(inputspec, mask, saved.vals, zone, o, errmsg);
+  } else if (type == "non-consistent" || type == "non-consistent-shepard") {
+    // The nodal routes take any zone's nodes around the state, held by its mesh
+    // or not. For a pair without P or T the vapour side comes from the last
+    // record alone, which sends vapour of a fluid whose vapour entropy rises with
+    // temperature to the liquid zone: there the state's nodes are another phase's.
+    // When the chosen zone's mesh does not hold such a state and another zone's
+    // does, that zone answers.
+    int z = zone;
+    const int ip = tabulon_pairs::index_of(pair.data(), pair.size());
+    if (ctable::st.nzones > 1 && (ip == 1 || ip == 4 || ip == 5 || ip == 6) && !mesh_holds(pair, saved.vals, zone)) {
+      for (int k = 1; k <= ctable::st.nzones; ++k)
+        if (k != zone && mesh_holds(pair, saved.vals, k)) {
+          z = k;
+          break;
+        }
+    }
+    if (type == "non-consistent")
+      calc_props_non_consist_bicubic(inputspec, mask, saved.vals, z, o, errmsg);
+    else
+      calc_props_non_consist_shepard(inputspec, mask, saved.vals, z, o, errmsg);
   } else {
     errmsg = " Tabulon: Table type \"" + type + "\" not supported....";
   }

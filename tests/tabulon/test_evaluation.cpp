@@ -316,6 +316,54 @@ TEST(Dispatch, QualityOfOnePhaseStatesByTheirZone) {
   tabulon_fluid::st.is_twophase = {true, false, false};
 }
 
+// A nodal table of three zones: vapour whose entropy lies below the last
+// record's vapour entropy is sent to the liquid zone by the vapour-side test; the
+// vapour zone's mesh holds it and its nodes answer.
+TEST(Dispatch, NodalTableTakesTheZoneWhoseMeshHoldsTheState) {
+  for (const char* type : {"non-consistent-shepard", "non-consistent"}) {
+    SCOPED_TRACE(type);
+    fx::Fixture f;
+    f.table_type = type;
+    f.twophase = {true, false, false};
+    f.grids = {{0.8, 1.2, 960.0, 1040.0, 9, 5}, {0.8, 1.2, 900.0, 960.0, 9, 4}, {0.8, 1.2, 1040.0, 1100.0, 9, 4}};
+    for (int k = 0; k < 9; ++k) {
+      const double v = fx::grid_v(f.grids[0], 8 - k);
+      f.sat.push_back(fx::sat_record_of(fx::surface.state(v, 960.0), fx::surface.state(v, 1040.0)));
+    }
+    fx::finish(f);
+    load(f, std::string("eval_nodal3_") + type + ".tbl");
+    auto& c = checkph::st;
+    c.sat[c.n() - 1][22 + 5] = 1090.0;
+    c.generation += 1;
+    const double vs[2] = {1.0, 1070.0};
+    ASSERT_EQ(tabulon_props::zone_of("vs", vs), 2);  // the vapour-side test says liquid
+    int mask[25];
+    std::fill(std::begin(mask), std::end(mask), 1);
+    tabulon_props::Outputs o, o3;
+    std::string msg, msg3;
+    tabulon_props::calc_props("vs", mask, vs[0], vs[1], o, msg);
+    std::fill(std::begin(mask), std::end(mask), 1);
+    o3.fill(-1.0);
+    if (std::string(type) == "non-consistent")
+      tabulon_props::calc_props_non_consist_bicubic("vs", mask, vs, 3, o3, msg3);
+    else
+      tabulon_props::calc_props_non_consist_shepard("vs", mask, vs, 3, o3, msg3);
+    ASSERT_EQ(msg, msg3);
+    EXPECT_EQ(o.T, o3.T);
+    EXPECT_EQ(o.P, o3.P);
+    EXPECT_EQ(o.h, o3.h);
+    // The liquid zone's nodes answer another state altogether.
+    tabulon_props::Outputs o2;
+    std::fill(std::begin(mask), std::end(mask), 1);
+    if (std::string(type) == "non-consistent")
+      tabulon_props::calc_props_non_consist_bicubic("vs", mask, vs, 2, o2, msg3);
+    else
+      tabulon_props::calc_props_non_consist_shepard("vs", mask, vs, 2, o2, msg3);
+    const double T = fx::surface.u_s(vs[0], vs[1]);
+    EXPECT_LT(std::fabs(o.T - T), 0.2 * std::fabs(o2.T - T)) << o.T << " " << o2.T << " " << T;
+  }
+}
+
 TEST(Entries, PropertyNamesPairsAndSelectionProtocol) {
   const fx::Fixture f = fx::consistent();
   const std::string file = (fx::scratch() / "entries.tbl").string();
