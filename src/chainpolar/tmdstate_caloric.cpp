@@ -1,5 +1,6 @@
 // State solvers at given pressure with u, h or s, and at given h and s (see
 // tmdstate.hpp).
+#include <algorithm>
 #include <cmath>
 
 #include "chainpolar/calc_hsu_module.hpp"
@@ -323,6 +324,33 @@ void raise_to_a_state(double h, double& p_low, double p_high, double* x, double*
   p_low = hi;
 }
 
+// The state at an end of the temperature range where the isenthalp meets it, when
+// its entropy is s. The (h, s) searches keep their pressures short of that end (a
+// millionth below it, or at the range's pressures), so a state on the end itself,
+// as (T, P) gives it there, lay outside them: (h, s) of propane at 147.9 K or
+// 1000 K, of methane at 1000 K were refused "Brent_Root: root not bracketed..." or
+// "Input Ph: h > h(Tmax,P)". False where there is none.
+bool state_at_range_end(bool cold, double h, double s, double& T, double& P, double& v, double& u, double& q,
+                        double* x, double* y) {
+  constexpr double kTol = 1e-9;  // the end's pressure is found to rounding
+  const double T_end = cold ? store.tlowest : store.thighest;
+  static Record rec;
+  rec.vars[kT] = T_end;
+  rec.vars[kH] = h;
+  std::string m;
+  const double p_end = rec.search(cold ? tp_l : tp_v, kP, kH, store.plowest, store.phighest, x, y, m);
+  if (!no_errors(m)) return false;
+  double Te = T_end, Pe = p_end, ve = 0, ue = 0, he = 0, se = 0, qe = 0;
+  tp(Te, Pe, ve, ue, he, se, qe, x, y, m);
+  if (!no_errors(m) || !(std::fabs(se - s) <= kTol * std::max(1.0, std::fabs(s)))) return false;
+  T = Te;
+  P = Pe;
+  v = ve;
+  u = ue;
+  q = qe;
+  return true;
+}
+
 // Both ends of the temperature range bound the pressures of an (h, s) search.
 bool within_the_range_ends(double h, double p_low, double& p_high, double* x, double* y, std::string& msg) {
   return below_isenthalp_at_range_end(true, h, p_low, p_high, x, y, msg) &&
@@ -368,6 +396,13 @@ void hs_simple(double& T, double& P, double& v, double& u, double& h, double& s,
     rec.vars[kS] = s;
     P = rec.search(ph, kP, kS, p_high, p_low, x, y, msg);
     if (no_errors(msg)) break;
+  }
+  if (!no_errors(msg)) {
+    for (const bool cold : {true, false})
+      if (state_at_range_end(cold, h, s, T, P, v, u, q, x, y)) {
+        msg = kOk;
+        return;
+      }
   }
   if (no_errors(msg)) {
     T = rec.vars[kT];

@@ -212,15 +212,17 @@ TEST_F(PcpSaftPureLimits, ColdAssociatingLiquidsComeBackFromTheirVolume) {
 // state's own value to rounding, above or below it. Such states were refused by
 // the limit tests ("Input Ph: h > h(Tmax,P)", "Input vu: u < u(Pmin,v)") or, by
 // a search whose bracket end is the state, "Brent_Root: root not bracketed...":
-// 962 of 3120 requests over 26 fluids. ((h, s) searches below their end; left.)
+// 962 of 3120 requests over 26 fluids. (h, s) kept its pressures below the
+// isenthalp's end and refused them too.
 TEST_F(PcpSaftPureLimits, StatesAtTheRangeEndsComeBack) {
   const struct {
     const char* fluid;
     bool cold;  // at the reported lowest temperature, else the highest
     double P;
-  } cases[] = {{"methane", true, 2.33755562e6}, {"ethane", true, 1e5},  {"propane", true, 1e7},
-               {"n-butane", true, 2.0},         {"methane", false, 2}, {"propane", false, 1e3},
-               {"n-butane", false, 1e5},        {"water", false, 1e7}, {"acetone", false, 4.9e7}};
+    bool hs;    // (h, s) answers too (not where h at the end is not monotonic in P)
+  } cases[] = {{"methane", true, 2.33755562e6, true}, {"ethane", true, 1e5, true},   {"propane", true, 1e7, true},
+               {"n-butane", true, 2.0, true},         {"methane", false, 2, false}, {"propane", false, 1e3, true},
+               {"n-butane", false, 1e5, true},        {"water", false, 1e7, true},  {"acetone", false, 4.9e7, false}};
   for (const auto& c : cases) {
     ASSERT_EQ(select({c.fluid}), "No errors");
     units("SI");
@@ -234,8 +236,9 @@ TEST_F(PcpSaftPureLimits, StatesAtTheRangeEndsComeBack) {
       double in1, in2;
     } pairs[] = {{"Pv", c.P, ref.v}, {"Ph", c.P, ref.h},   {"Ps", c.P, ref.s},   {"Pu", c.P, ref.u},
                  {"Tv", T, ref.v},   {"Ts", T, ref.s},     {"vh", ref.v, ref.h}, {"vs", ref.v, ref.s},
-                 {"vu", ref.v, ref.u}};
+                 {"vu", ref.v, ref.u}, {"hs", ref.h, ref.s}};
     for (const auto& p : pairs) {
+      if (std::string(p.spec) == "hs" && !c.hs) continue;
       const State st = all(p.spec, p.in1, p.in2);
       ASSERT_EQ(st.msg, "No errors") << p.spec;
       EXPECT_NEAR(st.T, T, 1e-9 * T) << p.spec;
