@@ -14,22 +14,32 @@ namespace eos_base {
 using fluid_module::store;
 
 namespace {
-// F(x) for the last two x asked for (two compositions are often evaluated in turn),
-// kept between calls and compared bit for bit, so the answer is always the one F
-// gives (F depends on x and on constants only). A new x replaces the older one.
+// F(x) for the last few x asked for (the flash evaluates several compositions in
+// turn), kept between calls and compared bit for bit, so the answer is always the
+// one F gives (F depends on x and on constants only). A new x replaces the one
+// kept longest.
 template <class R, R (*F)(double)>
 const R& last_of(double x) {
-  static std::uint64_t key[2] = {std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(x)};
-  static R value[2] = {F(x), F(x)};
-  static int newer = 0;
+  constexpr int kKept = 4;
+  static std::uint64_t key[kKept];
+  static R value[kKept];
+  static int kept = 0, last = 0, oldest = 0;
   const std::uint64_t k = std::bit_cast<std::uint64_t>(x);
-  if (k == key[newer]) return value[newer];
-  newer ^= 1;
-  if (k != key[newer]) {
-    value[newer] = F(x);
-    key[newer] = k;
+  if (kept > 0 && k == key[last]) return value[last];
+  for (int i = 0; i < kept; ++i)
+    if (key[i] == k) {
+      last = i;
+      return value[i];
+    }
+  if (kept < kKept) {
+    last = kept++;
+  } else {
+    last = oldest;
+    oldest = (oldest + 1) % kKept;
   }
-  return value[newer];
+  value[last] = F(x);
+  key[last] = k;
+  return value[last];
 }
 }  // namespace
 
