@@ -312,7 +312,14 @@ void qv2el(std::string_view pair, const double* x, const ctable::zone_mesh& m, c
     // The grid's domain holds every element's widened box: beyond it no element
     // can accept the point.
     grid_consulted = g.usable && g.nelems == m.nelems && g.nnodes == nn_nodes;
-    if (grid_consulted && q[0] >= g.x0 && q[0] <= g.x1 && q[1] >= g.y0 && q[1] <= g.y1) {
+    // Beyond the domain (5 % past every node) a usable grid's elements, none of
+    // them flat, all lie on the far side of one of their edges by much more than
+    // the test's rounding: the search would find none.
+    if (grid_consulted && !(q[0] >= g.x0 && q[0] <= g.x1 && q[1] >= g.y0 && q[1] <= g.y1)) {
+      errmsg = outside;
+      return;
+    }
+    if (grid_consulted) {
       const std::size_t cell = static_cast<std::size_t>(cell_of(q[1], g.y0, g.sy, g.ny)) * g.nx +
                                cell_of(q[0], g.x0, g.sx, g.nx);
       int hit = 0;
