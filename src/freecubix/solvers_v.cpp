@@ -27,8 +27,10 @@ bool confirmed_by_tp(double v) {
   return ok(tp(c)) && std::fabs(c[kV] - v) <= 1e-6 * v;
 }
 
-// A one-phase state with cv <= 0.
-bool unstable(const Sv& x) { return (x[kQ] <= 0 || x[kQ] >= 1) && !(x[kCv] > 0); }
+// A one-phase state with cv <= 0. A state evaluated as two phases has cv exactly 0
+// by convention also where its vapour fraction rounds to 0 or 1 (a dew point of
+// an isochore): it is no unstable state, and a search ending there has its answer.
+bool unstable(const Sv& x) { return (x[kQ] <= 0 || x[kQ] >= 1) && !(x[kCv] > 0) && x[kCv] != 0; }
 
 // The highest temperature of the isochore v between t_lo and t_bad (a state with
 // cv <= 0) below which no state scanned is unstable: the scan up from t_lo to the

@@ -829,3 +829,44 @@ TEST(FreecubixStateSolvers, VpOfLiquidsAbovePcrAcrossTheBandWithoutABubblePoint)
     EXPECT_EQ(x[kQ], ref[kQ]);
   }
 }
+
+// A saturated state answered by an isochoric search is no unstable state: the
+// retry below the cv < 0 states of a dense gas (acetone/methanol above about
+// 880 K) ended on the dew point at 488 K evaluated as two phases (q rounds to 1,
+// cv 0 by that convention) and was rejected as unstable, so (v, h) answered the
+// 932 K state with cv -4246 in one order of the components and the 488 K one in
+// the other.
+TEST(FreecubixStateSolvers, IsochoricRetryAcceptsASaturatedState) {
+  const double v = 4.3805578349742424e-4;
+  int checked = 0;
+  for (bool reversed : {false, true}) {
+    if (reversed)
+      ASSERT_EQ(setup({{"methanol", 0.5}, {"acetone", 0.5}}), 0);
+    else
+      ASSERT_EQ(setup({{"acetone", 0.5}, {"methanol", 0.5}}), 0);
+    // the isochore's states from below its dew point into the vapour
+    for (double T : {480.0, 485.0, 487.0, 487.9756, 488.0, 490.0, 500.0}) {
+      SCOPED_TRACE(testing::Message() << (reversed ? "methanol first " : "acetone first ") << T << " K");
+      Sv ref = state(T, 0);
+      ref[kV] = v;
+      const int st_ref = tv(ref);
+      if (st_ref != 0 && st_ref != 28) continue;
+      struct Pair {
+        int (*solver)(Sv&);
+        int slot;
+      };
+      for (const Pair& p : {Pair{vh, kH}, Pair{vs, kS}, Pair{vu, kU}}) {
+        const int slot = p.slot;
+        Sv s{};
+        s[kV] = v;
+        s[slot] = ref[slot];
+        const int st = p.solver(s);
+        ASSERT_TRUE(st == 0 || st == 28) << st;
+        ++checked;
+        EXPECT_NEAR(s[kT], T, 1e-4 * T) << "slot " << slot;
+        EXPECT_TRUE(st == 28 || s[kCv] > 0) << "slot " << slot << " cv " << s[kCv];
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
