@@ -63,11 +63,20 @@ double wilson(int i, double T, double P) {
   return f.pc[i] / P * std::exp(5.37 * (1 + f.omega[i]) * (1 - f.tc[i] / T));
 }
 
-// Converged to the given composition c itself?
+// Converged to the given composition c itself: every component that is neither a
+// trace nor the whole (1e-6 <= c_i, |1 - c_i| >= 1e-6) within 1e-5 of the other
+// phase. One such component alone is no trivial solution: of three or more, one of
+// intermediate volatility has K = 1 along a line of genuine points (n-heptane in
+// an n-pentane..n-decane mixture's bubble point at 527.3 K), and a trace differs
+// from the other phase by less than its own fraction.
 bool trivial(const double* c, const double* other) {
-  for (int i = 0; i < ncomp(); ++i)
-    if (c[i] >= 1e-6 && std::fabs(1 - c[i]) >= 1e-6 && std::fabs(c[i] - other[i]) <= 1e-5) return true;
-  return false;
+  bool any = false;
+  for (int i = 0; i < ncomp(); ++i) {
+    if (!(c[i] >= 1e-6 && std::fabs(1 - c[i]) >= 1e-6)) continue;
+    if (!(std::fabs(c[i] - other[i]) <= 1e-5)) return false;
+    any = true;
+  }
+  return any;
 }
 
 // Wilson refinement of a start temperature: bubble (out = K x) or dew (out =

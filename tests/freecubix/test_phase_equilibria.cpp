@@ -103,6 +103,56 @@ TEST(FreecubixPhaseEquilibria, TrivialSolutionCodes) {
   EXPECT_EQ(st, 432);
 }
 
+// A component of intermediate volatility has K = 1 somewhere along the bubble
+// line of three or more components; the point there is no trivial solution. The
+// test took one component within 1e-5 of the other phase for the trivial solution
+// and refused the bubble points in a band around that temperature (n-butane of
+// propane/n-butane/n-heptane). With a trace of a fourth component the same.
+TEST(FreecubixPhaseEquilibria, IntermediateComponentWithKOneIsNoTrivialSolution) {
+  for (double trace : {0.0, 3e-6}) {
+    SCOPED_TRACE(trace);
+    if (trace == 0)
+      ASSERT_EQ(setup({{"propane", 0.3}, {"n-butane", 0.4}, {"n-heptane", 0.3}}), 0);
+    else
+      ASSERT_EQ(setup({{"propane", 0.3}, {"n-butane", 0.4}, {"n-heptane", 0.3 - trace}, {"benzene", trace}}), 0);
+    const Fluid& f = g.fluid;
+    const double* z = f.z.data();
+    auto k_minus_one = [&](double T, int& st) {
+      double y[10] = {}, P = 0;
+      st = 0;
+      calc_bubblep(T, z, y, P, st);
+      if (st == 0) EXPECT_LT(fugacity_mismatch(z, y, T, P), 1e-6) << T;
+      return y[1] - z[1];
+    };
+    // n-butane's K falls through 1 between two bubble points of the scan
+    double lo = 0, hi = 0;
+    double prev_T = 0, prev_d = 0;
+    for (double T = f.tminmix + 1; T < f.tcr - 1 && hi == 0; T += 2) {
+      int st = 0;
+      const double d = k_minus_one(T, st);
+      if (st != 0) continue;
+      if (prev_T > 0 && (d > 0) != (prev_d > 0)) {
+        lo = prev_T;
+        hi = T;
+      }
+      prev_T = T;
+      prev_d = d;
+    }
+    ASSERT_GT(hi, 0) << "no temperature where n-butane's K is 1";
+    // every bubble point closing in on that temperature is answered
+    int st = 0;
+    const double d_lo = k_minus_one(lo, st);
+    for (int i = 0; i < 50; ++i) {
+      const double m = 0.5 * (lo + hi);
+      const double d = k_minus_one(m, st);
+      ASSERT_EQ(st, 0) << m << " K, y - x of n-butane " << d;
+      ((d > 0) == (d_lo > 0) ? lo : hi) = m;
+    }
+    k_minus_one(lo, st);
+    EXPECT_EQ(st, 0);
+  }
+}
+
 TEST(FreecubixPhaseEquilibria, CriticalShortcutAndBoundedMarches) {
   ASSERT_EQ(setup({{"benzene", 0.4}, {"toluene", 0.6}}), 0);
   const Fluid& f = g.fluid;
