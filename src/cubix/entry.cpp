@@ -212,8 +212,9 @@ ENTHALPIX_EXPORT void cx3_tmdprop(const int* code, double* T, double* P, double*
   // the other pairs leave the compositions of the last two-phase state they tried on
   // the way (benzene/toluene vapour at 587 K, 1 bar by (v, h) answered y 0.77 for a
   // feed of 0.5, and another value with the components in the other order); the
-  // saturated states of the quality pairs keep their incipient phase.
-  if (f.n > 1 && (*q <= 0 || *q >= 1) && *code != 11 && *code != 12 && *code != 15)
+  // saturated states of the quality pairs keep their incipient phase. (T, P) itself
+  // (codes 1, -1, -2) leaves the feed there for a one-phase state: nothing to do.
+  if (*code > 1 && f.n > 1 && (*q <= 0 || *q >= 1) && *code != 11 && *code != 12 && *code != 15)
     for (int i = 0; i < cx_fluid_module::nc; ++i) comp.x[i] = comp.y[i] = f.z[i];
   // A coexisting phase that code -1 or -2 returned is evaluated at its own composition:
   // its volume belongs to that composition, and at the overall one the cubic gives the
