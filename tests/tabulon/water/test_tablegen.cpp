@@ -54,6 +54,25 @@ std::string slurp(const fs::path& p) {
 // 400 to 450 K, coarse: a few seconds' worth of generation is not needed here.
 const std::string kSmall = "--tmin 400 --tmax 450 --pmin-vapour 0.1e6 --pmax-liquid 5e6 --sat-dlnp 0.05 --quality-steps 6";
 
+// Generates the small table as `name` in the scratch folder and selects it
+// (call through ASSERT_NO_FATAL_FAILURE).
+void select_small_table(const char* name) {
+  const fs::path a = scratch() / name;
+  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
+  char m[80];
+  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
+  ASSERT_EQ(std::string(m, 9), "No errors");
+}
+
+// Every output of the selected table at (x, y) of `pair`; its message in msg.
+tabulon_props::Outputs all_props(const char* pair, double x, double y, std::string& msg) {
+  int mask[25];
+  for (int& k : mask) k = 1;
+  tabulon_props::Outputs o;
+  tabulon_props::calc_props(pair, mask, x, y, o, msg);
+  return o;
+}
+
 TEST(Tablegen, TwoRunsWriteIdenticalFiles) {
   const fs::path a = scratch() / "a.tbl", b = scratch() / "b.tbl";
   ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
@@ -64,11 +83,7 @@ TEST(Tablegen, TwoRunsWriteIdenticalFiles) {
 }
 
 TEST(Tablegen, RecordsAreIf97SaturatedStatesAlongTheLine) {
-  const fs::path a = scratch() / "r.tbl";
-  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
-  char msg[80];
-  tbl_usetable(a.c_str(), msg, a.string().size(), sizeof msg);
-  ASSERT_EQ(std::string(msg, 9), "No errors");
+  ASSERT_NO_FATAL_FAILURE(select_small_table("r.tbl"));
   const auto& c = checkph::st;
   const int n = c.n();
   // ln(Psat(450 K) / Psat(400 K)) = ln(0.93220 / 0.24577) = 1.333: 27 steps of at
@@ -102,22 +117,15 @@ TEST(Tablegen, RecordsAreIf97SaturatedStatesAlongTheLine) {
 }
 
 TEST(Tablegen, SmallTableAnswersIf97States) {
-  const fs::path a = scratch() / "s.tbl";
-  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
-  char m[80];
-  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
-  ASSERT_EQ(std::string(m, 9), "No errors");
+  ASSERT_NO_FATAL_FAILURE(select_small_table("s.tbl"));
   const struct {
     double P, T;
     bool liquid;
   } cases[] = {{3e6, 420, true}, {1e6, 410, true}, {0.2e6, 430, false}, {0.15e6, 440, false}};
   for (const auto& c : cases) {
     const auto r = c.liquid ? if97::props1_pt(c.P * 1e-6, c.T) : if97::props2_pt(c.P * 1e-6, c.T);
-    int mask[25];
-    for (int& x : mask) x = 1;
-    tabulon_props::Outputs o;
     std::string msg;
-    tabulon_props::calc_props("pt", mask, c.P, c.T, o, msg);
+    const tabulon_props::Outputs o = all_props("pt", c.P, c.T, msg);
     ASSERT_EQ(msg, "No errors") << c.P << " " << c.T;
     EXPECT_NEAR(o.v, r.v, 1e-4 * r.v) << c.P << " " << c.T;
     EXPECT_NEAR(o.h, r.h * 1e3, 20) << c.P << " " << c.T;
@@ -131,11 +139,7 @@ TEST(Tablegen, SmallTableAnswersIf97States) {
 // at low pressure has less of both than that record: such states must still be
 // found in the vapour zone by "ph" and "pu".
 TEST(Tablegen, SmallTableAnswersOnePhaseStatesByEveryPair) {
-  const fs::path a = scratch() / "p.tbl";
-  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
-  char m[80];
-  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
-  ASSERT_EQ(std::string(m, 9), "No errors");
+  ASSERT_NO_FATAL_FAILURE(select_small_table("p.tbl"));
   const double hv_last = checkph::st.sat[checkph::st.n() - 1][22 + 4];
   const struct {
     double P, T;
@@ -154,11 +158,8 @@ TEST(Tablegen, SmallTableAnswersOnePhaseStatesByEveryPair) {
                  {"vs", v, s},     {"vh", v, h},   {"vu", v, u},   {"pv", c.P, v}, {"tv", c.T, v}};
     for (const auto& p : pairs) {
       SCOPED_TRACE(std::string(p.pair) + " at " + std::to_string(c.P) + " Pa, " + std::to_string(c.T) + " K");
-      int mask[25];
-      for (int& x : mask) x = 1;
-      tabulon_props::Outputs o;
       std::string msg;
-      tabulon_props::calc_props(p.pair, mask, p.x, p.y, o, msg);
+      const tabulon_props::Outputs o = all_props(p.pair, p.x, p.y, msg);
       ASSERT_EQ(msg, "No errors");
       EXPECT_NEAR(o.T, c.T, 0.01);
       EXPECT_NEAR(o.P, c.P, 1e-3 * c.P);
@@ -174,11 +175,7 @@ TEST(Tablegen, SmallTableAnswersOnePhaseStatesByEveryPair) {
 // fall into the gap between the two and must be found in whichever zone's mesh
 // holds them.
 TEST(Tablegen, SmallTableAnswersSaturatedStatesByEveryPair) {
-  const fs::path a = scratch() / "q.tbl";
-  ASSERT_EQ(run(kSmall + " --output " + a.string()), 0);
-  char m[80];
-  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
-  ASSERT_EQ(std::string(m, 9), "No errors");
+  ASSERT_NO_FATAL_FAILURE(select_small_table("q.tbl"));
   for (double T : {405.3, 417.7, 431.1, 443.9}) {
     const double P = if97::p4_t(T);
     for (bool liquid : {true, false}) {
@@ -191,11 +188,8 @@ TEST(Tablegen, SmallTableAnswersSaturatedStatesByEveryPair) {
                    {"tv", T, v},  {"hs", h, s},  {"vs", v, s},  {"vh", v, h},  {"vu", v, u}};
       for (const auto& p : pairs) {
         SCOPED_TRACE(std::string(p.pair) + (liquid ? " liquid at " : " vapour at ") + std::to_string(T) + " K");
-        int mask[25];
-        for (int& x : mask) x = 1;
-        tabulon_props::Outputs o;
         std::string msg;
-        tabulon_props::calc_props(p.pair, mask, p.x, p.y, o, msg);
+        const tabulon_props::Outputs o = all_props(p.pair, p.x, p.y, msg);
         ASSERT_EQ(msg, "No errors");
         EXPECT_NEAR(o.T, T, 0.01);
         EXPECT_NEAR(o.v, v, 1e-3 * v);
