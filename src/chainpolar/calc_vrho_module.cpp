@@ -982,6 +982,23 @@ template <int N>
     Quad pc, p1, r, step, to;
     p_eta_lanes<N>(n, eta, k, pc, p1);
     lane_newton(eta, pc, p1, P, r, step, to);
+    // Most steps of most lanes are plain Newton steps: no lane on the unstable
+    // branch, none ending, none near the step limit. Then each lane takes its
+    // step as lane_step would, without asking one by one. (|v| < t as two
+    // comparisons: the same answer as fabs(v) < t, NaN included.)
+    const auto other = (p1 < 0.0) | ((step < 1e-12) & (step > -1e-12)) | ((r < 1e-9) & (r > -1e-9));
+    bool plain = true;
+    for (int j = 0; j < kLanes; ++j)
+      if (slot[j] >= 0 && (other[j] != 0 || L[slot[j]].k >= 99)) plain = false;
+    if (plain) {
+      eta = to;
+      for (int j = 0; j < kLanes; ++j)
+        if (slot[j] >= 0) {
+          L[slot[j]].eta = to[j];
+          ++L[slot[j]].k;
+        }
+      continue;
+    }
     for (int j = 0; j < kLanes; ++j) {
       const int s = slot[j];
       if (s < 0) continue;
