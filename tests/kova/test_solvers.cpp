@@ -919,3 +919,51 @@ TEST(KovaSolvers, TemperaturePressurePhases) {
   EXPECT_EQ(near.h, h1);
   EXPECT_EQ(near.s, s1);
 }
+
+// The (T, P) solver's volume search stops where the equation's pressure at the volume is within
+// 1e-5 of the given one, so v, h and s belong to a pressure a little off P, an error that varies
+// smoothly with T and P. Differences of the answers then obey the Maxwell relations
+// (ds/dP)_T = -(dv/dT)_P and (dh/dP)_T = v - T (dv/dT)_P only to about 1e-4 to 2e-3 relative
+// (water at 100 bar and 587 K, 300 bar and 897 K; n-butane at 2 bar and 308 K, 50 bar and
+// 452 K). The equation itself holds them: at the exact root of the pressure they agree to about 1e-8.
+TEST(KovaSolvers, MaxwellRelationsOfTemperaturePressureAnswers) {
+  struct Case {
+    int code;
+    double T, P;
+  } cases[] = {{10, 587.0, 100e5}, {10, 897.0, 300e5}, {23, 308.0, 2e5}, {23, 452.0, 50e5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.T) + " K " + std::to_string(c.P) + " Pa");
+    const kova::RoutineSet* r = kova::substance(c.code);
+    // The answer at (T, P), or the state at the exact root of the equation's pressure.
+    auto state = [&](double T, double P, bool exact) {
+      State st = at_tp(T, P, c.code);
+      if (exact) {
+        for (int i = 0; i < 20; ++i) {
+          double Pk, P2, u, h, s;
+          const double dv = 1e-7 * st.v;
+          r->p(T, Pk, st.v, u, h, s);
+          r->p(T, P2, st.v + dv, u, h, s);
+          st.v -= (Pk - P) * dv / (P2 - Pk);
+        }
+        double Pk;
+        r->p(T, Pk, st.v, st.u, st.h, st.s);
+      }
+      return st;
+    };
+    const State st = state(c.T, c.P, false);
+    ASSERT_EQ(st.x, 1.0);
+    double Pv, u, h, s;
+    r->p(c.T, Pv, st.v, u, h, s);
+    EXPECT_LT(rel(Pv, c.P), 1e-5);
+    for (bool exact : {false, true}) {
+      const double dT = 1e-5 * c.T, dP = 1e-5 * c.P;
+      const double dsdP = (state(c.T, c.P + dP, exact).s - state(c.T, c.P - dP, exact).s) / (2 * dP);
+      const double dhdP = (state(c.T, c.P + dP, exact).h - state(c.T, c.P - dP, exact).h) / (2 * dP);
+      const double dvdT = (state(c.T + dT, c.P, exact).v - state(c.T - dT, c.P, exact).v) / (2 * dT);
+      const double v = state(c.T, c.P, exact).v;
+      const double bound = exact ? 2e-8 : 2e-3;
+      EXPECT_LT(rel(dsdP, -dvdT), bound) << exact;
+      EXPECT_LT(rel(dhdP, v - c.T * dvdT), bound) << exact;
+    }
+  }
+}
