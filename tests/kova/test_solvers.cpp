@@ -320,7 +320,7 @@ TEST(KovaSolvers, SaturatedLiquidFromVolumeAndFraction) {
 // (v, x) back to the temperature of the mixture: the search runs until the mixture volume
 // meets the given one, not to 0.1 % (water's saturated liquid at 300 K came back 0.7 K low, at
 // 373.15 K 1.9 K low); it stays below the temperatures without a saturated pair (sodium near
-// 1890 K, which stopped it) and below Tmax where the range ends below Tc (lithium, mercury:
+// 1872 K, which stopped it) and below Tmax where the range ends below Tc (lithium, mercury:
 // "T > Tmax" for every wet state); and it leaves the far end of a bracket that regula falsi
 // kept (butane's saturated vapour at 311.975 K: no convergence).
 TEST(KovaSolvers, MixtureFromVolumeAndFractionAtItsTemperature) {
@@ -686,7 +686,7 @@ TEST(KovaSolvers, DenseRefrigerantsFromPressureAndOneMore) {
 
 // (v, x) where the mixture volume turns back below the upper end: mercury's mixture of 0.01
 // vapour has its smallest volume near 1450 K, below its Tmax ("T > Tmax" for 1375-1582 K), and
-// sodium's falls below vc before its saturated states end near 1890 K ("P > Pc and saturation
+// sodium's falls below vc before its saturated states end near 1872 K ("P > Pc and saturation
 // requested"). The colder of two mixtures of the volume is answered.
 TEST(KovaSolvers, MixtureVolumeTurningBelowTheUpperEnd) {
   struct Case {

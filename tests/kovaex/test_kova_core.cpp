@@ -239,3 +239,165 @@ TEST_F(KovaCore, TransportFromTheNewRecords) {
     EXPECT_NEAR(eta * 1e6, r.eta, 0.002);
   }
 }
+
+namespace {
+
+double single(double (*f)(const char*, const double*, const double*, char*, std::size_t, std::size_t),
+              const char* spec, double a, double b, std::string& msg) {
+  char m[256];
+  std::memset(m, ' ', sizeof m);
+  const double r = f(spec, &a, &b, m, std::strlen(spec), sizeof m);
+  msg = trimmed(m, sizeof m);
+  return r;
+}
+
+}  // namespace
+
+// The generic transport model does not describe water's dense states: a density above 484.95
+// kg/m3 is refused at every temperature (its density function changes sign there), which takes
+// every liquid (the saturated one up to 366.44 C, the compressed ones at every pressure, 200 bar
+// and 360 C among them) and the dense supercritical fluid. Below that density it answers values
+// of a nonpolar-gas correlation: at 1 bar and 500 K the viscosity 4.5 % and the conductivity
+// 31 % above the IF97 ones, at 400 bar and 700 K (384 kg/m3) the viscosity 2.6 times.
+TEST_F(KovaCore, WaterTransportOnlyBelowTheDensityLimit) {
+  const std::string outside = "Error in Enthalpix: state outside the range of the transport model";
+  ASSERT_EQ(select("water"), "No errors");
+  std::string m;
+  struct TP {
+    double P, T;
+  } liquids[] = {{1.0, 0.0}, {1.0, 99.0}, {100.0, 300.0}, {200.0, 360.0}, {500.0, 150.0}, {1000.0, 400.0}};
+  for (const TP& s : liquids) {
+    SCOPED_TRACE(std::to_string(s.P) + " bar " + std::to_string(s.T) + " C");
+    EXPECT_EQ(single(enthalpix_main::viscosity, "PT", s.P, s.T, m), NA);
+    EXPECT_EQ(m, outside);
+    EXPECT_EQ(single(enthalpix_main::thermcond, "PT", s.P, s.T, m), NA);
+    EXPECT_EQ(m, outside);
+  }
+  for (double T : {26.85, 366.4, 426.85, 726.85}) {
+    SCOPED_TRACE(T);
+    EXPECT_NE(single(enthalpix_main::viscosity, "Td", T, 484.9, m), NA);
+    EXPECT_EQ(m, "No errors");
+    EXPECT_EQ(single(enthalpix_main::viscosity, "Td", T, 485.0, m), NA);
+    EXPECT_EQ(m, outside);
+  }
+  EXPECT_EQ(single(enthalpix_main::viscosity, "Tq", 366.4, 0.0, m), NA);
+  EXPECT_EQ(m, outside);
+  EXPECT_NE(single(enthalpix_main::viscosity, "Tq", 366.5, 0.0, m), NA);
+  EXPECT_EQ(m, "No errors");
+  // Against IF97's values (Pa s, W/(m K)) below the limit.
+  struct Ratio {
+    double P, T, eta, lambda, eta97, lambda97;
+  } ratios[] = {{1.0, 226.85, 1.045, 1.31, 1.72696e-5, 0.0358608}, {400.0, 426.85, 2.56, 1.04, 4.76039e-5, 0.315638}};
+  for (const Ratio& r : ratios) {
+    SCOPED_TRACE(r.P);
+    const double eta = single(enthalpix_main::viscosity, "PT", r.P, r.T, m);
+    const double lambda = single(enthalpix_main::thermcond, "PT", r.P, r.T, m);
+    ASSERT_EQ(m, "No errors");
+    EXPECT_NEAR(eta / r.eta97, r.eta, 0.01);
+    EXPECT_NEAR(lambda / r.lambda97, r.lambda, 0.01);
+  }
+}
+
+// Sodium's and potassium's saturated states end at 1872.48 K and 1749.0 K, far below their
+// critical points: above, their virial vapour equation stays below the saturation pressure.
+TEST_F(KovaCore, SaturatedStatesOfSodiumAndPotassiumEnd) {
+  struct Case {
+    const char* name;
+    double last, first;  // K: the last temperature with saturated states, the first without
+  } cases[] = {{"sodium", 1872.4, 1872.6}, {"potassium", 1748.9, 1749.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(select(c.name), "No errors");
+    for (double q : {0.0, 0.5, 1.0}) {
+      EXPECT_EQ(allprops("Tq", c.last - 273.15, q).msg, "No errors");
+      EXPECT_EQ(allprops("Tq", c.first - 273.15, q).msg, "Error in Kova. No convergence.");
+    }
+  }
+}
+
+// The substances whose saturated liquid at Tmin lies below vmin: that liquid is answered from
+// (T, q), (P, q), (T, v), (v, q), (T, s), (P, h) and (P, s), and for the equations of the vapour
+// alone also from (v, u/h/s); (P, v), (h, s) and, for the others, (v, u/h/s) refuse it
+// ("v < vmin"), and so does (T, P) of the liquid at Tmin just above the saturation pressure (the
+// vapour equations: "No liquid equation for this fluid.").
+TEST_F(KovaCore, SaturatedLiquidsBelowVminAtTmin) {
+  struct Sub {
+    const char* name;
+    bool vapour_only;
+  } subs[] = {{"methane", false}, {"pentane", false}, {"heptane", false}, {"octane", false},
+              {"R13", true},      {"R14", true},      {"R22", true},      {"sodium", true},
+              {"potassium", true}, {"rubidium", true}};
+  const std::string vmin = "Error in Kova. v < vmin";
+  for (const Sub& sub : subs) {
+    SCOPED_TRACE(sub.name);
+    ASSERT_EQ(select(sub.name), "No errors");
+    char m[256];
+    std::memset(m, ' ', sizeof m);
+    const double Tmin = enthalpix_main::tmin(m, sizeof m);
+    ASSERT_EQ(trimmed(m, sizeof m), "No errors");
+    const All L = allprops("Tq", Tmin, 0.0);
+    ASSERT_EQ(L.msg, "No errors");
+    struct Req {
+      const char* spec;
+      double a, b;
+      bool answered;
+    } reqs[] = {{"Pq", L.P, 0.0, true},       {"Tv", Tmin, L.v, true},  {"vq", L.v, 0.0, true},
+                {"Ts", Tmin, L.s, true},       {"Ph", L.P, L.h, true},   {"Ps", L.P, L.s, true},
+                {"vu", L.v, L.u, sub.vapour_only}, {"vh", L.v, L.h, sub.vapour_only},
+                {"vs", L.v, L.s, sub.vapour_only}, {"Pv", L.P, L.v, false}, {"hs", L.h, L.s, false}};
+    for (const Req& r : reqs) {
+      SCOPED_TRACE(r.spec);
+      const All a = allprops(r.spec, r.a, r.b);
+      if (r.answered) {
+        ASSERT_EQ(a.msg, "No errors");
+        EXPECT_NEAR(a.T, Tmin, 1e-4);
+        EXPECT_NEAR(a.v, L.v, 1e-7 * L.v);
+        EXPECT_EQ(a.q, 0.0);
+      } else {
+        EXPECT_EQ(a.msg, vmin);
+      }
+    }
+    EXPECT_EQ(allprops("PT", 1.01 * L.P, Tmin).msg,
+              sub.vapour_only ? "Error in Kova. No liquid equation for this fluid." : vmin);
+  }
+}
+
+// Water's liquid near its density maximum: along an isotherm below about 6 C its entropy first
+// rises and then falls with the pressure, and the saturated-liquid shift places the saturated
+// liquid's entropy between, so one (T, s) can belong to a liquid at a low pressure, a denser one
+// at a higher pressure and a wet state. (T, s) answers the wet state where s lies above the
+// saturated liquid's, else the denser liquid, or "T < Tmin" where the shifted entropy at vmin
+// lies above s; (v, u) and (v, h) of the liquid at 1 bar answer a mixture 0.1-0.2 K colder.
+TEST_F(KovaCore, WaterNearItsDensityMaximum) {
+  ASSERT_EQ(select("water"), "No errors");
+  struct Case {
+    double T;      // C, at 1 bar
+    double P;      // bar answered by (T, s); 0: a wet state; -1: refused
+  } cases[] = {{0.5, -1.0}, {1.0, -1.0}, {2.0, 196.275}, {3.0, 104.862}, {5.0, 0.0}, {8.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.T);
+    const All ref = allprops("PT", 1.0, c.T);
+    ASSERT_EQ(ref.msg, "No errors");
+    const All ts = allprops("Ts", c.T, ref.s);
+    if (c.P < 0.0) {
+      EXPECT_EQ(ts.msg, "Error in Kova. T < Tmin");
+      continue;
+    }
+    ASSERT_EQ(ts.msg, "No errors");
+    EXPECT_NEAR(ts.s, ref.s, 1e-9 * std::fabs(ref.s));
+    if (c.P == 0.0) {
+      EXPECT_GT(ts.q, 0.0);
+      EXPECT_LT(ts.q, 1e-6);
+    } else {
+      EXPECT_EQ(ts.q, 0.0);
+      EXPECT_NEAR(ts.P, c.P, 1e-3 * c.P);
+    }
+  }
+  const All ref = allprops("PT", 1.0, 3.0);
+  for (const All& a : {allprops("vu", ref.v, ref.u), allprops("vh", ref.v, ref.h)}) {
+    ASSERT_EQ(a.msg, "No errors");
+    EXPECT_GT(a.q, 0.0);
+    EXPECT_GT(ref.T - a.T, 0.1);
+    EXPECT_LT(ref.T - a.T, 0.2);
+  }
+}
