@@ -988,30 +988,32 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
                PRout prout, SRout srout, VRout vrout, LRout lrout, int& err) {
   const Critzz& c = blocks.critzz;
   const Limszz& l = blocks.limszz;
-  double PL, hL;
-  isentrope_lower_start(PL, hL, prout, srout, vrout, lrout);
+  // The bracket in P with the enthalpies at its ends (where known).
+  Bracket b;
+  isentrope_lower_start(b.lo, b.ylo, prout, srout, vrout, lrout);
   // A stage that fails before it has a pressure leaves the critical pressure.
-  double PU = c.pc, hU = hL + c.R * l.Tmax;
-  bool upper_known = isentrope_upper_start(s, PL, PU, hU, prout, srout, vrout, lrout);
-  const double Pfloor = PL + 0.01;
+  b.hi = c.pc;
+  b.yhi = b.ylo + c.R * l.Tmax;
+  bool upper_known = isentrope_upper_start(s, b.lo, b.hi, b.yhi, prout, srout, vrout, lrout);
+  const double Pfloor = b.lo + 0.01;
   P = Pfloor;
   bool lower_known = true;
   int wet_part = 0;  // 0 not known yet, 1 h on the isentrope's wet part, 2 not
   // A pressure that bounds the search from below (below) or above, without an enthalpy.
   auto bound = [&](bool below) {
     if (below) {
-      PL = P;
+      b.lo = P;
       lower_known = false;
     } else {
-      PU = P;
+      b.hi = P;
       upper_known = false;
     }
-    P = 0.5 * (PL + PU);
+    P = 0.5 * (b.lo + b.hi);
   };
   for (int k = 0;; ++k) {
     double hk = std::numeric_limits<double>::quiet_NaN();
     IsobarSearch(T, P, v, u, hk, s, x, 3, prout, srout, lrout, vrout, err, false).run();
-    if (blocks.vapour_only && err == kNoLiquidEquation && P >= c.pc && k > 0 && P < PU) {
+    if (blocks.vapour_only && err == kNoLiquidEquation && P >= c.pc && k > 0 && P < b.hi) {
       if (wet_part == 0) wet_part = wet_part_holds(h, s, prout, srout, vrout, lrout) ? 1 : 2;
       bound(wet_part != 1);
       if (k > 100) return;
@@ -1019,7 +1021,7 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
     }
     const bool vapour_only_beyond = blocks.vapour_only && (err == kNoLiquidEquation || err == 1);
     if ((err == 2 || err == 3 || vapour_only_beyond || (err == 4 && !std::isfinite(hk))) && k > 0 &&
-        P > PL) {
+        P > b.lo) {
       // No state of this entropy between Tmin (or vmin) and Tmax at this pressure: the
       // isentrope left the admissible range below it.
       bound(false);
@@ -1035,38 +1037,28 @@ void hs_search(double& T, double& P, double& v, double& u, double& h, double& s,
       err = 4;
       return;
     }
-    if (hk < h) {
-      PL = P;
-      hL = hk;
-      lower_known = true;
-      if (T == l.Tmin) {
-        err = 2;
-        return;
-      }
-    } else {
-      PU = P;
-      hU = hk;
-      upper_known = true;
-      if (T == l.Tmax) {
-        err = 3;
-        return;
-      }
+    const bool above = !(hk < h);
+    b.take(P, hk, above);
+    (above ? upper_known : lower_known) = true;
+    if (above ? T == l.Tmax : T == l.Tmin) {
+      err = above ? 3 : 2;
+      return;
     }
     if (!upper_known || !lower_known) {
-      P = 0.5 * (PL + PU);
+      P = 0.5 * (b.lo + b.hi);
       continue;
     }
-    const double Ps = P - (hk - h) * (PU - PL) / (hU - hL);
+    const double Ps = P - (hk - h) * (b.hi - b.lo) / (b.yhi - b.ylo);
     // The secant step near the target is taken only inside the bracket: outside it (even
     // below zero, where the inner solve would refuse the pressure) it is no estimate at all.
-    if (std::fabs(hk - h) < 0.01 * std::fabs(h) && l.Tmin + 0.01 < T && T < l.Tmax && Ps > PL &&
-        Ps < PU) {
+    if (std::fabs(hk - h) < 0.01 * std::fabs(h) && l.Tmin + 0.01 < T && T < l.Tmax && Ps > b.lo &&
+        Ps < b.hi) {
       P = Ps;
     } else {
-      double PN = PL + 0.5 * (h - hL) * (PU - PL) / (hU - hL);
-      PN = off_ends(PN, PL, PU);
+      double PN = b.lo + 0.5 * (h - b.ylo) * (b.hi - b.lo) / (b.yhi - b.ylo);
+      PN = off_ends(PN, b.lo, b.hi);
       if (PN < 0.0) PN = Pfloor;
-      P = std::min(PN, PU);
+      P = std::min(PN, b.hi);
     }
   }
 }
