@@ -831,110 +831,96 @@ bool input_in_range(char letter, double x) {
   }
 }
 
-// The state of a pair given by its number; false with the text in the library's status.
-// psat: the saturation pressure (reduced) of a state given by a quality pair, else 0.
-bool compute_state(int pair, double in1, double in2, double& t, double& v, double& psat) {
-  psat = 0.0;
-  const char* name = pair_names[pair];
-  if (!input_in_range(name[0], in1) || !input_in_range(name[1], in2)) {
-    ish::state.errmsg = "Polygas error: input out of range.";
-    return false;
-  }
+// ---- the state of a pair ---------------------------------------------------------------
+// Each solve below sets (t, v) in reduced units, or leaves the library's status not "No
+// errors"; compute_state then checks that the result is a state of the gas.
+
+// P with v or d: the temperature of the isochore at P.
+void solve_p_volume(int pair, double in1, double in2, double& t, double& v) {
+  const double p = in1 / gas.p_ref;
+  v = (pair == PV) ? in2 / gas.v_ref : 1.0 / in2 / gas.v_ref;
+  t = td::t__p_v(p, v);
+  t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
+  keep_t_in_range(t, [&](double x) { return td::p__t_v(x, v); }, p);
+}
+
+// P with h or s; false (refused, text in the status) for a state inside the dome.
+bool solve_p_caloric(int pair, double in1, double in2, double& t, double& v) {
   const double pv_ref = gas.p_ref * gas.v_ref;
+  const double p = in1 / gas.p_ref;
+  const bool with_h = pair == PH;
+  const double x = with_h ? in2 / pv_ref : in2 / gas.rgas;
+  // Along an isobar below the critical pressure h and s jump at the saturation
+  // temperature: a value between the saturated phases' has no one-phase root (the
+  // solvers would run off to where the model's heat capacity fails), so the
+  // saturated phases at p settle it first.
+  SatPoint sp;
+  if (px_saturation(p, x, with_h, sp)) return saturated_or_refused(sp, pair_names[pair], t, v);
+  double T0 = 0.0, v0 = 0.0;
+  // A start on the isobar keeps the two-variable Newton on the wanted branch.
+  if (isobar_solve(p, x, with_h, T0, v0)) {
+    v = with_h ? td::v__h_p(x, p, T0, v0) : td::v__s_p(x, p, T0, v0);
+  } else {
+    ish::state.errmsg = std::string(kNoErrors);
+    v = with_h ? td::v__h_p(x, p) : td::v__s_p(x, p);
+  }
+  if (ish::ok()) t = td::t__p_v(p, v, T0 > 0.0 ? std::optional<double>(T0) : std::nullopt);
+  t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
+  return true;
+}
+
+// T with s: the volume of the isotherm.
+void solve_t_s(double in1, double in2, double& t, double& v) {
+  t = in1 / gas.t_ref;
+  const double x = in2 / gas.rgas;
+  v = td::v__s_t(x, t);
+  if (!ish::ok() || !usable_state(t, v)) {
+    // Newton's method from the ideal-gas volume can fail for a liquid's small volume;
+    // along the isotherm s grows with v ((ds/dv)_t = (dp/dt)_v > 0), so the root is
+    // searched from that volume (at least twice the smallest one) in the direction of
+    // the entropy.
+    const std::string newton = ish::state.errmsg;
+    ish::state.errmsg = std::string(kNoErrors);
+    auto f = [&](double y) { return td::s__t_v(t, y) - x; };
+    const double a = std::max(std::exp(x - gas.s_0 - ish::psi__t(t)), 2.0 * td::state.vmin);
+    const double r = std::isfinite(a) ? volume_root(f, a, f(a) < 0.0) : NAN;
+    if (std::isfinite(r)) {
+      v = r;
+    } else {
+      ish::state.errmsg = newton;
+    }
+  }
+  if (ish::ok() && usable_state(t, v)) {
+    // ds/dv at constant t is (dp/dt)_v.
+    const double w = v - (td::s__t_v(t, v) - x) / td::dp__dt_dv(t, v)[0];
+    if (std::isfinite(w) && w > 0.0) v = w;
+  }
+}
+
+// P or T with q: the saturated phases, the volume by the lever rule; psat the
+// saturation pressure (reduced).
+void solve_quality(int pair, double in1, double in2, double& t, double& v, double& psat) {
+  double p = 0.0, vg = 0.0, vl = 0.0;
+  bool found = false;
+  if (pair == PQ) {
+    p = in1 / gas.p_ref;
+    found = saturated_at_p(p, t, vg, vl);
+  } else {
+    t = in1 / gas.t_ref;
+    found = saturated_at_t(t, p, vg, vl);
+  }
+  if (found) v = vl + in2 * (vg - vl);
+  psat = p;
+}
+
+// v or d with h, s or u: the temperature of the isochore with that value.
+void solve_volume_caloric(int pair, double in1, double in2, double& t, double& v) {
+  const double pv_ref = gas.p_ref * gas.v_ref;
+  const bool by_volume = pair == VH || pair == VS || pair == VU;
+  v = by_volume ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
   switch (pair) {
-    case TV:
-      t = in1 / gas.t_ref;
-      v = in2 / gas.v_ref;
-      break;
-    case TD:
-      t = in1 / gas.t_ref;
-      v = 1.0 / in2 / gas.v_ref;
-      break;
-    case PT: {
-      const double p = in1 / gas.p_ref;
-      t = in2 / gas.t_ref;
-      v = v_at_pt(p, t);
-      break;
-    }
-    case PV:
-    case PD: {
-      const double p = in1 / gas.p_ref;
-      v = (pair == PV) ? in2 / gas.v_ref : 1.0 / in2 / gas.v_ref;
-      t = td::t__p_v(p, v);
-      t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
-      keep_t_in_range(t, [&](double x) { return td::p__t_v(x, v); }, p);
-      break;
-    }
-    case PH:
-    case PS: {
-      const double p = in1 / gas.p_ref;
-      const bool with_h = pair == PH;
-      const double x = with_h ? in2 / pv_ref : in2 / gas.rgas;
-      // Along an isobar below the critical pressure h and s jump at the saturation
-      // temperature: a value between the saturated phases' has no one-phase root (the
-      // solvers would run off to where the model's heat capacity fails), so the
-      // saturated phases at p settle it first.
-      SatPoint sp;
-      if (px_saturation(p, x, with_h, sp)) {
-        if (!saturated_or_refused(sp, name, t, v)) return false;
-        break;
-      }
-      double T0 = 0.0, v0 = 0.0;
-      // A start on the isobar keeps the two-variable Newton on the wanted branch.
-      if (isobar_solve(p, x, with_h, T0, v0)) {
-        v = with_h ? td::v__h_p(x, p, T0, v0) : td::v__s_p(x, p, T0, v0);
-      } else {
-        ish::state.errmsg = std::string(kNoErrors);
-        v = with_h ? td::v__h_p(x, p) : td::v__s_p(x, p);
-      }
-      if (ish::ok()) t = td::t__p_v(p, v, T0 > 0.0 ? std::optional<double>(T0) : std::nullopt);
-      t = polish_t(t, p, [&](double x) { return td::p__t_v(x, v); }, [&](double x) { return td::dp__dt_dv(x, v)[0]; });
-      break;
-    }
-    case PQ: {
-      const double p = in1 / gas.p_ref;
-      double vg = 0.0, vl = 0.0;
-      if (saturated_at_p(p, t, vg, vl)) v = vl + in2 * (vg - vl);
-      psat = p;
-      break;
-    }
-    case TS: {
-      t = in1 / gas.t_ref;
-      const double x = in2 / gas.rgas;
-      v = td::v__s_t(x, t);
-      if (!ish::ok() || !usable_state(t, v)) {
-        // Newton's method from the ideal-gas volume can fail for a liquid's small volume;
-        // along the isotherm s grows with v ((ds/dv)_t = (dp/dt)_v > 0), so the root is
-        // searched from that volume (at least twice the smallest one) in the direction of
-        // the entropy.
-        const std::string newton = ish::state.errmsg;
-        ish::state.errmsg = std::string(kNoErrors);
-        auto f = [&](double y) { return td::s__t_v(t, y) - x; };
-        const double a = std::max(std::exp(x - gas.s_0 - ish::psi__t(t)), 2.0 * td::state.vmin);
-        const double r = std::isfinite(a) ? volume_root(f, a, f(a) < 0.0) : NAN;
-        if (std::isfinite(r)) {
-          v = r;
-        } else {
-          ish::state.errmsg = newton;
-        }
-      }
-      if (ish::ok() && usable_state(t, v)) {
-        // ds/dv at constant t is (dp/dt)_v.
-        const double w = v - (td::s__t_v(t, v) - x) / td::dp__dt_dv(t, v)[0];
-        if (std::isfinite(w) && w > 0.0) v = w;
-      }
-      break;
-    }
-    case TQ: {
-      t = in1 / gas.t_ref;
-      double p = 0.0, vg = 0.0, vl = 0.0;
-      if (saturated_at_t(t, p, vg, vl)) v = vl + in2 * (vg - vl);
-      psat = p;
-      break;
-    }
     case VH:
     case DH:
-      v = (pair == VH) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
       t = td::t__h_v(in2 / pv_ref, v);
       t = polish_t(t, in2 / pv_ref, [&](double x) { return td::h__t_v(x, v); },
                    [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
@@ -942,64 +928,92 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
       break;
     case VS:
     case DS:
-      v = (pair == VS) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
       t = td::t__s_v(in2 / gas.rgas, v);
       t = polish_t(t, in2 / gas.rgas, [&](double x) { return td::s__t_v(x, v); },
                    [&](double x) { return td::cv__t_v(x, v) / x; });
       keep_t_in_range(t, [&](double x) { return td::s__t_v(x, v); }, in2 / gas.rgas);
       break;
-    case VU:
-    case DU:
-      v = (pair == VU) ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
+    default:  // VU, DU
       t = td::t__e_v(in2 / pv_ref, v);
       t = polish_t(t, in2 / pv_ref, [&](double x) { return td::e__t_v(x, v); },
                    [&](double x) { return td::de__dt_dv(x, v)[0]; });
       keep_t_in_range(t, [&](double x) { return td::e__t_v(x, v); }, in2 / pv_ref);
       break;
-    case HS: {
-      const double h = in1 / pv_ref;
-      const double s = in2 / gas.rgas;
-      // The solver may reach a state of the equation of state far from the gas's
-      // saturation dome for the (h, s) of a state on or inside it: those are settled first.
-      SatPoint sp;
-      if (hs_saturation(h, s, sp)) {
-        if (!saturated_or_refused(sp, name, t, v)) return false;
-        break;
-      }
-      double T0 = 0.0, v0 = 0.0;
-      if (hs_solve(h, s, T0, v0)) {
-        v = td::v__h_s(h, s, T0, v0);
-        if (ish::ok()) t = td::t__h_v(h, v, T0);
-        t = polish_t(t, h, [&](double x) { return td::h__t_v(x, v); },
-                     [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
-      } else {
-        ish::state.errmsg = std::string(kNoErrors);
-        v = td::v__h_s(h, s);
-        if (ish::ok()) t = td::t__h_v(h, v);
-      }
-      // The temperature comes from h alone at the solved volume. Where the heat-capacity
-      // fit fails (far beyond the gas's range) the two-variable Newton can settle on a
-      // root there, and h at that volume then gives another temperature whose entropy is
-      // not the given one: such a state is not the one asked for.
-      if (ish::ok() && usable_state(t, v) && !(std::fabs(td::s__t_v(t, v) - s) <= kEntropyTolerance * (1.0 + std::fabs(s)))) {
-        fail_solution(name);
-        return false;
-      }
-      break;
-    }
-    default:
-      return false;
   }
-  if (!ish::ok()) return false;
-  if (!usable_state(t, v)) {
-    fail_solution(name);
+}
+
+// h with s; false (refused, text in the status) for a state inside the dome or a root
+// that is not the state asked for.
+bool solve_hs(double in1, double in2, double& t, double& v) {
+  const double pv_ref = gas.p_ref * gas.v_ref;
+  const double h = in1 / pv_ref;
+  const double s = in2 / gas.rgas;
+  // The solver may reach a state of the equation of state far from the gas's
+  // saturation dome for the (h, s) of a state on or inside it: those are settled first.
+  SatPoint sp;
+  if (hs_saturation(h, s, sp)) return saturated_or_refused(sp, pair_names[HS], t, v);
+  double T0 = 0.0, v0 = 0.0;
+  if (hs_solve(h, s, T0, v0)) {
+    v = td::v__h_s(h, s, T0, v0);
+    if (ish::ok()) t = td::t__h_v(h, v, T0);
+    t = polish_t(t, h, [&](double x) { return td::h__t_v(x, v); },
+                 [&](double x) { return td::de__dt_dv(x, v)[0] + v * td::dp__dt_dv(x, v)[0]; });
+  } else {
+    ish::state.errmsg = std::string(kNoErrors);
+    v = td::v__h_s(h, s);
+    if (ish::ok()) t = td::t__h_v(h, v);
+  }
+  // The temperature comes from h alone at the solved volume. Where the heat-capacity
+  // fit fails (far beyond the gas's range) the two-variable Newton can settle on a
+  // root there, and h at that volume then gives another temperature whose entropy is
+  // not the given one: such a state is not the one asked for.
+  if (ish::ok() && usable_state(t, v) && !(std::fabs(td::s__t_v(t, v) - s) <= kEntropyTolerance * (1.0 + std::fabs(s)))) {
+    fail_solution(pair_names[HS]);
     return false;
   }
-  if (pair == PQ || pair == TQ) return true;
-  // The other pairs solve the equation of state alone, and Newton's method takes whatever
-  // root it reaches. A root under tension is no state of the gas; a solution between the
-  // saturated volumes at its temperature is not one either (the equilibrium there is a
-  // two-phase mixture), so both are refused rather than answered.
+  return true;
+}
+
+// Solves the pair; false (text in the status) when it was refused on the way.
+bool solve_pair(int pair, double in1, double in2, double& t, double& v, double& psat) {
+  switch (pair) {
+    case TV:
+      t = in1 / gas.t_ref;
+      v = in2 / gas.v_ref;
+      return true;
+    case TD:
+      t = in1 / gas.t_ref;
+      v = 1.0 / in2 / gas.v_ref;
+      return true;
+    case PT:
+      t = in2 / gas.t_ref;
+      v = v_at_pt(in1 / gas.p_ref, t);
+      return true;
+    case PV:
+    case PD: solve_p_volume(pair, in1, in2, t, v); return true;
+    case PH:
+    case PS: return solve_p_caloric(pair, in1, in2, t, v);
+    case PQ:
+    case TQ: solve_quality(pair, in1, in2, t, v, psat); return true;
+    case TS: solve_t_s(in1, in2, t, v); return true;
+    case VH:
+    case DH:
+    case VS:
+    case DS:
+    case VU:
+    case DU: solve_volume_caloric(pair, in1, in2, t, v); return true;
+    case HS: return solve_hs(in1, in2, t, v);
+    default: return false;
+  }
+}
+
+// Whether a solved one-phase state is a state of the gas; false with the text in the status.
+bool one_phase_state_of_the_gas(int pair, double t, double v) {
+  const char* name = pair_names[pair];
+  // The pairs other than (P, T) solve the equation of state alone, and Newton's method
+  // takes whatever root it reaches. A root under tension is no state of the gas; a
+  // solution between the saturated volumes at its temperature is not one either (the
+  // equilibrium there is a two-phase mixture), so both are refused rather than answered.
   if (pair != PT && !(td::p__t_v(t, v) > 0.0)) {
     fail_solution(name);
     return false;
@@ -1026,6 +1040,25 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     return false;
   }
   return true;
+}
+
+// The state of a pair given by its number; false with the text in the library's status.
+// psat: the saturation pressure (reduced) of a state given by a quality pair, else 0.
+bool compute_state(int pair, double in1, double in2, double& t, double& v, double& psat) {
+  psat = 0.0;
+  const char* name = pair_names[pair];
+  if (!input_in_range(name[0], in1) || !input_in_range(name[1], in2)) {
+    ish::state.errmsg = "Polygas error: input out of range.";
+    return false;
+  }
+  if (!solve_pair(pair, in1, in2, t, v, psat)) return false;
+  if (!ish::ok()) return false;
+  if (!usable_state(t, v)) {
+    fail_solution(name);
+    return false;
+  }
+  if (pair == PQ || pair == TQ) return true;
+  return one_phase_state_of_the_gas(pair, t, v);
 }
 
 double output_value(int out, double t, double v, double psat) {
