@@ -35,6 +35,8 @@ using gas_properties::gas;
 using polygas_models::Vec2;
 
 constexpr std::string_view kNoErrors = "No errors";
+// The start of the inner solves' failure texts (thermo/inverse.cpp).
+constexpr std::string_view kInnerSolveFailure = "ERROR: in ";
 constexpr int kRecordLines = 255;
 constexpr std::size_t kLineLength = 255;
 constexpr std::size_t kPathLength = 256;
@@ -1052,7 +1054,15 @@ bool compute_state(int pair, double in1, double in2, double& t, double& v, doubl
     return false;
   }
   if (!solve_pair(pair, in1, in2, t, v, psat)) return false;
-  if (!ish::ok()) return false;
+  if (!ish::ok()) {
+    // An inner solve that found no root ("ERROR: in v__s_P", ...) is a state without a
+    // solution, told in the pair's own words like every other.
+    if (ish::state.errmsg.rfind(kInnerSolveFailure, 0) == 0) {
+      ish::state.errmsg = std::string(kNoErrors);
+      fail_solution(name);
+    }
+    return false;
+  }
   if (!usable_state(t, v)) {
     fail_solution(name);
     return false;

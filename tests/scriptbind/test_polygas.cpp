@@ -45,6 +45,32 @@ TEST(FlatPolygas, FailuresAreTheLibrarysTexts) {
   EXPECT_TRUE(msg.guard_intact());
 }
 
+// States beyond the gas's range that an inner solve of (P, s) or (P, h) cannot reach
+// answered that solve's own text ("ERROR: in v__s_P"); they are states without a solution
+// like any other pair's.
+TEST(FlatPolygas, InnerSolveFailuresAreStatesWithoutASolution) {
+  struct Row {
+    const char* gas;
+    const char* pair;
+    double in1, in2;
+  };
+  const Row rows[] = {
+      {"nitrogen", "Ps", 1.0, 8.0},   {"nitrogen", "Ps", 1.0, 12.0},  {"methane", "Ph", 1.0, -2000.0},
+      {"methane", "Ph", 1.0, -1000.0}, {"methane", "Ph", 1.0, 1e5},
+  };
+  Field msg(120);
+  use_units("EX", msg);
+  for (const Row& r : rows) {
+    select("Polygas", {r.gas}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const std::string what = std::string(r.gas) + " " + r.pair + " " + std::to_string(r.in2);
+    EXPECT_EQ(prop("T", r.pair, r.in1, r.in2, msg), NA) << what;
+    std::string lower = r.pair;
+    lower[0] = 'p';
+    EXPECT_EQ(msg.text(), "Polygas error: no solution found for the state (" + lower + ").") << what;
+  }
+}
+
 // The states of a report: nitrogen's saturation states were refused at some temperatures,
 // wet states fed back came out far below the triple point, and water's viscosity at
 // 200 bar and 25 C was negative (the same at 100 C; 25 C now lies below water's range).
