@@ -426,9 +426,9 @@ TEST(FlatDerived, SingleQuantitiesOfTwoPhasesAsInThePropertySet) {
 
 namespace {
 
-// IF97 has no pressure derivatives: its fundamental derivative is not available, alone as in
-// the property set, and the request succeeds (it answered IF97's refusal of an unknown output
-// name, "dependent is more than two letters long").
+// IF97 has no pressure derivatives: its fundamental derivative is -8888.8 in the property set
+// and refused by name alone, like theta and kappa (it answered -8888.8 with "No errors", and
+// before that IF97's refusal of an unknown output name).
 TEST(FlatDerived, Iapws97FundamentalDerivativeNotAvailable) {
   Field msg(120);
   select_if97(msg);
@@ -444,7 +444,7 @@ TEST(FlatDerived, Iapws97FundamentalDerivativeNotAvailable) {
     EXPECT_EQ(a[AllProps::gamma], NA);
     In spec(k.spec);
     EXPECT_EQ(gamma_fn()(spec.data(), &k.a, &k.b, msg.data(), spec.len(), msg.len()), NA);
-    EXPECT_EQ(msg.text(), "No errors");
+    EXPECT_EQ(msg.text(), "IF97: calculation of Gamma not available.");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ TEST_F(FlatIF97, EverySingleFunctionAnswersItsOwnProperty) {
       {"viscosity", viscosity, ETA}, {"thermcond", thermcond, LAMBDA},
   };
   ASSERT_NE(gamma_fn(), nullptr);
+  const std::map<std::string, std::string> refused = {
+      {"alpha", "Alpha"}, {"beta", "Beta"},   {"ksi", "Ksi"},     {"psi", "Psi"},
+      {"zeta", "Zeta"},   {"theta", "Theta"}, {"kappa", "Kappa"}, {"gamma", "Gamma"}};
   struct StateIn {
     const char* spec;
     double in1, in2;
@@ -116,15 +120,18 @@ TEST_F(FlatIF97, EverySingleFunctionAnswersItsOwnProperty) {
       In s(si.spec);
       const std::string what = std::string(f.name) + " at T = " + std::to_string(si.in2);
       double v = f.fn(s.data(), &si.in1, &si.in2, msg.data(), s.len(), msg.len());
-      if (msg.text() != "No errors") {
-        // IF97 offers some quantities only one way; a refusal carries no number.
-        EXPECT_EQ(v, NA) << what << ": " << msg.text();
+      // IF97 has no pressure derivatives: every quantity that needs them is refused by
+      // name; chi and fi (from T, P and v alone) are answered.
+      if (refused.count(f.name) != 0) {
+        EXPECT_EQ(msg.text(), "IF97: calculation of " + refused.at(f.name) + " not available.") << what;
+        EXPECT_EQ(v, NA) << what;
         continue;
       }
+      ASSERT_EQ(msg.text(), "No errors") << what;
       ++answered;
       if (all.out[f.member] != NA) expect_same(v, all.out[f.member], what);
     }
-    EXPECT_GE(answered, 17);
+    EXPECT_EQ(answered, 15);
     // calcprop by symbol and by long name.
     for (const char* name : {"h", "enthalpy"}) {
       Field msg(80);

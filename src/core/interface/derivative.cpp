@@ -101,6 +101,10 @@ bool unstable_request(const char* spec, const double* in1, const double* in2, st
   return ok(priv, kPrivateLen) && is_one_phase(text(spec, spec_len), st.q) && unstable_1ph(st.cv, st.D[1]);
 }
 
+// IF97 delivers no pressure derivatives: a single request for a quantity that needs them
+// (alpha, beta, zeta, gamma, ksi, psi, theta, kappa) is refused with "IF97: calculation of
+// <Name> not available.", never answered -8888.8 with "No errors"; chi and fi need only
+// T, P and v and are answered.
 void not_available_for_model(char* msg, std::size_t msg_len, std::string_view what) {
   std::string m = selection.modelname;
   m += ": calculation of ";
@@ -373,6 +377,10 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
+  if (selected_if97()) {
+    not_available_for_model(msg, msg_len, "Alpha");
+    return NA;
+  }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
@@ -394,6 +402,10 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
+  if (selected_if97()) {
+    not_available_for_model(msg, msg_len, "Beta");
+    return NA;
+  }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), q)) {
@@ -483,6 +495,10 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
+  if (selected_if97()) {
+    not_available_for_model(msg, msg_len, "Zeta");
+    return NA;
+  }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
@@ -540,11 +556,12 @@ double ex_gamma(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
+  if (selected_if97()) {
+    not_available_for_model(msg, msg_len, "Gamma");
+    return NA;
+  }
   const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
-  // IF97 gives no second pressure derivatives: not available, as in its property sets (asked
-  // for them, it answered its refusal of an output name it does not know).
-  if (selected_if97()) return NA;
   const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (is_one_phase(text(spec, spec_len), q)) {
