@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <tuple>
 #include <functional>
 #include <limits>
@@ -795,7 +796,15 @@ TEST_F(Contract, ReportedRangeCornersInEveryUnitSet) {
     for (double t : {lo - 1.0, hi + 1.0}) {
       const Answer a = ask(enthalpy, "PT", s.P, t);
       if (s.core_checks) {
-        EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of " + s.name) << t;
+        // The message gives the value and the limits that tmin and tmax report.
+        auto g = [](double x) {
+          char b[32];
+          std::snprintf(b, sizeof b, "%.6g", x);
+          return std::string(b);
+        };
+        EXPECT_EQ(a.msg, "Error in Enthalpix: temperature " + g(t) + " C outside the range of " + s.name + " (" +
+                             g(lo) + " to " + g(hi) + " C)")
+            << t;
       } else {
         EXPECT_NE(a.msg, "No errors") << s.name << " " << t;
       }
@@ -809,13 +818,14 @@ TEST_F(Contract, CritixRange) {
   // (42 kg/m3) lies far outside the model's 200 to 420 kg/m3.
   ASSERT_EQ(choose("Critix", {"water"}, {1.0}), "No errors");
   Answer a = ask(density, "PT", 150.0, 370.0);
-  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density 42.2965 kg/m^3 outside the range of Critix (200 to 420 kg/m^3)");
   EXPECT_EQ(a.value, NA);
   a = ask(enthalpy, "PT", 150.0, 360.0);
-  EXPECT_EQ(a.msg, "Error in Enthalpix: temperature outside the range of Critix");
+  EXPECT_EQ(a.msg, "Error in Enthalpix: temperature 360 C outside the range of Critix (369.85 to 421.85 C)");
   EXPECT_EQ(a.value, NA);
+  // A given density may lie beyond the one-phase range where the range's two-phase states do.
   a = ask(enthalpy, "Tv", 380.0, 1.0 / 100.0);
-  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density 100 kg/m^3 outside the range of Critix (199.775 to 452.87 kg/m^3)");
   // Two-phase states below 645.3 K whose mixture is denser than 420 kg/m3 lie in the
   // range (the state check is for states of one phase): given by their volume they are
   // answered as by their quality. A state of one phase that dense is not in the range.
@@ -835,10 +845,10 @@ TEST_F(Contract, CritixRange) {
     }
   }
   a = ask(enthalpy, "Tv", 400.0, 1.0 / 440.0);
-  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density 440 kg/m^3 outside the range of Critix (200 to 420 kg/m^3)");
   EXPECT_EQ(a.value, NA);
   a = ask(enthalpy, "Tv", 371.85, 1.0 / 460.0);
-  EXPECT_EQ(a.msg, "Error in Enthalpix: density outside the range of Critix");
+  EXPECT_EQ(a.msg, "Error in Enthalpix: density 460 kg/m^3 outside the range of Critix (199.775 to 452.87 kg/m^3)");
   // States on the density limits, given by (T, v), come back from their (P, T): the
   // solved density's last digits (some 1e-14 of it) lie a little beyond the limit.
   for (const auto& [T, rho] : std::vector<std::pair<double, double>>{

@@ -114,25 +114,29 @@ TEST(FlatPolygas, StatesBeyondTheRangeAreRefused) {
   use_units("EX", msg);
   select("Polygas", {"nitrogen"}, {1.0}, msg);
   ASSERT_EQ(msg.text(), "No errors");
-  const std::string outside = "Error in Enthalpix: temperature outside the range of Polygas";
+  auto outside = [](const char* t) {
+    return "Error in Enthalpix: temperature " + std::string(t) +
+           " C outside the range of Polygas (-219.723 to 1657.69 C)";
+  };
   struct Case {
     const char* out;
     double P, T;
-  } cases[] = {{"h", 1.0, 1e6}, {"cv", 1.0, 2000.0}, {"d", 1.0, -272.0}};
+    const char* t_text;
+  } cases[] = {{"h", 1.0, 1e6, "1e+06"}, {"cv", 1.0, 2000.0, "2000"}, {"d", 1.0, -272.0, "-272"}};
   for (const Case& c : cases) {
     EXPECT_EQ(prop(c.out, "PT", c.P, c.T, msg), NA) << c.out;
-    EXPECT_EQ(msg.text(), outside) << c.out;
+    EXPECT_EQ(msg.text(), outside(c.t_text)) << c.out;
   }
   const double P = 1.0, T = 1e6;
   const int len_spec = 2;
   EXPECT_EQ(enthalpy("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
-  EXPECT_EQ(msg.text(), outside);
+  EXPECT_EQ(msg.text(), outside("1e+06"));
   // A pair in lower case names the same quantities as in upper case, in the caller's
   // units: "pt" passed its values unconverted (Pa and K under EX), so nitrogen was
   // answered at 20 K and a temperature range check did not see it.
   for (const char* pair : {"pt", "Pt", "pT"}) {
     EXPECT_EQ(prop("h", pair, 1.0, -253.0, msg), NA) << pair;
-    EXPECT_EQ(msg.text(), outside) << pair;
+    EXPECT_EQ(msg.text(), outside("-253")) << pair;
     const double h = prop("h", pair, 10.0, 20.0, msg);
     EXPECT_EQ(msg.text(), "No errors") << pair;
     EXPECT_EQ(h, prop("h", "PT", 10.0, 20.0, msg)) << pair;

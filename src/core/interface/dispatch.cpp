@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/dispatch_detail.hpp"
+#include "core/interface/units.hpp"
 
 namespace enthalpix_base {
 
@@ -84,6 +86,48 @@ bool input_density_in_range(double d) {
   return !(below(d, selection.range_d2min, d) || above(d, selection.range_d2max, d));
 }
 
+// A value of a message in the caller's units of its symbol, with six significant digits.
+std::string in_caller_units(double internal, const char* symbol) {
+  double conv[2];
+  enthalpix_units::getunitconvfact(symbol, conv, 1);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", (internal - conv[1]) / conv[0]);
+  return buf;
+}
+
+// The caller's unit of a symbol, with a blank before it ("" for a dimensionless one).
+std::string caller_unit(const char* symbol) {
+  char unit[16];
+  char status[80];
+  enthalpix_units::getunit(unit, sizeof unit, symbol, status, 1, sizeof status);
+  std::string_view u = common::ftrim(unit, sizeof unit);
+  // Messages are plain ASCII: the unit texts' degree sign (one Latin-1 byte) is left out.
+  if (!u.empty() && static_cast<unsigned char>(u.front()) == 0xB0) u.remove_prefix(1);
+  return u.empty() || u == "-" ? std::string() : " " + std::string(u);
+}
+
+// "Error in Enthalpix: temperature 2000 C outside the range of Polygas (-210 to 1657.7 C)":
+// the value and the model's limits of one quantity (symbol "T" or "d") in the caller's
+// units; an open end of the range reads "above ..." or "below ...".
+std::string outside_range(std::string_view quantity, const char* symbol, double x, double lo, double hi,
+                          std::string_view model) {
+  const std::string unit = caller_unit(symbol);
+  std::string range;
+  double conv[2];
+  enthalpix_units::getunitconvfact(symbol, conv, 1);
+  // A unit factor below 0 would swap the ends; none of the suite's units has one, but
+  // the lower end is the smaller number whatever the factor.
+  if (conv[0] < 0.0) std::swap(lo, hi);
+  if (std::isfinite(lo) && std::isfinite(hi))
+    range = in_caller_units(lo, symbol) + " to " + in_caller_units(hi, symbol);
+  else if (std::isfinite(lo))
+    range = "above " + in_caller_units(lo, symbol);
+  else
+    range = "below " + in_caller_units(hi, symbol);
+  return "Error in Enthalpix: " + std::string(quantity) + " " + in_caller_units(x, symbol) + unit +
+         " outside the range of " + std::string(model) + " (" + range + unit + ")";
+}
+
 // The inputs of the last single-property request whose state was found inside the
 // model's fixed range (cleared by every selection), compared bit for bit.
 struct CheckedState {
@@ -111,7 +155,8 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
   const std::string model(adapter_frame::model_name(selection.alias_model));
   const double kelvin = T + 273.15;
   if (below(T, selection.range_tmin, kelvin) || above(T, selection.range_tmax, kelvin)) {
-    common::fassign(msg, msg_len, "Error in Enthalpix: temperature outside the range of " + model);
+    common::fassign(msg, msg_len,
+                    outside_range("temperature", "T", T, selection.range_tmin, selection.range_tmax, model));
     return false;
   }
   // The coexisting phases of the range's temperatures reach beyond its densities
@@ -122,7 +167,7 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
   const bool by_quality = (spec_len > 0 && spec[0] == 'q') || (spec_len > 1 && spec[1] == 'q');
   const bool two_phase = by_quality || (q > 0.0 && q < 1.0);
   if (!two_phase && !solved_density_in_range(d)) {
-    common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + model);
+    common::fassign(msg, msg_len, outside_range("density", "d", d, selection.range_dmin, selection.range_dmax, model));
     return false;
   }
   return true;
@@ -153,7 +198,9 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
           return false;
         }
         if (!input_density_in_range(letter == 'd' ? x : 1.0 / x)) {
-          common::fassign(msg, msg_len, "Error in Enthalpix: density outside the range of " + std::string(model));
+          common::fassign(msg, msg_len,
+                          outside_range("density", "d", letter == 'd' ? x : 1.0 / x, selection.range_d2min,
+                                        selection.range_d2max, model));
           return false;
         }
         break;
@@ -165,7 +212,7 @@ bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double 
         }
         if (below(x, selection.range_tmin, kelvin) || above(x, selection.range_tmax, kelvin)) {
           common::fassign(msg, msg_len,
-                          "Error in Enthalpix: temperature outside the range of " + std::string(model));
+                          outside_range("temperature", "T", x, selection.range_tmin, selection.range_tmax, model));
           return false;
         }
         break;

@@ -147,7 +147,7 @@ TEST(CritixCapiInfo, FailedSaturationSetsAnswerTheNotAvailableValue) {
     std::function<void(double*, char*)> call;
   };
   const Case cases[] = {
-      {"modelica_p_mix at 300 K", "Error in Enthalpix: temperature outside the range of Critix",
+      {"modelica_p_mix at 300 K", "Error in Enthalpix: temperature 300 K outside the range of Critix (643 to 695 K)",
        [](double* t, char* m) {
          const double P = 2.2e7, T = 300.0;
          modelica_p_mix(&P, &T, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], m, 120);

@@ -133,7 +133,8 @@ TEST_F(PolygasCapiUnits, NoNegativeViscosity) {
   EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
   const double T25 = 25.0;
   EXPECT_EQ(viscosity("PT", &P, &T25, msg, 2, sizeof msg), -8888.8);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: temperature outside the range of Polygas");
+  EXPECT_EQ(trimmed(msg, sizeof msg),
+            "Error in Enthalpix: temperature 25 C outside the range of Polygas (58.436 to 3099.38 C)");
 }
 
 }  // namespace
