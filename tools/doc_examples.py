@@ -9,6 +9,7 @@ libScriptBind.so and the fluid folder of BUILD_DIR. A block fenced as `c` is a w
 program: it is compiled against include/ and BUILD_DIR's libScriptBind.so and run.
 Blocks in other languages, or with no language, are text. A block that raises, or a C
 program that fails to build or exits non-zero, fails the run with its file and line.
+Then every statement of tools/doc_statements.py is checked against the build.
 """
 import os
 import re
@@ -91,6 +92,14 @@ def main(argv):
                 if error:
                     failed += 1
                     print("FAILED %s (%s)\n%s" % (where, lang, error))
+        # The guides' statements of values, ranges, pairs and messages (tools/doc_statements.py).
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import doc_statements
+        from enthalpix import ScriptBind
+        for path, phrase, error in doc_statements.run(ScriptBind(), root):
+            failed += 1
+            print("FAILED statement of %s: \"%s\"\n%s" % (path, phrase, error))
+        ran += len(doc_statements.STATEMENTS)
     print("%d passed, %d failed" % (ran - failed, failed))
     return 1 if failed or ran == 0 else 0
 

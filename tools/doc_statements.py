@@ -1,0 +1,214 @@
+"""The statements of the user guides that name a value, a range, a pair or a message, each
+with the call that shows it. tools/doc_examples.py runs them after the code examples.
+
+A row is (file, phrase, check): the phrase must stand in the file (compared with runs of
+white space as one blank, so that a statement may wrap), and check(eh) must return without
+raising. A check selects its own fluid and units on the one ScriptBind object `eh` it is
+given. When a statement is reworded, its row fails until the phrase follows it: a guide's
+statement and its check are changed together.
+"""
+import math
+
+from enthalpix import EnthalpixError
+
+NA = -8888.8
+
+
+def near(value, expected, rel=1e-3, what=""):
+    """value within rel (relative) of expected."""
+    assert value is not None, "%s: no value" % what
+    assert math.isclose(value, expected, rel_tol=rel, abs_tol=0.0), "%s: %r, expected %r" % (what, value, expected)
+
+
+def refused(call, *args, message=None, startswith=None):
+    """The call raises EnthalpixError; its message is message (or starts with startswith)."""
+    try:
+        got = call(*args)
+    except EnthalpixError as e:
+        text = str(e)
+        if message is not None:
+            assert text == message, "message %r, expected %r" % (text, message)
+        if startswith is not None:
+            assert text.startswith(startswith), "message %r, expected it to start with %r" % (text, startswith)
+        return text
+    raise AssertionError("answered %r, expected the message %r" % (got, message or startswith))
+
+
+def ex(eh, basis="PerMass"):
+    eh.setunits("EX", basis)
+
+
+# ---- Common ground and conventions ------------------------------------------------------
+
+def _if97_single_derivatives(eh):
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    for fn, name in ((eh.alpha, "Alpha"), (eh.beta, "Beta"), (eh.zeta, "Zeta"), (eh.gamma, "Gamma"),
+                     (eh.ksi, "Ksi"), (eh.psi, "Psi"), (eh.theta, "Theta"), (eh.kappa, "Kappa")):
+        refused(fn, "PT", 10.0, 300.0, message="IF97: calculation of %s not available." % name)
+    near(eh.fi("PT", 10.0, 300.0), 1.0 / 573.15, 1e-12, "fi")
+    assert eh.chi("PT", 10.0, 300.0) < 0.0
+    state = eh.allprops("PT", 10.0, 300.0)
+    assert state["cp"] is not None and state["c"] is not None
+    for key in ("alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "theta", "kappa", "gamma"):
+        assert state[key] is None, key
+
+
+def _molar_quality(eh):
+    # methane/ethane/propane 0.7/0.2/0.1 at 20 bar, -60 C: q is the molar split; the
+    # phases' molar values combine by q, their specific values by the mass fraction.
+    for model, names, fractions, P, T in (("PCP-SAFT", ["methane", "ethane", "propane"], [0.7, 0.2, 0.1], 20.0, -60.0),
+                                         ("Cubix", ["methanol/water", "water"], [0.3, 0.7], 1.0, 90.0)):
+        ex(eh, "PerMole")
+        eh.setfluid(model, names, fractions)
+        a, liq, vap = eh.allprops("PT", P, T), eh.allprops("PT_liq", P, T), eh.allprops("PT_vap", P, T)
+        q = a["q"]
+        assert 0.0 < q < 1.0, model
+        near(q * vap["h"] + (1.0 - q) * liq["h"], a["h"], 1e-9, model + " molar h")
+        near(q * vap["v"] + (1.0 - q) * liq["v"], a["v"], 1e-9, model + " molar v")
+        ex(eh, "PerMass")
+        eh.setfluid(model, names, fractions)
+        a, liq, vap = eh.allprops("PT", P, T), eh.allprops("PT_liq", P, T), eh.allprops("PT_vap", P, T)
+        near(a["q"], q, 1e-12, model + " q on either basis")
+        # the mass fraction of vapour, from the phases' volumes: v = w v'' + (1 - w) v'
+        w = (a["v"] - liq["v"]) / (vap["v"] - liq["v"])
+        near(w * vap["h"] + (1.0 - w) * liq["h"], a["h"], 1e-9, model + " specific h by mass")
+        if model == "PCP-SAFT":
+            near(q, 0.713, 1e-3, "molar q")
+            near(w, 0.59, 1e-2, "mass fraction of vapour")
+            lever = q * vap["h"] + (1.0 - q) * liq["h"]
+            near(abs(lever / a["h"] - 1.0), 0.12, 0.05, "specific h combined by q")
+    # freeCubix answers no single phase of a two-phase (T, P): its q closes the molar balance.
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene/toluene", "toluene"], [0.4, 0.6])
+    P = 0.5 * (eh.pressure("Tq", 100.0, 0.0) + eh.pressure("Tq", 100.0, 1.0))
+    q, x, y = eh.vaporqual("PT", P, 100.0), eh.liquidcmp("PT", P, 100.0), eh.vaporcmp("PT", P, 100.0)
+    near(q * y[0] + (1.0 - q) * x[0], 0.4, 1e-9, "freeCubix molar balance")
+
+
+def _reference_state(eh):
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    eh.setrefstate(300.0, 10.0)
+    try:
+        near(eh.enthalpy("PT", 1.0, 1.0), 11.83, 1e-3, "h at the reference state")
+        near(eh.specvolume("PT", 1.0, 1.0), 1.0, 1e-12, "v at the reference state")
+    finally:
+        ex(eh)
+    near(eh.enthalpy("PT", 10.0, 300.0), 3051.70, 1e-5, "h after setunits")
+    assert not hasattr(eh, "releaserefstate")
+
+
+def _polygas_two_phase(eh):
+    ex(eh)
+    eh.setfluid("Polygas", ["nitrogen"])
+    a = eh.allprops("Tq", -180.0, 0.5)
+    for key in ("cv", "c", "alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "gamma"):
+        assert a[key] is not None, key
+    for key in ("cp", "theta", "kappa", "eta", "lambda"):
+        assert a[key] is None, key
+    for fn in (eh.viscosity, eh.thermcond):
+        refused(fn, "Tq", -180.0, 0.5,
+                message="Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.")
+
+
+def _moist_air(eh):
+    ex(eh)
+    eh.setfluid("Kova", ["moist air"], [0.01])
+    for T in (0.0, 30.0, 150.0):
+        a = eh.allprops("PT", 1.0, T)
+        assert a["h"] is not None
+        for key in ("cv", "cp", "c", "alpha", "beta", "gamma"):
+            assert a[key] is None, (T, key)
+
+
+def _aerogen(eh):
+    ex(eh, "PerMole")
+    eh.setunits("SI", "PerMole")
+    for name, h in (("H2O", -285817.3), ("H2O(IF)", -285817.3), ("H2O(g)", -241819.9)):
+        eh.setfluid("Aerogen", [name], [1.0])
+        near(eh.enthalpy("PT", 1e5, 298.15), h, 1e-6, name)
+    ex(eh)
+    eh.setfluid("Aerogen", ["N2", "O2", "AR", "CO2"], [0.78, 0.21, 0.0093, 0.0007])
+    refused(eh.enthalpy, "Th", 50.0, 300.0, message="Error in Aerogen: Th fixes no state of a mixture without water.")
+    info = eh.allinfo()
+    assert info["Tcrit"] is None and info["Pcrit"] is None
+    refused(eh.tcrit, message="Error in Enthalpix: for Aerogen no info available for T_crit.")
+    refused(eh.pcrit, message="Error in Enthalpix: for Aerogen no info available for P_crit.")
+    assert eh.surftens("PT", 1.0, 50.0) == 0.0
+    eh.setfluid("Aerogen", ["N2", "O2", "H2O(IF)"], [0.60, 0.15, 0.25])
+    near(eh.surftens("PT", 1.0, 50.0), 0.0159, 3e-3, "surface tension")
+    a = eh.allprops("PT", 1.01325, 50.0)
+    assert a["q"] == 1.0 and a["y"][:3] == [0.60, 0.15, 0.25] and not any(a["x"])
+
+
+def _aerogen_water(eh):
+    # Against IF97: cv = cp - R below 800 C, the "H2O" polynomial above it.
+    def rel(P, T, key):
+        eh.setfluid("IF97", ["water"])
+        ref = eh.allprops("PT", P, T)[key]
+        eh.setfluid("Aerogen", ["H2O(IF)"], [1.0])
+        return eh.allprops("PT", P, T)[key] / ref - 1.0
+    ex(eh)
+    near(rel(5.0, 200.0, "cv"), 0.055, 0.02, "cv at 5 bar, 200 C")
+    near(rel(5.0, 200.0, "c"), -0.026, 0.02, "c at 5 bar, 200 C")
+    assert abs(rel(1.0, 700.0, "cp")) < 1e-9 and abs(rel(1.0, 700.0, "v")) < 1e-9
+    near(rel(5.0, 2000.0, "cp"), 0.0151, 0.02, "cp at 5 bar, 2000 C")
+    near(rel(5.0, 2000.0, "cv"), 0.0181, 0.02, "cv at 5 bar, 2000 C")
+    near(rel(5.0, 2000.0, "v"), -0.00114, 0.03, "v at 5 bar, 2000 C")
+    eh.setfluid("Aerogen", ["H2O(IF)"], [1.0])
+    slope = (eh.enthalpy("PT", 0.5, 1000.01) - eh.enthalpy("PT", 0.5, 999.99)) / 0.02
+    near(eh.heatcapp("PT", 0.5, 1000.0) / slope - 1.0, -0.00135, 0.05, "cp against dh/dT")
+
+
+def _range_messages(eh):
+    ex(eh)
+    eh.setfluid("Polygas", ["nitrogen"])
+    refused(eh.enthalpy, "PT", 1.0, 2000.0,
+            message="Error in Enthalpix: temperature 2000 C outside the range of Polygas (-219.723 to 1657.69 C)")
+    eh.setfluid("Critix", ["water"])
+    refused(eh.enthalpy, "PT", 150.0, 360.0,
+            message="Error in Enthalpix: temperature 360 C outside the range of Critix (369.85 to 421.85 C)")
+    refused(eh.density, "PT", 150.0, 370.0,
+            message="Error in Enthalpix: density 42.2965 kg/m^3 outside the range of Critix (200 to 420 kg/m^3)")
+    refused(eh.enthalpy, "Tv", 380.0, 0.01,
+            message="Error in Enthalpix: density 100 kg/m^3 outside the range of Critix (199.775 to 452.87 kg/m^3)")
+
+
+STATEMENTS = [
+    ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
+     "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
+    ("docs/models.md", "q is the molar vapour fraction", _molar_quality),
+    ("docs/models.md", "cv, c and the derivatives from the saturated phases as for every pure fluid", _polygas_two_phase),
+    ("docs/models.md", "the model has no heat capacities, speed of sound or derivatives (-8888.8 at every state)",
+     _moist_air),
+    ("docs/models.md", "a mixture without water refuses them (\"Error in Aerogen: Th fixes no state of a mixture "
+     "without water.\")", _aerogen),
+    ("docs/models.md", "0.0 for dry air, 0.0159 N/m for N2/O2/H2O(IF) 0.60/0.15/0.25 at 50 °C", _aerogen),
+    ("docs/models.md", "cv +5.5 %, c -2.6 %", _aerogen_water),
+    ("docs/models.md", "temperature 2000 C outside the range of Polygas (-219.723 to 1657.69 C)", _range_messages),
+    ("docs/models.md", "a given density is held to the wider 199.775-452.87 kg/m3", _range_messages),
+    ("docs/models.md", "`setrefstate(300, 10)` (EX: 300 °C, 10 bar) makes h read 11.83 there", _reference_state),
+]
+
+
+def run(eh, root):
+    """Checks every row; returns a list of (file, phrase, error text) of the rows that fail."""
+    import os
+    import re
+    import traceback
+
+    texts = {}
+    failures = []
+    for path, phrase, check in STATEMENTS:
+        if path not in texts:
+            with open(os.path.join(root, path), encoding="utf-8") as f:
+                texts[path] = re.sub(r"\s+", " ", f.read())
+        if re.sub(r"\s+", " ", phrase) not in texts[path]:
+            failures.append((path, phrase, "the phrase no longer stands in the file"))
+            continue
+        try:
+            check(eh)
+        except Exception:  # every failing statement is reported, not just the first
+            failures.append((path, phrase, traceback.format_exc(limit=3)))
+    return failures
