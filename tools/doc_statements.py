@@ -8,10 +8,13 @@ given. When a statement is reworded, its row fails until the phrase follows it: 
 statement and its check are changed together.
 """
 import math
+import os
 
 from enthalpix import EnthalpixError
 
 NA = -8888.8
+# The shipped water table, from the fluid folder the run uses.
+TABLE = os.path.join(os.environ.get("ENTHALPIX_DATA", "build/fluids"), "water_if97.tbl")
 
 
 def near(value, expected, rel=1e-3, what=""):
@@ -175,6 +178,37 @@ def _range_messages(eh):
             message="Error in Enthalpix: density 100 kg/m^3 outside the range of Critix (199.775 to 452.87 kg/m^3)")
 
 
+def _messages_table(eh):
+    """Each row of "Messages users meet", by a call that meets it."""
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    refused(eh.enthalpy, "PT", 2000.0, 300.0, message="Values of independents are not in range")
+    refused(eh.enthalpy, "PT", float("nan"), 300.0, message="Error in Enthalpix: an input value is not a finite "
+            "number or is the not-available value -8888.8")
+    refused(eh.enthalpy, "PT", -8888.8, 300.0, startswith="Error in Enthalpix: an input value is not a finite")
+    refused(eh.calcprop, "foo", "PT", 1.0, 20.0, message="Unknown property specified...")
+    eh.setfluid("Kova", ["sodium"])
+    refused(eh.viscosity, "PT", 1.0, 1000.0, message="Error in Enthalpix: error opening fluid sodium.ext")
+    eh.setfluid("Kova", ["water"])
+    refused(eh.viscosity, "PT", 1.0, 20.0, message="Error in Enthalpix: state outside the range of the transport model")
+    eh.setfluid("Critix", ["water"])
+    refused(eh.enthalpy, "PT", 150.0, 360.0,
+            message="Error in Enthalpix: temperature 360 C outside the range of Critix (369.85 to 421.85 C)")
+    for model in ("Polygas", "Kova", "Critix"):
+        refused(eh.setfluid, model, ["water", "water"], [0.5, 0.5],
+                message="Error in Enthalpix: %s computes pure fluids only; 2 components were given" % model)
+    refused(eh.setfluid, "PCP-SAFT", ["methane", "propane"], [0.5, 0.6],
+            message="Error in PCP-SAFT. Sum of mole fractions does not equal 1")
+    refused(eh.setunits, "XX", "PerMass", message='Error in Enthalpix: Unit set "XX" unknown')
+    eh.setfluid("Polygas", ["nitrogen"])
+    refused(eh.enthalpy, "Ph", 1.0, -100.0,
+            message="Polygas error: calculation as function of ph not available in the two-phase region.")
+    eh.setfluid("Tabulon", [TABLE])
+    refused(eh.enthalpy, "PT", 1.0, 20.0, message="Tabulon: input outside the range of the table...")
+    refused(eh.setfluid, "Cubix", ["methanol", "water"], [0.3, 0.7],
+            message="Error in Cubix: the fluid methanol has 1 component; 2 names and fractions were given")
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -188,6 +222,7 @@ STATEMENTS = [
     ("docs/models.md", "cv +5.5 %, c -2.6 %", _aerogen_water),
     ("docs/models.md", "temperature 2000 C outside the range of Polygas (-219.723 to 1657.69 C)", _range_messages),
     ("docs/models.md", "a given density is held to the wider 199.775-452.87 kg/m3", _range_messages),
+    ("docs/models.md", "## Messages users meet", _messages_table),
     ("docs/models.md", "`setrefstate(300, 10)` (EX: 300 °C, 10 bar) makes h read 11.83 there", _reference_state),
 ]
 
