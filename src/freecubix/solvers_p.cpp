@@ -12,6 +12,8 @@ namespace {
 
 bool ok(int st) { return st == 0 || st == 28; }
 
+constexpr double kFractionTol = 2e-15;  // absolute, of a vapour-fraction search
+
 int isobaric(Sv& s, int slot, int below, int above) {
   const Fluid& f = g.fluid;
   std::copy(f.z.begin(), f.z.begin() + f.ncomp, g.compositions.x.begin());
@@ -46,6 +48,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
   if (at_range_end(w, hi[slot])) return end_state(hi, st);
   if (w > hi[slot]) return above;
   Solver inner = tp;
+  double fraction_tol = 0;
   double first = f.tmaxmix, second = f.tminmix;
   bool vapour_side = false;  // searching between the dew point and tmaxmix
   dv.isearch = kT;
@@ -108,6 +111,12 @@ int isobaric(Sv& s, int slot, int below, int above) {
       } else {
         inner = pvfrac;
         dv.isearch = kQ;
+        // A fraction within 1e-6 of 0 (a saturated liquid given by the values of
+        // its own bubble point at T, which the bubble point at P matches to about
+        // 1e-8 K: a fraction of 1e-11 to 1e-9) never meets a tolerance relative to
+        // itself: the search ends at an absolute width instead.
+        if (ok(dew_st) && std::fabs(w - bub[slot]) <= 1e-6 * std::fabs(dew[slot] - bub[slot]))
+          fraction_tol = kFractionTol;
         first = 0;
         second = 1;
         if (f.ncomp > 1 && dew_own_start) {
@@ -123,7 +132,7 @@ int isobaric(Sv& s, int slot, int below, int above) {
       }
     }
   }
-  s[dv.isearch] = bracket1(delta1, inner, first, second, 0, st);
+  s[dv.isearch] = bracket1(delta1, inner, first, second, fraction_tol, st);
   g.isobar.active = false;
   if (!ok(st) && st != 107 && inner == tp && !vapour_side) {
     // The isobar crosses a mixture's band below tcr without a bubble point, where

@@ -870,3 +870,43 @@ TEST(FreecubixStateSolvers, IsochoricRetryAcceptsASaturatedState) {
   }
   EXPECT_GT(checked, 20);
 }
+
+// Saturated liquids of a mixture, given by the values of their own bubble point
+// at T: the bubble point at their pressure lies 1e-8 to 1e-6 K away, so their h,
+// s or u lies a vapour fraction of 1e-11 to 1e-9 inside the two-phase region, and
+// the isobaric search over the fraction, whose relative tolerance a root that
+// close to 0 never meets, ended "Bracket: no convergence" ((P, s) and (P, u) at
+// 393 K; (h, s), whose search over P meets that isobar, at each of these).
+TEST(FreecubixStateSolvers, SaturatedLiquidsOfAMixtureComeBack) {
+  ASSERT_EQ(setup({{"methanol", 0.5}, {"water", 0.5}}), 0);
+  const struct {
+    const char* name;
+    Solver solver;
+    int slot;
+  } pairs[] = {{"Ph", ph, kH}, {"Ps", ps, kS}, {"Pu", pu, kU}, {"hs", hs, kP}};
+  for (double T : {320.0, 353.15, 393.15, 406.751}) {
+    Sv ref{};
+    ref[kT] = T;
+    ref[kQ] = 0;
+    ASSERT_TRUE(ok(tvfrac(ref))) << T;
+    for (const auto& p : pairs) {
+      SCOPED_TRACE(std::string(p.name) + " T " + std::to_string(T));
+      Sv s{};
+      if (p.solver == hs) {
+        s[kH] = ref[kH];
+        s[kS] = ref[kS];
+      } else {
+        s[kP] = ref[kP];
+        s[p.slot] = ref[p.slot];
+      }
+      const int st = p.solver(s);
+      ASSERT_TRUE(ok(st)) << st;
+      EXPECT_NEAR(s[kT], T, 1e-8 * T);
+      EXPECT_NEAR(s[kP], ref[kP], 1e-7 * ref[kP]);
+      // The answer is the state of the given values, up to a vapour fraction of
+      // about 1e-9 whose vapour has some 1e4 times the liquid's volume.
+      EXPECT_NEAR(s[kV], ref[kV], 1e-4 * ref[kV]);
+      EXPECT_NEAR(s[kQ], 0, 1e-8);
+    }
+  }
+}
