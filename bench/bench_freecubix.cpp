@@ -98,6 +98,21 @@ void BM_bubblep_hydrocarbons_350K(benchmark::State& state) {
   if (st != 0) state.SkipWithError("bubble point failed");
 }
 
+// The same where every call meets a new temperature (350 K and 351 K in turn), so
+// that no component's kept vapour pressure serves the start estimate.
+void BM_bubblep_hydrocarbons_new_T(benchmark::State& state) {
+  load_hydrocarbons(static_cast<int>(state.range(0)));
+  double y[10] = {}, p = 0;
+  int st = 0;
+  double T = 350;
+  for (auto _ : state) {
+    T = T == 350 ? 351 : 350;
+    calc_bubblep(T, g.fluid.z.data(), y, p, st);
+    benchmark::DoNotOptimize(p);
+  }
+  if (st != 0) state.SkipWithError("bubble point failed");
+}
+
 void run_tp(benchmark::State& state, double T, double P, void (*fluid)() = load) {
   fluid();
   Sv s{};
@@ -141,3 +156,4 @@ BENCHMARK(BM_tp_propane_vapour_300K_5bar);
 BENCHMARK(BM_tp_propane_vapour_350K_20bar);
 BENCHMARK(BM_bubblep_380K);
 BENCHMARK(BM_bubblep_hydrocarbons_350K)->Arg(2)->Arg(4)->Arg(8);
+BENCHMARK(BM_bubblep_hydrocarbons_new_T)->Arg(2)->Arg(4)->Arg(8);
