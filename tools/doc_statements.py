@@ -209,6 +209,62 @@ def _messages_table(eh):
             message="Error in Cubix: the fluid methanol has 1 component; 2 names and fractions were given")
 
 
+# ---- freeCubix ---------------------------------------------------------------------------
+
+def _freecubix_pairs(eh):
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene/toluene", "toluene"], [0.4, 0.6])
+    a = eh.allprops("PT", 30.0, 326.85)
+    for pair, x, y in (("Pv", a["P"], a["v"]), ("Pd", a["P"], a["d"]), ("Ph", a["P"], a["h"]),
+                       ("Ps", a["P"], a["s"]), ("Pu", a["P"], a["u"]), ("Tv", a["T"], a["v"]),
+                       ("Td", a["T"], a["d"]), ("Ts", a["T"], a["s"]), ("vh", a["v"], a["h"]),
+                       ("vs", a["v"], a["s"]), ("vu", a["v"], a["u"]), ("dh", a["d"], a["h"]),
+                       ("ds", a["d"], a["s"]), ("du", a["d"], a["u"]), ("hs", a["h"], a["s"])):
+        near(eh.temperature(pair, x, y), 326.85, 1e-8, pair)
+    t = eh.allprops("Tq", 106.85, 0.4)
+    for pair, x in (("Pq", t["P"]), ("vq", t["v"]), ("dq", t["d"])):
+        near(eh.temperature(pair, x, 0.4), 106.85, 1e-8, pair)
+    refused(eh.temperature, "vP", a["v"], a["P"],
+            message="Error in freeCubix: calculation of properties as function of vP not available.")
+
+
+def _freecubix_highest_pressure(eh):
+    ex(eh)
+    eh.setfluid("freeCubix", ["methanol/water"])
+    text = refused(eh.pressure, "Tv", 26.85, 1e-6)
+    assert text.endswith("(Pmax = 1155.79 bar)..."), text
+    a = eh.allprops("PT", 1200.0, 26.85)
+    for pair, x in (("Pv", a["v"]), ("Ph", a["h"]), ("Ps", a["s"])):
+        refused(eh.temperature, pair, 1200.0, x, message="Error in freeCubix. P greater than Pmax")
+
+
+def _freecubix_no_envelope(eh):
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene/toluene"])
+    refused(eh.saturation_line, message="Error in Enthalpix: phase envelope method for freeCubixnot available.")
+
+
+def _freecubix_limits(eh):
+    eh.setunits("SI", "PerMass")
+    for record, answered, refused_at in (("methanol/benzene", (500.0, 538.0), (505.0, 520.0, 536.0)),
+                                         ("ethanol/n-heptane", (490.0, 527.2), (492.0, 500.0, 526.0))):
+        eh.setfluid("freeCubix", [record])
+        for P in (1e5, 50e5):
+            for T in answered:
+                assert eh.density("PT", P, T) is not None, (record, P, T)
+            for T in refused_at:
+                refused(eh.density, "PT", P, T, message="Error in freeCubix. BubbleP: trivial solution")
+    eh.setfluid("freeCubix", ["water"])
+    near(eh.enthalpy("Td", 647.2999, 300.0), -379586.99, 1e-7, "water's h below Tc")
+    near(eh.enthalpy("Td", 647.3, 300.0), -362146.06, 1e-7, "water's h at Tc")
+    near(eh.pressure("Td", 647.3, 300.0), eh.pressure("Td", 647.2999, 300.0), 1e-5, "P across Tc")
+    ex(eh)
+    for record, T in (("benzene", 150.0), ("benzene/toluene", 186.0), ("benzene/toluene", 200.0)):
+        eh.setfluid("freeCubix", [record])
+        a = eh.allprops("Tq", T, 1.0)
+        refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -224,6 +280,19 @@ STATEMENTS = [
     ("docs/models.md", "a given density is held to the wider 199.775-452.87 kg/m3", _range_messages),
     ("docs/models.md", "## Messages users meet", _messages_table),
     ("docs/models.md", "`setrefstate(300, 10)` (EX: 300 °C, 10 bar) makes h read 11.83 there", _reference_state),
+    ("docs/models.md", "Pv, Pu, Ph, Ps, vu, vh, vs, hs, and each pair of v with d in its place (Pd, Td, dq, du, dh, "
+     "ds); \"vP\" is no pair text", _freecubix_pairs),
+    ("docs/models.md", "(methanol/water 1156 bar, named in the refusal of a smaller volume: \"(Pmax = 1155.79 bar)\"). "
+     "(T, P) tests the temperature range alone and answers above that pressure too (methanol/water at 1200 bar, "
+     "26.85 °C); every other pair refuses such a state (\"Error in freeCubix. P greater than Pmax\" for Pv, Ph, Ps)",
+     _freecubix_highest_pressure),
+    ("docs/models.md", "\"Error in Enthalpix: phase envelope method for freeCubixnot available.\"",
+     _freecubix_no_envelope),
+    ("docs/models.md", "(e.g. methanol+benzene from about 504 K to 537 K, ethanol+n-heptane from about 491 K to 527 K)",
+     _freecubix_limits),
+    ("docs/models.md", "(\"Bracket: root not bracketed\"; benzene at 150 degC, benzene/toluene at 186-200 degC)",
+     _freecubix_limits),
+    ("docs/models.md", "(water at 300 kg/m3: h -379.59 kJ/kg at 647.2999 K, -362.15 at 647.3 K;", _freecubix_limits),
 ]
 
 

@@ -234,3 +234,23 @@ TEST(FreecubixPhaseEquilibria, MeasuredBubblePoints) {
     EXPECT_NEAR(y[0], r.y1, 0.05);
   }
 }
+
+// A mixture of light and heavy components whose bubble pressure exceeds the
+// pseudo-critical pressure below the pseudo-critical temperature: between that
+// temperature and the pseudo-critical one every (T, P) state is refused with the
+// bubble point's trivial solution (111), at any pressure; below and above the band
+// the states are answered.
+TEST(FreecubixPhaseEquilibria, LightAndHeavyMixtureRefusesTheBandBelowThePseudoCriticalTemperature) {
+  ASSERT_EQ(setup({{"methane", 0.4}, {"ethane", 0.3}, {"propane", 0.2}, {"n-butane", 0.1}}), 0);
+  ASSERT_GT(g.fluid.tcr, 284);
+  for (double P : {1e5, 10e5, 50e5, 100e5}) {
+    for (double T : {268.0, 275.0, 283.0}) {
+      Sv s = state(T, P);
+      EXPECT_EQ(tp(s), 111) << T << " K " << P << " Pa";
+    }
+    for (double T : {255.0, 286.0}) {
+      Sv s = state(T, P);
+      EXPECT_TRUE(ok(tp(s))) << T << " K " << P << " Pa";
+    }
+  }
+}
