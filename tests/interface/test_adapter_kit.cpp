@@ -73,7 +73,7 @@ TEST(AdapterKit, ReadsEverySpecifierTheSameWay) {
 }
 
 TEST(AdapterKit, PairTablesAreIndexedInTheOrderOfPair) {
-  constexpr adapter_frame::PairCodes codes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
+  constexpr const adapter_frame::PairCodes& codes = adapter_frame::solver_codes;
   EXPECT_EQ(adapter_frame::parse_pair("PT", 2).code(codes), 1);
   EXPECT_EQ(adapter_frame::parse_pair("Pq", 2).code(codes), 11);
   EXPECT_EQ(adapter_frame::parse_pair("vq", 2).code(codes), 15);

@@ -207,9 +207,6 @@ std::string library_error(int err) { return adapter_frame::library_error(kModel,
 
 // ---- requests ------------------------------------------------------------------------------
 
-// The library's code of each pair (the single-phase entry takes no quality pair).
-constexpr adapter_frame::PairCodes kPairCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
-
 // The library code and the entry of a specifier (code 0: a pair the library does not take).
 struct Request {
   adapter_frame::InputPair pair;
@@ -218,7 +215,8 @@ struct Request {
 
 Request parse(const char* spec, std::size_t spec_len) {
   Request r{adapter_frame::parse_pair(spec, spec_len)};
-  r.code = r.pair.code(kPairCodes);
+  r.code = r.pair.code(adapter_frame::solver_codes);
+  // The single-phase entry takes no quality pair.
   if (r.pair.one_phase && r.pair.in2 == adapter_frame::Quantity::q) r.code = 0;
   // The two phases of PT: -1 the liquid, -2 the vapour.
   if (r.code == 1 && r.pair.phase == 'l') r.code = -1;

@@ -235,6 +235,11 @@ inline constexpr int pair_count = 20;
 // One library's code per pair in the order of Pair; 0 where it does not take the pair.
 using PairCodes = std::array<int, pair_count>;
 
+// The state-solver codes that Kova's real fluids, Cubix and freeCubix share: 1 (P, T),
+// 2 (T, v), 3 (T, s), 4 (P, v), 5 (v, u), 6 (v, h), 7 (v, s), 8 (P, u), 9 (P, h),
+// 10 (P, s), 11 (P, q), 12 (T, q), 13 (h, s), 15 (v, q); a density goes as its volume.
+inline constexpr PairCodes solver_codes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
+
 // The index (Pair) of two characters, -1 when they are none of the twenty.
 int pair_index(char a, char b);
 

@@ -161,9 +161,6 @@ std::vector<std::string> data_set_names() {
 }
 
 // ---------------------------------------------------------------- requests
-// The library's code of each pair; the specifier is the pair alone.
-constexpr adapter_frame::PairCodes kCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
-
 // The pair of a specifier, nothing (not known) when more than the two letters follow.
 adapter_frame::InputPair find_pair(const char* spec, std::size_t spec_len) {
   adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
@@ -197,7 +194,7 @@ void to_internal(StateVals& st, double M) {
 std::string evaluate(const adapter_frame::InputPair& p, double in1, double in2, StateVals& st, double* x,
                      double* y) {
   adapter_frame::place_inputs(p, in1, in2, {&st.P, &st.T, &st.v, &st.h, &st.s, &st.u, &st.q});
-  const int code = p.code(kCodes);
+  const int code = p.code(adapter_frame::solver_codes);
   auto* fn = freecubixprops.get();
   if (fn == nullptr || !fcx_wmol) return freecubixprops.missing_message();
   const double M = wmol();

@@ -53,7 +53,7 @@ void library_error(int err, char* msg, std::size_t msg_len) {
 
 // The library's code of each pair on the three paths (0: the path does not take it).
 using adapter_frame::PairCodes;
-constexpr PairCodes kRealCodes = {1, 4, 4, 9, 10, 11, 8, 2, 2, 3, 12, 6, 7, 15, 5, 6, 7, 15, 5, 13};
+constexpr const PairCodes& kRealCodes = adapter_frame::solver_codes;
 constexpr PairCodes kAirCodes = {1, 4, 4, 9, 10, 0, 8, 2, 2, 3, 0, 6, 7, 0, 5, 6, 7, 0, 5, 0};
 constexpr PairCodes kMoistCodes = {1, 0, 0, 4, 5, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
