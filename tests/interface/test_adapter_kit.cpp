@@ -117,7 +117,10 @@ TEST(AdapterKit, PhaseCompositionsByTheQuality) {
   const Case cases[] = {
       {-0.5, 1, 0, {0.6, 0.4}, {0, 0}},       {0.0, 1, 0, {0.9, 0.1}, {0.2, 0.8}},
       {0.3, 1, 1, {0.9, 0.1}, {0.2, 0.8}},    {1.0, 0, 1, {0.9, 0.1}, {0.2, 0.8}},
-      {1.5, 0, 1, {0, 0}, {0.6, 0.4}},        {nan, 1, 1, {7, 7}, {7, 7}},  // a mixture's NaN writes nothing
+      {1.5, 0, 1, {0, 0}, {0.6, 0.4}},
+      // A quality that is no number tells no phase: not available, for one component as
+      // for a mixture (the core's own one-component answer is this one).
+      {nan, NA, NA, {NA, NA}, {NA, NA}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.q);

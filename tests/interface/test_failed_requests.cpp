@@ -11,6 +11,7 @@
 
 #include "core/interface/base.hpp"
 #include "core/interface/requests.hpp"
+#include "core/interface/thermo.hpp"
 #include "support.hpp"
 
 namespace {
@@ -103,6 +104,35 @@ TEST_F(FailedRequests, NoNumberStandsBesideAMessageOrInfinity) {
   const double P = 10, T = 25;
   EXPECT_EQ(enthalpix_main::calcprop("h", "PT", &P, &T, msg, 1, 2, sizeof msg), 63.5);
   EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
+}
+
+// A model of one substance whose quality is no number, with "No errors".
+double nan_quality_prop(const char*, const double*, const double*, const char* name, char* msg, std::size_t,
+                        std::size_t name_len, std::size_t msg_len) {
+  const std::string a = support::field("No errors", msg_len);
+  std::copy(a.begin(), a.end(), msg);
+  return std::string_view(name, name_len) == "q" ? std::nan("") : 1.0;
+}
+
+TEST_F(FailedRequests, AQualityThatIsNoNumberTellsNoPhaseComposition) {
+  // The core forms the compositions of a model of one substance from its quality, the
+  // adapters of mixture models those of a fluid of one component: both the same way.
+  ops_[0].prop = nan_quality_prop;
+  ops_[0].flags.single_substance = true;
+  ops_[0].liquidcmp = ops_[0].vaporcmp = nullptr;
+  const double P = 10, T = 25;
+  char msg[120];
+  double x[20], y[20], kit_x = 7, kit_y = 7;
+  std::fill_n(x, 20, 7.0);
+  std::fill_n(y, 20, 7.0);
+  enthalpix_thermo::ex_liquidcmp("PT", &P, &T, x, msg, 2, sizeof msg);
+  enthalpix_thermo::ex_vaporcmp("PT", &P, &T, y, msg, 2, sizeof msg);
+  adapter_frame::phase_composition(true, std::nan(""), 1, nullptr, nullptr, &kit_x);
+  adapter_frame::phase_composition(false, std::nan(""), 1, nullptr, nullptr, &kit_y);
+  EXPECT_EQ(x[0], NA);
+  EXPECT_EQ(y[0], NA);
+  EXPECT_EQ(kit_x, NA);
+  EXPECT_EQ(kit_y, NA);
 }
 
 TEST_F(FailedRequests, InformationThatIsNotANumber) {

@@ -545,7 +545,7 @@ TEST(PcpSaftAdapter, PhaseCompositions) {
     }
     EXPECT_EQ(x[c.z.size()], 99.0);  // nothing beyond n
   }
-  // A quality that is not a number writes nothing for a mixture.
+  // A quality that is not a number tells no composition.
   reset();
   select({0.4, 0.6});
   lib.rq = std::nan("");
@@ -553,7 +553,8 @@ TEST(PcpSaftAdapter, PhaseCompositions) {
   char msg[64];
   const double in1 = 1, in2 = 25;
   pcp_saft_liquidcmp("PT", &in1, &in2, x, msg, 2, sizeof msg);
-  EXPECT_EQ(x[0], 99.0);
+  EXPECT_EQ(x[0], NA);
+  EXPECT_EQ(x[1], NA);
   // A refused pair: not-available values.
   pcp_saft_vaporcmp("Px", &in1, &in2, x, msg, 2, sizeof msg);
   EXPECT_EQ(x[0], NA);

@@ -188,11 +188,14 @@ int state_output_index(std::string_view name) {
 }
 
 void phase_composition(bool liquid, double q, int n, const double* phase, const double* z, double* out) {
+  if (std::isnan(q)) {
+    std::fill_n(out, std::max(n, 1), NA);
+    return;
+  }
   if (n <= 1) {
     out[0] = liquid ? (q >= 1.0 ? 0.0 : 1.0) : (q <= 0.0 ? 0.0 : 1.0);
     return;
   }
-  if (std::isnan(q)) return;
   for (int i = 0; i < n; ++i) out[i] = q < 0.0 ? (liquid ? z[i] : 0.0) : q > 1.0 ? (liquid ? 0.0 : z[i]) : phase[i];
 }
 

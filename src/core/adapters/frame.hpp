@@ -283,8 +283,8 @@ int state_output_index(std::string_view name);
 // The liquid (liquid = true) or vapour composition of n components at quality q: with one
 // component 1 or 0 by q alone (the liquid is there below q = 1, the vapour above q = 0); for
 // a mixture the phase's fractions between q = 0 and 1, outside the whole fluid's fractions z
-// for the phase that is there and 0 for the other. Nothing is written for a mixture's q that
-// is not a number.
+// for the phase that is there and 0 for the other. A q that is not a number tells neither
+// which phases are there nor their split: every value is -8888.8.
 void phase_composition(bool liquid, double q, int n, const double* phase, const double* z, double* out);
 
 // Copies the n points of an envelope that a library traced into arrays of its own (t, p

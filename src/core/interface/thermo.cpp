@@ -75,12 +75,10 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
   } else {
     const bool liquid = which == Vector::Liquid;
     const auto role = liquid ? &AdapterOps::liquidcmp : &AdapterOps::vaporcmp;
+    // By the quality, as the adapters of mixture models answer a fluid of one component.
     auto one_component = [&] {
       const double q = calc(spec, in1, in2, "q", msg, spec_len, msg_len);
-      if (liquid)
-        work[0] = (q >= 1.0) ? 0.0 : 1.0;
-      else
-        work[0] = (q > 0.0) ? 1.0 : 0.0;
+      adapter_frame::phase_composition(liquid, q, 1, nullptr, nullptr, work.data());
     };
     if (a.flags.single_substance) {
       one_component();
