@@ -6,6 +6,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "common/data_file.hpp"
 #include "common/textfield.hpp"
 
 namespace adapter_frame {
@@ -130,6 +131,20 @@ int pair_index(char a, char b) {
   return -1;
 }
 
+namespace {
+constexpr std::string_view property_letters = "PTvdhsuq";
+constexpr std::array<std::string_view, 8> suffixes = {"_liq", "_vap", "_1ph", "_Lph", "_Vph", "_new", "_old", "_all"};
+
+bool well_formed(const InputPair& p) {
+  const char a = p.letters[0], b = p.letters[1];
+  if (a == b || property_letters.find(a) == std::string_view::npos ||
+      property_letters.find(b) == std::string_view::npos || p.trimmed.size() < 2)
+    return false;
+  const std::string_view rest = p.trimmed.substr(2);
+  return rest.empty() || std::find(suffixes.begin(), suffixes.end(), rest) != suffixes.end();
+}
+}  // namespace
+
 InputPair parse_pair(const char* spec, std::size_t spec_len) {
   InputPair p;
   p.field = spec == nullptr ? std::string_view() : std::string_view(spec, spec_len);
@@ -147,8 +162,14 @@ InputPair parse_pair(const char* spec, std::size_t spec_len) {
     p.one_phase = p.trimmed.substr(2, 4) == "_1ph";
     const std::string_view phase = p.trimmed.substr(3, 3);
     p.phase = phase == "liq" ? 'l' : phase == "vap" ? 'v' : 0;
+    p.single_phase = p.trimmed.substr(4, 2) == "ph";
   }
+  p.well_formed = well_formed(p);
   return p;
+}
+
+std::string pair_unknown(const InputPair& p) {
+  return "Error in Enthalpix: input pair \"" + common::printable(p.trimmed, 40) + "\" unknown";
 }
 
 void place_inputs(const InputPair& p, double in1, double in2, const StatePlaces& at, double (*volume)(double)) {

@@ -222,8 +222,15 @@ const AdapterOps* adapter_ops(Model m);
 const AdapterOps* replace_adapter(Model m, const AdapterOps* ops);
 
 // ---- the input pair ---------------------------------------------------------------
-// Every adapter reads a specifier ("PT", "dh_1ph", "PTliq"...) through parse_pair and
-// keeps only its own table from the pair to the library's code or routine.
+// A specifier ("PT", "dh_1ph", "PT_liq   "...) is read once, by parse_pair, where a request
+// enters the core; the parsed pair travels down to the adapter, which keeps only its own
+// table from the pair to the library's code or routine.
+//
+// A pair text is two different letters of the given properties (P, T, v, d, h, s, u, q;
+// case matters), optionally one suffix, then nothing but blanks (fixed-width fields). The
+// suffixes: "_liq", "_vap" (a phase), "_1ph" (a single-phase calculation), "_Lph", "_Vph"
+// (PCP-SAFT's liquid or vapour root), "_new", "_old" (PCP-SAFT's alternative solvers),
+// "_all" (PCP-SAFT's per-phase set). Which pairs and suffixes a model takes is its own.
 
 // What an input stands for in a state: a density fills the volume (v = 1/d).
 enum class Quantity : std::uint8_t { P, T, v, h, s, u, q };
@@ -253,6 +260,8 @@ struct InputPair {
   bool alone = false;        // the trimmed text is the two letters and nothing else
   bool one_phase = false;    // characters 3 to 6 are "_1ph"
   char phase = 0;            // 'l' / 'v' for "liq" / "vap" in characters 4 to 6, else 0
+  bool single_phase = false;  // characters 5 and 6 are "ph" ("_1ph", "_Lph", "_Vph")
+  bool well_formed = false;  // a pair text by the rule above (its pair need not be one of the twenty)
 
   bool known() const { return index >= 0; }
   Pair pair() const { return static_cast<Pair>(index); }
@@ -262,6 +271,10 @@ struct InputPair {
 };
 
 InputPair parse_pair(const char* spec, std::size_t spec_len);
+inline InputPair parse_pair(std::string_view spec) { return parse_pair(spec.data(), spec.size()); }
+
+// The refusal of a text that is no pair text: "Error in Enthalpix: input pair "<text>" unknown".
+std::string pair_unknown(const InputPair& p);
 
 // The places of a state that inputs fill.
 struct StatePlaces {

@@ -90,6 +90,17 @@ void allthermophyssu2(const char* spec, const double* in1, const double* in2, do
 double calculate(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 
+// The same three on a pair text read once where the request entered the core.
+void allthermophys(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* P, double* T,
+                   double* v, double* d, double* h, double* s, double* u, double* q, double* x, double* y,
+                   double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                   double* lambda, double* extra, char* msg, std::size_t msg_len);
+void allthermophyssu2(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* P,
+                      double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
+                      double* y, double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
+                      double* eta, double* lambda, double* extra, char* msg, std::size_t msg_len);
+double calculate(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                 char* msg, std::size_t outname_len, std::size_t msg_len);
 // The state of given specific volume and internal energy.
 void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
                   double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, char* msg,

@@ -21,6 +21,7 @@
 namespace enthalpix_base {
 
 using adapter_frame::AdapterOps;
+using adapter_frame::InputPair;
 using adapter_frame::NA;
 using adapter_frame::PropOut;
 
@@ -62,6 +63,16 @@ bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_
     }
   }
   return true;
+}
+
+bool request_allowed(const adapter_frame::InputPair& pair, std::initializer_list<double> inputs, char* msg,
+                     std::size_t msg_len) {
+  if (!selection_usable(msg, msg_len)) return false;
+  if (!pair.well_formed) {
+    common::fassign(msg, msg_len, adapter_frame::pair_unknown(pair));
+    return false;
+  }
+  return request_allowed(inputs, msg, msg_len);
 }
 
 namespace {
@@ -134,13 +145,12 @@ struct CheckedState {
   bool valid = false;
   std::string spec;
   std::uint64_t a = 0, b = 0;
-  bool same(const char* s, std::size_t n, double x, double y) const {
-    return valid && std::bit_cast<std::uint64_t>(x) == a && std::bit_cast<std::uint64_t>(y) == b &&
-           std::string_view(s, n) == spec;
+  bool same(const InputPair& p, double x, double y) const {
+    return valid && std::bit_cast<std::uint64_t>(x) == a && std::bit_cast<std::uint64_t>(y) == b && p.field == spec;
   }
-  void keep(const char* s, std::size_t n, double x, double y) {
+  void keep(const InputPair& p, double x, double y) {
     valid = true;
-    spec.assign(s, n);
+    spec.assign(p.field);
     a = std::bit_cast<std::uint64_t>(x);
     b = std::bit_cast<std::uint64_t>(y);
   }
@@ -149,8 +159,7 @@ CheckedState range_checked;
 
 }  // namespace
 
-bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
-                    std::size_t msg_len) {
+bool state_in_range(const InputPair& pair, double T, double d, double q, char* msg, std::size_t msg_len) {
   if (roles(selection.alias_model).flags.fixed_range == nullptr) return true;
   const std::string model(adapter_frame::model_name(selection.alias_model));
   const double kelvin = T + 273.15;
@@ -164,7 +173,7 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
   // single-phase states.
   // Critix answers q = 1 for a state of one phase: a saturated state is one asked
   // for by its quality, or a mixture strictly between the phases.
-  const bool by_quality = (spec_len > 0 && spec[0] == 'q') || (spec_len > 1 && spec[1] == 'q');
+  const bool by_quality = pair.letters[0] == 'q' || pair.letters[1] == 'q';
   const bool two_phase = by_quality || (q > 0.0 && q < 1.0);
   if (!two_phase && !solved_density_in_range(d)) {
     common::fassign(msg, msg_len, outside_range("density", "d", d, selection.range_dmin, selection.range_dmax, model));
@@ -173,12 +182,11 @@ bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, 
   return true;
 }
 
-bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double in2, char* msg,
-                     std::size_t msg_len) {
+bool inputs_in_range(const InputPair& pair, double in1, double in2, char* msg, std::size_t msg_len) {
   const std::string_view model = adapter_frame::model_name(selection.alias_model);
-  for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
+  for (std::size_t k = 0; k < 2; ++k) {
     const double x = k == 0 ? in1 : in2;
-    const char letter = enthalpix_units::symbol_letter(spec[k]);
+    const char letter = pair.letters[k];
     switch (letter) {
       case 'P':
         // No model computes a given pressure at or below 0; their own answers to it
@@ -260,9 +268,9 @@ void set_model_range() {
   if (!std::isnan(selection.info_tmax)) selection.range_tmax = selection.info_tmax;
 }
 
-void at_reported_limits(const char* spec, std::size_t spec_len, double& in1, double& in2) {
-  for (std::size_t k = 0; k < 2 && k < spec_len; ++k) {
-    if (enthalpix_units::symbol_letter(spec[k]) != 'T') continue;
+void at_reported_limits(const InputPair& pair, double& in1, double& in2) {
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (pair.letters[k] != 'T') continue;
     double& T = k == 0 ? in1 : in2;
     const double kelvin = std::fabs(T + 273.15);
     for (double limit : {selection.info_tmin, selection.info_tmax})
@@ -319,10 +327,10 @@ void give_compositions(const AllPropsScratch& sc, double* x, double* y) {
   detail::spread(sc.Y.data(), y);
 }
 
-void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, const double* in1, const double* in2,
-                  double* P, double* T, double* v, double* d, double* h, double* s, double* u, double* q, double* x,
-                  double* y, double* cv, double* D1, double* D2, double* D3, double* D4, double* D5, double* D6,
-                  double* eta, double* lambda, double* extra, char* msg, std::size_t spec_len,
+void run_allprops(AllPropsScratch& sc, bool reduced_mask, const InputPair& pair, const double* in1,
+                  const double* in2, double* P, double* T, double* v, double* d, double* h, double* s, double* u,
+                  double* q, double* x, double* y, double* cv, double* D1, double* D2, double* D3, double* D4,
+                  double* D5, double* D6, double* eta, double* lambda, double* extra, char* msg,
                   std::size_t msg_len) {
   if (reduced_mask) {
     // P, T, v, s, u, cv, c, alpha, beta
@@ -335,8 +343,8 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
   take_compositions(sc, x, y);
 
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*in1, *in2}, msg, msg_len) ||
-      !detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len)) {
+  if (!detail::request_allowed(pair, {*in1, *in2}, msg, msg_len) ||
+      !detail::inputs_in_range(pair, *in1, *in2, msg, msg_len)) {
     for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
     sc.X.fill(NA);
     sc.Y.fill(NA);
@@ -346,9 +354,9 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
     double a1 = *in1, a2 = *in2;
-    detail::at_reported_limits(spec, spec_len, a1, a2);
-    a->allprops(spec, &a1, &a2, sc.mask.data(), out, msg, spec_len, msg_len);
-    if (adapter_frame::is_no_errors(msg, msg_len) && !detail::state_in_range(spec, spec_len, *T, *d, *q, msg, msg_len)) {
+    detail::at_reported_limits(pair, a1, a2);
+    a->allprops(pair.field.data(), &a1, &a2, sc.mask.data(), out, msg, pair.field.size(), msg_len);
+    if (adapter_frame::is_no_errors(msg, msg_len) && !detail::state_in_range(pair, *T, *d, *q, msg, msg_len)) {
       for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
       sc.X.fill(NA);
       sc.Y.fill(NA);
@@ -360,27 +368,48 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const char* spec, cons
 
 }  // namespace
 
+void allthermophys(const InputPair& pair, const double* in1, const double* in2, double* P, double* T, double* v,
+                   double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                   double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                   double* lambda, double* extra, char* msg, std::size_t msg_len) {
+  run_allprops(scratch_all, false, pair, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
+               lambda, extra, msg, msg_len);
+}
+
 void allthermophys(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
                    double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                    double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
                    double* lambda, double* extra, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  run_allprops(scratch_all, false, spec, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
-               lambda, extra, msg, spec_len, msg_len);
+  allthermophys(adapter_frame::parse_pair(spec, spec_len), in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3,
+                D4, D5, D6, eta, lambda, extra, msg, msg_len);
+}
+
+void allthermophyssu2(const InputPair& pair, const double* in1, const double* in2, double* P, double* T, double* v,
+                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
+                      double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
+                      double* lambda, double* extra, char* msg, std::size_t msg_len) {
+  run_allprops(scratch_su2, true, pair, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
+               lambda, extra, msg, msg_len);
 }
 
 void allthermophyssu2(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
                       double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                       double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, double* eta,
                       double* lambda, double* extra, char* msg, std::size_t spec_len, std::size_t msg_len) {
-  run_allprops(scratch_su2, true, spec, in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2, D3, D4, D5, D6, eta,
-               lambda, extra, msg, spec_len, msg_len);
+  allthermophyssu2(adapter_frame::parse_pair(spec, spec_len), in1, in2, P, T, v, d, h, s, u, q, x, y, cv, D1, D2,
+                   D3, D4, D5, D6, eta, lambda, extra, msg, msg_len);
 }
 
 double calculate(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return calculate(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
+}
+
+double calculate(const InputPair& pair, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t outname_len, std::size_t msg_len) {
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*in1, *in2}, msg, msg_len) ||
-      !detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len))
+  if (!detail::request_allowed(pair, {*in1, *in2}, msg, msg_len) ||
+      !detail::inputs_in_range(pair, *in1, *in2, msg, msg_len))
     return NA;
   if (!detail::has_adapter(m)) {
     common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name");
@@ -389,10 +418,12 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
   const AdapterOps* a = detail::adapter_with(m, &AdapterOps::prop, msg, msg_len);
   if (a == nullptr) return NA;
   double a1 = *in1, a2 = *in2;
-  detail::at_reported_limits(spec, spec_len, a1, a2);
+  detail::at_reported_limits(pair, a1, a2);
   in1 = &a1;
   in2 = &a2;
-  if (a->flags.fixed_range != nullptr && !detail::range_checked.same(spec, spec_len, *in1, *in2)) {
+  const char* spec = pair.field.data();
+  const std::size_t spec_len = pair.field.size();
+  if (a->flags.fixed_range != nullptr && !detail::range_checked.same(pair, *in1, *in2)) {
     // The state itself must lie in the model's range, whatever is asked of it. The
     // derivative requests ask several quantities of one state: it is checked once.
     const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);
@@ -401,8 +432,8 @@ double calculate(const char* spec, const double* in1, const double* in2, const c
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
     const double q = a->prop(spec, in1, in2, "q", msg, spec_len, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
-    if (!detail::state_in_range(spec, spec_len, T, d, q, msg, msg_len)) return NA;
-    detail::range_checked.keep(spec, spec_len, *in1, *in2);
+    if (!detail::state_in_range(pair, T, d, q, msg, msg_len)) return NA;
+    detail::range_checked.keep(pair, *in1, *in2);
   }
   return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
 }
@@ -412,7 +443,8 @@ void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, c
                   std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*v, *u}, msg, msg_len) || !detail::inputs_in_range("vu", 2, *v, *u, msg, msg_len)) {
+  static const InputPair vu = adapter_frame::parse_pair("vu");
+  if (!detail::request_allowed({*v, *u}, msg, msg_len) || !detail::inputs_in_range(vu, *v, *u, msg, msg_len)) {
     for (double* o : {P, T, h, s, cv, D1, D2, D3, D4, D5, D6}) *o = NA;
     return;
   }
@@ -423,8 +455,8 @@ void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, c
   // Every other model: the all-properties request of the pair "vu".
   static std::array<double, max_components> x{}, y{};
   double vv = NA, dd = NA, uu = NA, qq = NA, eta = NA, lambda = NA, extra = NA;
-  run_allprops(scratch_vu, false, "vu", v, u, P, T, &vv, &dd, h, s, &uu, &qq, x.data(), y.data(), cv, D1, D2, D3,
-               D4, D5, D6, &eta, &lambda, &extra, msg, 2, msg_len);
+  run_allprops(scratch_vu, false, vu, v, u, P, T, &vv, &dd, h, s, &uu, &qq, x.data(), y.data(), cv, D1, D2, D3,
+               D4, D5, D6, &eta, &lambda, &extra, msg, msg_len);
 }
 
 void ex_allpropssatext(const char* spec, const double* in1, const double* in2, double* P, double* T, double* v,
@@ -434,7 +466,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
                        std::size_t msg_len) {
   AllPropsScratch& sc = scratch_sat;
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) {
+  if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) {
     for (double* o : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
       *o = NA;
     return;
@@ -473,7 +505,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   };
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
-  if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) {
+  if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) {
     refused();
     return;
   }
@@ -515,7 +547,7 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
   const Model m = selection.alias_model;
   if (!detail::selection_usable(msg, msg_len)) return;
   if (const AdapterOps* a = &detail::roles(m); a->capeopenderiv != nullptr) {
-    if (!detail::request_allowed({*in1, *in2}, msg, msg_len)) return;
+    if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) return;
     a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);
     return;
   }

@@ -22,6 +22,10 @@ bool selection_usable(char* msg, std::size_t msg_len);
 // The gate of every request before a model sees it: a usable selection and inputs
 // that are values (finite and not -8888.8). False with the message written.
 bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_t msg_len);
+// The same for a request of a state: also a pair text (a text that is none is refused
+// with a message that names it, before any model reads it).
+bool request_allowed(const adapter_frame::InputPair& pair, std::initializer_list<double> inputs, char* msg,
+                     std::size_t msg_len);
 
 // Does the model have an adapter at all (every model but NH3-H2O and Sorbixa)?
 bool has_adapter(Model m);
@@ -49,14 +53,13 @@ const adapter_frame::AdapterOps* adapter_with(Model m, Role adapter_frame::Adapt
 // Inputs that no model or not the selected one can compute: a specific volume or
 // density at or below 0, a temperature at or below absolute zero, a temperature
 // (or, for Critix, a density) outside the selected model's range. False with the
-// message written. The letters are the first two characters of the input pair.
-bool inputs_in_range(const char* spec, std::size_t spec_len, double in1, double in2, char* msg,
-                     std::size_t msg_len);
+// message written.
+bool inputs_in_range(const adapter_frame::InputPair& pair, double in1, double in2, char* msg, std::size_t msg_len);
 
 // A state the selected model answered, against the range the core checks on its
 // results (Critix's documented range of temperature, and of density for a state
 // of one phase). False with the message written.
-bool state_in_range(const char* spec, std::size_t spec_len, double T, double d, double q, char* msg,
+bool state_in_range(const adapter_frame::InputPair& pair, double T, double d, double q, char* msg,
                     std::size_t msg_len);
 
 // Sets the selection's range from the model just selected (after its set-up).
@@ -66,7 +69,7 @@ void set_model_range();
 // of the model's reported T_min or T_max becomes that limit: a limit given in other
 // units comes back from the conversion a little off, and the model compares with
 // the value it reports.
-void at_reported_limits(const char* spec, std::size_t spec_len, double& in1, double& in2);
+void at_reported_limits(const adapter_frame::InputPair& pair, double& in1, double& in2);
 
 // Spreads values computed for the working list over the caller's components:
 // dropped components get 0, the others the next model value in order. Writes

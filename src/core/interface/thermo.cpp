@@ -35,6 +35,7 @@ std::array<double, enthalpix_base::max_components> work_liq{}, work_vap{}, work_
 void vector_request(Vector which, const char* spec, const double* in1, const double* in2, double* out, char* msg,
                     std::size_t spec_len, std::size_t msg_len) {
   auto& work = which == Vector::Liquid ? work_liq : which == Vector::Vapour ? work_vap : work_phi;
+  const adapter_frame::InputPair pair = adapter_frame::parse_pair(spec, spec_len);
   const Model m = selection.alias_model;
   const AdapterOps& a = enthalpix_base::detail::roles(m);
   int n = 0;
@@ -53,13 +54,13 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
   auto call_adapter = [&](auto role) {
     if (const AdapterOps* ad = enthalpix_base::detail::adapter_with(m, role, msg, msg_len)) {
       double a1 = *in1, a2 = *in2;
-      enthalpix_base::detail::at_reported_limits(spec, spec_len, a1, a2);
+      enthalpix_base::detail::at_reported_limits(pair, a1, a2);
       (ad->*role)(spec, &a1, &a2, work.data(), &n, msg, spec_len, msg_len);
     }
   };
 
-  if (!enthalpix_base::detail::request_allowed({*in1, *in2}, msg, msg_len) ||
-      !enthalpix_base::detail::inputs_in_range(spec, spec_len, *in1, *in2, msg, msg_len)) {
+  if (!enthalpix_base::detail::request_allowed(pair, {*in1, *in2}, msg, msg_len) ||
+      !enthalpix_base::detail::inputs_in_range(pair, *in1, *in2, msg, msg_len)) {
     work.fill(NA);
     n = selection.usr_ncmp;
     count_given = true;

@@ -1,0 +1,119 @@
+// Pair texts across the models: a text that is no pair (a third letter, a suffix that is
+// none, a pair in lower case) is refused by the core with a message that names it, before
+// any model reads it; a pair with its suffix and trailing blanks (a fixed-width field)
+// is answered as the pair itself.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scriptbind/flat.hpp"
+
+using namespace sbtest;
+
+namespace {
+
+DataFolder data_folder;
+
+struct Fluid {
+  std::string model;
+  std::vector<std::string> names;
+  std::vector<double> fractions;
+  double P, T;  // a state of one phase, internal units (bar, degrees Celsius)
+};
+
+const std::vector<Fluid>& fluids() {
+  static const std::vector<Fluid> f = {
+      {"IF97", {"water"}, {1.0}, 10.0, 100.0},
+      {"Kova", {"water"}, {1.0}, 10.0, 100.0},
+      {"Kova", {"air"}, {1.0}, 1.0, 20.0},
+      {"Cubix", {"propane"}, {1.0}, 20.0, 20.0},
+      {"freeCubix", {"benzene/toluene"}, {1.0}, 1.0, 50.0},
+      {"PCP-SAFT", {"propane"}, {1.0}, 20.0, 20.0},
+      {"PCP-SAFT", {"methane", "propane"}, {0.5, 0.5}, 1.0, 50.0},
+      {"Polygas", {"nitrogen"}, {1.0}, 1.0, 25.0},
+      {"Aerogen", {"N2", "O2"}, {0.79, 0.21}, 1.0, 500.0},
+      {"Critix", {"water"}, {1.0}, 250.0, 385.0},
+      {"Tabulon", {ENTHALPIX_BUILD_DIR "/tests/tabulon/fixture_a.tbl"}, {1.0}, 10.0, 150.0},
+  };
+  return f;
+}
+
+std::string unknown(const std::string& text) { return "Error in Enthalpix: input pair \"" + text + "\" unknown"; }
+
+struct Answer {
+  double value;
+  std::string msg;
+};
+
+Answer density_of(const std::string& spec, double a, double b) {
+  Field msg(120);
+  In s(spec);
+  const double d = density(s.data(), &a, &b, msg.data(), s.len(), msg.len());
+  return {d, msg.text()};
+}
+
+Answer allprops_h(const std::string& spec, double a, double b) {
+  std::array<double, 23> o{};
+  std::array<double, 20> x{}, y{};
+  Field msg(120);
+  In s(spec);
+  allprops(s.data(), &a, &b, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], x.data(), y.data(), &o[8],
+           &o[9], &o[10], &o[11], &o[12], &o[13], &o[14], &o[15], &o[16], &o[17], &o[18], &o[19], &o[20], &o[21],
+           &o[22], msg.data(), s.len(), msg.len());
+  return {o[4], msg.text()};
+}
+
+Answer liquid_x1(const std::string& spec, double a, double b) {
+  std::array<double, 20> x{};
+  Field msg(120);
+  In s(spec);
+  liquidcmp(s.data(), &a, &b, x.data(), msg.data(), s.len(), msg.len());
+  return {x[0], msg.text()};
+}
+
+TEST(PairTexts, TextsThatAreNoPairAreRefusedByNameInEveryModel) {
+  // Each was taken for a pair before: "PTq" as "PT", "Phs" as "Ph", "PT_liquid" as "PT_liq",
+  // "pt" as "PT" by IF97 and Tabulon and as a pair "not available for water" by Kova.
+  const std::vector<std::string> texts = {"PTq", "Phs", "PT_liquid", "pt", "Pt", "pT", "PTliq", "PT_",
+                                          "PT_xyz", "PT_liq_vap", " PT", "P T", "PP", "XY", "P", ""};
+  for (const Fluid& f : fluids()) {
+    Field msg(120);
+    select(f.model, f.names, f.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors") << f.model << " " << f.names[0];
+    for (const std::string& t : texts) {
+      SCOPED_TRACE(f.model + " " + f.names[0] + " \"" + t + "\"");
+      for (auto ask : {density_of, allprops_h, liquid_x1}) {
+        const Answer r = ask(t, f.P, f.T);
+        EXPECT_EQ(r.msg, unknown(t));
+        EXPECT_EQ(r.value, NA);
+      }
+    }
+  }
+}
+
+TEST(PairTexts, APairWithItsSuffixAndTrailingBlanksIsThePair) {
+  for (const Fluid& f : fluids()) {
+    Field msg(120);
+    select(f.model, f.names, f.fractions, msg);
+    ASSERT_EQ(msg.text(), "No errors") << f.model << " " << f.names[0];
+    SCOPED_TRACE(f.model + " " + f.names[0]);
+    const Answer plain = density_of("PT", f.P, f.T);
+    ASSERT_EQ(plain.msg, "No errors");
+    // A fixed-width field: the pair, then blanks.
+    for (const std::string& t : {std::string("PT    "), std::string("PT") + std::string(30, ' ')}) {
+      const Answer r = density_of(t, f.P, f.T);
+      EXPECT_EQ(r.msg, "No errors") << "\"" << t << "\"";
+      EXPECT_EQ(r.value, plain.value) << "\"" << t << "\"";
+    }
+    // Every suffix is read as one: a model that has none of it says the pair is not
+    // available to it, never that the pair is unknown.
+    for (const std::string& t : {"PT_liq", "PT_vap  ", "PT_1ph", "PT_Lph", "PT_new", "Tv_old", "PT_all"}) {
+      const Answer r = density_of(t, f.P, f.T);
+      EXPECT_EQ(r.msg.find("unknown"), std::string::npos) << "\"" << t << "\": " << r.msg;
+    }
+  }
+}
+
+}  // namespace
