@@ -707,7 +707,10 @@ void composition(bool liquid, const char* spec, const double* in1, const double*
     return;
   }
   const double q = r.quality;
-  if (n == 1) {
+  if (std::isnan(q)) {
+    // A quality that is no number tells no phase.
+    std::fill_n(out, n, NA);
+  } else if (n == 1) {
     out[0] = liquid ? (q > 1.0 ? 0.0 : 1.0) : (q < 0.0 ? 0.0 : 1.0);
   } else if (q < 0.0) {
     for (int i = 0; i < n; ++i) out[i] = liquid ? state.cnc[i] : 0.0;
