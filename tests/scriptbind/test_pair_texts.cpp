@@ -35,7 +35,7 @@ const std::vector<Fluid>& fluids() {
       {"Polygas", {"nitrogen"}, {1.0}, 1.0, 25.0},
       {"Aerogen", {"N2", "O2"}, {0.79, 0.21}, 1.0, 500.0},
       {"Critix", {"water"}, {1.0}, 250.0, 385.0},
-      {"Tabulon", {ENTHALPIX_BUILD_DIR "/tests/tabulon/fixture_a.tbl"}, {1.0}, 10.0, 150.0},
+      {"Tabulon", {ENTHALPIX_BUILD_DIR "/fluids/water_if97.tbl"}, {1.0}, 10.0, 300.0},
   };
   return f;
 }
@@ -73,6 +73,16 @@ Answer liquid_x1(const std::string& spec, double a, double b) {
   return {x[0], msg.text()};
 }
 
+// The temperature at which h is 400 kJ/kg at the given pressure.
+Answer solve_T(const std::string& spec, double P, double /*T*/) {
+  Field msg(120);
+  In f("h"), s(spec);
+  const double h = 400.0, lo = 0.0, hi = 300.0;
+  const int target = 2;
+  const double T = solve(f.data(), &h, s.data(), &target, &P, &lo, &hi, msg.data(), f.len(), s.len(), msg.len());
+  return {T, msg.text()};
+}
+
 TEST(PairTexts, TextsThatAreNoPairAreRefusedByNameInEveryModel) {
   // Each was taken for a pair before: "PTq" as "PT", "Phs" as "Ph", "PT_liquid" as "PT_liq",
   // "pt" as "PT" by IF97 and Tabulon and as a pair "not available for water" by Kova.
@@ -84,7 +94,7 @@ TEST(PairTexts, TextsThatAreNoPairAreRefusedByNameInEveryModel) {
     ASSERT_EQ(msg.text(), "No errors") << f.model << " " << f.names[0];
     for (const std::string& t : texts) {
       SCOPED_TRACE(f.model + " " + f.names[0] + " \"" + t + "\"");
-      for (auto ask : {density_of, allprops_h, liquid_x1}) {
+      for (auto ask : {density_of, allprops_h, liquid_x1, solve_T}) {
         const Answer r = ask(t, f.P, f.T);
         EXPECT_EQ(r.msg, unknown(t));
         EXPECT_EQ(r.value, NA);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/interface/base.hpp"
+#include "core/interface/dispatch_detail.hpp"
 #include "core/interface/isoline.hpp"
 #include "core/interface/request_common.hpp"
 #include "core/interface/requests.hpp"
@@ -99,9 +100,15 @@ double solve(const char* funcspec, const double* funcval, const char* inputspec,
     common::fassign(errormsg, errormsg_len, "Invalid order for function evaluation in ZFunction_EX");
     return NA;
   }
+  const adapter_frame::InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  if (!enthalpix_base::detail::selection_usable(errormsg, errormsg_len)) return NA;
+  if (!pair.well_formed) {
+    common::fassign(errormsg, errormsg_len, adapter_frame::pair_unknown(pair));
+    return NA;
+  }
   const Conv cf = conv_of(property_symbol(funcspec, funcspec_len));
-  const char sought = inputspec_len >= static_cast<std::size_t>(*target) ? inputspec[*target - 1] : ' ';
-  const char fixed = inputspec_len >= static_cast<std::size_t>(3 - *target) ? inputspec[2 - *target] : ' ';
+  const char sought = pair.letters[*target - 1];
+  const char fixed = pair.letters[2 - *target];
   const Conv cs = conv_of_letter(sought), cx = conv_of_letter(fixed);
   const double fv = internal_input(*funcval, cf);
   const double xv = internal_input(*fixedval, cx);
