@@ -103,11 +103,11 @@ inline void fake_setfluid(const char* sub, const int* n, const char* nm, const d
 }
 
 // Model compositions: x(k) = 0.1 (k + 1), y(k) = 0.2 (k + 1) for the components it holds.
-inline void fake_allprops(const char* spec, const double* in1, const double* in2, const int*,
-                          const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+inline void fake_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int*,
+                          const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   Recorder& r = recorder();
   ++r.allprops_calls;
-  r.last_spec = trimmed(spec, spec_len);
+  r.last_spec = std::string(pair.trimmed);
   *o.P = *in1;
   *o.T = *in2;
   *o.q = 0.5;
@@ -120,7 +120,7 @@ inline void fake_allprops(const char* spec, const double* in1, const double* in2
   std::copy(a.begin(), a.end(), msg);
 }
 
-inline void fake_cmp(const char*, const double*, const double*, double* values, int* n, char* msg, std::size_t,
+inline void fake_cmp(const adapter_frame::InputPair&, const double*, const double*, double* values, int* n, char* msg,
                      std::size_t msg_len) {
   Recorder& r = recorder();
   for (int k = 0; k < static_cast<int>(r.names.size()); ++k) values[k] = 0.1 * (k + 1);

@@ -28,8 +28,8 @@ struct Answer {
 };
 Answer answer;
 
-void answering_allprops(const char*, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
-                        char* msg, std::size_t, std::size_t msg_len) {
+void answering_allprops(const adapter_frame::InputPair&, const double* in1, const double* in2, const int*,
+                        const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   // A solver that stopped part-way: the inputs back, a temperature of 0 K, its last h.
   *o.P = *in1;
   *o.T = -273.15;
@@ -107,7 +107,7 @@ TEST_F(FailedRequests, NoNumberStandsBesideAMessageOrInfinity) {
 }
 
 // A model of one substance whose quality is no number, with "No errors".
-double nan_quality_prop(const char*, const double*, const double*, const char* name, char* msg, std::size_t,
+double nan_quality_prop(const adapter_frame::InputPair&, const double*, const double*, const char* name, char* msg,
                         std::size_t name_len, std::size_t msg_len) {
   const std::string a = support::field("No errors", msg_len);
   std::copy(a.begin(), a.end(), msg);

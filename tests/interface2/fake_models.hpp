@@ -111,12 +111,12 @@ inline bool state_of(std::string_view spec, double in1, double in2, State& st) {
 // not its derivatives.
 inline bool answer_101 = false;
 
-inline void allprops(const char* spec, const double* in1, const double* in2, const int*, const adapter_frame::PropOut& o,
-                     char* msg, std::size_t spec_len, std::size_t msg_len) {
+inline void allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int*,
+                     const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   State st{};
-  if (!state_of(std::string_view(spec, spec_len), *in1, *in2, st)) {
-    put(msg, msg_len, "Error in Fake: calculation of properties as function of " +
-                          std::string(spec, std::min<std::size_t>(2, spec_len)) + " not available.");
+  if (!state_of(pair.field, *in1, *in2, st)) {
+    put(msg, msg_len, "Error in Fake: calculation of properties as function of " + std::string(pair.two()) +
+                          " not available.");
     return;
   }
   *o.P = st.P, *o.T = st.T, *o.v = st.v, *o.d = st.d, *o.h = st.h, *o.s = st.s, *o.u = st.u, *o.q = st.q;
@@ -129,12 +129,12 @@ inline void allprops(const char* spec, const double* in1, const double* in2, con
   put(msg, msg_len, answer_101 ? "Error in RefProp: [CFD_PROP Error 101] derivatives missing" : "No errors");
 }
 
-inline double prop(const char* spec, const double* in1, const double* in2, const char* name, char* msg,
-                   std::size_t spec_len, std::size_t name_len, std::size_t msg_len) {
+inline double prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* name,
+                   char* msg, std::size_t name_len, std::size_t msg_len) {
   State st{};
-  if (!state_of(std::string_view(spec, spec_len), *in1, *in2, st)) {
-    put(msg, msg_len, "Error in Fake: calculation of properties as function of " +
-                          std::string(spec, std::min<std::size_t>(2, spec_len)) + " not available.");
+  if (!state_of(pair.field, *in1, *in2, st)) {
+    put(msg, msg_len, "Error in Fake: calculation of properties as function of " + std::string(pair.two()) +
+                          " not available.");
     return common::NA;
   }
   std::string n(name, name_len);

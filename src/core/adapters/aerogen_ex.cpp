@@ -31,16 +31,9 @@ const char* stored_names() { return &state.cmp[0][0]; }
 
 std::string_view stored_name(int i) { return common::ftrim(state.cmp[i], name_length); }
 
-// The first two characters of the spec, blank-padded.
-void pair_of(const char* spec, std::size_t spec_len, char pair[2]) {
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
-  pair[0] = p.letters[0];
-  pair[1] = p.letters[1];
-}
-
 // Solves the request's state ("P" asks for the same pair solution as every other
 // output) and writes the outcome into the message.
-bool state_solved(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+bool state_solved(const adapter_frame::InputPair& pair, const double* in1, const double* in2, char* msg,
                   std::size_t msg_len);
 
 }  // namespace
@@ -143,8 +136,8 @@ void aerogen_getcompset(int* n, char* names, std::size_t names_len) {
   if (auto* fn = ag_compset.get()) fn(n, names, names_len);
 }
 
-void aerogen_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void aerogen_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   aerogen_liquidcmp(x);
   // The stored fractions of the mixture, zeros beyond it.
@@ -156,40 +149,46 @@ void aerogen_allprops(const char* spec, const double* in1, const double* in2, co
     common::fassign(msg, msg_len, ag_allprops.missing_message());
     return;
   }
-  char pair[2];
-  pair_of(spec, spec_len, pair);
   int ierr = 0;
-  fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, P, T, v, d, h, s, u, cv, D[0], D[1], D[2], D[3], D[4],
+  fn(pair.letters, in1, in2, &state.ncmp, stored_names(), state.cnc, P, T, v, d, h, s, u, cv, D[0], D[1], D[2], D[3], D[4],
      D[5], eta, lambda, &ierr, 2, name_length);
-  common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), " "));
+  common::fassign(msg, msg_len, aerogen_errorstring(ierr, pair.trimmed, " "));
 }
 
-double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double aerogen_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len) {
   const std::string_view name = common::ftrim(outname, outname_len);
   // An ideal gas is all vapour: "q" is 1 at every state the model solves, and the
   // message says whether it solved it (a pair it does not take, inputs it cannot
   // meet), so no caller reads a message it wrote itself or a previous call left.
-  if (name == "q") return state_solved(spec, in1, in2, msg, spec_len, msg_len) ? 1.0 : NA;
+  if (name == "q") return state_solved(pair, in1, in2, msg, msg_len) ? 1.0 : NA;
   auto* fn = ag_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, ag_prop.missing_message());
     return NA;
   }
-  char pair[2];
-  pair_of(spec, spec_len, pair);
   int ierr = 0;
-  const double r = fn(pair, in1, in2, &state.ncmp, stored_names(), state.cnc, name.data(), &ierr, 2, name_length,
+  const double r = fn(pair.letters, in1, in2, &state.ncmp, stored_names(), state.cnc, name.data(), &ierr, 2, name_length,
                       name.size());
-  common::fassign(msg, msg_len, aerogen_errorstring(ierr, common::ftrim(spec, spec_len), name));
+  common::fassign(msg, msg_len, aerogen_errorstring(ierr, pair.trimmed, name));
   return ierr == 0 ? r : NA;
+}
+
+void aerogen_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  aerogen_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return aerogen_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 namespace {
 
-bool state_solved(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+bool state_solved(const adapter_frame::InputPair& pair, const double* in1, const double* in2, char* msg,
                   std::size_t msg_len) {
-  const double p = aerogen_prop(spec, in1, in2, "P", msg, spec_len, 1, msg_len);
+  const double p = aerogen_prop(pair, in1, in2, "P", msg, 1, msg_len);
   return p != NA;
 }
 
@@ -219,9 +218,9 @@ void setfluid_thunk(const char*, const int* n, const char* names, const double* 
 // The compositions of an ideal gas do not depend on the state, but a request for
 // them answers only at a state the model solves.
 template <void (*Fill)(double*)>
-void composition_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
-                       std::size_t spec_len, std::size_t msg_len) {
-  if (state_solved(spec, in1, in2, msg, spec_len, msg_len))
+void composition_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values, int*,
+                       char* msg, std::size_t msg_len) {
+  if (state_solved(pair, in1, in2, msg, msg_len))
     Fill(values);
   else
     std::fill_n(values, kMax, NA);

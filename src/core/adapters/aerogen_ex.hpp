@@ -38,6 +38,11 @@ void aerogen_allprops(const char* spec, const double* in1, const double* in2, co
                       const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len);
 double aerogen_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
+// The same two on a pair read by the core.
+void aerogen_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double aerogen_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len);
 // 20 values each.
 void aerogen_liquidcmp(double* x);
 void aerogen_vaporcmp(double* y);

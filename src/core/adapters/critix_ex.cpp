@@ -40,13 +40,13 @@ struct Tmd {
 
 // Calls the library's state procedure and returns its message (the library-missing
 // message when it is not loaded).
-std::string tmdprop(const char* spec, std::size_t spec_len, double in1, double in2, Tmd& o) {
+std::string tmdprop(const adapter_frame::InputPair& pair, double in1, double in2, Tmd& o) {
   auto* fn = cr_tmdprop.get();
   if (fn == nullptr) return cr_tmdprop.missing_message();
   char m[kMsgLen];
   common::fassign(m, kMsgLen, adapter_frame::no_errors);
-  fn(spec, &in1, &in2, &o.T, &o.P, &o.v, &o.u, &o.h, &o.s, &o.q, &o.cv, &o.D[0], &o.D[1], &o.D[2], &o.D[3],
-     &o.D[4], &o.D[5], m, spec_len, kMsgLen);
+  fn(pair.field.data(), &in1, &in2, &o.T, &o.P, &o.v, &o.u, &o.h, &o.s, &o.q, &o.cv, &o.D[0], &o.D[1], &o.D[2], &o.D[3],
+     &o.D[4], &o.D[5], m, pair.field.size(), kMsgLen);
   return std::string(common::ftrim(m, kMsgLen));
 }
 
@@ -111,8 +111,8 @@ double critix_getinfo(const char* key, char* msg, std::size_t key_len, std::size
   return values[which];
 }
 
-void critix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                     const adapter_frame::PropOut& out, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void critix_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                     const adapter_frame::PropOut& out, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = out;
   constexpr int n = adapter_frame::max_components;
   std::fill_n(x, n, NA);
@@ -121,7 +121,7 @@ void critix_allprops(const char* spec, const double* in1, const double* in2, con
   *eta = NA;
   *lambda = NA;
   Tmd o{};
-  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o);
+  const std::string m = tmdprop(pair, *in1, *in2, o);
   common::fassign(msg, msg_len, m);
   double* const outs[] = {P, T, v, d, h, s, u, q, cv, D[0], D[1], D[2], D[3], D[4], D[5]};
   // A failure that ended the library's request leaves nothing meaningful behind (its
@@ -136,11 +136,11 @@ void critix_allprops(const char* spec, const double* in1, const double* in2, con
   for (std::size_t i = 0; i < std::size(outs); ++i) *outs[i] = std::isfinite(values[i]) ? values[i] : NA;
 }
 
-double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                   std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double critix_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                   char* msg, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   Tmd o{};
-  const std::string m = tmdprop(spec, spec_len, *in1, *in2, o);
+  const std::string m = tmdprop(pair, *in1, *in2, o);
   if (m != adapter_frame::no_errors) {
     common::fassign(msg, msg_len, m);
     return NA;
@@ -150,9 +150,18 @@ double critix_prop(const char* spec, const double* in1, const double* in2, const
                            o.cv, o.D[0], o.D[1], o.D[2],    o.D[3], o.D[4], o.D[5]};
   if (const int i = adapter_frame::state_output_index(name); i >= 0) return std::isfinite(values[i]) ? values[i] : NA;
   common::fassign(msg, msg_len,
-                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
-                                                      std::string_view(spec, spec_len)));
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len), pair.field));
   return NA;
+}
+
+void critix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                     const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  critix_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double critix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                   std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return critix_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 namespace {

@@ -213,8 +213,8 @@ struct Request {
   int code = 0;
 };
 
-Request parse(const char* spec, std::size_t spec_len) {
-  Request r{adapter_frame::parse_pair(spec, spec_len)};
+Request parse(const adapter_frame::InputPair& pair) {
+  Request r{pair};
   r.code = r.pair.code(adapter_frame::solver_codes);
   // The single-phase entry takes no quality pair.
   if (r.pair.one_phase && r.pair.in2 == adapter_frame::Quantity::q) r.code = 0;
@@ -251,11 +251,11 @@ using adapter_frame::scaled;
 
 // Evaluates the state of a specifier: inputs to library units, the library's entry,
 // results back to internal units. On failure every value is -8888.8 and msg is set.
-void evaluate(const char* spec, std::size_t spec_len, double in1, double in2, Eval& e) {
+void evaluate(const adapter_frame::InputPair& pair, double in1, double in2, Eval& e) {
   fill_na(e.x);
   fill_na(e.y);
   fill_na(e.lnphi);
-  const Request r = parse(spec, spec_len);
+  const Request r = parse(pair);
   const bool one_phase = r.pair.one_phase;
   if (r.code == 0) {
     fail(e, adapter_frame::pair_not_available(kModel, r.pair.field));
@@ -313,10 +313,10 @@ double stored_fraction(int i) {
 
 enum class Which { Liquid, Vapour, LnPhi };
 
-void vector_request(Which which, const char* spec, const double* in1, const double* in2, double* result, int* nc,
-                    char* msg, std::size_t spec_len, std::size_t msg_len) {
+void vector_request(Which which, const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                    double* result, int* nc, char* msg, std::size_t msg_len) {
   Eval e;
-  evaluate(spec, spec_len, *in1, *in2, e);
+  evaluate(pair, *in1, *in2, e);
   const int n = stored_count();
   *nc = n;
   if (!e.msg.empty()) {
@@ -497,11 +497,11 @@ void cubix_outputunitsconv(double* T, double* P, double* v, double* u, double* h
   *dPdv = D[1], *d2Pdv2 = D[3], *d2PdTdv = D[4], *dcvdT = D[5];
 }
 
-void cubix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void cubix_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   Eval e;
-  evaluate(spec, spec_len, *in1, *in2, e);
+  evaluate(pair, *in1, *in2, e);
   common::fassign(msg, msg_len, e.msg.empty() ? std::string_view(adapter_frame::no_errors) : std::string_view(e.msg));
   *P = e.P;
   *T = e.T;
@@ -525,10 +525,10 @@ void cubix_allprops(const char* spec, const double* in1, const double* in2, cons
   *lambda = NA;
 }
 
-double cubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double cubix_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                  char* msg, std::size_t outname_len, std::size_t msg_len) {
   Eval e;
-  evaluate(spec, spec_len, *in1, *in2, e);
+  evaluate(pair, *in1, *in2, e);
   if (!e.msg.empty()) {
     common::fassign(msg, msg_len, e.msg);
     return NA;
@@ -539,17 +539,26 @@ double cubix_prop(const char* spec, const double* in1, const double* in2, const 
                            e.cv, e.D[0], e.D[1], e.D[2],       e.D[3], e.D[4], e.D[5]};
   if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
-                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
-                                                      std::string_view(spec, spec_len)));
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len), pair.field));
   return NA;
+}
+
+void cubix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  cubix_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double cubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return cubix_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 void cubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
                     double* dPdT, double* dPdv, double* d2PdT2, double* d2Pdv2, double* d2PdTdv, double* dcvdT,
                     char* msg, std::size_t msg_len) {
-  static constexpr char kSpec[] = "vu_1ph";
+  static const adapter_frame::InputPair vu_1ph = adapter_frame::parse_pair("vu_1ph");
   Eval e;
-  evaluate(kSpec, sizeof kSpec - 1, *v, *u, e);
+  evaluate(vu_1ph, *v, *u, e);
   common::fassign(msg, msg_len, e.msg.empty() ? std::string_view(adapter_frame::no_errors) : std::string_view(e.msg));
   *P = e.P;
   *T = e.T;
@@ -564,17 +573,29 @@ void cubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s,
   *dcvdT = e.D[5];
 }
 
+void cubix_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                     int* nc, char* msg, std::size_t msg_len) {
+  vector_request(Which::Liquid, pair, in1, in2, result, nc, msg, msg_len);
+}
+void cubix_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                    int* nc, char* msg, std::size_t msg_len) {
+  vector_request(Which::Vapour, pair, in1, in2, result, nc, msg, msg_len);
+}
+void cubix_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                    int* nc, char* msg, std::size_t msg_len) {
+  vector_request(Which::LnPhi, pair, in1, in2, result, nc, msg, msg_len);
+}
 void cubix_liquidcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                      std::size_t spec_len, std::size_t msg_len) {
-  vector_request(Which::Liquid, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+  cubix_liquidcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, result, nc, msg, msg_len);
 }
 void cubix_vaporcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                     std::size_t spec_len, std::size_t msg_len) {
-  vector_request(Which::Vapour, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+  cubix_vaporcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, result, nc, msg, msg_len);
 }
 void cubix_fugacoef(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                     std::size_t spec_len, std::size_t msg_len) {
-  vector_request(Which::LnPhi, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+  cubix_fugacoef(adapter_frame::parse_pair(spec, spec_len), in1, in2, result, nc, msg, msg_len);
 }
 
 // ---- envelope and fitting ------------------------------------------------------------------

@@ -59,6 +59,18 @@ void cubix_vaporcmp(const char* spec, const double* in1, const double* in2, doub
 void cubix_fugacoef(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                     std::size_t spec_len, std::size_t msg_len);
 
+// The same five on a pair read by the core.
+void cubix_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double cubix_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                  char* msg, std::size_t outname_len, std::size_t msg_len);
+void cubix_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                     int* nc, char* msg, std::size_t msg_len);
+void cubix_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                    int* nc, char* msg, std::size_t msg_len);
+void cubix_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                    int* nc, char* msg, std::size_t msg_len);
+
 // The traced phase envelope (degC, bar), copied into the caller's views within their extents.
 void cubix_phaseenvelope(int* npoints, const adapter_frame::RealView& T, const adapter_frame::RealView& P,
                          const adapter_frame::RealView& X, const adapter_frame::RealView& Y);

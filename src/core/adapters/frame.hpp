@@ -143,9 +143,12 @@ struct RoleFlags {
   bool answers_single_phase = false;
 };
 
+struct InputPair;
+
 // The roles of an adapter with one signature per role. Texts are fixed-length
 // fields with their lengths after the other arguments; a null entry means the
-// adapter does not have that role. Every routine writes its own message.
+// adapter does not have that role. Every routine writes its own message. A role
+// that names a state takes the input pair as the core read it.
 struct AdapterOps {
   const char* model = "";  // the model name used in the adapter's messages
 
@@ -163,21 +166,21 @@ struct AdapterOps {
   double (*molar_mass_of)(const double* z, char* msg, std::size_t msg_len) = nullptr;
 
   // mask: 25 flags (Tabulon), ignored by the others.
-  void (*allprops)(const char* spec, const double* in1, const double* in2, const int* mask,
-                   const PropOut& out, char* msg, std::size_t spec_len, std::size_t msg_len) = nullptr;
-  double (*prop)(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) = nullptr;
+  void (*allprops)(const InputPair& pair, const double* in1, const double* in2, const int* mask,
+                   const PropOut& out, char* msg, std::size_t msg_len) = nullptr;
+  double (*prop)(const InputPair& pair, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t outname_len, std::size_t msg_len) = nullptr;
   void (*zflow_vu)(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
                    double* D1, double* D2, double* D3, double* D4, double* D5, double* D6, char* msg,
                    std::size_t msg_len) = nullptr;
 
   // values: 20 reals; n: the count written, where the adapter reports one (else untouched).
-  void (*liquidcmp)(const char* spec, const double* in1, const double* in2, double* values, int* n, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) = nullptr;
-  void (*vaporcmp)(const char* spec, const double* in1, const double* in2, double* values, int* n, char* msg,
-                   std::size_t spec_len, std::size_t msg_len) = nullptr;
-  void (*fugacoef)(const char* spec, const double* in1, const double* in2, double* values, int* n, char* msg,
-                   std::size_t spec_len, std::size_t msg_len) = nullptr;
+  void (*liquidcmp)(const InputPair& pair, const double* in1, const double* in2, double* values, int* n, char* msg,
+                    std::size_t msg_len) = nullptr;
+  void (*vaporcmp)(const InputPair& pair, const double* in1, const double* in2, double* values, int* n, char* msg,
+                   std::size_t msg_len) = nullptr;
+  void (*fugacoef)(const InputPair& pair, const double* in1, const double* in2, double* values, int* n, char* msg,
+                   std::size_t msg_len) = nullptr;
 
   void (*phaseenvelope)(int* npnt, const RealView& T, const RealView& P, const RealView& X, const RealView& Y) = nullptr;
 
@@ -191,17 +194,17 @@ struct AdapterOps {
                   const RealView& Y, char* msg, std::size_t msg_len) = nullptr;
 
   // The state with its saturated phases: liq and vap each hold v, d, h, s, u.
-  void (*allpropssatext)(const char* spec, const double* in1, const double* in2, const PropOut& out,
-                         double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) = nullptr;
+  void (*allpropssatext)(const InputPair& pair, const double* in1, const double* in2, const PropOut& out,
+                         double* liq, double* vap, char* msg, std::size_t msg_len) = nullptr;
   // Overall (element 1), vapour (2) and liquid (3) values: v, d, h, s, u, cv and
   // the six derivatives are arrays of 3, lnphi has room for 60 values; P, T, q,
   // eta, lambda are scalars, x and y 20 values.
-  void (*allpropsallphases)(const char* spec, const int* selector, const double* in1, const double* in2,
-                            const PropOut& out, char* msg, std::size_t spec_len, std::size_t msg_len) = nullptr;
+  void (*allpropsallphases)(const InputPair& pair, const int* selector, const double* in1, const double* in2,
+                            const PropOut& out, char* msg, std::size_t msg_len) = nullptr;
   // dV, dH, dS, dG: at least 2n+2 values; L: n rows by 2n+2 columns.
-  void (*capeopenderiv)(const char* spec, const double* in1, const double* in2, const RealView& dV,
+  void (*capeopenderiv)(const InputPair& pair, const double* in1, const double* in2, const RealView& dV,
                         const RealView& dH, const RealView& dS, const RealView& dG, const RealView& L, char* msg,
-                        std::size_t spec_len, std::size_t msg_len) = nullptr;
+                        std::size_t msg_len) = nullptr;
   void (*alltransprops)(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
                         double* lambda, double* dlambda_dT, double* dlambda_drho, char* msg, std::size_t msg_len) = nullptr;
   void (*alltableinfo)(char* sublibrary, char* components, char* tabletype, char* interpolation, char* search,

@@ -162,8 +162,7 @@ std::vector<std::string> data_set_names() {
 
 // ---------------------------------------------------------------- requests
 // The pair of a specifier, nothing (not known) when more than the two letters follow.
-adapter_frame::InputPair find_pair(const char* spec, std::size_t spec_len) {
-  adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+adapter_frame::InputPair find_pair(adapter_frame::InputPair p) {
   if (!p.alone) p.index = -1;
   return p;
 }
@@ -212,15 +211,15 @@ std::string evaluate(const adapter_frame::InputPair& p, double in1, double in2, 
 
 
 // The composition result of a state, by q (liquid: the liquid phase).
-void composition(bool liquid, const char* spec, const double* in1, const double* in2, double* result, int* nc,
-                 char* msg, std::size_t spec_len, std::size_t msg_len) {
+void composition(bool liquid, const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                 double* result, int* nc, char* msg, std::size_t msg_len) {
   static double x[max_components], y[max_components];
   StateVals st;
   std::string m;
-  if (const adapter_frame::InputPair p = find_pair(spec, spec_len); p.known()) {
+  if (const adapter_frame::InputPair p = find_pair(pair); p.known()) {
     m = evaluate(p, *in1, *in2, st, x, y);
   } else {
-    m = adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len));
+    m = adapter_frame::pair_not_available(kModel, pair.field);
   }
   common::fassign(msg, msg_len, m);
   const double q = st.q;
@@ -398,13 +397,13 @@ double freecubix_getinfo(const char* key, char* msg, std::size_t key_len, std::s
   return 0.0;
 }
 
-void freecubix_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                        const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void freecubix_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                        const int* /*mask*/, const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   for (double* o : {P, T, v, h, s, u, q, eta, lambda}) *o = NA;
-  const adapter_frame::InputPair p = find_pair(spec, spec_len);
+  const adapter_frame::InputPair p = find_pair(pair);
   if (!p.known()) {
-    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, pair.field));
     return;
   }
   StateVals st;
@@ -427,12 +426,12 @@ void freecubix_allprops(const char* spec, const double* in1, const double* in2, 
   for (int i = 0; i < 6; ++i) *D[i] = st.D[i];
 }
 
-double freecubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                      std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double freecubix_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                      char* msg, std::size_t outname_len, std::size_t msg_len) {
   static double x[max_components], y[max_components];
-  const adapter_frame::InputPair p = find_pair(spec, spec_len);
+  const adapter_frame::InputPair p = find_pair(pair);
   if (!p.known()) {
-    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, std::string_view(spec, spec_len)));
+    common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, pair.field));
     return NA;
   }
   StateVals st;
@@ -446,9 +445,18 @@ double freecubix_prop(const char* spec, const double* in1, const double* in2, co
                            st.D[3], st.D[4], st.D[5]};
   if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
-                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
-                                                      std::string_view(spec, spec_len)));
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len), pair.field));
   return NA;
+}
+
+void freecubix_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                        const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  freecubix_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double freecubix_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                      std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return freecubix_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 void freecubix_zflow_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
@@ -481,14 +489,24 @@ void freecubix_zflow_vu(double* P, double* T, const double* v, double* h, double
   for (int i = 0; i < 6; ++i) *D[i] = st.D[i];
 }
 
+void freecubix_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                         int* nc, char* msg, std::size_t msg_len) {
+  composition(true, pair, in1, in2, result, nc, msg, msg_len);
+}
+
+void freecubix_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                        int* nc, char* msg, std::size_t msg_len) {
+  composition(false, pair, in1, in2, result, nc, msg, msg_len);
+}
+
 void freecubix_liquidcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                          std::size_t spec_len, std::size_t msg_len) {
-  composition(true, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+  composition(true, adapter_frame::parse_pair(spec, spec_len), in1, in2, result, nc, msg, msg_len);
 }
 
 void freecubix_vaporcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                         std::size_t spec_len, std::size_t msg_len) {
-  composition(false, spec, in1, in2, result, nc, msg, spec_len, msg_len);
+  composition(false, adapter_frame::parse_pair(spec, spec_len), in1, in2, result, nc, msg, msg_len);
 }
 
 void freecubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len) {

@@ -64,6 +64,16 @@ void freecubix_liquidcmp(const char* spec, const double* in1, const double* in2,
                          std::size_t spec_len, std::size_t msg_len);
 void freecubix_vaporcmp(const char* spec, const double* in1, const double* in2, double* result, int* nc, char* msg,
                         std::size_t spec_len, std::size_t msg_len);
+
+// The same four on a pair read by the core.
+void freecubix_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                        const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double freecubix_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                      char* msg, std::size_t outname_len, std::size_t msg_len);
+void freecubix_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                         int* nc, char* msg, std::size_t msg_len);
+void freecubix_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* result,
+                        int* nc, char* msg, std::size_t msg_len);
 // Vapour pressure (bar) of component 1 at T (degC) with a trial kappa1, which
 // stays with the fluid until the next selection is set up.
 void freecubix_psat_k1(const double* kappa1, const double* T, double* psat, char* msg, std::size_t msg_len);

@@ -36,8 +36,7 @@ struct Inputs {
 
 using adapter_frame::reciprocal;
 
-Inputs map_inputs(const char* spec, std::size_t spec_len, double in1, double in2) {
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+Inputs map_inputs(const adapter_frame::InputPair& p, double in1, double in2) {
   Inputs r{p.letters[0], p.letters[1], in1, in2};
   if (r.name1 == 'd') {
     r.name1 = 'v';
@@ -137,14 +136,14 @@ double if97_getinfo(const char* key, char* msg, std::size_t key_len, std::size_t
   return 0.0;
 }
 
-void if97_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void if97_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   // The library gives no pressure derivatives: D keeps what the caller passed.
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   double out[12];
   std::fill_n(out, 12, NA);
-  const Inputs in = map_inputs(spec, spec_len, *in1, *in2);
+  const Inputs in = map_inputs(pair, *in1, *in2);
   last_set.valid = false;
   if (call_main(in, "p,t,v,h,s,u,x,cv,dv,tc,cp,w.", out, msg, msg_len) && adapter_frame::is_no_errors(msg, msg_len)) {
     last_set.in = in;
@@ -169,11 +168,11 @@ void if97_allprops(const char* spec, const double* in1, const double* in2, const
   std::fill_n(y + 1, adapter_frame::max_components - 1, NA);
 }
 
-double if97_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double if97_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                 char* msg, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   std::string_view name = common::ftrim(outname, outname_len);
-  const Inputs in = map_inputs(spec, spec_len, *in1, *in2);
+  const Inputs in = map_inputs(pair, *in1, *in2);
   if ((name == "cp" || name == "c") && last_set.matches(in)) return name == "cp" ? last_set.cp : last_set.w;
   char deps[kDepLen];
   std::size_t n = 0;
@@ -200,7 +199,18 @@ void if97_props(const char* spec, const double* in1, const double* in2, const ch
   char deps[kDepLen];
   std::size_t n = 0;
   output_code(list, deps, kDepLen, &n);
-  call_main(map_inputs(spec, spec_len, *in1, *in2), std::string_view(deps, n), outputs, msg, msg_len);
+  call_main(map_inputs(adapter_frame::parse_pair(spec, spec_len), *in1, *in2), std::string_view(deps, n), outputs,
+            msg, msg_len);
+}
+
+void if97_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  if97_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double if97_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return if97_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 const adapter_frame::AdapterOps ops = {

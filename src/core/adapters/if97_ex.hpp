@@ -30,6 +30,12 @@ void if97_allprops(const char* spec, const double* in1, const double* in2, const
 double if97_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                  std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
 
+// The same two on a pair read by the core.
+void if97_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double if97_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                 char* msg, std::size_t outname_len, std::size_t msg_len);
+
 // Array form of if97_prop: the dependents list ("p,t,v") is handed to the library;
 // outputs has one element per code, capacity elements in all.
 void if97_props(const char* spec, const double* in1, const double* in2, const char* dependents, double* outputs,

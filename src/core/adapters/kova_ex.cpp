@@ -224,11 +224,10 @@ void kova_outputunitsconv(double* T, double* P, double* u, double* h, double* s)
   *s /= 1000.0;
 }
 
-void kova_meos(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v, double* u,
-               double* h, double* s, double* q, double* cv, double* lnphi, double* D1, double* D2, double* D3,
-               double* D4, double* D5, double* D6, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void kova_meos(const adapter_frame::InputPair& p, const double* in1, const double* in2, double* T, double* P,
+               double* v, double* u, double* h, double* s, double* q, double* cv, double* lnphi, double* D1,
+               double* D2, double* D3, double* D4, double* D5, double* D6, char* msg, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
   const int pair = code_of(p, kRealCodes, false, msg, msg_len);
   if (pair == 0 || !fill(p, {T, P, v, u, h, s, q}, *in1, *in2, msg, msg_len)) return;
   auto* fn = propzz.get();
@@ -245,10 +244,9 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
   if (err != 0 && err != 28) library_error(err, msg, msg_len);
 }
 
-void kova_ig(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v, double* u,
-             double* h, double* s, double* cv, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void kova_ig(const adapter_frame::InputPair& p, const double* in1, const double* in2, double* T, double* P, double* v,
+             double* u, double* h, double* s, double* cv, char* msg, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
   const int pair = code_of(p, kAirCodes, true, msg, msg_len);
   double q = NA;
   if (pair == 0 || !fill(p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
@@ -265,11 +263,10 @@ void kova_ig(const char* spec, const double* in1, const double* in2, double* T, 
   if (err != 0) library_error(err, msg, msg_len);
 }
 
-void kova_moistair(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v,
-                   double* u, double* h, double* s, double* w, double* wl, double* phi, char* msg,
-                   std::size_t spec_len, std::size_t msg_len) {
+void kova_moistair(const adapter_frame::InputPair& p, const double* in1, const double* in2, double* T, double* P,
+                   double* v, double* u, double* h, double* s, double* w, double* wl, double* phi, char* msg,
+                   std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
   const int mode = code_of(p, kMoistCodes, false, msg, msg_len);
   double q = NA;
   if (mode == 0 || !fill(p, {T, P, v, u, h, s, &q}, *in1, *in2, msg, msg_len)) return;
@@ -286,8 +283,8 @@ void kova_moistair(const char* spec, const double* in1, const double* in2, doubl
   if (err != 0) library_error(err, msg, msg_len);
 }
 
-void kova_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void kova_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   constexpr int n = adapter_frame::max_components;
@@ -299,21 +296,20 @@ void kova_allprops(const char* spec, const double* in1, const double* in2, const
   switch (path()) {
     case Path::Moist: {
       double w = state.moistmass;
-      kova_moistair(spec, in1, in2, T, P, v, u, h, s, &w, eta, lambda, msg, spec_len, msg_len);
+      kova_moistair(pair, in1, in2, T, P, v, u, h, s, &w, eta, lambda, msg, msg_len);
       *cv = NA;
       break;
     }
-    case Path::Air: kova_ig(spec, in1, in2, T, P, v, u, h, s, cv, msg, spec_len, msg_len); break;
+    case Path::Air: kova_ig(pair, in1, in2, T, P, v, u, h, s, cv, msg, msg_len); break;
     case Path::Real:
-      kova_meos(spec, in1, in2, T, P, v, u, h, s, q, cv, lnphi, D[0], D[1], D[2], D[3], D[4], D[5], msg, spec_len,
-                msg_len);
+      kova_meos(pair, in1, in2, T, P, v, u, h, s, q, cv, lnphi, D[0], D[1], D[2], D[3], D[4], D[5], msg, msg_len);
       break;
   }
   *d = adapter_frame::reciprocal_nonzero(*v);
 }
 
-double kova_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double kova_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                 char* msg, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   double T = NA, P = NA, v = NA, u = NA, h = NA, s = NA, q = NA, cv = NA, wl = NA, phi = NA;
   double D[6];
@@ -324,16 +320,16 @@ double kova_prop(const char* spec, const double* in1, const double* in2, const c
   switch (pa) {
     case Path::Moist: {
       double w = state.moistmass;
-      kova_moistair(spec, in1, in2, &T, &P, &v, &u, &h, &s, &w, &wl, &phi, msg, spec_len, msg_len);
+      kova_moistair(pair, in1, in2, &T, &P, &v, &u, &h, &s, &w, &wl, &phi, msg, msg_len);
       break;
     }
     case Path::Air:
-      kova_ig(spec, in1, in2, &T, &P, &v, &u, &h, &s, &cv, msg, spec_len, msg_len);
+      kova_ig(pair, in1, in2, &T, &P, &v, &u, &h, &s, &cv, msg, msg_len);
       q = 1.0;
       break;
     case Path::Real:
-      kova_meos(spec, in1, in2, &T, &P, &v, &u, &h, &s, &q, &cv, lnphi, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5],
-                msg, spec_len, msg_len);
+      kova_meos(pair, in1, in2, &T, &P, &v, &u, &h, &s, &q, &cv, lnphi, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5],
+                msg, msg_len);
       break;
   }
   const double d = adapter_frame::reciprocal_nonzero(v);
@@ -360,9 +356,37 @@ double kova_prop(const char* spec, const double* in1, const double* in2, const c
       if (o.name == name) return *o.value;
   }
   common::fassign(msg, msg_len,
-                  adapter_frame::output_not_available("Kova", std::string_view(outname, outname_len),
-                                                      std::string_view(spec, spec_len), fluid()));
+                  adapter_frame::output_not_available("Kova", std::string_view(outname, outname_len), pair.field,
+                                                      fluid()));
   return NA;
+}
+
+void kova_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  kova_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double kova_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                 std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return kova_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
+}
+
+void kova_moistair(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v,
+                   double* u, double* h, double* s, double* w, double* wl, double* phi, char* msg,
+                   std::size_t spec_len, std::size_t msg_len) {
+  kova_moistair(adapter_frame::parse_pair(spec, spec_len), in1, in2, T, P, v, u, h, s, w, wl, phi, msg, msg_len);
+}
+
+void kova_ig(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v, double* u,
+             double* h, double* s, double* cv, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  kova_ig(adapter_frame::parse_pair(spec, spec_len), in1, in2, T, P, v, u, h, s, cv, msg, msg_len);
+}
+
+void kova_meos(const char* spec, const double* in1, const double* in2, double* T, double* P, double* v, double* u,
+               double* h, double* s, double* q, double* cv, double* lnphi, double* D1, double* D2, double* D3,
+               double* D4, double* D5, double* D6, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  kova_meos(adapter_frame::parse_pair(spec, spec_len), in1, in2, T, P, v, u, h, s, q, cv, lnphi, D1, D2, D3, D4, D5,
+            D6, msg, msg_len);
 }
 
 namespace {

@@ -71,6 +71,20 @@ void kova_meos(const char* spec, const double* in1, const double* in2, double* T
                double* h, double* s, double* q, double* cv, double* lnphi, double* D1, double* D2, double* D3,
                double* D4, double* D5, double* D6, char* msg, std::size_t spec_len, std::size_t msg_len);
 
+// The same five on a pair read by the core.
+void kova_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                   const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double kova_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                 char* msg, std::size_t outname_len, std::size_t msg_len);
+void kova_moistair(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* T, double* P,
+                   double* v, double* u, double* h, double* s, double* w, double* wl, double* phi, char* msg,
+                   std::size_t msg_len);
+void kova_ig(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* T, double* P, double* v,
+             double* u, double* h, double* s, double* cv, char* msg, std::size_t msg_len);
+void kova_meos(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* T, double* P,
+               double* v, double* u, double* h, double* s, double* q, double* cv, double* lnphi, double* D1,
+               double* D2, double* D3, double* D4, double* D5, double* D6, char* msg, std::size_t msg_len);
+
 // Internal units to the library's (degrees Celsius to K, bar to Pa, kJ to J) and back.
 void kova_inputunitsconv(double* T, double* P, double* u, double* h, double* s);
 void kova_outputunitsconv(double* T, double* P, double* u, double* h, double* s);

@@ -104,9 +104,8 @@ struct Spec {
 
 // Maps the core's specifier: the library specifier and the two inputs placed
 // into `io` (the other slots untouched). False with msg set when no row matches.
-bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, Slots& io, Spec& lib, char* msg,
+bool map_inputs(const adapter_frame::InputPair& p, double in1, double in2, Slots& io, Spec& lib, char* msg,
                 std::size_t msg_len, const char* suffix = nullptr) {
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
   if (!p.known()) {
     common::fassign(msg, msg_len, adapter_frame::pair_not_available(kModel, p.field));
     return false;
@@ -114,7 +113,7 @@ bool map_inputs(const char* spec, std::size_t spec_len, double in1, double in2, 
   lib.text[0] = kLibraryPairs[p.index][0];
   lib.text[1] = kLibraryPairs[p.index][1];
   for (std::size_t k = 2; k < kSpecLen; ++k)
-    lib.text[k] = suffix != nullptr ? suffix[k - 2] : (k < spec_len ? spec[k] : ' ');
+    lib.text[k] = suffix != nullptr ? suffix[k - 2] : (k < p.field.size() ? p.field[k] : ' ');
   adapter_frame::place_inputs(p, in1, in2, {&io.P, &io.T, &io.v, &io.h, &io.s, &io.u, &io.q}, inverse);
   return true;
 }
@@ -156,10 +155,10 @@ struct Secondary {
   double cv = NA, dPdT = NA, dPdv = NA, d2PdT2 = NA, d2Pdv2 = NA, d2PdTdv = NA, dcvdT = NA;
 };
 enum class Outcome { Called, Refused, Missing };
-Outcome tmdprop(const char* spec, std::size_t spec_len, int selector, double in1, double in2, Slots& io,
+Outcome tmdprop(const adapter_frame::InputPair& pair, int selector, double in1, double in2, Slots& io,
                 Secondary& sec, double* x, double* y, double* lnphi, char* msg, std::size_t msg_len, Spec& lib) {
   common::fassign(msg, msg_len, kNoErrors);
-  if (!map_inputs(spec, spec_len, in1, in2, io, lib, msg, msg_len)) return Outcome::Refused;
+  if (!map_inputs(pair, in1, in2, io, lib, msg, msg_len)) return Outcome::Refused;
   auto* fn = pcps_tmdprop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, pcps_tmdprop.missing_message());
@@ -276,15 +275,15 @@ void pcp_saft_inputunitsconv(double* T, double* P, double* v, double* u, double*
 
 // ---- property requests -----------------------------------------------------------
 
-void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2,
-                       const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_allprops(const adapter_frame::InputPair& pair, const int* selector, const double* in1, const double* in2,
+                       const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   *eta = NA;
   *lambda = NA;
   Slots io{*T, *P, *v, *u, *h, *s, *q};
   Secondary sec{*cv, *D[0], *D[1], *D[2], *D[3], *D[4], *D[5]};
   Spec lib;
-  const Outcome r = tmdprop(spec, spec_len, *selector, *in1, *in2, io, sec, x, y, lnphi, msg, msg_len, lib);
+  const Outcome r = tmdprop(pair, *selector, *in1, *in2, io, sec, x, y, lnphi, msg, msg_len, lib);
   if (r != Outcome::Called) {
     refused_vectors(x, y, lnphi, kMax);
     if (r == Outcome::Missing)
@@ -297,28 +296,27 @@ void pcp_saft_allprops(const char* spec, const int* selector, const double* in1,
   *d = adapter_frame::is_no_errors(msg, msg_len) ? inverse(io.v) : NA;
 }
 
-double pcp_saft_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double pcp_saft_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                     char* msg, std::size_t outname_len, std::size_t msg_len) {
   const std::string_view name = common::ftrim(outname, outname_len);
   const int selector = name.size() < 2 ? 0 : 1;
   Slots io;
   Secondary sec;
   Spec lib;
-  if (tmdprop(spec, spec_len, selector, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg,
-              msg_len, lib) != Outcome::Called)
+  if (tmdprop(pair, selector, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
+              lib) != Outcome::Called)
     return NA;
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   const double values[] = {io.P,   io.T,     io.v,     inverse(io.v), io.h,       io.s,        io.u,     io.q,
                            sec.cv, sec.dPdT, sec.dPdv, sec.d2PdT2,    sec.d2Pdv2, sec.d2PdTdv, sec.dcvdT};
   if (const int i = adapter_frame::state_output_index(name); i >= 0) return values[i];
   common::fassign(msg, msg_len,
-                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
-                                                      std::string_view(spec, spec_len)));
+                  adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len), pair.field));
   return NA;
 }
 
-void pcp_saft_allpropsallphases(const char* spec, const int* selector, const double* in1, const double* in2,
-                                const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_allpropsallphases(const adapter_frame::InputPair& pair, const int* selector, const double* in1,
+                                const double* in2, const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   static std::array<double, 3> QQ{};
   common::fassign(msg, msg_len, kNoErrors);
@@ -326,7 +324,7 @@ void pcp_saft_allpropsallphases(const char* spec, const int* selector, const dou
   *lambda = NA;
   Slots io{*T, *P, v[0], u[0], h[0], s[0], QQ[0]};
   Spec lib;
-  if (!map_inputs(spec, spec_len, *in1, *in2, io, lib, msg, msg_len, "_all")) {
+  if (!map_inputs(pair, *in1, *in2, io, lib, msg, msg_len, "_all")) {
     refused_vectors(x, y, lnphi, 3 * kMax);
     return;
   }
@@ -347,13 +345,14 @@ void pcp_saft_allpropsallphases(const char* spec, const int* selector, const dou
   for (int k = 0; k < 3; ++k) d[k] = ok ? inverse(v[k]) : NA;
 }
 
-void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
-                             double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_allpropssatext(const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                             const adapter_frame::PropOut& o, double* liq, double* vap, char* msg,
+                             std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, kNoErrors);
   Slots io{*T, *P, *v, *u, *h, *s, *q};
   Spec lib;
-  if (!map_inputs(spec, spec_len, *in1, *in2, io, lib, msg, msg_len)) {
+  if (!map_inputs(pair, *in1, *in2, io, lib, msg, msg_len)) {
     fill(x, kMax);
     fill(y, kMax);
     return;
@@ -383,14 +382,14 @@ namespace {
 
 enum class Which { Liquid, Vapour };
 
-void composition(Which which, const char* spec, const double* in1, const double* in2, double* out, char* msg,
-                 std::size_t spec_len, std::size_t msg_len) {
+void composition(Which which, const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* out,
+                 char* msg, std::size_t msg_len) {
   Slots io;
   Secondary sec;
   Spec lib;
   const int n = stored_count();
-  if (tmdprop(spec, spec_len, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
-              lib) != Outcome::Called) {
+  if (tmdprop(pair, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len, lib) !=
+      Outcome::Called) {
     fill(out, std::max(n, 1));
     return;
   }
@@ -403,24 +402,24 @@ void composition(Which which, const char* spec, const double* in1, const double*
 
 }  // namespace
 
-void pcp_saft_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
-                        std::size_t spec_len, std::size_t msg_len) {
-  composition(Which::Liquid, spec, in1, in2, x, msg, spec_len, msg_len);
+void pcp_saft_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* x,
+                        char* msg, std::size_t msg_len) {
+  composition(Which::Liquid, pair, in1, in2, x, msg, msg_len);
 }
 
-void pcp_saft_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg,
-                       std::size_t spec_len, std::size_t msg_len) {
-  composition(Which::Vapour, spec, in1, in2, y, msg, spec_len, msg_len);
+void pcp_saft_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* y,
+                       char* msg, std::size_t msg_len) {
+  composition(Which::Vapour, pair, in1, in2, y, msg, msg_len);
 }
 
-void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, int lnphi_len,
-                       char* msg, std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* lnphi,
+                       int lnphi_len, char* msg, std::size_t msg_len) {
   Slots io;
   Secondary sec;
   Spec lib;
   const int count = std::clamp(lnphi_len, 0, kMax);
-  if (tmdprop(spec, spec_len, 2, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
-              lib) != Outcome::Called) {
+  if (tmdprop(pair, 2, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len, lib) !=
+      Outcome::Called) {
     fill(lnphi, count);
     return;
   }
@@ -435,15 +434,15 @@ void pcp_saft_phaseenvelope(int* npnt, const RealView& T, const RealView& P, con
 
 // ---- CAPE-OPEN derivatives ----------------------------------------------------------------
 
-void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* in2, const RealView& dV,
-                            const RealView& dH, const RealView& dS, const RealView& dG, const RealView& L, char* msg,
-                            std::size_t spec_len, std::size_t msg_len) {
+void pcp_saft_capeopenderiv(const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                            const RealView& dV, const RealView& dH, const RealView& dS, const RealView& dG,
+                            const RealView& L, char* msg, std::size_t msg_len) {
   static std::array<double, 2 * kMax * kMax + 2 * kMax> block;
   Slots io;
   Secondary sec;
   Spec lib;
-  if (tmdprop(spec, spec_len, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len,
-              lib) != Outcome::Called)
+  if (tmdprop(pair, 0, *in1, *in2, io, sec, work_x.data(), work_y.data(), work_lnphi.data(), msg, msg_len, lib) !=
+      Outcome::Called)
     return;
   if (!adapter_frame::is_no_errors(msg, msg_len)) return;
   auto* fn = pcps_capeopenderiv.get();
@@ -474,7 +473,7 @@ void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* i
 
   // Molar mass of the phase the specifier names.
   double Mp = M;
-  const char phase = adapter_frame::parse_pair(spec, spec_len).phase;
+  const char phase = pair.phase;
   if (const double* c = phase == 'v' ? work_y.data() : phase == 'l' ? work_x.data() : nullptr) {
     Mp = 0;
     for (int i = 0; i < n; ++i) Mp += c[i] * Mi[i];
@@ -491,6 +490,49 @@ void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* i
     }
     for (int k = 2; k < std::min<std::ptrdiff_t>(len, views[a]->extent[0]); ++k) views[a]->at(k) = X[k];
   }
+}
+
+// ---- the routines on a specifier text --------------------------------------------------------
+
+void pcp_saft_allprops(const char* spec, const int* selector, const double* in1, const double* in2,
+                       const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_allprops(adapter_frame::parse_pair(spec, spec_len), selector, in1, in2, o, msg, msg_len);
+}
+
+double pcp_saft_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return pcp_saft_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
+}
+
+void pcp_saft_allpropsallphases(const char* spec, const int* selector, const double* in1, const double* in2,
+                                const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_allpropsallphases(adapter_frame::parse_pair(spec, spec_len), selector, in1, in2, o, msg, msg_len);
+}
+
+void pcp_saft_allpropssatext(const char* spec, const double* in1, const double* in2, const adapter_frame::PropOut& o,
+                             double* liq, double* vap, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_allpropssatext(adapter_frame::parse_pair(spec, spec_len), in1, in2, o, liq, vap, msg, msg_len);
+}
+
+void pcp_saft_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
+                        std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_liquidcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, x, msg, msg_len);
+}
+
+void pcp_saft_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg,
+                       std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_vaporcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, y, msg, msg_len);
+}
+
+void pcp_saft_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, int lnphi_len,
+                       char* msg, std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_fugacoef(adapter_frame::parse_pair(spec, spec_len), in1, in2, lnphi, lnphi_len, msg, msg_len);
+}
+
+void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* in2, const RealView& dV,
+                            const RealView& dH, const RealView& dS, const RealView& dG, const RealView& L, char* msg,
+                            std::size_t spec_len, std::size_t msg_len) {
+  pcp_saft_capeopenderiv(adapter_frame::parse_pair(spec, spec_len), in1, in2, dV, dH, dS, dG, L, msg, msg_len);
 }
 
 // ---- fitting --------------------------------------------------------------------------------
@@ -635,23 +677,23 @@ void setfluid_thunk(const char* /*sublibrary*/, const int* n, const char* names,
   pcp_saft_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void allprops_thunk(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                    const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void allprops_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                    const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const int selector = 1;
-  pcp_saft_allprops(spec, &selector, in1, in2, o, msg, spec_len, msg_len);
+  pcp_saft_allprops(pair, &selector, in1, in2, o, msg, msg_len);
 }
 
-void liquidcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
-                     std::size_t spec_len, std::size_t msg_len) {
-  pcp_saft_liquidcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+void liquidcmp_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values,
+                     int* /*n*/, char* msg, std::size_t msg_len) {
+  pcp_saft_liquidcmp(pair, in1, in2, values, msg, msg_len);
 }
-void vaporcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) {
-  pcp_saft_vaporcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+void vaporcmp_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values,
+                    int* /*n*/, char* msg, std::size_t msg_len) {
+  pcp_saft_vaporcmp(pair, in1, in2, values, msg, msg_len);
 }
-void fugacoef_thunk(const char* spec, const double* in1, const double* in2, double* values, int* /*n*/, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) {
-  pcp_saft_fugacoef(spec, in1, in2, values, kMax, msg, spec_len, msg_len);
+void fugacoef_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values,
+                    int* /*n*/, char* msg, std::size_t msg_len) {
+  pcp_saft_fugacoef(pair, in1, in2, values, kMax, msg, msg_len);
 }
 
 }  // namespace

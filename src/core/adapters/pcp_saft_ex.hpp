@@ -63,6 +63,27 @@ void pcp_saft_capeopenderiv(const char* spec, const double* in1, const double* i
                             const adapter_frame::RealView& dG, const adapter_frame::RealView& L, char* msg,
                             std::size_t spec_len, std::size_t msg_len);
 
+// The same eight on a pair read by the core.
+void pcp_saft_allprops(const adapter_frame::InputPair& pair, const int* selector, const double* in1, const double* in2,
+                       const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double pcp_saft_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                     char* msg, std::size_t outname_len, std::size_t msg_len);
+void pcp_saft_allpropsallphases(const adapter_frame::InputPair& pair, const int* selector, const double* in1,
+                                const double* in2, const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+void pcp_saft_allpropssatext(const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                             const adapter_frame::PropOut& o, double* liq, double* vap, char* msg,
+                             std::size_t msg_len);
+void pcp_saft_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* x,
+                        char* msg, std::size_t msg_len);
+void pcp_saft_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* y,
+                       char* msg, std::size_t msg_len);
+void pcp_saft_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* lnphi,
+                       int lnphi_len, char* msg, std::size_t msg_len);
+void pcp_saft_capeopenderiv(const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                            const adapter_frame::RealView& dV, const adapter_frame::RealView& dH,
+                            const adapter_frame::RealView& dS, const adapter_frame::RealView& dG,
+                            const adapter_frame::RealView& L, char* msg, std::size_t msg_len);
+
 // Fitting evaluations in internal units (bar, degC, kg/m3).
 void pcp_saft_xy_kij(const double* kij, const double* P, const double* T, double* x, double* y, char* msg,
                      std::size_t msg_len);

@@ -41,32 +41,32 @@ State state;
 using adapter_frame::from_si;
 using adapter_frame::to_si;
 
-char letter(const char* spec, std::size_t spec_len, std::size_t i) { return i < spec_len ? spec[i] : ' '; }
+char letter(const adapter_frame::InputPair& pair, std::size_t i) { return pair.letters[i]; }
 
 // The letter whose unit an input has: a pair in lower case ("pt") is read as the
 // symbols it names, as the core converted it from the caller's units.
-char unit_letter(const char* spec, std::size_t spec_len, std::size_t i) {
-  const char c = letter(spec, spec_len, i);
+char unit_letter(const adapter_frame::InputPair& pair, std::size_t i) {
+  const char c = letter(pair, i);
   return c == 'p' ? 'P' : c == 't' ? 'T' : c == 'H' ? 'h' : c == 'S' ? 's' : c == 'U' ? 'u' : c;
 }
 
-bool is_quality_pair(const char* spec, std::size_t spec_len) {
-  const char c = letter(spec, spec_len, 1);
+bool is_quality_pair(const adapter_frame::InputPair& pair) {
+  const char c = letter(pair, 1);
   return c == 'q' || c == 'Q';
 }
 
 // One library request: the first two characters of spec, inputs in SI; the library's
 // message goes into msg (the library-missing message when it is not loaded).
-double request(const char* spec, std::size_t spec_len, double in1, double in2, std::string_view outname,
+double request(const adapter_frame::InputPair& pair, double in1, double in2, std::string_view outname,
                char* msg, std::size_t msg_len) {
   auto* fn = polygas_prop.get();
   if (fn == nullptr) {
     common::fassign(msg, msg_len, polygas_prop.missing_message());
     return NA;
   }
-  char pair[2] = {letter(spec, spec_len, 0), letter(spec, spec_len, 1)};
+  const char two[2] = {letter(pair, 0), letter(pair, 1)};
   char m[kMsgLen];
-  const double r = fn(state.fluidname.data(), pair, &in1, &in2, outname.data(), m, kNameLen, 2, outname.size(),
+  const double r = fn(state.fluidname.data(), two, &in1, &in2, outname.data(), m, kNameLen, 2, outname.size(),
                       kMsgLen);
   common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
   return r;
@@ -142,8 +142,9 @@ double polygas_getinfo(const char* key, char* msg, std::size_t key_len, std::siz
 }
 
 void polygas_inputunitsconv(const char* spec, double* in1, double* in2, std::size_t spec_len) {
-  *in1 = to_si(unit_letter(spec, spec_len, 0), *in1);
-  *in2 = to_si(unit_letter(spec, spec_len, 1), *in2);
+  const adapter_frame::InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+  *in1 = to_si(unit_letter(pair, 0), *in1);
+  *in2 = to_si(unit_letter(pair, 1), *in2);
 }
 
 void polygas_outputunitsconv(const char* name, double* value, std::size_t name_len) {
@@ -168,9 +169,9 @@ bool is_transport(const Slot& sl) {
 // state: where the model gives none (its correlations' range) the slot holds -8888.8 and
 // m keeps the state's message, so the thermodynamic values stand. True unless a
 // thermodynamic slot failed.
-bool fill(const Slot& sl, const char* spec, std::size_t spec_len, double in1, double in2, char* m) {
+bool fill(const Slot& sl, const adapter_frame::InputPair& pair, double in1, double in2, char* m) {
   char own[kMsgLen];
-  *sl.out = request(spec, spec_len, in1, in2, sl.name, own, kMsgLen);
+  *sl.out = request(pair, in1, in2, sl.name, own, kMsgLen);
   if (is_transport(sl) && !ok(own)) {
     *sl.out = NA;
     return true;
@@ -182,8 +183,9 @@ bool fill(const Slot& sl, const char* spec, std::size_t spec_len, double in1, do
 // The slots at the one-phase state (T, v) in SI, pair "Tv"; stops at the first failure,
 // whose message stays in m.
 bool at_tv(double T, double v, const Slot* slots, std::size_t n, char* m) {
+  static const adapter_frame::InputPair tv = adapter_frame::parse_pair("Tv");
   for (std::size_t i = 0; i < n; ++i)
-    if (!fill(slots[i], "Tv", 2, T, v, m)) return false;
+    if (!fill(slots[i], tv, T, v, m)) return false;
   return true;
 }
 
@@ -196,14 +198,14 @@ bool at_tv(double T, double v, const Slot* slots, std::size_t n, char* m) {
 // and derivatives from the saturated phases). This is more than the state needs: when
 // any of it fails, every one of these slots is -8888.8 and the message stays that of
 // P, T, v and d.
-void saturated_rest(const char* spec, std::size_t spec_len, double in1, double q, double T, const Slot* rest,
+void saturated_rest(const adapter_frame::InputPair& pair, double in1, double q, double T, const Slot* rest,
                     std::size_t n) {
   char own[kMsgLen];
   const bool done = [&] {
-    const double vl = request(spec, spec_len, in1, 0.0, "v", own, kMsgLen);
+    const double vl = request(pair, in1, 0.0, "v", own, kMsgLen);
     if (!ok(own)) return false;
     if (std::fabs(q) < 1e-6) return at_tv(T, vl, rest, n, own);
-    const double vg = request(spec, spec_len, in1, 1.0, "v", own, kMsgLen);
+    const double vg = request(pair, in1, 1.0, "v", own, kMsgLen);
     if (!ok(own)) return false;
     double liquid[3], vapour[3];
     const Slot l[] = {{&liquid[0], "h"}, {&liquid[1], "s"}, {&liquid[2], "u"}};
@@ -218,26 +220,26 @@ void saturated_rest(const char* spec, std::size_t spec_len, double in1, double q
 
 }  // namespace
 
-void polygas_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void polygas_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   std::fill_n(x, adapter_frame::max_components, NA);
   std::fill_n(y, adapter_frame::max_components, NA);
-  const double a = to_si(unit_letter(spec, spec_len, 0), *in1);
-  const double b = to_si(unit_letter(spec, spec_len, 1), *in2);
+  const double a = to_si(unit_letter(pair, 0), *in1);
+  const double b = to_si(unit_letter(pair, 1), *in2);
   // The requests write into a field of the library's length, so that a caller's short
   // message field never decides whether a call succeeded.
   char m[kMsgLen];
-  *P = request(spec, spec_len, a, b, "P", m, kMsgLen);
-  *T = request(spec, spec_len, a, b, "T", m, kMsgLen);
-  *v = request(spec, spec_len, a, b, "v", m, kMsgLen);
-  *d = request(spec, spec_len, a, b, "d", m, kMsgLen);
+  *P = request(pair, a, b, "P", m, kMsgLen);
+  *T = request(pair, a, b, "T", m, kMsgLen);
+  *v = request(pair, a, b, "v", m, kMsgLen);
+  *d = request(pair, a, b, "d", m, kMsgLen);
   // h, s and u first: the lever rule fills these three.
   const Slot rest[] = {{h, "h"},           {s, "s"},         {u, "u"},          {cv, "cv"},
                        {D[0], "dP_dT"},    {D[1], "dP_dv"},  {D[2], "d2P_dT2"}, {D[3], "d2P_dv2"},
                        {D[4], "d2P_dTdv"}, {D[5], "dCv_dT"}, {eta, "eta"},      {lambda, "lambda"}};
   constexpr std::size_t n = std::size(rest);
-  if (is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6) {
+  if (is_quality_pair(pair) && std::fabs(*in2 - 1.0) >= 1e-6) {
     // The library serves a quality other than 1 for P, T, v and d only.
     *q = *in2;
     for (const Slot& sl : rest) *sl.out = NA;
@@ -246,10 +248,10 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, co
       for (double* o : {P, T, v, d}) *o = NA;
       common::fassign(m, kMsgLen, "Polygas error: the quality must lie between 0 and 1.");
     } else if (ok(m)) {
-      saturated_rest(spec, spec_len, a, *q, *T, rest, n);
+      saturated_rest(pair, a, *q, *T, rest, n);
     }
   } else {
-    for (const Slot& sl : rest) fill(sl, spec, spec_len, a, b, m);
+    for (const Slot& sl : rest) fill(sl, pair, a, b, m);
     *q = 1.0;
   }
   *P = from_si("P", *P);
@@ -261,43 +263,53 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, co
   common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
 }
 
-double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                       std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double polygas_getprop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                       char* msg, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   const std::string_view name = common::ftrim(outname, outname_len);
-  const double a = to_si(unit_letter(spec, spec_len, 0), *in1);
-  const double b = to_si(unit_letter(spec, spec_len, 1), *in2);
+  const double a = to_si(unit_letter(pair, 0), *in1);
+  const double b = to_si(unit_letter(pair, 1), *in2);
   if (name == "q") {
     // The library has no quality output: a gas state's is 1, a quality pair's its given
     // quality. Both only for a state the library computes (its temperature), so that a
     // pair it does not take, a pressure at or below 0 or a quality outside 0..1 is not
     // answered "No errors"; the library keeps that state for the next request.
     char m[kMsgLen];
-    request(spec, spec_len, a, b, "T", m, kMsgLen);
+    request(pair, a, b, "T", m, kMsgLen);
     if (!ok(m)) {
       common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
       return NA;
     }
-    return is_quality_pair(spec, spec_len) ? *in2 : 1.0;
+    return is_quality_pair(pair) ? *in2 : 1.0;
   }
-  if ((name == "h" || name == "s" || name == "u") && is_quality_pair(spec, spec_len) && std::fabs(*in2 - 1.0) >= 1e-6 &&
+  if ((name == "h" || name == "s" || name == "u") && is_quality_pair(pair) && std::fabs(*in2 - 1.0) >= 1e-6 &&
       *in2 >= -1e-6 && *in2 <= 1.0) {
     // Inside the two-phase region the library answers P, T, v and d only: h, s and u
     // come from the saturated phases as in the property set, so that both routes
     // answer the same state alike.
     char m[kMsgLen];
-    const double T = request(spec, spec_len, a, b, "T", m, kMsgLen);
+    const double T = request(pair, a, b, "T", m, kMsgLen);
     if (ok(m)) {
       double hsu[3] = {NA, NA, NA};
       const Slot slots[] = {{&hsu[0], "h"}, {&hsu[1], "s"}, {&hsu[2], "u"}};
-      saturated_rest(spec, spec_len, a, *in2, T, slots, 3);
+      saturated_rest(pair, a, *in2, T, slots, 3);
       const double r = hsu[name == "h" ? 0 : name == "s" ? 1 : 2];
       if (common::is_valid(r)) return from_si(name, r);
     }
   }
-  const double r = request(spec, spec_len, a, b, std::string_view(outname, outname_len), msg, msg_len);
+  const double r = request(pair, a, b, std::string_view(outname, outname_len), msg, msg_len);
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   return from_si(name, r);
+}
+
+void polygas_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  polygas_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                       std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return polygas_getprop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 namespace {

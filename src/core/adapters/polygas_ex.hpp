@@ -35,6 +35,11 @@ void polygas_allprops(const char* spec, const double* in1, const double* in2, co
 // One named output at the state ("q" without a library call).
 double polygas_getprop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                        std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
+// The same two on a pair read by the core.
+void polygas_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double polygas_getprop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                       char* msg, std::size_t outname_len, std::size_t msg_len);
 
 // The library's gas names: count and 500 fields of names_len characters.
 void polygas_getfluidnames(int* count, char* names, std::size_t names_len);

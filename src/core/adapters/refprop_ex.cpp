@@ -346,15 +346,15 @@ void convert_derivatives(const double raw[6], double M, double out[6]) {
   out[5] = raw[5] / M * 1000.0;
 }
 
-Result compute(const char* spec, std::size_t spec_len, double in1, double in2) {
+Result compute(const adapter_frame::InputPair& pair, double in1, double in2) {
   Result r;
   const Api* a = api();
   if (a == nullptr) {
     r.msg = missing_message();
     return r;
   }
-  const std::string_view sp(spec, spec_len);
-  const bool one_phase = adapter_frame::parse_pair(spec, spec_len).one_phase;
+  const std::string_view sp = pair.field;
+  const bool one_phase = pair.one_phase;
   const Pair* p = find_pair(sp);
   int ierr = 0;
   char herr[kHerr];
@@ -587,10 +587,10 @@ void refprop_path_debug(char* path, std::size_t path_len) { common::fassign(path
 
 // ---- property requests ------------------------------------------------------------------
 
-void refprop_allprops(const char* spec, const double* in1, const double* in2, const int* /*mask*/,
-                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void refprop_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* /*mask*/,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
-  const Result r = compute(spec, spec_len, *in1, *in2);
+  const Result r = compute(pair, *in1, *in2);
   *P = r.P, *T = r.T, *v = r.v, *d = r.d, *h = r.h, *s = r.s, *u = r.u, *q = r.q, *cv = r.cv;
   *D[0] = r.D[0], *D[1] = r.D[1], *D[2] = r.D[2], *D[3] = r.D[3], *D[4] = r.D[4], *D[5] = r.D[5];
   *eta = r.eta, *lambda = r.lambda, *extra = r.sigma;
@@ -600,9 +600,9 @@ void refprop_allprops(const char* spec, const double* in1, const double* in2, co
   common::fassign(msg, msg_len, r.msg);
 }
 
-double refprop_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
-  Result r = compute(spec, spec_len, *in1, *in2);
+double refprop_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len) {
+  Result r = compute(pair, *in1, *in2);
   const std::string_view name = common::ftrim(outname, outname_len);
   const bool transport = name == "eta" || name == "lambda" || name == "sigma";
   if (!transport && r.msg.starts_with("Error in RefProp: [TRNPRP error")) r.msg = adapter_frame::no_errors;
@@ -623,8 +623,7 @@ double refprop_prop(const char* spec, const double* in1, const double* in2, cons
     for (int i = 0; i < 6; ++i)
       if (derivatives[i] == name) value = r.D[i], found = true;
     if (!found)
-      r.msg = adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len),
-                                                  std::string_view(spec, spec_len));
+      r.msg = adapter_frame::output_not_available(kModel, std::string_view(outname, outname_len), pair.field);
   }
   common::fassign(msg, msg_len, r.msg);
   return r.msg == adapter_frame::no_errors ? value : NA;
@@ -697,9 +696,9 @@ void refprop_alltransprops(const double* T, const double* d, double* eta, double
 namespace {
 
 // The liquid (true) or vapour composition by the routine's quality.
-void composition(bool liquid, const char* spec, const double* in1, const double* in2, double* out, char* msg,
-                 std::size_t spec_len, std::size_t msg_len) {
-  const Result r = compute(spec, spec_len, *in1, *in2);
+void composition(bool liquid, const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* out,
+                 char* msg, std::size_t msg_len) {
+  const Result r = compute(pair, *in1, *in2);
   common::fassign(msg, msg_len, r.msg);
   const int n = std::clamp(state.ncmp, 0, kMax);
   if (!r.completed) {
@@ -723,21 +722,46 @@ void composition(bool liquid, const char* spec, const double* in1, const double*
 
 }  // namespace
 
+void refprop_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* x,
+                       char* msg, std::size_t msg_len) {
+  composition(true, pair, in1, in2, x, msg, msg_len);
+}
+
+void refprop_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* y,
+                      char* msg, std::size_t msg_len) {
+  composition(false, pair, in1, in2, y, msg, msg_len);
+}
+
+void refprop_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* lnphi,
+                      int n, char* msg, std::size_t msg_len) {
+  const Result r = compute(pair, *in1, *in2);
+  common::fassign(msg, msg_len, r.msg);
+  std::copy_n(r.lnphi, std::clamp(n, 0, kMax), lnphi);
+}
+
+void refprop_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  refprop_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double refprop_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return refprop_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
+}
+
 void refprop_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
                        std::size_t spec_len, std::size_t msg_len) {
-  composition(true, spec, in1, in2, x, msg, spec_len, msg_len);
+  refprop_liquidcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, x, msg, msg_len);
 }
 
 void refprop_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg,
                       std::size_t spec_len, std::size_t msg_len) {
-  composition(false, spec, in1, in2, y, msg, spec_len, msg_len);
+  refprop_vaporcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, y, msg, msg_len);
 }
 
 void refprop_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, int n, char* msg,
                       std::size_t spec_len, std::size_t msg_len) {
-  const Result r = compute(spec, spec_len, *in1, *in2);
-  common::fassign(msg, msg_len, r.msg);
-  std::copy_n(r.lnphi, std::clamp(n, 0, kMax), lnphi);
+  refprop_fugacoef(adapter_frame::parse_pair(spec, spec_len), in1, in2, lnphi, n, msg, msg_len);
 }
 
 // ---- unit conversions -----------------------------------------------------------------------
@@ -789,20 +813,20 @@ void setfluid_thunk(const char*, const int* n, const char* names, const double* 
   refprop_setfluid(n, names, fractions, msg, names_len, msg_len);
 }
 
-void liquidcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
-                     std::size_t spec_len, std::size_t msg_len) {
-  refprop_liquidcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+void liquidcmp_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values, int*,
+                     char* msg, std::size_t msg_len) {
+  refprop_liquidcmp(pair, in1, in2, values, msg, msg_len);
 }
 
-void vaporcmp_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) {
-  refprop_vaporcmp(spec, in1, in2, values, msg, spec_len, msg_len);
+void vaporcmp_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values, int*,
+                    char* msg, std::size_t msg_len) {
+  refprop_vaporcmp(pair, in1, in2, values, msg, msg_len);
 }
 
-void fugacoef_thunk(const char* spec, const double* in1, const double* in2, double* values, int*, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) {
+void fugacoef_thunk(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* values, int*,
+                    char* msg, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  refprop_fugacoef(spec, in1, in2, values, kMax, msg, spec_len, msg_len);
+  refprop_fugacoef(pair, in1, in2, values, kMax, msg, msg_len);
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ void refprop_vaporcmp(const char* spec, const double* in1, const double* in2, do
 // n entries of lnphi (at most 20).
 void refprop_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, int n, char* msg,
                       std::size_t spec_len, std::size_t msg_len);
+// The same five on a pair read by the core.
+void refprop_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double refprop_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len);
+void refprop_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* x,
+                       char* msg, std::size_t msg_len);
+void refprop_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* y,
+                      char* msg, std::size_t msg_len);
+void refprop_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* lnphi,
+                      int n, char* msg, std::size_t msg_len);
 
 // Internal units to REFPROP's by symbol ("T", "P", "d", "u", "h", "s"; others unchanged).
 void refprop_inputunitsconv(const char* sym1, double* val1, const char* sym2, double* val2, std::size_t sym1_len,

@@ -55,14 +55,13 @@ constexpr std::array<const char*, adapter_frame::pair_count> kLibraryPairs = {
 
 // The core's pair (first two characters; P and T also in lower case) to the library's;
 // false for a pair the library does not take.
-bool map_pair(const char* spec, std::size_t spec_len, double in1, double in2, Mapped& m) {
-  adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
-  const char a = p.letters[0] == 'p' ? 'P' : p.letters[0] == 't' ? 'T' : p.letters[0];
-  const char b = p.letters[1] == 't' ? 'T' : p.letters[1];
+bool map_pair(const adapter_frame::InputPair& pair, double in1, double in2, Mapped& m) {
+  const char a = pair.letters[0] == 'p' ? 'P' : pair.letters[0] == 't' ? 'T' : pair.letters[0];
+  const char b = pair.letters[1] == 't' ? 'T' : pair.letters[1];
   const int i = adapter_frame::pair_index(a, b);
   if (i < 0 || *kLibraryPairs[i] == '\0') return false;
   const char folded[2] = {a, b};
-  p = adapter_frame::parse_pair(folded, 2);
+  const adapter_frame::InputPair p = i == pair.index ? pair : adapter_frame::parse_pair(folded, 2);
   m.pair[0] = kLibraryPairs[i][0];
   m.pair[1] = kLibraryPairs[i][1];
   m.first = p.in1;
@@ -73,14 +72,14 @@ bool map_pair(const char* spec, std::size_t spec_len, double in1, double in2, Ma
 }
 
 // The library's pair followed by the caller's characters 3 to 6 (blank beyond).
-std::array<char, 6> specifier(const Mapped& m, const char* spec, std::size_t spec_len) {
+std::array<char, 6> specifier(const Mapped& m, const adapter_frame::InputPair& pair) {
   std::array<char, 6> s{m.pair[0], m.pair[1], ' ', ' ', ' ', ' '};
-  for (std::size_t i = 2; i < 6 && i < spec_len; ++i) s[i] = spec[i];
+  for (std::size_t i = 2; i < 6 && i < pair.field.size(); ++i) s[i] = pair.field[i];
   return s;
 }
 
-void pair_refused(const char* spec, std::size_t spec_len, char* msg, std::size_t msg_len) {
-  common::fassign(msg, msg_len, adapter_frame::pair_not_available("Tabulon", common::ftrim(spec, spec_len)));
+void pair_refused(const adapter_frame::InputPair& pair, char* msg, std::size_t msg_len) {
+  common::fassign(msg, msg_len, adapter_frame::pair_not_available("Tabulon", pair.trimmed));
 }
 
 // Has the library a table loaded?
@@ -217,13 +216,13 @@ void tabulon_gettableproperty(char* result, const char* key, char* msg, std::siz
   common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
 }
 
-void tabulon_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
-                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+void tabulon_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
   const auto& [P, T, v, d, h, s, u, q, x, y, lnphi, cv, D, eta, lambda, extra] = o;
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   Mapped m{};
-  if (!map_pair(spec, spec_len, *in1, *in2, m)) {
-    pair_refused(spec, spec_len, msg, msg_len);
+  if (!map_pair(pair, *in1, *in2, m)) {
+    pair_refused(pair, msg, msg_len);
     return;
   }
   auto slot = [&](Q k) -> double* {
@@ -244,7 +243,7 @@ void tabulon_allprops(const char* spec, const double* in1, const double* in2, co
     common::fassign(msg, msg_len, tbl_allprops.missing_message());
     return;
   }
-  const std::array<char, 6> sp = specifier(m, spec, spec_len);
+  const std::array<char, 6> sp = specifier(m, pair);
   std::array<int, adapter_frame::output_mask_size> flags{};
   std::copy_n(mask, flags.size(), flags.begin());
   fn(sp.data(), flags.data(), T, P, v, u, h, s, q, cv, D[0], D[1], D[2], D[3], D[4], D[5], x, y, lnphi, eta, lambda,
@@ -261,12 +260,12 @@ void tabulon_allprops(const char* spec, const double* in1, const double* in2, co
   scale(cv, 1e-3);
 }
 
-double tabulon_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
-                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+double tabulon_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len) {
   common::fassign(msg, msg_len, adapter_frame::no_errors);
   Mapped m{};
-  if (!map_pair(spec, spec_len, *in1, *in2, m)) {
-    pair_refused(spec, spec_len, msg, msg_len);
+  if (!map_pair(pair, *in1, *in2, m)) {
+    pair_refused(pair, msg, msg_len);
     return NA;
   }
   auto* fn = tbl_prop.get();
@@ -274,7 +273,7 @@ double tabulon_prop(const char* spec, const double* in1, const double* in2, cons
     common::fassign(msg, msg_len, tbl_prop.missing_message());
     return NA;
   }
-  const std::array<char, 6> sp = specifier(m, spec, spec_len);
+  const std::array<char, 6> sp = specifier(m, pair);
   double r = NA;
   fn(sp.data(), outname, &m.a, &m.b, &r, msg, sp.size(), outname_len, msg_len);
   if (r == NA) return r;
@@ -284,6 +283,16 @@ double tabulon_prop(const char* spec, const double* in1, const double* in2, cons
   if (name == "h" || name == "s" || name == "u" || name == "cv" || name == "cp") return r * 1e-3;
   if (name == "kappa") return r * 1e5;
   return r;
+}
+
+void tabulon_allprops(const char* spec, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t spec_len, std::size_t msg_len) {
+  tabulon_allprops(adapter_frame::parse_pair(spec, spec_len), in1, in2, mask, o, msg, msg_len);
+}
+
+double tabulon_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
+                    std::size_t spec_len, std::size_t outname_len, std::size_t msg_len) {
+  return tabulon_prop(adapter_frame::parse_pair(spec, spec_len), in1, in2, outname, msg, outname_len, msg_len);
 }
 
 const adapter_frame::AdapterOps ops = {

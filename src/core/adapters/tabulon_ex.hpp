@@ -62,6 +62,11 @@ void tabulon_allprops(const char* spec, const double* in1, const double* in2, co
 // One named output at the state.
 double tabulon_prop(const char* spec, const double* in1, const double* in2, const char* outname, char* msg,
                     std::size_t spec_len, std::size_t outname_len, std::size_t msg_len);
+// The same two on a pair read by the core.
+void tabulon_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len);
+double tabulon_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* outname,
+                    char* msg, std::size_t outname_len, std::size_t msg_len);
 
 // The frame's role table of this adapter.
 extern const adapter_frame::AdapterOps ops;

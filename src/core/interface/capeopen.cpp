@@ -54,12 +54,13 @@ void capeopenderiv(const char* inputspec, const double* input1, const double* in
     return;
   }
 
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const adapter_frame::InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   FullState st;
-  full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
+  full_state(pair, in, st, errormsg, errormsg_len);
   // The phase a "_liq" or "_vap" names is converted with its own molar mass, as every
   // other route converts it (its values are per kilogram of the phase).
-  const char phase = ok(errormsg, errormsg_len) ? phase_suffix(inputspec, inputspec_len) : 0;
+  const char phase = ok(errormsg, errormsg_len) ? phase_suffix(pair) : 0;
   const double* phase_composition = phase == 'l' ? st.x.data() : phase == 'v' ? st.y.data() : nullptr;
   const double v = st.v, h = st.h, s = st.s, cp = st.cp, theta = st.theta, kappa = st.kappa;
 
@@ -198,7 +199,7 @@ void two_phase_derivatives(bool scaled_reference, double cstep, const char* inpu
     return;
   }
 
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const Inputs in = to_internal(adapter_frame::parse_pair(inputspec, inputspec_len), *input1, *input2);
   const SatExt base = sat_ext(inputspec, inputspec_len, in.a, in.b, errormsg, errormsg_len);
   if (!ok(errormsg, errormsg_len)) {
     // Without the base state no difference means anything, and the later calls

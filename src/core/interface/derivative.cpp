@@ -56,10 +56,13 @@ struct State {
 State all_state(const char* spec, double in1, double in2, char* msg, std::size_t spec_len, std::size_t msg_len,
                 bool reduced = false) {
   State st;
-  auto fn = reduced ? &enthalpix_base::allthermophyssu2 : &enthalpix_base::allthermophys;
-  fn(spec, &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, scratch.x.data(), scratch.y.data(),
-     &st.cv, &st.D[0], &st.D[1], &st.D[2], &st.D[3], &st.D[4], &st.D[5], &st.eta, &st.lambda, &st.extra, msg,
-     spec_len, msg_len);
+  using Fn = void(const adapter_frame::InputPair&, const double*, const double*, double*, double*, double*, double*,
+                  double*, double*, double*, double*, double*, double*, double*, double*, double*, double*, double*,
+                  double*, double*, double*, double*, double*, char*, std::size_t);
+  Fn* fn = reduced ? static_cast<Fn*>(enthalpix_base::allthermophyssu2) : static_cast<Fn*>(enthalpix_base::allthermophys);
+  fn(adapter_frame::parse_pair(spec, spec_len), &in1, &in2, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+     scratch.x.data(), scratch.y.data(), &st.cv, &st.D[0], &st.D[1], &st.D[2], &st.D[3], &st.D[4], &st.D[5], &st.eta,
+     &st.lambda, &st.extra, msg, msg_len);
   return st;
 }
 
@@ -119,8 +122,9 @@ bool is_one_phase(std::string_view spec, double q) {
   if (q < 1e-8 || q > 0.99999999) return true;
   if (spec.size() >= 6) {
     // A phase the model answered (a model that ignores the suffix answered the whole state).
-    if (enthalpix_main::detail::phase_suffix(spec.data(), spec.size()) != 0) return true;
-    if (spec.substr(4, 2) == "ph" &&
+    const adapter_frame::InputPair pair = adapter_frame::parse_pair(spec);
+    if (enthalpix_main::detail::phase_suffix(pair) != 0) return true;
+    if (pair.single_phase &&
         enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.answers_single_phase)
       return true;
   }

@@ -355,7 +355,7 @@ void run_allprops(AllPropsScratch& sc, bool reduced_mask, const InputPair& pair,
                 {D1, D2, D3, D4, D5, D6}, eta, lambda, extra};
     double a1 = *in1, a2 = *in2;
     detail::at_reported_limits(pair, a1, a2);
-    a->allprops(pair.field.data(), &a1, &a2, sc.mask.data(), out, msg, pair.field.size(), msg_len);
+    a->allprops(pair, &a1, &a2, sc.mask.data(), out, msg, msg_len);
     if (adapter_frame::is_no_errors(msg, msg_len) && !detail::state_in_range(pair, *T, *d, *q, msg, msg_len)) {
       for (double* o : {P, T, v, d, h, s, u, q, cv, D1, D2, D3, D4, D5, D6, eta, lambda}) *o = NA;
       sc.X.fill(NA);
@@ -421,21 +421,19 @@ double calculate(const InputPair& pair, const double* in1, const double* in2, co
   detail::at_reported_limits(pair, a1, a2);
   in1 = &a1;
   in2 = &a2;
-  const char* spec = pair.field.data();
-  const std::size_t spec_len = pair.field.size();
   if (a->flags.fixed_range != nullptr && !detail::range_checked.same(pair, *in1, *in2)) {
     // The state itself must lie in the model's range, whatever is asked of it. The
     // derivative requests ask several quantities of one state: it is checked once.
-    const double T = a->prop(spec, in1, in2, "T", msg, spec_len, 1, msg_len);
+    const double T = a->prop(pair, in1, in2, "T", msg, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
-    const double d = a->prop(spec, in1, in2, "d", msg, spec_len, 1, msg_len);
+    const double d = a->prop(pair, in1, in2, "d", msg, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
-    const double q = a->prop(spec, in1, in2, "q", msg, spec_len, 1, msg_len);
+    const double q = a->prop(pair, in1, in2, "q", msg, 1, msg_len);
     if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
     if (!detail::state_in_range(pair, T, d, q, msg, msg_len)) return NA;
     detail::range_checked.keep(pair, *in1, *in2);
   }
-  return a->prop(spec, in1, in2, outname, msg, spec_len, outname_len, msg_len);
+  return a->prop(pair, in1, in2, outname, msg, outname_len, msg_len);
 }
 
 void zflow_tmd_vu(double* P, double* T, const double* v, double* h, double* s, const double* u, double* cv,
@@ -466,7 +464,8 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
                        std::size_t msg_len) {
   AllPropsScratch& sc = scratch_sat;
   const Model m = selection.alias_model;
-  if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) {
+  const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+  if (!detail::request_allowed(pair, {*in1, *in2}, msg, msg_len)) {
     for (double* o : {P, T, v, d, h, s, u, q, v_liq, d_liq, h_liq, s_liq, u_liq, v_vap, d_vap, h_vap, s_vap, u_vap})
       *o = NA;
     return;
@@ -479,7 +478,7 @@ void ex_allpropssatext(const char* spec, const double* in1, const double* in2, d
     std::fill_n(D, 6, NA);
     PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), &cv,
                 {&D[0], &D[1], &D[2], &D[3], &D[4], &D[5]}, &eta, &lambda, &extra};
-    a->allpropssatext(spec, in1, in2, out, liq, vap, msg, spec_len, msg_len);
+    a->allpropssatext(pair, in1, in2, out, liq, vap, msg, msg_len);
     *v_liq = liq[0], *d_liq = liq[1], *h_liq = liq[2], *s_liq = liq[3], *u_liq = liq[4];
     *v_vap = vap[0], *d_vap = vap[1], *h_vap = vap[2], *s_vap = vap[3], *u_vap = vap[4];
     give_compositions(sc, x, y);
@@ -505,7 +504,8 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   };
   AllPropsScratch& sc = scratch_phases;
   const Model m = selection.alias_model;
-  if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) {
+  const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+  if (!detail::request_allowed(pair, {*in1, *in2}, msg, msg_len)) {
     refused();
     return;
   }
@@ -522,7 +522,7 @@ void ex_allpropsallphases(const char* spec, const double* in1, const double* in2
   const int selector = 3;
   PropOut out{P, T, v, d, h, s, u, q, sc.X.data(), sc.Y.data(), sc.lnphi.data(), cv,
               {D1, D2, D3, D4, D5, D6}, eta, lambda, &extra};
-  a->allpropsallphases(spec, &selector, in1, in2, out, msg, spec_len, msg_len);
+  a->allpropsallphases(pair, &selector, in1, in2, out, msg, msg_len);
   give_compositions(sc, x, y);
   if (!adapter_frame::is_no_errors(msg, msg_len)) refused();
 }
@@ -547,8 +547,9 @@ void capeopenderiv_ex(const char* spec, const double* in1, const double* in2, co
   const Model m = selection.alias_model;
   if (!detail::selection_usable(msg, msg_len)) return;
   if (const AdapterOps* a = &detail::roles(m); a->capeopenderiv != nullptr) {
-    if (!detail::request_allowed(adapter_frame::parse_pair(spec, spec_len), {*in1, *in2}, msg, msg_len)) return;
-    a->capeopenderiv(spec, in1, in2, dV, dH, dS, dG, L, msg, spec_len, msg_len);
+    const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+    if (!detail::request_allowed(pair, {*in1, *in2}, msg, msg_len)) return;
+    a->capeopenderiv(pair, in1, in2, dV, dH, dS, dG, L, msg, msg_len);
     return;
   }
   std::string t = "Error in Enthalpix: CapeOpenDeriv_EX not available for ";

@@ -60,9 +60,9 @@ struct Inputs {
 inline double internal_input(double x, Conv c) {
   return x == NA ? std::numeric_limits<double>::quiet_NaN() : x * c.factor + c.offset;
 }
-inline Inputs to_internal(const char* spec, std::size_t spec_len, double in1, double in2) {
-  const Conv c1 = enthalpix_units::conv_of_letter(spec_len > 0 ? spec[0] : ' ');
-  const Conv c2 = enthalpix_units::conv_of_letter(spec_len > 1 ? spec[1] : ' ');
+inline Inputs to_internal(const adapter_frame::InputPair& pair, double in1, double in2) {
+  const Conv c1 = enthalpix_units::conv_of_letter(pair.letters[0]);
+  const Conv c2 = enthalpix_units::conv_of_letter(pair.letters[1]);
   return {internal_input(in1, c1), internal_input(in2, c2)};
 }
 
@@ -79,7 +79,7 @@ struct FullState {
 
 // The full state on internal inputs: the dispatcher's properties, then the derived
 // quantities (for a model answer without derivatives only chi and fi).
-void full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
+void full_state(const adapter_frame::InputPair& pair, const Inputs& in, FullState& st, char* msg,
                 std::size_t msg_len);
 
 // Output conversion with the pair of a symbol position; not-available values stay.
@@ -104,7 +104,10 @@ inline constexpr std::string_view no_satext_message =
 
 // 'l' for a "liq", 'v' for a "vap" in characters 4 to 6 of the input pair where the
 // selected model answers that phase for the pair, else 0 (the state is the whole state).
-char phase_suffix(const char* spec, std::size_t spec_len);
+char phase_suffix(const adapter_frame::InputPair& pair);
+inline char phase_suffix(const char* spec, std::size_t spec_len) {
+  return phase_suffix(adapter_frame::parse_pair(spec, spec_len));
+}
 
 // Is the remembered basis of the unit set "PerMole"?
 inline bool per_mole() { return common::trim(enthalpix_units::units.ex_massormole) == "PerMole"; }

@@ -68,6 +68,7 @@ void scatter(const std::array<double, enthalpix_base::max_components>& values, c
 
 using namespace detail;
 using namespace enthalpix_units;
+using adapter_frame::InputPair;
 
 namespace {
 
@@ -78,10 +79,9 @@ namespace {
 // end of the request. Nothing happens for per-mass pairs or for a request that failed.
 class PhaseUnits {
  public:
-  PhaseUnits(const char* spec, std::size_t spec_len, const double* x, const double* y, const char* msg,
-             std::size_t msg_len) {
+  PhaseUnits(const InputPair& pair, const double* x, const double* y, const char* msg, std::size_t msg_len) {
     if (!molar_pairs()) return;
-    const char phase = phase_suffix(spec, spec_len);
+    const char phase = phase_suffix(pair);
     on_ = phase != 0 && ok(msg, msg_len);
     if (on_) units_for_composition(phase == 'l' ? x : y);
   }
@@ -97,8 +97,7 @@ class PhaseUnits {
 
 }  // namespace
 
-char detail::phase_suffix(const char* spec, std::size_t spec_len) {
-  const adapter_frame::InputPair p = adapter_frame::parse_pair(spec, spec_len);
+char detail::phase_suffix(const InputPair& p) {
   if (p.phase == 0) return 0;
   const auto f = enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.answers_phase;
   return f != nullptr && f(p.two()) ? p.phase : 0;
@@ -117,7 +116,7 @@ bool own_values_in_transport_places() {
 // Steps 2 and 3 of the full property set on internal inputs, into the given
 // variables (x and y the caller's 20-value arrays). Derivatives start out not
 // available, so a model that supplies none leaves them so.
-void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, double* P, double* T, double* v,
+void full_state_into(const InputPair& pair, const Inputs& in, double* P, double* T, double* v,
                      double* d, double* h, double* s, double* u, double* q, double* x, double* y, double* cv,
                      double* cp, double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi,
                      double* psi, double* zeta, double* theta, double* kappa, double* gamma, double* eta,
@@ -128,8 +127,11 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
   for (double* p : {P, T, v, d, h, s, u, q, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma, eta,
                     lambda})
     *p = NA;
-  enthalpix_base::allthermophys(spec, &in.a, &in.b, P, T, v, d, h, s, u, q, x, y, cv, &D[0], &D[1], &D[2], &D[3],
-                                &D[4], &D[5], eta, lambda, extra, msg, spec_len, msg_len);
+  enthalpix_base::allthermophys(pair, &in.a, &in.b, P, T, v, d, h, s, u, q, x, y, cv, &D[0], &D[1], &D[2], &D[3],
+                                &D[4], &D[5], eta, lambda, extra, msg, msg_len);
+  // The derivative module takes the pair as text.
+  const char* spec = pair.field.data();
+  const std::size_t spec_len = pair.field.size();
   // A model of look-up tables fills the places of the second derivatives with alpha, beta,
   // c^2 and d3u/dv3 (its derived quantities come by name): it has no second derivatives.
   if (served_by_tables()) D[2] = D[3] = D[4] = D[5] = NA;
@@ -166,9 +168,8 @@ void full_state_into(const char* spec, std::size_t spec_len, const Inputs& in, d
 
 }  // namespace
 
-void detail::full_state(const char* spec, std::size_t spec_len, const Inputs& in, FullState& st, char* msg,
-                        std::size_t msg_len) {
-  full_state_into(spec, spec_len, in, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x.data(),
+void detail::full_state(const InputPair& pair, const Inputs& in, FullState& st, char* msg, std::size_t msg_len) {
+  full_state_into(pair, in, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q, st.x.data(),
                   st.y.data(), &st.cv, &st.cp, &st.c, &st.alpha, &st.beta, &st.chi, &st.fi, &st.ksi, &st.psi,
                   &st.zeta, &st.theta, &st.kappa, &st.gamma, &st.eta, &st.lambda, st.D, &st.extra, msg, msg_len);
 }
@@ -208,36 +209,49 @@ constexpr OutputName kOutputs[] = {
     {"d2pdtdv", -1, nullptr, 4},                  {"dcvdt", -1, nullptr, 5},
 };
 
+// A quantity on the pair as read (the state's own quantities), or on its text (the
+// derivative and transport modules, which read it again).
+using PairFn = double(const InputPair&, const double*, const double*, char*, std::size_t);
 using SingleFn = double(const char*, const double*, const double*, char*, std::size_t, std::size_t);
+double ask(PairFn* fn, const InputPair& pair, const Inputs& in, char* msg, std::size_t msg_len) {
+  return fn(pair, &in.a, &in.b, msg, msg_len);
+}
+double ask(SingleFn* fn, const InputPair& pair, const Inputs& in, char* msg, std::size_t msg_len) {
+  return fn(pair.field.data(), &in.a, &in.b, msg, pair.field.size(), msg_len);
+}
 
 // A single property without phase suffix: convert, ask, convert back.
-double single(SingleFn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
+template <class Fn>
+double single(Fn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
               std::size_t spec_len, std::size_t msg_len) {
-  const Inputs in = to_internal(spec, spec_len, *in1, *in2);
-  const double r = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
+  const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+  const Inputs in = to_internal(pair, *in1, *in2);
+  const double r = ask(fn, pair, in, msg, msg_len);
   if (sym < 0) return r;
   // A value whose pair holds the molar mass (beta, chi, ksi, zeta per mole) takes the
   // phase's; the phase-aware functions convert the others.
-  if (!units.molar[sym] || phase_suffix(spec, spec_len) == 0) return from_internal(sym, r);
+  if (!units.molar[sym] || phase_suffix(pair) == 0) return from_internal(sym, r);
   // The phase's composition, through a private message: the caller's holds the request's.
   FullState st;
   char priv[private_msg_len];
   common::fassign(priv, private_msg_len, adapter_frame::no_errors);
   double D[6];
-  enthalpix_base::allthermophys(spec, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+  enthalpix_base::allthermophys(pair, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
                                 st.x.data(), st.y.data(), &st.cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &st.eta,
-                                &st.lambda, &st.extra, priv, spec_len, private_msg_len);
-  const PhaseUnits phase_units(spec, spec_len, st.x.data(), st.y.data(), priv, private_msg_len);
+                                &st.lambda, &st.extra, priv, private_msg_len);
+  const PhaseUnits phase_units(pair, st.x.data(), st.y.data(), priv, private_msg_len);
   return from_internal(sym, r);
 }
 
 enum class Member { v, d, h, s, u, cv, cp, g, a };
 
 // A phase-aware single property.
-double phased(Member which, SingleFn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
+template <class Fn>
+double phased(Member which, Fn* fn, int sym, const char* spec, const double* in1, const double* in2, char* msg,
               std::size_t spec_len, std::size_t msg_len) {
-  const Inputs in = to_internal(spec, spec_len, *in1, *in2);
-  const char phase = phase_suffix(spec, spec_len);
+  const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+  const Inputs in = to_internal(pair, *in1, *in2);
+  const char phase = phase_suffix(pair);
   const bool always_set = (which == Member::g || which == Member::a);
   double value = NA;
   // Compositions are needed only for a phase or the energies formed from the full set; a plain
@@ -249,8 +263,8 @@ double phased(Member which, SingleFn* fn, int sym, const char* spec, const doubl
     double P = NA, T = NA, v = NA, d = NA, h = NA, s = NA, u = NA, q = NA, cv = NA, eta = NA, lambda = NA,
            extra = NA;
     double D[6] = {NA, NA, NA, NA, NA, NA};
-    enthalpix_base::allthermophys(spec, &in.a, &in.b, &P, &T, &v, &d, &h, &s, &u, &q, x.data(), y.data(), &cv, &D[0],
-                                  &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, msg, spec_len, msg_len);
+    enthalpix_base::allthermophys(pair, &in.a, &in.b, &P, &T, &v, &d, &h, &s, &u, &q, x.data(), y.data(), &cv, &D[0],
+                                  &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, msg, msg_len);
     auto minus_Ts = [&](double e) {
       return enthalpix_derivative::any_unavailable({e, T, s}) ? NA : e - (T + 273.15) * s;
     };
@@ -269,7 +283,7 @@ double phased(Member which, SingleFn* fn, int sym, const char* spec, const doubl
   if (which == Member::cp) {
     value = enthalpix_derivative::ex_heatcapp(spec, &in.a, &in.b, msg, spec_len, msg_len);
   } else if (phase == 0 && !always_set) {
-    value = fn(spec, &in.a, &in.b, msg, spec_len, msg_len);
+    value = ask(fn, pair, in, msg, msg_len);
   }
   if (phase == 0) return from_internal(sym, value);
 
@@ -300,9 +314,10 @@ double answer(int sym, double r, char* msg, std::size_t msg_len) {
 
 double calcprop(const char* outputname, const char* inputspec, const double* input1, const double* input2,
                 char* errormsg, std::size_t outputname_len, std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   FullState st;
-  full_state(inputspec, inputspec_len, in, st, errormsg, errormsg_len);
+  full_state(pair, in, st, errormsg, errormsg_len);
   if (!ok(errormsg, errormsg_len)) return NA;
 
   // The name lower-cased in its first 32 characters, without a heap copy.
@@ -329,7 +344,7 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
       value = finite_or_refused(value, errormsg, errormsg_len);
     }
     if (o.sym < 0) return value;
-    const PhaseUnits phase_units(inputspec, inputspec_len, st.x.data(), st.y.data(), errormsg, errormsg_len);
+    const PhaseUnits phase_units(pair, st.x.data(), st.y.data(), errormsg, errormsg_len);
     return from_internal(o.sym, value);
   }
   common::fassign(errormsg, errormsg_len, "Unknown property specified...");
@@ -341,7 +356,7 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
 #define ENTHALPIX_SINGLE_DEF(name, fn, sym)                                                                   \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return answer(sym, single(&fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
+    return answer(sym, single(fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
                   errormsg, errormsg_len);                                                                  \
   }
 #define ENTHALPIX_PHASED_DEF(name, member, fn, sym)                                                           \
@@ -353,16 +368,16 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
                   errormsg, errormsg_len);                                                                  \
   }
 
-ENTHALPIX_SINGLE_DEF(pressure, enthalpix_thermo::ex_pressure, sym_P)
-ENTHALPIX_SINGLE_DEF(temperature, enthalpix_thermo::ex_temperature, sym_T)
-ENTHALPIX_PHASED_DEF(specvolume, v, &enthalpix_thermo::ex_specvolume, sym_v)
-ENTHALPIX_PHASED_DEF(density, d, &enthalpix_thermo::ex_density, sym_d)
-ENTHALPIX_PHASED_DEF(enthalpy, h, &enthalpix_thermo::ex_enthalpy, sym_h)
-ENTHALPIX_PHASED_DEF(entropy, s, &enthalpix_thermo::ex_entropy, sym_s)
-ENTHALPIX_PHASED_DEF(intenergy, u, &enthalpix_thermo::ex_intenergy, sym_u)
-ENTHALPIX_PHASED_DEF(gibbsenergy, g, nullptr, sym_u)
-ENTHALPIX_PHASED_DEF(helmholtzenergy, a, nullptr, sym_u)
-ENTHALPIX_SINGLE_DEF(vaporqual, enthalpix_thermo::ex_vaporqual, -1)
+ENTHALPIX_SINGLE_DEF(pressure, static_cast<PairFn*>(enthalpix_thermo::ex_pressure), sym_P)
+ENTHALPIX_SINGLE_DEF(temperature, static_cast<PairFn*>(enthalpix_thermo::ex_temperature), sym_T)
+ENTHALPIX_PHASED_DEF(specvolume, v, static_cast<PairFn*>(enthalpix_thermo::ex_specvolume), sym_v)
+ENTHALPIX_PHASED_DEF(density, d, static_cast<PairFn*>(enthalpix_thermo::ex_density), sym_d)
+ENTHALPIX_PHASED_DEF(enthalpy, h, static_cast<PairFn*>(enthalpix_thermo::ex_enthalpy), sym_h)
+ENTHALPIX_PHASED_DEF(entropy, s, static_cast<PairFn*>(enthalpix_thermo::ex_entropy), sym_s)
+ENTHALPIX_PHASED_DEF(intenergy, u, static_cast<PairFn*>(enthalpix_thermo::ex_intenergy), sym_u)
+ENTHALPIX_PHASED_DEF(gibbsenergy, g, static_cast<PairFn*>(nullptr), sym_u)
+ENTHALPIX_PHASED_DEF(helmholtzenergy, a, static_cast<PairFn*>(nullptr), sym_u)
+ENTHALPIX_SINGLE_DEF(vaporqual, static_cast<PairFn*>(enthalpix_thermo::ex_vaporqual), -1)
 ENTHALPIX_PHASED_DEF(heatcapv, cv, &enthalpix_derivative::ex_heatcapv, sym_cv)
 ENTHALPIX_PHASED_DEF(heatcapp, cp, &enthalpix_derivative::ex_heatcapp, sym_cp)
 ENTHALPIX_SINGLE_DEF(soundspeed, enthalpix_derivative::ex_soundspeed, sym_c)
@@ -386,20 +401,23 @@ ENTHALPIX_SINGLE_DEF(surftens, enthalpix_transport::ex_surftens, sym_sigma)
 
 void liquidcmp(const char* inputspec, const double* input1, const double* input2, double* x, char* errormsg,
                std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
-  enthalpix_thermo::ex_liquidcmp(inputspec, &in.a, &in.b, x, errormsg, inputspec_len, errormsg_len);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
+  enthalpix_thermo::ex_liquidcmp(pair, &in.a, &in.b, x, errormsg, errormsg_len);
 }
 
 void vaporcmp(const char* inputspec, const double* input1, const double* input2, double* y, char* errormsg,
               std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
-  enthalpix_thermo::ex_vaporcmp(inputspec, &in.a, &in.b, y, errormsg, inputspec_len, errormsg_len);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
+  enthalpix_thermo::ex_vaporcmp(pair, &in.a, &in.b, y, errormsg, errormsg_len);
 }
 
 void fugacoef(const char* inputspec, const double* input1, const double* input2, double* phi, char* errormsg,
               std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
-  enthalpix_thermo::ex_fugacoef(inputspec, &in.a, &in.b, phi, errormsg, inputspec_len, errormsg_len);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
+  enthalpix_thermo::ex_fugacoef(pair, &in.a, &in.b, phi, errormsg, errormsg_len);
 }
 
 // ---- property sets -----------------------------------------------------------------------
@@ -409,12 +427,13 @@ void allprops(const char* inputspec, const double* input1, const double* input2,
               double* c, double* alpha, double* beta, double* chi, double* fi, double* ksi, double* psi,
               double* zeta, double* theta, double* kappa, double* gamma, double* eta, double* lambda,
               char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   double D[6];
   double extra = NA;
-  full_state_into(inputspec, inputspec_len, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi,
+  full_state_into(pair, in, P, T, v, d, h, s, u, q, x, y, cv, cp, c, alpha, beta, chi, fi, ksi,
                   psi, zeta, theta, kappa, gamma, eta, lambda, D, &extra, errormsg, errormsg_len);
-  const PhaseUnits phase_units(inputspec, inputspec_len, x, y, errormsg, errormsg_len);
+  const PhaseUnits phase_units(pair, x, y, errormsg, errormsg_len);
   const double own[2] = {*eta, *lambda};
   alloutputconv(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, eta, lambda);
   // Ratios of the model's own in those places are not converted as viscosity and conductivity.
@@ -424,14 +443,14 @@ void allprops(const char* inputspec, const double* input1, const double* input2,
 void allpropssu2(const char* inputspec, const double* input1, const double* input2, double* P, double* T, double* d,
                  double* s, double* u, double* cv, double* c2, double* alpha, double* beta, char* errormsg,
                  std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   std::array<double, enthalpix_base::max_components> x{}, y{};
   double v = NA, h = NA, q = NA, eta = NA, lambda = NA, extra = NA;
   double D[6] = {NA, NA, NA, NA, NA, NA};
   for (double* p : {P, T, d, s, u, cv, c2, alpha, beta}) *p = NA;
-  enthalpix_base::allthermophyssu2(inputspec, &in.a, &in.b, P, T, &v, d, &h, s, u, &q, x.data(), y.data(), cv, &D[0],
-                                   &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, errormsg, inputspec_len,
-                                   errormsg_len);
+  enthalpix_base::allthermophyssu2(pair, &in.a, &in.b, P, T, &v, d, &h, s, u, &q, x.data(), y.data(), cv, &D[0],
+                                   &D[1], &D[2], &D[3], &D[4], &D[5], &eta, &lambda, &extra, errormsg, errormsg_len);
   if (exact_model_answer(errormsg, errormsg_len)) {
     *c2 = *alpha = *beta = NA;
   } else if (enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.tables) {
@@ -445,7 +464,7 @@ void allpropssu2(const char* inputspec, const double* input1, const double* inpu
                                            errormsg, inputspec_len, errormsg_len);
     *c2 = unavailable(c) ? NA : c * c;
   }
-  const PhaseUnits phase_units(inputspec, inputspec_len, x.data(), y.data(), errormsg, errormsg_len);
+  const PhaseUnits phase_units(pair, x.data(), y.data(), errormsg, errormsg_len);
   alloutputconvsu2(P, T, d, s, u, cv, c2, alpha, beta);
 }
 
@@ -453,14 +472,14 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
                  double* d, double* h, double* s, double* u, double* cv, double* cp, double* c, double* alpha,
                  double* beta, double* zeta, double* eta, double* lambda, double* r1, double* r2, double* r3,
                  double* r4, char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   std::array<double, enthalpix_base::max_components> x{}, y{};
   double q = NA, extra = NA;
   double D[6] = {NA, NA, NA, NA, NA, NA};
   for (double* p : {P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda}) *p = NA;
-  enthalpix_base::allthermophys(inputspec, &in.a, &in.b, P, T, v, d, h, s, u, &q, x.data(), y.data(), cv, &D[0],
-                                &D[1], &D[2], &D[3], &D[4], &D[5], eta, lambda, &extra, errormsg, inputspec_len,
-                                errormsg_len);
+  enthalpix_base::allthermophys(pair, &in.a, &in.b, P, T, v, d, h, s, u, &q, x.data(), y.data(), cv, &D[0], &D[1],
+                                &D[2], &D[3], &D[4], &D[5], eta, lambda, &extra, errormsg, errormsg_len);
   if (exact_model_answer(errormsg, errormsg_len)) {
     common::fassign(errormsg, errormsg_len, "No errors");
     *cp = *c = *alpha = *beta = *zeta = NA;
@@ -469,7 +488,7 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
                                            beta, zeta, errormsg, inputspec_len, errormsg_len);
   }
   {
-    const PhaseUnits phase_units(inputspec, inputspec_len, x.data(), y.data(), errormsg, errormsg_len);
+    const PhaseUnits phase_units(pair, x.data(), y.data(), errormsg, errormsg_len);
     const double own[2] = {*eta, *lambda};
     alloutputconvqor(P, T, v, d, h, s, u, cv, cp, c, alpha, beta, zeta, eta, lambda);
     if (own_values_in_transport_places()) *eta = own[0], *lambda = own[1];
@@ -482,7 +501,8 @@ void allpropsqor(const char* inputspec, const double* input1, const double* inpu
 void alltransprops(const char* inputspec, const double* input1, const double* input2, double* eta, double* deta_dT,
                    double* deta_drho, double* lambda, double* dlambda_dT, double* dlambda_drho, double* sigma,
                    char* errormsg, std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
+  const Inputs in = to_internal(pair, *input1, *input2);
   double t[7] = {NA, NA, NA, NA, NA, NA, NA};
   enthalpix_transport::ex_alltransprops(inputspec, &in.a, &in.b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
                                         errormsg, inputspec_len, errormsg_len);
@@ -498,7 +518,7 @@ void alltransprops(const char* inputspec, const double* input1, const double* in
   // The density derivatives of a phase ("_liq", "_vap") per mole are per molar density of
   // that phase, as its d is: the pairs of the phase's composition where they hold a molar mass.
   const bool molar = units.molar[sym_deta_drho] || units.molar[sym_dlambda_drho];
-  if (!molar || phase_suffix(inputspec, inputspec_len) == 0 || !ok(errormsg, errormsg_len)) {
+  if (!molar || phase_suffix(pair) == 0 || !ok(errormsg, errormsg_len)) {
     *deta_drho = from_internal(sym_deta_drho, t[2]);
     *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
     return;
@@ -507,10 +527,10 @@ void alltransprops(const char* inputspec, const double* input1, const double* in
   char priv[private_msg_len];
   common::fassign(priv, private_msg_len, adapter_frame::no_errors);
   double D[6];
-  enthalpix_base::allthermophys(inputspec, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+  enthalpix_base::allthermophys(pair, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
                                 st.x.data(), st.y.data(), &st.cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &st.eta,
-                                &st.lambda, &st.extra, priv, inputspec_len, private_msg_len);
-  const PhaseUnits phase_units(inputspec, inputspec_len, st.x.data(), st.y.data(), priv, private_msg_len);
+                                &st.lambda, &st.extra, priv, private_msg_len);
+  const PhaseUnits phase_units(pair, st.x.data(), st.y.data(), priv, private_msg_len);
   *deta_drho = from_internal(sym_deta_drho, t[2]);
   *dlambda_drho = from_internal(sym_dlambda_drho, t[5]);
 }
@@ -518,7 +538,8 @@ void alltransprops(const char* inputspec, const double* input1, const double* in
 void alltransprops_old(const double* T, const double* d, double* eta, double* deta_dT, double* deta_drho,
                        double* lambda, double* dlambda_dT, double* dlambda_drho, char* errormsg,
                        std::size_t errormsg_len) {
-  const Inputs in = to_internal("Td", 2, *T, *d);
+  static const InputPair Td = adapter_frame::parse_pair("Td");
+  const Inputs in = to_internal(Td, *T, *d);
   // Models other than RefProp fill none of the six: they stay not available.
   double t[6] = {NA, NA, NA, NA, NA, NA};
   enthalpix_base::alltransprops_ex(&in.a, &in.b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], errormsg, errormsg_len);
@@ -579,7 +600,7 @@ void zflow_vu(double* P, double* T, const double* v, double* h, double* s, const
 
 void inputconversion(const char* inputspec, const double* input1, const double* input2, double* input1int,
                      double* input2int, std::size_t inputspec_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const Inputs in = to_internal(adapter_frame::parse_pair(inputspec, inputspec_len), *input1, *input2);
   *input1int = in.a;
   *input2int = in.b;
 }

@@ -251,7 +251,7 @@ void allpropssatext(const char* inputspec, const double* input1, const double* i
                     const RealView& y, double* v_liq, double* d_liq, double* h_liq, double* s_liq, double* u_liq,
                     double* v_vap, double* d_vap, double* h_vap, double* s_vap, double* u_vap, char* errormsg,
                     std::size_t inputspec_len, std::size_t errormsg_len) {
-  const Inputs in = to_internal(inputspec, inputspec_len, *input1, *input2);
+  const Inputs in = to_internal(adapter_frame::parse_pair(inputspec, inputspec_len), *input1, *input2);
   const int n = ncomponents();
   // The dispatcher works on 20 contiguous values; the caller's views may be
   // shorter or strided.

@@ -142,27 +142,10 @@ inline Conv conv_of(std::string_view symbol) {
   return i < 0 ? Conv{} : units.convfact[i];
 }
 
-// An input-pair letter in the case of its symbol: the models that take a pair in
-// either case ("pt" for IF97 and Tabulon, "PH" for IF97) read it as the symbol, so
-// it is converted from the caller's units as the symbol is.
-inline char symbol_letter(char c) {
-  switch (c) {
-    case 'p': return 'P';
-    case 't': return 'T';
-    case 'V': return 'v';
-    case 'D': return 'd';
-    case 'H': return 'h';
-    case 'S': return 's';
-    case 'U': return 'u';
-    case 'Q': return 'q';
-    default: return c;
-  }
-}
-
-// The pair of an input-pair letter ("P", "T", "v", "d", "h", "s", "u" in either case;
-// any other letter, such as q, converts as the identity). No search: for the hot path.
+// The pair of an input-pair letter ("P", "T", "v", "d", "h", "s", "u"; any other letter,
+// such as q, converts as the identity). No search: for the hot path.
 inline Conv conv_of_letter(char c) {
-  switch (symbol_letter(c)) {
+  switch (c) {
     case 'P': return units.convfact[sym_P];
     case 'T': return units.convfact[sym_T];
     case 'v': return units.convfact[sym_v];

@@ -22,9 +22,14 @@ namespace {
 
 // calculate() with a property name given as a string literal.
 template <std::size_t N>
+double calc(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char (&name)[N],
+            char* msg, std::size_t msg_len) {
+  return enthalpix_base::calculate(pair, in1, in2, name, msg, N - 1, msg_len);
+}
+template <std::size_t N>
 double calc(const char* spec, const double* in1, const double* in2, const char (&name)[N], char* msg,
             std::size_t spec_len, std::size_t msg_len) {
-  return enthalpix_base::calculate(spec, in1, in2, name, msg, spec_len, N - 1, msg_len);
+  return calc(adapter_frame::parse_pair(spec, spec_len), in1, in2, name, msg, msg_len);
 }
 
 enum class Vector { Liquid, Vapour, LnPhi };
@@ -32,10 +37,9 @@ enum class Vector { Liquid, Vapour, LnPhi };
 // One work vector per routine, kept between calls.
 std::array<double, enthalpix_base::max_components> work_liq{}, work_vap{}, work_phi{};
 
-void vector_request(Vector which, const char* spec, const double* in1, const double* in2, double* out, char* msg,
-                    std::size_t spec_len, std::size_t msg_len) {
+void vector_request(Vector which, const adapter_frame::InputPair& pair, const double* in1, const double* in2,
+                    double* out, char* msg, std::size_t msg_len) {
   auto& work = which == Vector::Liquid ? work_liq : which == Vector::Vapour ? work_vap : work_phi;
-  const adapter_frame::InputPair pair = adapter_frame::parse_pair(spec, spec_len);
   const Model m = selection.alias_model;
   const AdapterOps& a = enthalpix_base::detail::roles(m);
   int n = 0;
@@ -55,7 +59,7 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
     if (const AdapterOps* ad = enthalpix_base::detail::adapter_with(m, role, msg, msg_len)) {
       double a1 = *in1, a2 = *in2;
       enthalpix_base::detail::at_reported_limits(pair, a1, a2);
-      (ad->*role)(spec, &a1, &a2, work.data(), &n, msg, spec_len, msg_len);
+      (ad->*role)(pair, &a1, &a2, work.data(), &n, msg, msg_len);
     }
   };
 
@@ -71,14 +75,14 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       call_adapter(&AdapterOps::fugacoef);
       count_given = a.flags.record_fluid;
     } else {
-      fill_from(calc(spec, in1, in2, "lnphi", msg, spec_len, msg_len));
+      fill_from(calc(pair, in1, in2, "lnphi", msg, msg_len));
     }
   } else {
     const bool liquid = which == Vector::Liquid;
     const auto role = liquid ? &AdapterOps::liquidcmp : &AdapterOps::vaporcmp;
     // By the quality, as the adapters of mixture models answer a fluid of one component.
     auto one_component = [&] {
-      const double q = calc(spec, in1, in2, "q", msg, spec_len, msg_len);
+      const double q = calc(pair, in1, in2, "q", msg, msg_len);
       adapter_frame::phase_composition(liquid, q, 1, nullptr, nullptr, work.data());
     };
     if (a.flags.single_substance) {
@@ -91,11 +95,11 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
       if (liquid)
         one_component();
       else
-        fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
+        fill_from(calc(pair, in1, in2, "y", msg, msg_len));
     } else if (liquid) {
-      fill_from(calc(spec, in1, in2, "x", msg, spec_len, msg_len));
+      fill_from(calc(pair, in1, in2, "x", msg, msg_len));
     } else {
-      fill_from(calc(spec, in1, in2, "y", msg, spec_len, msg_len));
+      fill_from(calc(pair, in1, in2, "y", msg, msg_len));
     }
   }
 
@@ -121,6 +125,10 @@ void vector_request(Vector which, const char* spec, const double* in1, const dou
 }  // namespace
 
 #define ENTHALPIX_SINGLE(fn, name)                                                                           \
+  double fn(const adapter_frame::InputPair& pair, const double* in1, const double* in2, char* msg,            \
+            std::size_t msg_len) {                                                                           \
+    return calc(pair, in1, in2, name, msg, msg_len);                                                         \
+  }                                                                                                          \
   double fn(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,          \
             std::size_t msg_len) {                                                                           \
     return calc(spec, in1, in2, name, msg, spec_len, msg_len);                                               \
@@ -141,19 +149,34 @@ ENTHALPIX_SINGLE(d2p_dtdv, "d2P_dTdv")
 ENTHALPIX_SINGLE(dcv_dt, "dCv_dT")
 #undef ENTHALPIX_SINGLE
 
+void ex_liquidcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* x, char* msg,
+                  std::size_t msg_len) {
+  vector_request(Vector::Liquid, pair, in1, in2, x, msg, msg_len);
+}
+
+void ex_vaporcmp(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* y, char* msg,
+                 std::size_t msg_len) {
+  vector_request(Vector::Vapour, pair, in1, in2, y, msg, msg_len);
+}
+
+void ex_fugacoef(const adapter_frame::InputPair& pair, const double* in1, const double* in2, double* lnphi, char* msg,
+                 std::size_t msg_len) {
+  vector_request(Vector::LnPhi, pair, in1, in2, lnphi, msg, msg_len);
+}
+
 void ex_liquidcmp(const char* spec, const double* in1, const double* in2, double* x, char* msg,
                   std::size_t spec_len, std::size_t msg_len) {
-  vector_request(Vector::Liquid, spec, in1, in2, x, msg, spec_len, msg_len);
+  ex_liquidcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, x, msg, msg_len);
 }
 
 void ex_vaporcmp(const char* spec, const double* in1, const double* in2, double* y, char* msg, std::size_t spec_len,
                  std::size_t msg_len) {
-  vector_request(Vector::Vapour, spec, in1, in2, y, msg, spec_len, msg_len);
+  ex_vaporcmp(adapter_frame::parse_pair(spec, spec_len), in1, in2, y, msg, msg_len);
 }
 
 void ex_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, char* msg,
                  std::size_t spec_len, std::size_t msg_len) {
-  vector_request(Vector::LnPhi, spec, in1, in2, lnphi, msg, spec_len, msg_len);
+  ex_fugacoef(adapter_frame::parse_pair(spec, spec_len), in1, in2, lnphi, msg, msg_len);
 }
 
 }  // namespace enthalpix_thermo

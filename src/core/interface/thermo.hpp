@@ -5,6 +5,8 @@
 // convention as base.hpp.
 #include <cstddef>
 
+#include "core/adapters/frame.hpp"
+
 namespace enthalpix_thermo {
 
 // Single quantities: calculate() with one property name each.
@@ -45,6 +47,29 @@ void ex_vaporcmp(const char* spec, const double* in1, const double* in2, double*
                  std::size_t msg_len);
 void ex_fugacoef(const char* spec, const double* in1, const double* in2, double* lnphi, char* msg,
                  std::size_t spec_len, std::size_t msg_len);
+
+// The same on a pair read once where the request entered the core.
+using adapter_frame::InputPair;
+double ex_pressure(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_temperature(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_specvolume(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_density(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_enthalpy(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_entropy(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_intenergy(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double ex_vaporqual(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double dp_dt(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double dp_dv(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double d2p_dt2(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double d2p_dv2(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double d2p_dtdv(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+double dcv_dt(const InputPair& pair, const double* in1, const double* in2, char* msg, std::size_t msg_len);
+void ex_liquidcmp(const InputPair& pair, const double* in1, const double* in2, double* x, char* msg,
+                  std::size_t msg_len);
+void ex_vaporcmp(const InputPair& pair, const double* in1, const double* in2, double* y, char* msg,
+                 std::size_t msg_len);
+void ex_fugacoef(const InputPair& pair, const double* in1, const double* in2, double* lnphi, char* msg,
+                 std::size_t msg_len);
 
 }  // namespace enthalpix_thermo
 
