@@ -126,4 +126,82 @@ TEST(PairTexts, APairWithItsSuffixAndTrailingBlanksIsThePair) {
   }
 }
 
+
+// What "_liq" and "_vap" answer, model by model, at a two-phase state given by (T, q): the
+// models whose adapters have no phase for the pair answer the state of the pair itself (the
+// two-phase mixture); PCP-SAFT answers the coexisting phase; freeCubix takes no suffix.
+TEST(PairTexts, PhaseSuffixOfATwoPhaseStatePerModel) {
+  enum class Answers { Mixture, Phase, Refused };
+  struct Case {
+    std::string model;
+    std::vector<std::string> names;
+    double T, q;  // degrees Celsius
+    Answers answers;
+  };
+  const Case cases[] = {
+      {"IF97", {"water"}, 100.0, 0.5, Answers::Mixture},
+      {"Kova", {"water"}, 100.0, 0.5, Answers::Mixture},
+      {"Kova", {"propane"}, 20.0, 0.5, Answers::Mixture},
+      {"Polygas", {"nitrogen"}, -180.0, 0.5, Answers::Mixture},
+      {"Critix", {"water"}, 370.0, 0.5, Answers::Mixture},
+      {"Cubix", {"propane"}, 20.0, 0.5, Answers::Mixture},
+      {"Tabulon", {ENTHALPIX_BUILD_DIR "/fluids/water_if97.tbl"}, 150.0, 0.5, Answers::Mixture},
+      {"PCP-SAFT", {"propane"}, 20.0, 0.5, Answers::Phase},
+      {"sPCP-SAFT", {"propane"}, 20.0, 0.5, Answers::Phase},
+      {"freeCubix", {"benzene/toluene"}, 100.0, 0.5, Answers::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model + " " + c.names[0]);
+    Field msg(120);
+    select(c.model, c.names, std::vector<double>(c.names.size(), 1.0), msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const Answer liq = density_of("Tq_liq", c.T, c.q), vap = density_of("Tq_vap", c.T, c.q);
+    if (c.answers == Answers::Refused) {
+      EXPECT_EQ(liq.msg, "Error in freeCubix: calculation of properties as function of Tq_liq not available.");
+      EXPECT_EQ(vap.value, NA);
+      continue;
+    }
+    ASSERT_EQ(liq.msg, "No errors");
+    ASSERT_EQ(vap.msg, "No errors");
+    const Answer mixture = density_of("Tq", c.T, c.q);
+    const Answer liquid = density_of("Tq", c.T, 0.0), vapour = density_of("Tq", c.T, 1.0);
+    ASSERT_EQ(mixture.msg, "No errors");
+    if (c.answers == Answers::Mixture) {
+      EXPECT_EQ(liq.value, mixture.value);
+      EXPECT_EQ(vap.value, mixture.value);
+    } else {
+      EXPECT_DOUBLE_EQ(liq.value, liquid.value);
+      EXPECT_DOUBLE_EQ(vap.value, vapour.value);
+    }
+  }
+  // The guide's example: IF97 water at 100 C, q 0.5, "Tq_liq" is the mixture's density.
+  Field msg(120);
+  select("IF97", {"water"}, {1.0}, msg);
+  EXPECT_NEAR(density_of("Tq_liq", 100.0, 0.5).value, 1.1955, 5e-5);
+}
+
+// The suffix refusals the guide quotes.
+TEST(PairTexts, SuffixesAModelDoesNotTake) {
+  struct Case {
+    std::string model, name, spec;
+    double in1, in2;
+    std::string msg;
+  };
+  const Case cases[] = {
+      {"Kova", "air", "PT_liq", 1.0, 20.0, "Error in Kova: calculation of properties as function of PT_liq not available for Air."},
+      {"freeCubix", "benzene/toluene", "PT_liq", 1.0, 50.0,
+       "Error in freeCubix: calculation of properties as function of PT_liq not available."},
+      {"Cubix", "propane", "Tq_1ph", 20.0, 0.5, "Error in Cubix: calculation of properties as function of Tq_1ph not available."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model + " " + c.spec);
+    Field msg(120);
+    select(c.model, {c.name}, {1.0}, msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    const Answer r = density_of(c.spec, c.in1, c.in2);
+    EXPECT_EQ(r.msg, c.msg);
+    EXPECT_EQ(r.value, NA);
+  }
+}
+
 }  // namespace
