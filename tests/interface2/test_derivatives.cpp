@@ -187,11 +187,11 @@ TEST_F(FakeGasDerivatives, TwoPhaseMixtureHasNoDerivedValues) {
 TEST_F(FakeGasDerivatives, FailedModelCallLeavesTheSetAlone) {
   const double in1 = 1.0, in2 = 2.0;
   char msg[80];
-  const double r = em::calcprop("cp", "xy", &in1, &in2, msg, 2, 2, 80);
+  const double r = em::calcprop("cp", "su", &in1, &in2, msg, 2, 2, 80);
   EXPECT_EQ(r, NA);
-  EXPECT_EQ(trimmed(msg, 80), "Error in Fake: calculation of properties as function of xy not available.");
-  EXPECT_EQ(ed::ex_soundspeed("xy", &in1, &in2, msg, 2, 80), NA);
-  EXPECT_EQ(ed::ex_theta("xy", &in1, &in2, msg, 2, 80), NA);
+  EXPECT_EQ(trimmed(msg, 80), "Error in Fake: calculation of properties as function of su not available.");
+  EXPECT_EQ(ed::ex_soundspeed("su", &in1, &in2, msg, 2, 80), NA);
+  EXPECT_EQ(ed::ex_theta("su", &in1, &in2, msg, 2, 80), NA);
 }
 
 // A failed request answers the not-available value in every numeric output, not
@@ -200,14 +200,14 @@ TEST_F(FakeGasDerivatives, FailedRequestLeavesNoCallerValueBehind) {
   char msg[80];
   enthalpix_units::setunits("SI", "PerMass", "", "", msg, 2, 7, 0, 0, 80);
   ASSERT_EQ(trimmed(msg, 80), "No errors");
-  const std::string failure = "Error in Fake: calculation of properties as function of xy not available.";
+  const std::string failure = "Error in Fake: calculation of properties as function of su not available.";
   const double in1 = 1.0, in2 = 2.0;
 
   All a;
   for (double* p : {&a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, &a.cv, &a.cp, &a.c, &a.alpha, &a.beta, &a.chi,
                     &a.fi, &a.ksi, &a.psi, &a.zeta, &a.theta, &a.kappa, &a.gamma, &a.eta, &a.lambda})
     *p = 1.0;
-  em::allprops("xy", &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x, a.y, &a.cv, &a.cp, &a.c,
+  em::allprops("su", &in1, &in2, &a.P, &a.T, &a.v, &a.d, &a.h, &a.s, &a.u, &a.q, a.x, a.y, &a.cv, &a.cp, &a.c,
                &a.alpha, &a.beta, &a.chi, &a.fi, &a.ksi, &a.psi, &a.zeta, &a.theta, &a.kappa, &a.gamma, &a.eta,
                &a.lambda, a.msg, 2, sizeof a.msg);
   EXPECT_EQ(trimmed(a.msg, 80), failure);
@@ -217,7 +217,7 @@ TEST_F(FakeGasDerivatives, FailedRequestLeavesNoCallerValueBehind) {
 
   double q[19];
   for (double& x : q) x = 1.0;
-  em::allpropsqor("xy", &in1, &in2, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[7], &q[8], &q[9], &q[10],
+  em::allpropsqor("su", &in1, &in2, &q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[7], &q[8], &q[9], &q[10],
                   &q[11], &q[12], &q[13], &q[14], &q[15], &q[16], &q[17], &q[18], msg, 2, 80);
   EXPECT_EQ(trimmed(msg, 80), failure);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(q[i], NA) << i;
@@ -225,7 +225,7 @@ TEST_F(FakeGasDerivatives, FailedRequestLeavesNoCallerValueBehind) {
 
   double r[9];
   for (double& x : r) x = 1.0;
-  em::allpropssu2("xy", &in1, &in2, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6], &r[7], &r[8], msg, 2, 80);
+  em::allpropssu2("su", &in1, &in2, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6], &r[7], &r[8], msg, 2, 80);
   EXPECT_EQ(trimmed(msg, 80), failure);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(r[i], NA) << i;
 }

@@ -523,8 +523,9 @@ TEST_F(PcpSaftCApi, AllPhasesRefusedLeaveNothingOfTheCallersOutputs) {
       {"IF97", {"water"}, "PT", 1.0, 20.0, "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
       {"Sorbixa", {"water"}, "PT", 1.0, 20.0,
        "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
-      {"PCP-SAFT", {"methane", "propane"}, "Zz", 10.0, 0.0,
-       "Error in PCP-SAFT: calculation of properties as function of Zz not available."},
+      {"PCP-SAFT", {"methane", "propane"}, "Th", 10.0, 0.0,
+       "Error in PCP-SAFT: calculation of properties as function of Th not available."},
+      {"PCP-SAFT", {"methane", "propane"}, "Zz", 10.0, 0.0, "Error in Enthalpix: input pair \"Zz\" unknown"},
       {"PCP-SAFT", {"methane", "propane"}, "PT", std::nan(""), 0.0,
        "Error in Enthalpix: an input value is not a finite number or is the not-available value -8888.8"},
   };

@@ -294,8 +294,8 @@ TEST(RefpropScriptBind, RoutineFailuresBecomeMessages) {
   EXPECT_EQ(msg, "Error in RefProp: Pq cannot be used for single phase calculations...");
   EXPECT_EQ(lib.prop("P", "Tq_1ph", 100.0, 0.5, msg), NA);
   EXPECT_EQ(msg, "Error in RefProp: Tq cannot be used for single phase calculations...");
-  EXPECT_EQ(lib.prop("P", "Px", 20.0, 176.85, msg), NA);
-  EXPECT_EQ(msg, "Error in RefProp: calculation of properties as function of Px not available.");
+  EXPECT_EQ(lib.prop("P", "su", 20.0, 176.85, msg), NA);
+  EXPECT_EQ(msg, "Error in RefProp: calculation of properties as function of su not available.");
 }
 
 TEST(RefpropScriptBind, CompositionsAndFugacities) {

@@ -259,10 +259,10 @@ TEST(FlatAerogen, EveryFunctionWritesItsMessage) {
         EXPECT_EQ(good, 1.0);
       }
       // A pair the model does not take: its message and the not-available value.
-      In xy("XY");
+      In xy("Pq");
       msg.set(before);
       EXPECT_EQ(r.fn(xy.data(), &P, &T, msg.data(), xy.len(), msg.len()), NA) << r.name;
-      EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of XY not available.")
+      EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of Pq not available.")
           << r.name << " after \"" << before << "\"";
       // Inputs that are not numbers answer no number, whatever the field held.
       msg.set(before);

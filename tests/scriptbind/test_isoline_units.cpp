@@ -78,8 +78,8 @@ TEST(IsolineMessages, ALineInNeitherOrderSaysWhatTheCallerGave) {
   struct Case {
     const char *iso, *run, *calc, *msg;
   } cases[] = {
-      {"Z", "T", "h", "Error in Kova: calculation of properties as function of ZT not available for Water."},
-      {"P", "Z", "h", "Error in Kova: calculation of properties as function of PZ not available for Water."},
+      {"Z", "T", "h", "Error in Enthalpix: input pair \"ZT\" unknown"},
+      {"P", "Z", "h", "Error in Enthalpix: input pair \"PZ\" unknown"},
       {"P", "T", "zz", "Error in Kova: calculation of zz as function of PT not available for Water."},
   };
   for (const Case& c : cases) {

@@ -131,17 +131,12 @@ TEST(FlatPolygas, StatesBeyondTheRangeAreRefused) {
   const int len_spec = 2;
   EXPECT_EQ(enthalpy("PT", &P, &T, msg.data(), &len_spec, msg.len()), NA);
   EXPECT_EQ(msg.text(), outside("1e+06"));
-  // A pair in lower case names the same quantities as in upper case, in the caller's
-  // units: "pt" passed its values unconverted (Pa and K under EX), so nitrogen was
-  // answered at 20 K and a temperature range check did not see it.
-  for (const char* pair : {"pt", "Pt", "pT"}) {
-    EXPECT_EQ(prop("h", pair, 1.0, -253.0, msg), NA) << pair;
-    EXPECT_EQ(msg.text(), outside("-253")) << pair;
-    const double h = prop("h", pair, 10.0, 20.0, msg);
-    EXPECT_EQ(msg.text(), "No errors") << pair;
-    EXPECT_EQ(h, prop("h", "PT", 10.0, 20.0, msg)) << pair;
+  // A pair in lower case is no pair: refused before the model reads it (it once passed
+  // its values unconverted, so nitrogen was answered at 20 K).
+  for (const char* pair : {"pt", "Pt", "pT", "tv"}) {
+    EXPECT_EQ(prop("h", pair, 10.0, 20.0, msg), NA) << pair;
+    EXPECT_EQ(msg.text(), "Error in Enthalpix: input pair \"" + std::string(pair) + "\" unknown") << pair;
   }
-  EXPECT_EQ(prop("T", "tv", 20.0, 0.1, msg), prop("T", "Tv", 20.0, 0.1, msg));
 }
 
 }  // namespace

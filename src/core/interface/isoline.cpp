@@ -27,11 +27,27 @@ struct IsoTexts {
 };
 IsoTexts texts;
 
+// The iso and run quantities are property names, taken in either case ("p", "T"): the
+// pair they form is spelled with the symbols' letters.
+char symbol_letter(char c) {
+  switch (c) {
+    case 'p': return 'P';
+    case 't': return 'T';
+    case 'V': return 'v';
+    case 'D': return 'd';
+    case 'H': return 'h';
+    case 'S': return 's';
+    case 'U': return 'u';
+    case 'Q': return 'q';
+    default: return c;
+  }
+}
+
 void first_two(char out[2], std::string_view a, std::string_view b) {
   std::string s(a);
   s += b;
-  out[0] = s.size() > 0 ? s[0] : ' ';
-  out[1] = s.size() > 1 ? s[1] : ' ';
+  out[0] = s.size() > 0 ? symbol_letter(s[0]) : ' ';
+  out[1] = s.size() > 1 ? symbol_letter(s[1]) : ' ';
 }
 
 void set_pair(std::string_view first, std::string_view second) {
