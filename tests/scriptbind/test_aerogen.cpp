@@ -284,9 +284,9 @@ TEST(FlatAerogen, EveryFunctionWritesItsMessage) {
   }
   // The compositions answer only at a state the model solves.
   std::vector<double> x(20, 7.0);
-  In xy("XY");
+  In xy("Pq");
   liquidcmp(xy.data(), &P, &T, x.data(), msg.data(), xy.len(), msg.len());
-  EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of XY not available.");
+  EXPECT_EQ(msg.text(), "Error in Aerogen: calculation of properties as function of Pq not available.");
   EXPECT_EQ(x[0], NA);
   In pt("PT");
   vaporcmp(pt.data(), &P, &T, x.data(), msg.data(), pt.len(), msg.len());

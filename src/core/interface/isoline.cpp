@@ -82,6 +82,12 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
   // other way round.
   bool run_first = false;
   set_pair(iso, run);
+  // Quantities that form no pair give no line in either order.
+  if (const adapter_frame::InputPair pair = adapter_frame::parse_pair(texts.inputspec, 2); !pair.well_formed) {
+    common::fassign(errormsg, errormsg_len, adapter_frame::pair_unknown(pair));
+    for (int i = 0; i < n_total; ++i) runvalues[i] = calcvalues[i] = NA;
+    return;
+  }
   // A property that the core's single requests answer (heatcapv, soundspeed,
   // viscosity, ...) comes from the same routine, so that each point is what that
   // request gives at its coordinates (a model's own cv of a two-phase state is not
