@@ -81,4 +81,9 @@ bool getline_limited(std::istream& in, std::string& line, std::size_t max = max_
 // cut after `max` characters with "..." added.
 std::string printable(std::string_view text, std::size_t max = 80);
 
+// A caller's name or path quoted in a message: printable ASCII kept, each other byte
+// shown as "?" (a newline, NUL or other control byte of a name never reaches a
+// message), kept whole.
+inline std::string printable_name(std::string_view text) { return printable(text, text.size()); }
+
 }  // namespace common

@@ -1299,7 +1299,8 @@ ENTHALPIX_EXPORT double polygas_info(const char* fluid, const char* name, char* 
     if (!std::isnan(t)) return t;
   }
   common::fassign(errmsg, errmsg_len,
-                  "Polygas error: no info available for " + std::string(common::ftrim(name, name_len)) + ".");
+                  "Polygas error: no info available for " + common::printable_name(common::ftrim(name, name_len)) +
+                      ".");
   return common::NA;
 }
 

@@ -233,7 +233,7 @@ void commit(Loaded& t, std::vector<treegen::zone_table>& ptc, std::vector<ctable
 }
 
 std::string error_text(const std::string& name, const std::string& what) {
-  return "Tabulon: error reading look-up table file " + name + ": " + what;
+  return "Tabulon: error reading look-up table file " + common::printable_name(name) + ": " + what;
 }
 
 // A name that opens nothing: empty or holding a NUL.

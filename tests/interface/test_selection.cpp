@@ -12,6 +12,7 @@
 #include "kova/exports.hpp"
 #include "core/interface/state.hpp"
 #include "core/interface/thermo.hpp"
+#include "core/interface/units.hpp"
 #include "support.hpp"
 
 namespace {
@@ -225,16 +226,50 @@ TEST_F(Selection, MissingAdapterOrLibraryIsReported) {
   EXPECT_EQ(select("Polygas", {"water"}, {1.0}, "No errors", 12), "Error in Ent");
 }
 
+// Names the core knows with no model behind them: the selection is refused, before
+// any name is looked up, and every request after it answers the refusal.
 TEST_F(Selection, ModelsWithoutLibrary) {
-  EXPECT_EQ(select("NH3-H2O", {"ammonia/water"}, {1.0}), "Component(s), ammonia/water not found...");
-  EXPECT_EQ(select("Sorbixa", {"water"}, {1.0}), "No errors");  // found in the table, name unchanged
-  char msg[80];
-  const double a = 1, b = 2;
-  EXPECT_EQ(enthalpix_base::calculate("PT", &a, &b, "h", msg, 2, 1, sizeof msg), 0.0);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: invalid model name");
-  double t[7];
-  enthalpix_base::alltransprops_ex(&a, &b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], msg, sizeof msg);
-  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: AllTransProps method not available for this library...");
+  struct Case {
+    const char* model;
+    const char* name;
+    const char* refusal;
+  } cases[] = {{"NH3-H2O", "ammonia/water", "Error in Enthalpix: library NH3-H2O not available."},
+               {"Sorbixa", "water", "Error in Enthalpix: library Sorbixa not available."},
+               {"SORBIXA", "water", "Error in Enthalpix: library Sorbixa not available."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    EXPECT_EQ(select(c.model, {c.name}, {1.0}), c.refusal);
+    EXPECT_TRUE(selection.refused);
+    EXPECT_EQ(selection.usr_cmp[0], "xxx");
+    char msg[80];
+    const double a = 1, b = 2;
+    EXPECT_EQ(enthalpix_base::calculate("PT", &a, &b, "h", msg, 2, 1, sizeof msg), adapter_frame::NA);
+    EXPECT_EQ(trimmed(msg, sizeof msg), c.refusal);
+    double t[7] = {5, 5, 5, 5, 5, 5, 5};
+    enthalpix_base::alltransprops_ex(&a, &b, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], msg, sizeof msg);
+    EXPECT_EQ(trimmed(msg, sizeof msg), c.refusal);
+    EXPECT_EQ(enthalpix_base::getinfo("M_mol", msg, 5, sizeof msg), adapter_frame::NA);
+    EXPECT_EQ(trimmed(msg, sizeof msg), c.refusal);
+  }
+  EXPECT_EQ(recorder().setups, 0);
+}
+
+// Every caller text that a message quotes (names, paths, unit and property texts) is
+// printable: a control byte is shown as "?", never written into the caller's field.
+TEST_F(Selection, CallerTextsInMessagesArePrintable) {
+  EXPECT_EQ(select("PCP-SAFT", {"methane", "water\n"}, {0.5, 0.5}), "Component(s), water? not found...");
+  EXPECT_EQ(select("PCP-SAFT", {std::string("wa\0ter", 6)}, {1.0}), "Component(s), wa?ter not found...");
+  EXPECT_EQ(select("Kova\x01", {"water"}, {1.0}), "Error in Enthalpix: invalid model name Kova?");
+  EXPECT_EQ(selection.refusal, "Error in Enthalpix: invalid model name Kova?");
+  char msg[120];
+  enthalpix_base::createobject("Ko\nva", msg, 5, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: library Ko?va not available.");
+  char unit[20];
+  enthalpix_units::getunit(unit, sizeof unit, "P\t", msg, 2, sizeof msg);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "Error in Enthalpix: property symbol \"P?\" unknown.");
+  EXPECT_EQ(adapter_frame::fluid_not_available("Kova", "wa\rter"), "Error in Kova: fluid wa?ter not available in Kova");
+  EXPECT_EQ(adapter_frame::no_info_available("Kova", "T_min\n"),
+            "Error in Enthalpix: for Kova no info available for T_min?.");
 }
 
 TEST(SelectionQueries, VersionRecords) {
@@ -304,10 +339,10 @@ TEST_F(Selection, FluidOfPcpSaftComesFromTheCore) {
 
 // Where no adapter holds a fluid the outputs were left as the caller passed them: a
 // count of 4711 (and the caller's bytes as names) before any selection or under
-// Sorbixa and NH3-H2O. Nothing selected is no component; those models answer the
-// components selected, as the core keeps them. After a refused selection no fluid is
-// in force (every request answers the refusal): no component either, not the fluid
-// an adapter still holds (IF97's H2O).
+// Sorbixa and NH3-H2O. Nothing selected is no component; Sorbixa and NH3-H2O are
+// refused at selection. After a refused selection no fluid is in force (every request
+// answers the refusal): no component either, not the fluid an adapter still holds
+// (IF97's H2O).
 TEST_F(Selection, FluidWithoutAnAdapterFluidIsNeverTheCallersNumbers) {
   struct Case {
     const char* model;  // nullptr: nothing selected
@@ -315,14 +350,16 @@ TEST_F(Selection, FluidWithoutAnAdapterFluidIsNeverTheCallersNumbers) {
     const char* first;
     bool refused_after;  // a refused selection follows the model's
   } cases[] = {{nullptr, 0, "", false},
-               {"Sorbixa", 1, "water", false},
-               {"NH3-H2O", 1, "water", false},
+               {"Sorbixa", 0, "", false},
+               {"NH3-H2O", 0, "", false},
                {"IF97", 0, "", true}};
   for (const Case& c : cases) {
     enthalpix_base::selection = enthalpix_base::Selection{};
     if (c.model != nullptr) {
       const std::string m = select(c.model, {"water"}, {1.0});
-      ASSERT_TRUE(m == "No errors" || m == "Same fluid") << c.model << ": " << m;
+      if (c.n > 0 || c.refused_after) {
+        ASSERT_TRUE(m == "No errors" || m == "Same fluid") << c.model << ": " << m;
+      }
     }
     if (c.refused_after) {
       ASSERT_NE(select("NoSuchModel", {"water"}, {1.0}), "No errors");

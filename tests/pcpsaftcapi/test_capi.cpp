@@ -521,8 +521,7 @@ TEST_F(PcpSaftCApi, AllPhasesRefusedLeaveNothingOfTheCallersOutputs) {
     const char* msg;
   } cases[] = {
       {"IF97", {"water"}, "PT", 1.0, 20.0, "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
-      {"Sorbixa", {"water"}, "PT", 1.0, 20.0,
-       "Error in Enthalpix: AllPropsAllPhases method not available for this library..."},
+      {"Sorbixa", {"water"}, "PT", 1.0, 20.0, "Error in Enthalpix: library Sorbixa not available."},
       {"PCP-SAFT", {"methane", "propane"}, "Th", 10.0, 0.0,
        "Error in PCP-SAFT: calculation of properties as function of Th not available."},
       {"PCP-SAFT", {"methane", "propane"}, "Zz", 10.0, 0.0, "Error in Enthalpix: input pair \"Zz\" unknown"},
@@ -531,7 +530,8 @@ TEST_F(PcpSaftCApi, AllPhasesRefusedLeaveNothingOfTheCallersOutputs) {
   };
   for (const Case& c : cases) {
     const std::string sel = select(c.model, c.names, std::vector<double>(c.names.size(), 1.0 / c.names.size()));
-    ASSERT_TRUE(sel == "No errors" || sel == "Same fluid") << c.model << ": " << sel;
+    // A refused selection (a model without a library) is refused again by the request.
+    ASSERT_TRUE(sel == "No errors" || sel == "Same fluid" || sel == c.msg) << c.model << ": " << sel;
     double P = 7, T = 7, q = 7, eta = 7, lambda = 7, X[20], Y[20], arrays[12][3];
     std::fill_n(X, 20, 7.0);
     std::fill_n(Y, 20, 7.0);

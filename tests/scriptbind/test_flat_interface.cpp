@@ -143,6 +143,78 @@ TEST(FlatSetFluid, NamesLongerThan256CharactersAreRefused) {
   }
 }
 
+// Sorbixa and NH3-H2O are names the core knows with no model behind them: the selection
+// itself is refused with one text, and every request after it answers that text and
+// -8888.8 (the selection answered "No errors", then enthalpy "invalid model name" and
+// calcprop, allprops, allinfo "model name unknown").
+TEST(FlatSetFluid, ModelsWithoutALibraryAreRefusedWithOneText) {
+  struct Case {
+    const char* model;
+    const char* refusal;
+  } cases[] = {{"Sorbixa", "Error in Enthalpix: library Sorbixa not available."},
+               {"sorbixa", "Error in Enthalpix: library Sorbixa not available."},
+               {"NH3-H2O", "Error in Enthalpix: library NH3-H2O not available."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    Field msg(120);
+    select_if97(msg);
+    ASSERT_EQ(msg.text(), "No errors");
+    select(c.model, {"water"}, {1.0}, msg);
+    EXPECT_EQ(msg.text(), c.refusal);
+    In pt("PT");
+    const double p = 1.0, t = 20.0;
+    EXPECT_EQ(enthalpy(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA);
+    EXPECT_EQ(msg.text(), c.refusal);
+    EXPECT_EQ(prop("h", "PT", p, t, msg), NA);
+    EXPECT_EQ(msg.text(), c.refusal);
+    std::vector<double> v(26, 5.0), x(20, 5.0), y(20, 5.0);
+    allprops(pt.data(), &p, &t, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], x.data(), y.data(), &v[8],
+             &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20], &v[21],
+             &v[22], msg.data(), pt.len(), msg.len());
+    EXPECT_EQ(msg.text(), c.refusal);
+    for (int i = 0; i <= 22; ++i) EXPECT_EQ(v[i], NA) << "output " << i;
+    double info[5] = {5, 5, 5, 5, 5};
+    allinfo(&info[0], &info[1], &info[2], &info[3], &info[4], msg.data(), msg.len());
+    EXPECT_EQ(msg.text(), c.refusal);
+    for (double i : info) EXPECT_EQ(i, NA);
+    EXPECT_EQ(mmol(msg.data(), msg.len()), NA);
+    EXPECT_EQ(msg.text(), c.refusal);
+  }
+}
+
+// A caller's name reaches a message as printable text: a newline, NUL or other control
+// byte of a component or model name is shown as "?", in the selection's answer and in
+// every request that repeats it (the answer once held the caller's newline).
+TEST(FlatSetFluid, NamesInMessagesArePrintable) {
+  struct Case {
+    const char* model;
+    std::vector<std::string> names;
+    const char* refusal;
+  } cases[] = {
+      {"Aerogen", {"N2O", "water\n"}, "Component(s), water? not found..."},
+      {"Aerogen", {"N2O", std::string("wa\0ter", 6)}, "Component(s), wa?ter not found..."},
+      {"PCP-SAFT", {"propane", "wa\x01ter"}, "Component(s), wa?ter not found..."},
+      {"Kova\n", {"water"}, "Error in Enthalpix: invalid model name Kova?"},
+      {"Tabulon", {"/no/such\tfile.tbl"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    Field msg(200);
+    std::vector<double> f(c.names.size(), 1.0 / static_cast<double>(c.names.size()));
+    select(c.model, c.names, f, msg);
+    const std::string answer = msg.text();
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(answer, c.refusal);
+    }
+    EXPECT_NE(answer, "No errors");
+    for (char ch : answer) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << answer;
+    In pt("PT");
+    const double p = 1.0, t = 20.0;
+    EXPECT_EQ(enthalpy(pt.data(), &p, &t, msg.data(), pt.len(), msg.len()), NA);
+    EXPECT_EQ(msg.text(), answer);
+  }
+}
+
 TEST(FlatSetFluid, SameFluidIsAnsweredAsNoErrors) {
   Field msg(80);
   // IF97 answers "Same fluid" to every selection, the first one included.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/api_list.hpp"
 #include "common/resolver.hpp"
@@ -42,15 +43,17 @@ std::string aerogen_errorstring(int code, std::string_view spec, std::string_vie
   switch (code) {
     case 0: return std::string(adapter_frame::no_errors);
     case 1: return "Error in Aerogen: unknown component(s) in composition.";
-    case 2: return "Error in Aerogen: calculation of properties as function of " + std::string(spec) + " not available.";
+    case 2: return "Error in Aerogen: calculation of properties as function of " + common::printable_name(spec) +
+             " not available.";
     case 3:
-      return "Error in Aerogen: calculation of " + std::string(name) + " as function of " + std::string(spec) +
+      return "Error in Aerogen: calculation of " + common::printable_name(name) + " as function of " +
+             common::printable_name(spec) +
              " not available.";
     case 4: return "Error in Aerogen: iterational computation did not converge.";
     case 5: return "Error in Aerogen: no solution for iterational computation.";
     // Codes the table of texts leaves as a bare number: a text that says what is wrong.
     case 7:
-      return "Error in Aerogen: " + std::string(spec) + " fixes no state of a mixture without water.";
+      return "Error in Aerogen: " + common::printable_name(spec) + " fixes no state of a mixture without water.";
     case 8: return "Error in Aerogen: the model gives no finite value at this state.";
     case 9: return "Error in Aerogen: the state's temperature lies outside the range of the species data.";
     default: return "Error in Aerogen, error code " + common::fio::fmt_i(code, 3);
@@ -97,7 +100,7 @@ void aerogen_setfluid(const int* n, const char* names, const double* fractions, 
   if (missing.empty())
     common::fassign(msg, msg_len, adapter_frame::no_errors);
   else
-    common::fassign(msg, msg_len, "Error in Aerogen: component(s) " + missing + " not available.");
+    common::fassign(msg, msg_len, "Error in Aerogen: component(s) " + common::printable_name(missing) + " not available.");
 }
 
 bool aerogen_issamefluid(const int* n, const char* names, const double* fractions, std::size_t names_len) {

@@ -109,16 +109,16 @@ std::string in_model(std::string_view model) {
 std::string properties_of(std::string_view model, std::string_view name, std::string_view spec) {
   std::string m = in_model(model);
   m += ": calculation of ";
-  m += name;
+  m += common::printable_name(name);
   m += " as function of ";
-  m += spec;
+  m += common::printable_name(spec);
   m += " not available";
   return m;
 }
 
 std::string for_fluid(std::string m, std::string_view fluid) {
   m += " for ";
-  m += fluid;
+  m += common::printable_name(fluid);
   m += ".";
   return m;
 }
@@ -316,7 +316,7 @@ std::string output_not_available(std::string_view model, std::string_view name, 
 std::string fluid_not_available(std::string_view model, std::string_view name) {
   std::string m = in_model(model);
   m += ": fluid ";
-  m += name;
+  m += common::printable_name(name);
   m += " not available in ";
   m += model;
   return m;
@@ -333,7 +333,7 @@ std::string no_info_available(std::string_view model, std::string_view key) {
   std::string m = "Error in Enthalpix: for ";
   m += model;
   m += " no info available for ";
-  m += common::rtrim(key);
+  m += common::printable_name(common::rtrim(key));
   m += ".";
   return m;
 }

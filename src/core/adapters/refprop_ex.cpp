@@ -486,14 +486,14 @@ void refprop_setfluid(const int* ncmp, const char* cmp, const double* cnc, char*
     missing += missing.empty() ? " " : ", ";
     missing += name;
   }
-  if (!missing.empty()) return answer("Component(s)" + missing + " not found...");
+  if (!missing.empty()) return answer("Component(s)" + common::printable_name(missing) + " not found...");
 
   // A mixture file stands for its own components.
   MixFile set;
   const std::string_view first = common::ftrim(cmp, cmp_len);
   if (first.find(".MIX") != std::string_view::npos) {
     if (!read_mix(dir + std::string(first), set))
-      return answer("Error in RefProp: mixture file " + std::string(first) + " cannot be used");
+      return answer("Error in RefProp: mixture file " + common::printable_name(first) + " cannot be used");
   } else {
     set.n = n;
     for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_file.hpp"
 #include "common/api_list.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
@@ -198,7 +199,7 @@ double tabulon_gettablevalue(const char* key, char* msg, std::size_t key_len, st
   const std::string_view k = common::ftrim(key, key_len);
   if (k == "x_min" || k == "x_max" || k == "y_min" || k == "y_max" || k == "mesh_spacing") return NA;
   if (k == "nzones") return -8888.0;
-  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
+  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + common::printable_name(k) + ".");
   return 0.0;
 }
 
@@ -213,7 +214,7 @@ void tabulon_gettableproperty(char* result, const char* key, char* msg, std::siz
   }
   // An unknown key leaves a blank result rather than whatever the field held.
   common::fassign(result, result_len, "");
-  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + std::string(k) + ".");
+  common::fassign(msg, msg_len, "Error in Enthalpix: for Tabulon no table info available for " + common::printable_name(k) + ".");
 }
 
 void tabulon_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,

@@ -182,7 +182,7 @@ void ex_to_libname(const int* n, const char* innames, char* outnames, char* erro
     const int row = name.empty() ? -1 : find_row(name);
     if (row < 0 || (column >= 0 && is_dash(fluidstable.cells[row][column]))) {
       missing += ", ";
-      missing += name.empty() ? std::string_view("(blank name)") : name;
+      missing += name.empty() ? std::string("(blank name)") : common::printable_name(name);
       continue;
     }
     common::fassign(out_field(i), outnames_len, column >= 0 ? std::string_view(fluidstable.cells[row][column]) : name);

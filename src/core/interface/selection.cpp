@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/data_file.hpp"
 #include "common/resolver.hpp"
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
@@ -269,6 +270,11 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
     createobject(checked.data(), msg, checked.size(), msg_len);
   }
 
+  // A model the core knows by name but that no library computes (Sorbixa, NH3-H2O):
+  // the selection is refused here, so that no request after it seems to have a fluid.
+  if (reads(msg, msg_len, adapter_frame::no_errors) && !table && !detail::has_adapter(selection.name_model))
+    common::fassign(msg, msg_len, common::library_missing_message(selection.modelname));
+
   // 7. Translate the names into the model's.
   if (reads(msg, msg_len, adapter_frame::no_errors)) {
     common::fblank(lib_names.data(), lib_names.size());
@@ -358,12 +364,16 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   } else {
     update_dropped();
   }
+  // Names and paths of the caller reach the outcome (the core's texts and the
+  // models'): it is quoted as printable text, also where later requests repeat it.
+  const std::string outcome = common::printable_name(common::ftrim(msg, msg_len));
+  common::fassign(msg, msg_len, outcome);
   record_outcome(msg, msg_len);
   if (!selection.refused) {
     detail::set_model_range();
     enthalpix_units::follow_fluid();
   }
-  common::fassign(errormsg, errormsg_len, common::ftrim(msg, msg_len));
+  common::fassign(errormsg, errormsg_len, outcome);
 }
 
 void createobject(const char* modelname, char* errormsg, std::size_t modelname_len, std::size_t errormsg_len) {
@@ -373,7 +383,7 @@ void createobject(const char* modelname, char* errormsg, std::size_t modelname_l
     common::fassign(errormsg, errormsg_len, adapter_frame::no_errors);
     return;
   }
-  common::fassign(errormsg, errormsg_len, common::library_missing_message(name));
+  common::fassign(errormsg, errormsg_len, common::library_missing_message(common::printable_name(name)));
 }
 
 void releaseobjects() {
@@ -435,8 +445,8 @@ void getfluid(char* modelname, int* ncmp, char* cmp, double* cnc, std::size_t mo
     }
     return;
   }
-  // A model whose adapter holds no fluid (Sorbixa, NH3-H2O, a table) has the
-  // components the caller selected, as the core keeps them.
+  // A model whose adapter holds no fluid (a table) has the components the caller
+  // selected, as the core keeps them.
   if (a.flags.caller_composition || a.getfluid == nullptr) {
     *ncmp = selection.usr_ncmp;
     for (int i = 0; i < max_components; ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_file.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
@@ -77,7 +78,7 @@ double ex_solve(const char* funcspec, const double* funcval, const char* inputsp
   zfunctions::PropertyFunction* f = property_function(funcspec, funcspec_len);
   if (f == nullptr) {
     std::string m = "Error in Enthalpix: unknown property for the inverse solution: ";
-    m += common::ftrim(funcspec, funcspec_len);
+    m += common::printable_name(common::ftrim(funcspec, funcspec_len));
     common::fassign(errormsg, errormsg_len, m);
     return common::NA;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/data_file.hpp"
 #include "common/textfield.hpp"
 #include "core/interface/base.hpp"
 #include "core/interface/units.hpp"
@@ -279,12 +280,12 @@ std::string parse_unit(std::string_view entry, int max_n, Description& d) {
     // A factor without a unit name ("kJ/", an empty entry of "bar,") would match the
     // blank slot of its group, the group's base unit: kelvin for T, gram for kg.
     if (common::rtrim(name).empty())
-      return "Error in Enthalpix: a unit factor without a unit name in \"" + std::string(e) + "\"";
+      return "Error in Enthalpix: a unit factor without a unit name in \"" + common::printable_name(e) + "\"";
     // No exponent text (also a bare "^") is the first power.
     int exponent = 1;
-    if (!exptext.empty() && !read_int(exptext, exponent)) return "Error in Enthalpix: unable to convert unit: " + cell;
+    if (!exptext.empty() && !read_int(exptext, exponent)) return "Error in Enthalpix: unable to convert unit: " + common::printable_name(cell);
     if (n >= max_factors || n >= max_n)
-      return "Error in Enthalpix: more unit factors than the property's unit has: " + std::string(e);
+      return "Error in Enthalpix: more unit factors than the property's unit has: " + common::printable_name(e);
     if (name == "C" || name == "F" || name == "R") name = std::string(1, kDeg) + name;
     if (name.size() > unit_length) name.resize(unit_length);
     parsed[n++] = {name, divide ? -exponent : exponent};
@@ -329,7 +330,7 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
 
   // General unit settings.
   const Set set = set_of(unitset_field);
-  if (set == Set::Unknown) return "Error in Enthalpix: Unit set \"" + std::string(unitset_field) + "\" unknown";
+  if (set == Set::Unknown) return "Error in Enthalpix: Unit set \"" + common::printable_name(unitset_field) + "\" unknown";
   static SetDescription target, source;
   describe(Set::Internal, false, target);
   describe(set, per_mole, source);
@@ -348,7 +349,7 @@ std::string build_pairs(std::string_view unitset_field, std::string_view massorm
     if (j < 0) {
       std::string cell = symbol_items[i];
       cell.resize(item_length, ' ');
-      msg = "Error in Enthalpix: property symbol \"" + cell + "\" unknown.";
+      msg = "Error in Enthalpix: property symbol \"" + common::printable_name(cell) + "\" unknown.";
       continue;
     }
     if (msg.empty()) msg = parse_unit(unit_items[i], table_of(set)[j].n, source[j]);
@@ -475,7 +476,8 @@ void getunit(char* result, std::size_t result_len, const char* symbol, char* err
   const std::string_view sym(symbol ? symbol : "", symbol ? symbol_len : 0);
   const int j = symbol_index(sym);
   if (j < 0) {
-    common::fassign(errormsg, errormsg_len, "Error in Enthalpix: property symbol \"" + std::string(sym) + "\" unknown.");
+    common::fassign(errormsg, errormsg_len,
+                    "Error in Enthalpix: property symbol \"" + common::printable_name(sym) + "\" unknown.");
     common::fassign(result, result_len, "?");
     return;
   }

@@ -48,9 +48,9 @@ TEST(MissingModelLibrary, ModelsWithoutAdapterInThisBuild) {
   setfluid("PCP-SAFT", &n, "water", &one, msg, 8, 5, sizeof msg);
   EXPECT_NE(trimmed(msg, sizeof msg), "No errors");
   // Requests after a refused selection answer its refusal; a selection that needs no
-  // library puts them back in force.
-  setfluid("Sorbixa", &n, "water", &one, msg, 7, 5, sizeof msg);
-  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  // library (IF97's water needs no set-up) puts them back in force.
+  setfluid("IF97", &n, "water", &one, msg, 4, 5, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "Same fluid");
   double k1 = 0.1, T = 25;
   double a = 1, P = 1;
 
