@@ -1,14 +1,16 @@
 #include "aerogen/ag_fluiddata.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "common/api_list.hpp"
 #include "common/data_file.hpp"
 #include "common/fortran_io.hpp"
 #include "common/notavail.hpp"
-#include "core/fluiddb/fluiddb.hpp"
-#include "core/folders/folders.hpp"
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
 
 namespace ag_fluiddata {
 
@@ -18,6 +20,26 @@ Index mixture_index;
 namespace {
 
 namespace fio = common::fio;
+
+// libEnthalpix's procedures this model calls back, bound by name (core/callbacks.def).
+namespace core_callbacks {
+constexpr const char* kLibrary = "libEnthalpix";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "core/callbacks.def"
+#undef ENTHALPIX_API
+}  // namespace core_callbacks
+
+constexpr std::size_t kPathLength = 256;
+
+// The fluid folder without trailing blanks ("/opt/Enthalpix/fluids/" without the core).
+std::string fluid_folder() {
+  auto* f = core_callbacks::fluidpath.get();
+  if (f == nullptr) return "/opt/Enthalpix/fluids/";
+  char buf[kPathLength];
+  constexpr std::string_view name = "Aerogen";
+  f(buf, sizeof buf, name.data(), name.size());
+  return std::string(common::ftrim(buf, sizeof buf));
+}
 
 constexpr std::string_view kRecord = "Aerogen.Dat";
 
@@ -119,7 +141,12 @@ int readgasdb(std::string_view folder, std::string_view record) {
   // 255 lines of 255 characters: the reader never writes past them, so a longer
   // record is read as its first 255 lines.
   static std::vector<char> buffer(static_cast<std::size_t>(db_lines) * line_length);
-  const int n = sqlite::getfluid(folder, record, sqlite::TextArray(buffer.data(), db_lines, line_length));
+  auto* getfluid = core_callbacks::fluiddb_getfluid.get();
+  if (getfluid == nullptr) return 0;
+  const int cap = db_lines;
+  const int n = std::clamp(getfluid(folder.data(), record.data(), buffer.data(), &cap, folder.size(), record.size(),
+                                    line_length),
+                           0, db_lines);
   std::string_view lines[db_lines];
   for (int i = 0; i < n; ++i) lines[i] = std::string_view(buffer.data() + static_cast<std::size_t>(i) * line_length, line_length);
   parse_lines(lines, n);
@@ -145,7 +172,7 @@ void readgasfile(const std::string& path) {
 
 void readgas() {
   if (store.dbhasbeenread) return;
-  const std::string folder = folders::fluidpath("Aerogen");
+  const std::string folder = fluid_folder();
   if (readgasdb(folder, kRecord) == 0) readgasfile(folder + std::string(kRecord));
   store.dbhasbeenread = true;
 }

@@ -5,8 +5,10 @@
 
 #include "aerogen/ag_basefuncs.hpp"
 #include "aerogen/ag_fluiddata.hpp"
+#include "common/api_list.hpp"
 #include "common/notavail.hpp"
-#include "core/adapters/if97_ex.hpp"
+#include "common/resolver.hpp"
+#include "common/textfield.hpp"
 
 namespace ag_h2o {
 
@@ -180,7 +182,35 @@ double water(Q q, double xw, double P, double T) {
 
 namespace {
 
-// The IF97 adapter's value (bar, kJ/kg, kJ/(kg K), m3/kg) in Pa, J/kg, J/(kg K), m3/kg.
+// libWaterSteam's request entry, bound by name as every caller of the library binds it
+// (watersteam/api.def).
+namespace watersteam_api {
+constexpr const char* kLibrary = "libWaterSteam";
+#define ENTHALPIX_API ENTHALPIX_API_BIND
+#include "watersteam/api.def"
+#undef ENTHALPIX_API
+}  // namespace watersteam_api
+
+// One IF97 value in the library's units (bar, degrees Celsius, kJ/kg, kJ/(kg K), m3/kg):
+// l1 and l2 name the two given properties, `name` is one dependent code ended by "."
+// ("H."). The not-available value when the library is not loaded or the state defines
+// none.
+double if97_value(char l1, double in1, char l2, double in2, std::string_view name) {
+  auto* fn = watersteam_api::if97_main.get();
+  if (fn == nullptr) return NA;
+  // The dependents list: the code and the "." that ends the list.
+  char deps[16];
+  const std::size_t n = std::min(name.size(), sizeof deps - 1);
+  std::copy_n(name.data(), n, deps);
+  deps[n] = '.';
+  char msg[80];
+  common::fassign(msg, sizeof msg, "No errors");
+  double result = NA;
+  fn(&l1, &in1, &l2, &in2, deps, &result, msg, 1, 1, n + 1, sizeof msg);
+  return result;
+}
+
+// The library's value (bar, kJ/kg, kJ/(kg K), m3/kg) in Pa, J/kg, J/(kg K), m3/kg.
 double from_if97_units(double r, std::string_view name) {
   if (r == NA) return NA;
   if (name == "P.") return r * 1e5;
@@ -197,18 +227,14 @@ double h2o(char l1, double x1, char l2, double x2, std::string_view name) {
   } else if (l1 == 'T' && l2 == 'X') {
     if (x1 > T_CRIT) return NA;
     if (x1 < T_TRIPLE) return p_subl(x1);
-    char msg[80];
-    const double t = x1 - 273.15;
-    return from_if97_units(if97_ex::if97_prop("Tq", &t, &x2, name.data(), msg, 2, name.size(), sizeof msg), name);
+    return from_if97_units(if97_value('T', x1 - 273.15, 'x', x2, name), name);
   } else if (l1 == 'T') {
     in1 = x1 - 273.15;
   }
   double in2 = x2;
   if (l2 == 'P') in2 = x2 / 1e5;
   else if (l2 == 'T') in2 = x2 - 273.15;
-  const char spec[2] = {l1, l2};
-  char msg[80];
-  return from_if97_units(if97_ex::if97_prop(spec, &in1, &in2, name.data(), msg, 2, name.size(), sizeof msg), name);
+  return from_if97_units(if97_value(l1, in1, l2, in2, name), name);
 }
 
 double p_sat(double T) {

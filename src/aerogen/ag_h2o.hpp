@@ -1,6 +1,6 @@
 #pragma once
 // Module `ag_h2o`: the water component "H2O(IF)" of a mixture with real-water
-// properties. IAPWS-IF97 values come from the core's IF97 adapter; below the
+// properties. IAPWS-IF97 values come from libWaterSteam's if97_main; below the
 // triple point a sublimation-pressure correlation and the "H2O(L)" and "H2O"
 // polynomials take over, and above 1073.15 K the "H2O" polynomial extends the IF97
 // values. The part of the water whose partial pressure would exceed the saturation

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "common/chung.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
-#include "core/services/transport.hpp"
 #include "refprop/binding.hpp"
 
 namespace refprop {
@@ -101,8 +101,8 @@ Chung chung(const refprop_binding::Routines& r, double T, double D) {
   const double G1p = 0.5 * c6 * (5.0 - 2.0 * y) / std::pow(1.0 - y, 4);
   const double mur = 131.3 * mu * std::sqrt(rhocp / Tc);
   const double mur4 = std::pow(mur, 4);
-  using transportprop_module::chung_a;
-  using transportprop_module::chung_b;
+  using common::chung_a;
+  using common::chung_b;
   double A[10], B[7];
   for (int i = 0; i < 10; ++i) A[i] = chung_a[i][0] + chung_a[i][1] * omega + chung_a[i][2] * mur4;
   for (int i = 0; i < 7; ++i) B[i] = chung_b[i][0] + chung_b[i][1] * omega + chung_b[i][2] * mur4;
