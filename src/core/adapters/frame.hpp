@@ -20,24 +20,48 @@ inline constexpr double NA = common::NA;
 inline constexpr int max_components = 20;     // components of a selection
 inline constexpr std::size_t name_length = 256;  // a component name field
 
-// The models the core knows, in the order of the canonical-name table.
+// The models the core knows, in the order of their list (core/models.def).
 enum class Model : std::uint8_t {
   None,  // nothing selected, or a name that matches no model
-  Kova,
-  freeCubix,
-  Cubix,
-  IF97,
-  Aerogen,
-  RefProp,
-  Polygas,
-  PCP_SAFT,
-  sPCP_SAFT,
-  Critix,
-  NH3_H2O,
-  Sorbixa,
-  Tabulon,
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) id,
+#include "core/models.def"
+#undef ENTHALPIX_MODEL
 };
-inline constexpr int model_count = 14;
+inline constexpr int model_count = 1  // Model::None
+#define ENTHALPIX_MODEL(...) +1
+#include "core/models.def"
+#undef ENTHALPIX_MODEL
+    ;
+
+// A model's identity as core/models.def gives it (its adapter and its fluids-table
+// column are expanded where they are used: registry.cpp, fluidstable.cpp).
+struct ModelIdentity {
+  std::string_view name;     // canonical name
+  const char* library;       // where its procedures are looked up
+  int index;                 // place in exgetindex's list; 0: not listed
+  const char* release_hook;  // nullptr: none
+};
+inline constexpr std::array<ModelIdentity, model_count> model_identities = {{
+    {"", "", 0, nullptr},  // Model::None
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
+  {name, library, index, release_hook},
+#include "core/models.def"
+#undef ENTHALPIX_MODEL
+}};
+
+// The listed models (index above 0) in the order of their index: exgetindex's list
+// after "Enthalpix", the order of the banners and of the release hooks.
+inline constexpr int listed_model_count = [] {
+  int n = 0;
+  for (const ModelIdentity& m : model_identities) n += m.index > 0 ? 1 : 0;
+  return n;
+}();
+inline constexpr std::array<Model, listed_model_count> listed_models = [] {
+  std::array<Model, listed_model_count> order{};
+  for (int i = 0; i < model_count; ++i)
+    if (model_identities[i].index > 0) order[model_identities[i].index - 1] = static_cast<Model>(i);
+  return order;
+}();
 
 // Canonical name ("IF97", "PCP-SAFT", ...); empty for Model::None.
 std::string_view model_name(Model m);

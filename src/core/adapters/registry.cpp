@@ -1,6 +1,6 @@
-// The one list of the adapters this build carries. Adding an adapter means adding
-// its header here and one line to the table below; every request of the core finds
-// it through adapter_ops().
+// The adapters this build carries, one per model of core/models.def (its adapter
+// column): adding an adapter means adding its header here; every request of the core
+// finds it through adapter_ops().
 #include <array>
 
 #include "core/adapters/aerogen_ex.hpp"
@@ -22,17 +22,10 @@ namespace {
 
 std::array<const AdapterOps*, model_count> make_table() {
   std::array<const AdapterOps*, model_count> t{};
-  t[static_cast<int>(Model::IF97)] = &if97_ex::ops;
-  t[static_cast<int>(Model::Aerogen)] = &aerogen_ex::ops;
-  t[static_cast<int>(Model::Sorbixa)] = &sorbixa_ex::ops;
-  t[static_cast<int>(Model::Critix)] = &critix_ex::ops;
-  t[static_cast<int>(Model::Kova)] = &kova_ex::ops;
-  t[static_cast<int>(Model::Polygas)] = &polygas_ex::ops;
-  t[static_cast<int>(Model::RefProp)] = &refprop_ex::ops;
-  t[static_cast<int>(Model::Cubix)] = &cubix_ex::ops;
-  t[static_cast<int>(Model::Tabulon)] = &tabulon_ex::ops;
-  t[static_cast<int>(Model::freeCubix)] = &freecubix_ex::ops;
-  t[static_cast<int>(Model::PCP_SAFT)] = &pcp_saft_ex::ops;
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
+  t[static_cast<int>(Model::id)] = adapter;
+#include "core/models.def"
+#undef ENTHALPIX_MODEL
   return t;
 }
 

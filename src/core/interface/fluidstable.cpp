@@ -129,17 +129,13 @@ std::string read_fluids_table(const std::string& path) {
 
 int model_column(Model m) {
   switch (m) {
-    case Model::Kova: return cell_kova;
-    case Model::freeCubix:
-    case Model::Cubix: return cell_cubix;
-    case Model::Aerogen: return cell_aerogen;
-    case Model::RefProp: return cell_refprop;
-    case Model::Polygas: return cell_polygas;
-    case Model::PCP_SAFT:
-    case Model::sPCP_SAFT: return cell_pcpsaft;
-    case Model::Critix: return cell_critix;
-    default: return -1;
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
+  case Model::id: return fluids_column;
+#include "core/models.def"
+#undef ENTHALPIX_MODEL
+    case Model::None: break;
   }
+  return -1;
 }
 
 std::string long_name_of(std::string_view name) {

@@ -57,11 +57,8 @@ void ex_getversion(const char* name, int* version, std::size_t name_len) {
 }
 
 void sublibtest() {
-  using adapter_frame::Model;
-  static constexpr Model order[] = {Model::freeCubix, Model::Aerogen, Model::IF97,   Model::Sorbixa,
-                                    Model::Tabulon,   Model::PCP_SAFT, Model::RefProp, Model::Critix,
-                                    Model::Cubix,     Model::Kova,     Model::Polygas};
-  for (Model m : order) {
+  // In the order of exgetindex's list (core/models.def).
+  for (adapter_frame::Model m : adapter_frame::listed_models) {
     const adapter_frame::AdapterOps* a = adapter_frame::adapter_ops(m);
     if (a != nullptr && a->banner != nullptr) a->banner();
   }

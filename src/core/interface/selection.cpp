@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/data_file.hpp"
 #include "common/resolver.hpp"
@@ -22,23 +23,11 @@ namespace {
 constexpr std::size_t kMsgLen = 256;
 constexpr std::size_t kMaxMsgLen = 8192;
 
-// Accepted model names (lower case) and their canonical forms.
-struct ModelForm {
-  std::string_view lower;
-  Model model;
-};
-constexpr ModelForm kModelForms[] = {
-    {"kova", Model::Kova},       {"freecubix", Model::freeCubix}, {"cubix", Model::Cubix},
-    {"if97", Model::IF97},       {"aerogen", Model::Aerogen},     {"refprop", Model::RefProp},
-    {"polygas", Model::Polygas}, {"pcp-saft", Model::PCP_SAFT},   {"spcp-saft", Model::sPCP_SAFT},
-    {"critix", Model::Critix},   {"nh3-h2o", Model::NH3_H2O},     {"sorbixa", Model::Sorbixa},
-    {"tabulon", Model::Tabulon},
-};
-
+// The model whose canonical name (core/models.def) the name is, in any case.
 Model normalised_model(std::string_view name) {
   const std::string lower = tolower(name);
-  for (const ModelForm& f : kModelForms)
-    if (f.lower == lower) return f.model;
+  for (int i = 1; i < adapter_frame::model_count; ++i)
+    if (common::to_lower(adapter_frame::model_identities[i].name) == lower) return static_cast<Model>(i);
   return Model::None;
 }
 
@@ -388,12 +377,15 @@ void createobject(const char* modelname, char* errormsg, std::size_t modelname_l
 
 void releaseobjects() {
   using Hook = void();
-  static const common::Proc<Hook> hooks[] = {
-      {"uninit_freecubix", "freeCubix"}, {"uninit_aerogen", "Aerogen"},    {"uninit_if97", "libWaterSteam"},
-      {"uninit_tabulon", "Tabulon"},     {"uninit_pcp_saft", "libChainPolar"}, {"uninit_refprop", "RefProp"},
-      {"uninit_critix", "libCritix"},    {"uninit_cubix", "libCubix"},     {"uninit_kova", "libKova"},
-      {"uninit_polygas", "libPolygas"},
-  };
+  // The release hooks of core/models.def, in the order of the listed models.
+  static const std::vector<common::Proc<Hook>> hooks = [] {
+    std::vector<common::Proc<Hook>> h;
+    for (Model m : adapter_frame::listed_models) {
+      const adapter_frame::ModelIdentity& id = adapter_frame::model_identities[static_cast<int>(m)];
+      if (id.release_hook != nullptr) h.emplace_back(id.release_hook, id.library);
+    }
+    return h;
+  }();
   // A hook that no loaded library defines is skipped.
   for (const auto& h : hooks)
     if (Hook* fn = h.get()) fn();
@@ -413,10 +405,13 @@ void exgetversion(const char* modelname, int* version, std::size_t modelname_len
 }
 
 void exgetindex(const char* name, int* index, const int* length, std::size_t name_len) {
-  static constexpr std::string_view libraries[] = {
-      "Enthalpix", "freeCubix", "Aerogen", "IF97", "Sorbixa", "Tabulon",
-      "PCP-SAFT",  "RefProp",   "Critix",  "Cubix", "Kova",   "Polygas",
-  };
+  // "Enthalpix", then the listed models of core/models.def.
+  static constexpr auto libraries = [] {
+    std::array<std::string_view, 1 + adapter_frame::listed_model_count> l{"Enthalpix"};
+    for (int i = 0; i < adapter_frame::listed_model_count; ++i)
+      l[1 + i] = adapter_frame::model_identities[static_cast<int>(adapter_frame::listed_models[i])].name;
+    return l;
+  }();
   *index = -1;
   const int len = std::max(*length, 0);
   // A length beyond the field would read past it: no name then.
