@@ -141,6 +141,211 @@ void record_outcome(const char* msg, std::size_t msg_len) {
 // Names as n fields of 256 characters, one after the other.
 using NameFields = std::array<char, max_components * component_name_length>;
 
+bool reads_no_errors(const char* msg, std::size_t msg_len) { return reads(msg, msg_len, adapter_frame::no_errors); }
+
+// The caller's component i: its field cut to the 256 characters a name is kept in.
+std::string_view component(const char* cmp, std::size_t cmp_len, int i) {
+  return common::ftrim(cmp + i * cmp_len, std::min(cmp_len, component_name_length));
+}
+
+// A selection the component arrays cannot hold, or "": the core's, the adapters' and
+// the models' arrays hold 20 components; without a component there is no name or
+// fraction to read (the arrays may be absent, and the models answered with texts about
+// an empty name, "fluid  not available in Kova"); a name is kept in 256 characters, and
+// a longer one would be cut to another name (a table file's path to another path).
+std::string capacity_refusal(int ncmp, const char* cmp, std::size_t cmp_len) {
+  if (ncmp < 1) return "Error in Enthalpix: too few components (" + std::to_string(ncmp) + "); at least 1 is needed";
+  if (ncmp > max_components)
+    return "Error in Enthalpix: too many components (" + std::to_string(ncmp) + "); at most 20 are allowed";
+  for (int i = 0; i < ncmp && cmp_len > component_name_length; ++i)
+    if (common::ftrim(cmp + i * cmp_len, cmp_len).size() > component_name_length)
+      return "Error in Enthalpix: component name " + std::to_string(i + 1) + " is longer than 256 characters";
+  return {};
+}
+
+// A refusal before anything of the call is stored: no fluid is in force afterwards.
+void refuse_unstored(const std::string& refusal, char* errormsg, std::size_t errormsg_len) {
+  common::fassign(errormsg, errormsg_len, refusal);
+  reset_components();
+  selection.refused = true;
+  selection.refusal = refusal;
+}
+
+// Nothing changed since the selection in force, and the caller's message reads
+// "No errors" (anything else asks for the set-up again).
+bool is_same_fluid(std::string_view name, int n, const char* cmp, std::size_t cmp_len, const double* cnc,
+                   const char* errormsg, std::size_t errormsg_len) {
+  if (selection.refused || selection.trial_values || name != selection.modelname ||
+      name != selection.selected_name || n != selection.usr_ncmp || !reads_no_errors(errormsg, errormsg_len))
+    return false;
+  for (int i = 0; i < n; ++i)
+    if (!(cnc[i] == selection.usr_cnc[i] && component(cmp, cmp_len, i) == selection.usr_cmp[i])) return false;
+  return true;
+}
+
+// The caller's components as given; getfluid reports all 20 places, so those past the
+// selection hold no component (an earlier, longer selection's names showed there).
+void store_components(int n, const char* cmp, std::size_t cmp_len, const double* cnc) {
+  selection.usr_ncmp = selection.ncmps = n;
+  selection.record_ncmp = 0;
+  for (int i = 0; i < n; ++i) {
+    selection.usr_cmp[i] = std::string(component(cmp, cmp_len, i));
+    selection.usr_cnc[i] = cnc[i];
+  }
+  for (int i = n; i < max_components; ++i) {
+    selection.usr_cmp[i].clear();
+    selection.usr_cnc[i] = 0.0;
+  }
+}
+
+// The components handed to the model: the caller's, in order; a mixture loses those
+// at or below 1e-12, except for the two models whose mixture data fix the components.
+struct WorkingList {
+  int n = 0;
+  NameFields names;      // as the caller wrote them
+  NameFields lib_names;  // in the model's names (after the translation)
+  std::array<double, max_components> cnc{};
+};
+
+WorkingList& working_list(int n, const char* cmp, std::size_t cmp_len, const double* cnc) {
+  static WorkingList w;
+  const std::string sub_lower = tolower(selection.sublibrary);
+  const bool keep_all = n == 1 || std::all_of(cnc, cnc + n, [](double c) { return c > drop_fraction; }) ||
+                        sub_lower == "freecubix" || sub_lower == "cubix";
+  w.n = 0;
+  w.cnc.fill(0.0);
+  for (int i = 0; i < n; ++i) {
+    if (!keep_all && !(cnc[i] > drop_fraction)) continue;
+    common::fassign(w.names.data() + w.n * component_name_length, component_name_length, component(cmp, cmp_len, i));
+    w.cnc[w.n++] = cnc[i];
+  }
+  return w;
+}
+
+// The model: its canonical name, the name check, the refusal of a name that no
+// library of this build computes (Sorbixa, NH3-H2O: no request after it may seem to
+// have a fluid), then the working list in the model's names.
+void check_model(bool table, WorkingList& w, char* msg, std::size_t msg_len) {
+  if (Model m = normalised_model(selection.sublibrary); m != Model::None) {
+    set_modelname(std::string(adapter_frame::model_name(m)));
+  } else {
+    common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name " + selection.sublibrary);
+  }
+  selection.sublibrary = selection.modelname;
+  if (reads_no_errors(msg, msg_len)) {
+    const std::string checked = table ? std::string("Tabulon") : selection.modelname;
+    createobject(checked.data(), msg, checked.size(), msg_len);
+  }
+  if (reads_no_errors(msg, msg_len) && !table && !detail::has_adapter(selection.name_model))
+    common::fassign(msg, msg_len, common::library_missing_message(selection.modelname));
+  if (reads_no_errors(msg, msg_len)) {
+    common::fblank(w.lib_names.data(), w.lib_names.size());
+    ex_to_libname(&w.n, w.names.data(), w.lib_names.data(), msg, component_name_length, component_name_length,
+                  msg_len);
+  }
+}
+
+// The adapter that serves requests: Tabulon's for a table, whose model name then
+// reads "TbL_" and the model behind the table.
+void set_alias(bool table) {
+  if (table) {
+    set_modelalias("Tabulon");
+    set_modelname(cut_text("TbL_" + selection.sublibrary, model_name_length));
+  } else {
+    set_modelalias(selection.modelname);
+  }
+}
+
+// A selection no model can compute (its composition), or one that names a fluid twice
+// (a mixture of identical components, on which the phase-equilibrium searches fail:
+// "propane", "propane" answered no bubble point), or "". The second holds for every
+// model whose components are the caller's names (not a record's labels, a table file
+// or a pure-fluid model's one substance).
+std::string selection_refusal(int n, const double* cnc, const WorkingList& w) {
+  const Model alias = selection.alias_model;
+  if (std::string r = composition_refusal(alias, n, cnc, w.n); !r.empty()) return r;
+  const adapter_frame::RoleFlags& flags = detail::roles(alias).flags;
+  if (alias == Model::IF97 || !detail::has_adapter(alias) || flags.record_fluid || flags.tables ||
+      flags.single_substance)
+    return {};
+  return duplicate_refusal(w.n, w.names.data(), w.lib_names.data());
+}
+
+// Hands the working list to the adapter (IF97 needs no set-up: "Same fluid").
+void set_up_model(const WorkingList& w, char* msg, std::size_t msg_len) {
+  const Model alias = selection.alias_model;
+  if (alias == Model::IF97) {
+    common::fassign(msg, msg_len, adapter_frame::same_fluid);
+    return;
+  }
+  if (!detail::has_adapter(alias)) return;
+  if (const AdapterOps* a = detail::adapter_with(alias, &AdapterOps::setfluid, msg, msg_len)) {
+    std::array<double, max_components> fractions = w.cnc;
+    // The simplified variant is marked by 111 added to the first fraction.
+    if (alias == Model::sPCP_SAFT && w.n > 0) fractions[0] += 111.0;
+    int count = w.n;
+    a->setfluid(selection.sublibrary.data(), &count, w.lib_names.data(), fractions.data(), msg,
+                selection.sublibrary.size(), component_name_length, msg_len);
+  }
+}
+
+// Sets the generic transport model up for the fluid, whatever the adapter answered
+// (its outcome is kept, never reported). A Cubix or freeCubix fluid is one ".cbx"
+// record, a mixture under one name: the generic model gets the record's components
+// and fractions (a pure record is its own component and keeps the caller's name).
+// The model's data are keyed by the fluids' long names: a fluid selected by its short
+// name, CAS number or a model's own name ("C4H10", "106-97-8", Kova's "butane")
+// found no data of its own and had no transport properties; the caller's names are
+// tried first (a user's own data file keeps its name), then the long names.
+void set_up_transport(WorkingList& w, const char* msg, std::size_t msg_len) {
+  char tmsg[kMsgLen];
+  common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
+  static NameFields record_names;
+  std::array<double, max_components> record_cnc{};
+  int nrecord = 0;
+  const bool resolved = resolve_record(msg, msg_len, record_names, record_cnc, nrecord);
+  if (nrecord > 1) selection.record_ncmp = nrecord;
+  transportprop_module::transport_setfluid(resolved ? nrecord : w.n, resolved ? record_names.data() : w.names.data(),
+                                           component_name_length, resolved ? record_cnc.data() : w.cnc.data(), tmsg,
+                                           kMsgLen);
+  if (!resolved && !reads_no_errors(tmsg, kMsgLen)) {
+    static NameFields long_names;
+    bool renamed = false;
+    for (int i = 0; i < w.n; ++i) {
+      const std::string_view given = common::ftrim(w.names.data() + i * component_name_length, component_name_length);
+      const std::string long_name = long_name_of(given);
+      renamed = renamed || (!long_name.empty() && long_name != given);
+      common::fassign(long_names.data() + i * component_name_length, component_name_length,
+                      long_name.empty() ? std::string(given) : long_name);
+    }
+    if (renamed) {
+      common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
+      transportprop_module::transport_setfluid(w.n, long_names.data(), component_name_length, w.cnc.data(), tmsg,
+                                               kMsgLen);
+    }
+  }
+  selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
+}
+
+// Puts the outcome in force and answers it. A failed selection keeps no components.
+// Names and paths of the caller reach the outcome (the core's texts and the models'):
+// it is quoted as printable text, also where later requests repeat it.
+void finish(char* msg, std::size_t msg_len, char* errormsg, std::size_t errormsg_len) {
+  if (!reads_no_errors(msg, msg_len) && !reads(msg, msg_len, adapter_frame::same_fluid)) {
+    reset_components();
+  } else {
+    update_dropped();
+  }
+  const std::string outcome = common::printable_name(common::ftrim(msg, msg_len));
+  common::fassign(msg, msg_len, outcome);
+  record_outcome(msg, msg_len);
+  if (!selection.refused) {
+    detail::set_model_range();
+    enthalpix_units::follow_fluid();
+  }
+  common::fassign(errormsg, errormsg_len, outcome);
+}
+
 }  // namespace
 
 std::string tolower(std::string_view text) {
@@ -157,58 +362,20 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
               std::size_t modelname_len, std::size_t cmp_len, std::size_t errormsg_len) {
   const int n = std::max(*ncmp, 0);
   const std::string_view name = common::ftrim(modelname, modelname_len);
-
-  // The component arrays of the core, the adapters and the models hold 20; without a
-  // component there is no name or fraction to read (the arrays may be absent), and the
-  // models answered with texts about an empty name ("fluid  not available in Kova").
-  if (*ncmp < 1 || n > max_components) {
-    const std::string refusal =
-        *ncmp < 1 ? "Error in Enthalpix: too few components (" + std::to_string(*ncmp) + "); at least 1 is needed"
-                  : "Error in Enthalpix: too many components (" + std::to_string(n) + "); at most 20 are allowed";
-    common::fassign(errormsg, errormsg_len, refusal);
-    reset_components();
-    selection.refused = true;
-    selection.refusal = refusal;
+  if (const std::string refusal = capacity_refusal(*ncmp, cmp, cmp_len); !refusal.empty()) {
+    refuse_unstored(refusal, errormsg, errormsg_len);
     return;
   }
-  auto component = [&](int i) {
-    return common::ftrim(cmp + i * cmp_len, std::min(cmp_len, component_name_length));
-  };
-  // A name is kept in 256 characters: a longer one would be cut to another name (a
-  // table file's path to another path) and reported cut.
-  for (int i = 0; i < n && cmp_len > component_name_length; ++i) {
-    if (common::ftrim(cmp + i * cmp_len, cmp_len).size() > component_name_length) {
-      const std::string refusal = "Error in Enthalpix: component name " + std::to_string(i + 1) +
-                                  " is longer than 256 characters";
-      common::fassign(errormsg, errormsg_len, refusal);
-      reset_components();
-      selection.refused = true;
-      selection.refusal = refusal;
-      return;
-    }
+  if (is_same_fluid(name, n, cmp, cmp_len, cnc, errormsg, errormsg_len)) {
+    common::fassign(errormsg, errormsg_len, adapter_frame::same_fluid);
+    return;
   }
 
-  // 1. Table request?
+  // A table request ("tbl_" in any case) names the model behind the table.
   const bool table = tolower(name.substr(0, std::min<std::size_t>(4, name.size()))) == "tbl_";
-  const std::string requested = cut_text(table ? name.substr(std::min<std::size_t>(4, name.size())) : name,
-                                    model_name_length);
-
-  // 2. Same fluid: nothing changed and the caller's message reads "No errors".
-  if (!selection.refused && !selection.trial_values && name == selection.modelname &&
-      name == selection.selected_name && n == selection.usr_ncmp &&
-      common::ftrim(errormsg, errormsg_len) == adapter_frame::no_errors) {
-    bool same = true;
-    for (int i = 0; i < n && same; ++i)
-      same = cnc[i] == selection.usr_cnc[i] && component(i) == selection.usr_cmp[i];
-    if (same) {
-      common::fassign(errormsg, errormsg_len, adapter_frame::same_fluid);
-      return;
-    }
-  }
-  selection.sublibrary = requested;
+  selection.sublibrary = cut_text(table ? name.substr(std::min<std::size_t>(4, name.size())) : name, model_name_length);
   selection.trial_values = false;
 
-  // 3. Store the caller's components.
   // The outcome is composed in a field at least as long as the caller's (up to a
   // bound that holds 20 missing names of 256 characters), so that a long text is
   // cut only where the caller's field ends.
@@ -217,152 +384,20 @@ void setfluid(const char* modelname, const int* ncmp, const char* cmp, const dou
   char* const msg = msgbuf.data();
   const std::size_t msg_len = msgbuf.size();
   common::fassign(msg, msg_len, adapter_frame::no_errors);
-  selection.usr_ncmp = selection.ncmps = n;
-  selection.record_ncmp = 0;
-  for (int i = 0; i < n; ++i) {
-    selection.usr_cmp[i] = std::string(component(i));
-    selection.usr_cnc[i] = cnc[i];
-  }
-  // getfluid reports all 20 places: those past the selection hold no component (an
-  // earlier, longer selection's names and fractions showed there).
-  for (int i = std::max(n, 0); i < max_components; ++i) {
-    selection.usr_cmp[i].clear();
-    selection.usr_cnc[i] = 0.0;
-  }
 
-  // 4. Working list: mixtures lose components at or below 1e-12, except for the
-  // two models whose mixture data fix the components.
-  const std::string sub_lower = tolower(selection.sublibrary);
-  const bool keep_all = n == 1 || std::all_of(cnc, cnc + n, [](double c) { return c > drop_fraction; }) ||
-                        sub_lower == "freecubix" || sub_lower == "cubix";
-  static NameFields work_names, lib_names;
-  std::array<double, max_components> work_cnc{};
-  int nwork = 0;
-  for (int i = 0; i < n; ++i) {
-    if (!keep_all && !(cnc[i] > drop_fraction)) continue;
-    common::fassign(work_names.data() + nwork * component_name_length, component_name_length, component(i));
-    work_cnc[nwork++] = cnc[i];
+  store_components(n, cmp, cmp_len, cnc);
+  WorkingList& work = working_list(n, cmp, cmp_len, cnc);
+  check_model(table, work, msg, msg_len);
+  set_alias(table);
+  if (reads_no_errors(msg, msg_len)) {
+    if (const std::string refusal = selection_refusal(n, cnc, work); !refusal.empty())
+      common::fassign(msg, msg_len, refusal);
   }
-
-  // 5. Normalise the model name.
-  if (Model m = normalised_model(selection.sublibrary); m != Model::None) {
-    set_modelname(std::string(adapter_frame::model_name(m)));
-    selection.sublibrary = selection.modelname;
-  } else {
-    common::fassign(msg, msg_len, "Error in Enthalpix: invalid model name " + selection.sublibrary);
-    selection.sublibrary = selection.modelname;
+  if (reads_no_errors(msg, msg_len)) {
+    set_up_model(work, msg, msg_len);
+    set_up_transport(work, msg, msg_len);
   }
-
-  // 6. Name check.
-  if (reads(msg, msg_len, adapter_frame::no_errors)) {
-    const std::string checked = table ? std::string("Tabulon") : selection.modelname;
-    createobject(checked.data(), msg, checked.size(), msg_len);
-  }
-
-  // A model the core knows by name but that no library computes (Sorbixa, NH3-H2O):
-  // the selection is refused here, so that no request after it seems to have a fluid.
-  if (reads(msg, msg_len, adapter_frame::no_errors) && !table && !detail::has_adapter(selection.name_model))
-    common::fassign(msg, msg_len, common::library_missing_message(selection.modelname));
-
-  // 7. Translate the names into the model's.
-  if (reads(msg, msg_len, adapter_frame::no_errors)) {
-    common::fblank(lib_names.data(), lib_names.size());
-    ex_to_libname(&nwork, work_names.data(), lib_names.data(), msg, component_name_length, component_name_length,
-                  msg_len);
-  }
-
-  // 8. The adapter that will serve requests.
-  if (table) {
-    set_modelalias("Tabulon");
-    set_modelname(cut_text("TbL_" + selection.sublibrary, model_name_length));
-  } else {
-    set_modelalias(selection.modelname);
-  }
-
-  // A composition that no model can compute goes no further.
-  if (reads(msg, msg_len, adapter_frame::no_errors)) {
-    if (const std::string r = composition_refusal(selection.alias_model, n, cnc, nwork); !r.empty())
-      common::fassign(msg, msg_len, r);
-  }
-  // A mixture of the caller's components names each fluid once: one fluid given
-  // twice is a mixture of identical components, on which the phase-equilibrium
-  // searches fail ("propane", "propane" answered no bubble point). This holds for
-  // every model whose components are the caller's names (not a record's labels,
-  // a table file or a pure-fluid model's one substance).
-  const adapter_frame::RoleFlags& flags = detail::roles(selection.alias_model).flags;
-  if (reads(msg, msg_len, adapter_frame::no_errors) && selection.alias_model != Model::IF97 &&
-      detail::has_adapter(selection.alias_model) && !flags.record_fluid && !flags.tables && !flags.single_substance) {
-    if (const std::string r = duplicate_refusal(nwork, work_names.data(), lib_names.data()); !r.empty())
-      common::fassign(msg, msg_len, r);
-  }
-
-  // 9. Hand the fluid to the adapter, then set up the generic transport model.
-  if (reads(msg, msg_len, adapter_frame::no_errors)) {
-    const Model alias = selection.alias_model;
-    if (alias == Model::IF97) {
-      common::fassign(msg, msg_len, adapter_frame::same_fluid);
-    } else if (detail::has_adapter(alias)) {
-      if (const AdapterOps* a = detail::adapter_with(alias, &AdapterOps::setfluid, msg, msg_len)) {
-        std::array<double, max_components> fractions = work_cnc;
-        // The simplified variant is marked by 111 added to the first fraction.
-        if (alias == Model::sPCP_SAFT && nwork > 0) fractions[0] += 111.0;
-        a->setfluid(selection.sublibrary.data(), &nwork, lib_names.data(), fractions.data(), msg,
-                    selection.sublibrary.size(), component_name_length, msg_len);
-      }
-    }
-    char tmsg[kMsgLen];
-    common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
-    // A Cubix or freeCubix fluid is one ".cbx" record, a mixture under one name: the
-    // generic model gets the record's components and fractions (a pure record is its
-    // own component and keeps the caller's name).
-    static NameFields record_names;
-    std::array<double, max_components> record_cnc{};
-    int nrecord = 0;
-    const bool resolved = resolve_record(msg, msg_len, record_names, record_cnc, nrecord);
-    if (nrecord > 1) selection.record_ncmp = nrecord;
-    transportprop_module::transport_setfluid(resolved ? nrecord : nwork,
-                                             resolved ? record_names.data() : work_names.data(),
-                                             component_name_length, resolved ? record_cnc.data() : work_cnc.data(),
-                                             tmsg, kMsgLen);
-    // The model's data are keyed by the fluids' long names: a fluid selected by its
-    // short name, CAS number or a model's own name ("C4H10", "106-97-8", Kova's
-    // "butane") found no data of its own and had no transport properties. The caller's
-    // names are tried first (a user's own data file keeps its name), then the long names.
-    if (!resolved && !reads(tmsg, kMsgLen, adapter_frame::no_errors)) {
-      static NameFields long_names;
-      bool renamed = false;
-      for (int i = 0; i < nwork; ++i) {
-        const std::string_view given = common::ftrim(work_names.data() + i * component_name_length, component_name_length);
-        const std::string long_name = long_name_of(given);
-        renamed = renamed || (!long_name.empty() && long_name != given);
-        common::fassign(long_names.data() + i * component_name_length, component_name_length,
-                        long_name.empty() ? std::string(given) : long_name);
-      }
-      if (renamed) {
-        common::fassign(tmsg, kMsgLen, adapter_frame::no_errors);
-        transportprop_module::transport_setfluid(nwork, long_names.data(), component_name_length, work_cnc.data(),
-                                                 tmsg, kMsgLen);
-      }
-    }
-    selection.transport_message = std::string(common::ftrim(tmsg, kMsgLen));
-  }
-
-  // 10. A failed selection keeps no components.
-  if (!reads(msg, msg_len, adapter_frame::no_errors) && !reads(msg, msg_len, adapter_frame::same_fluid)) {
-    reset_components();
-  } else {
-    update_dropped();
-  }
-  // Names and paths of the caller reach the outcome (the core's texts and the
-  // models'): it is quoted as printable text, also where later requests repeat it.
-  const std::string outcome = common::printable_name(common::ftrim(msg, msg_len));
-  common::fassign(msg, msg_len, outcome);
-  record_outcome(msg, msg_len);
-  if (!selection.refused) {
-    detail::set_model_range();
-    enthalpix_units::follow_fluid();
-  }
-  common::fassign(errormsg, errormsg_len, outcome);
+  finish(msg, msg_len, errormsg, errormsg_len);
 }
 
 void createobject(const char* modelname, char* errormsg, std::size_t modelname_len, std::size_t errormsg_len) {
