@@ -207,6 +207,18 @@ def _messages_table(eh):
     refused(eh.enthalpy, "PT", 1.0, 20.0, message="Tabulon: input outside the range of the table...")
     refused(eh.setfluid, "Cubix", ["methanol", "water"], [0.3, 0.7],
             message="Error in Cubix: the fluid methanol has 1 component; 2 names and fractions were given")
+    refused(eh.setfluid, "NoSuchModel", ["water"], message="Error in Enthalpix: invalid model name NoSuchModel")
+    _models_without_library(eh)
+
+
+def _models_without_library(eh):
+    """Sorbixa and NH3-H2O: the selection is refused, and every request after it answers the same."""
+    ex(eh)
+    for model in ("Sorbixa", "NH3-H2O"):
+        refusal = "Error in Enthalpix: library %s not available." % model
+        refused(eh.setfluid, model, ["water"], message=refusal)
+        refused(eh.enthalpy, "PT", 1.0, 20.0, message=refusal)
+        refused(eh.calcprop, "h", "PT", 1.0, 20.0, message=refusal)
 
 
 # ---- freeCubix ---------------------------------------------------------------------------
@@ -279,6 +291,8 @@ STATEMENTS = [
     ("docs/models.md", "temperature 2000 C outside the range of Polygas (-219.723 to 1657.69 C)", _range_messages),
     ("docs/models.md", "a given density is held to the wider 199.775-452.87 kg/m3", _range_messages),
     ("docs/models.md", "## Messages users meet", _messages_table),
+    ("README.md", "`setfluid` refuses them with \"Error in Enthalpix: library Sorbixa not available.\" (or NH3-H2O), "
+     "and every request after it answers that text and -8888.8", _models_without_library),
     ("docs/models.md", "`setrefstate(300, 10)` (EX: 300 °C, 10 bar) makes h read 11.83 there", _reference_state),
     ("docs/models.md", "Pv, Pu, Ph, Ps, vu, vh, vs, hs, and each pair of v with d in its place (Pd, Td, dq, du, dh, "
      "ds); \"vP\" is no pair text", _freecubix_pairs),
