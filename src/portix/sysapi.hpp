@@ -18,7 +18,7 @@ inline constexpr int kRegularFile = 8;
 
 // The message written to standard error when no configuration source opens.
 inline constexpr std::string_view kConfigMessage =
-    "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX\n";
+    "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX_DATA\n";
 inline constexpr const char* kSystemConfig = "/etc/enthalpix.conf";
 
 // ---- C-level routines

@@ -34,15 +34,22 @@ std::string padded(const std::string& s, std::size_t len = 256) { return s + std
 
 using DataFolder = TempHome;
 
+// The folder a value that names no data folder gives: the fixed folder where it
+// holds data, else the fluid folder beside the libraries (build/fluids here).
+std::string unnamed_data_folder() {
+  return folders::holds_data(kFixed) ? kFixed : std::string(ENTHALPIX_BUILD_DIR) + "/fluids/";
+}
+
 TEST_F(DataFolder, FromTheConfiguredValue) {
   struct Case { const char* value; std::string folder; };
   const Case cases[] = {
       {"/data/fluids", "/data/fluids/"},
       {"/data/fluids/", "/data/fluids//"},  // a value ending with "/" gains a second one
-      {"", kFixed},
-      {"x", kFixed},                        // one character: separator at position 2
+      {"", unnamed_data_folder()},
+      {"x", unnamed_data_folder()},         // one character: separator at position 2
       {"ab", "ab/"},
       {"C:\\data", "C:\\data/"},
+      {"/opt/Enthalpix/fluids", kFixed},   // named, so kept whether it holds data or not
   };
   for (const auto& c : cases) {
     setenv("ENTHALPIX_DATA", c.value, 1);
@@ -58,13 +65,39 @@ TEST_F(DataFolder, FromTheHomeFileAtEveryCall) {
   EXPECT_EQ(folders::modulepath("PCP-SAFT"), "/second/");
 }
 
-TEST_F(DataFolder, UnsetEverywhereGivesFixedFolderAndMessage) {
+// With no setting anywhere, the data folder is the fixed folder only where that
+// holds data; on a machine without it (an installed prefix, a build tree) it is
+// the fluid folder, so the Critix files and the "BIPs.mix" record are found there.
+TEST_F(DataFolder, UnsetEverywhereGivesFluidFolderWithoutFixedDataAndMessage) {
   if (testenv::system_config_exists()) GTEST_SKIP() << "/etc/enthalpix.conf exists; this case needs it absent";
+  if (folders::holds_data(kFixed)) GTEST_SKIP() << kFixed << " holds data; this case needs it empty or absent";
   unsetenv("HOME");
+  const std::string fluids = std::string(ENTHALPIX_BUILD_DIR) + "/fluids/";
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(call_modulepath("Cubix"), padded(kFixed));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX\n");
+  EXPECT_EQ(call_modulepath("Cubix"), padded(fluids));
+  EXPECT_EQ(folders::modulepath("Critix"), fluids);
+  const std::string message = "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX_DATA\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), message + message);
+  EXPECT_TRUE(fs::exists(fluids + "water.cr"));  // the Critix file; "BIPs.mix" is a record of "Fluids" there
+}
+
+// A home file without a matching line names no folder either.
+TEST_F(DataFolder, HomeFileWithoutTheSettingGivesTheSameFolder) {
+  testenv::write_file(dir() / ".enthalpixrc", "OTHER=/x\n");
+  EXPECT_EQ(folders::modulepath("PCP-SAFT"), unnamed_data_folder());
+}
+
+TEST_F(DataFolder, HoldsDataOnlyWithARegularFile) {
+  const fs::path empty = dir() / "empty";
+  const fs::path nested = dir() / "nested";
+  fs::create_directories(empty);
+  fs::create_directories(nested / "sub");
+  EXPECT_FALSE(folders::holds_data((dir() / "missing/").string()));
+  EXPECT_FALSE(folders::holds_data(empty.string() + "/"));
+  EXPECT_FALSE(folders::holds_data(nested.string() + "/"));  // a sub-folder is no data
+  testenv::write_file(empty / "BIPs.mix", "x\n");
+  EXPECT_TRUE(folders::holds_data(empty.string() + "/"));
+  EXPECT_FALSE(folders::holds_data((empty / "BIPs.mix").string()));  // a file is no folder
 }
 
 TEST_F(DataFolder, LongValueIsCutOnlyAtTheField) {
@@ -86,7 +119,10 @@ TEST(DataFolderRule, OnModuleFileNames) {
       {"", kFixed},
       {"/a\\b/c", "/a\\b/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(folders::data_folder_from(c.text), c.folder) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(folders::data_folder_from(c.text), c.folder) << c.text;
+    EXPECT_EQ(folders::names_data_folder(c.text), c.folder != kFixed) << c.text;
+  }
 }
 
 TEST(FluidFolderRule, OnLibraryPaths) {

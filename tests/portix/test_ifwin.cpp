@@ -18,7 +18,7 @@ using testenv::TempHome;
 
 namespace {
 
-const std::string kMessage = "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX\n";
+const std::string kMessage = "Enthalpix variable not set in /etc/enthalpix.conf, ~/.enthalpixrc or $ENTHALPIX_DATA\n";
 
 // The answer of getmodulefilename in a field of `len` characters.
 std::string module_file_name(std::size_t len = 1024) {
@@ -127,7 +127,7 @@ TEST_F(ConfigFile, NoSourceWritesMessageAtEveryLookup) {
   EXPECT_EQ(module_file_name(24), "/will_be_removed        ");
   EXPECT_EQ(configured(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), kMessage + kMessage);
-  EXPECT_EQ(kMessage.size(), 80u);
+  EXPECT_EQ(kMessage.size(), 85u);
 }
 
 TEST(ModuleFileName, FormOfTheConfiguredFolder) {

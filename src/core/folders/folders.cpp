@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "common/textfield.hpp"
 #include "portix/ifwin.hpp"
@@ -39,11 +41,28 @@ constexpr std::string_view kSeparators = "/\\";
 
 }  // namespace
 
-std::string data_folder_from(std::string_view module_file_name) {
+bool names_data_folder(std::string_view module_file_name) {
   std::string_view t = common::rtrim(module_file_name);
   std::size_t p = t.find_last_of(kSeparators);
-  if (p == std::string_view::npos || p < 2) return std::string(kFixedFolder);
-  return std::string(t.substr(0, p + 1));
+  return p != std::string_view::npos && p >= 2;
+}
+
+std::string data_folder_from(std::string_view module_file_name) {
+  if (!names_data_folder(module_file_name)) return std::string(kFixedFolder);
+  std::string_view t = common::rtrim(module_file_name);
+  return std::string(t.substr(0, t.find_last_of(kSeparators) + 1));
+}
+
+bool holds_data(std::string_view folder) {
+  // Read with the file system library, not the portability layer: its one
+  // listing may be open in a caller.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(std::string(folder)), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) return true;
+  }
+  return false;
 }
 
 std::string fluid_folder_from(std::string_view library_path) {
@@ -62,7 +81,12 @@ std::string fluid_folder_from(std::string_view library_path) {
   return r;
 }
 
-std::string modulepath(std::string_view name) { return data_folder_from(ask(&ifwin::getmodulefilename, name)); }
+std::string modulepath(std::string_view name) {
+  std::string_view configured = ask(&ifwin::getmodulefilename, name);
+  if (names_data_folder(configured)) return data_folder_from(configured);
+  if (holds_data(kFixedFolder)) return std::string(kFixedFolder);
+  return fluidpath(name);
+}
 
 std::string fluidpath(std::string_view name) { return fluid_folder_from(ask(&ifwin::getmodulefilename_2, name)); }
 

@@ -5,7 +5,10 @@
 // fluid folder is "fluids/" in the parent of the folder that holds the library
 // with the portability code (build/lib -> build/fluids, prefix/lib ->
 // prefix/fluids). Both fall back to kFixedFolder when their source gives nothing
-// usable. Each call asks anew, so a changed setting takes effect at once.
+// usable. When the setting names no data folder and kFixedFolder holds no data
+// (no such folder, or not one regular file in it), the data folder is the fluid
+// folder: an installed prefix, or a build tree, then works without any setting.
+// Each call asks anew, so a changed setting takes effect at once.
 //
 // The C++ functions work on unbounded texts; the exported procedures cut only at
 // the caller's field. libEnthalpix exports `modulepath`, `fluidpath` and
@@ -40,5 +43,10 @@ std::vector<std::string> searchdirectory(std::string_view folder, std::string_vi
 // the path of the library file.
 std::string data_folder_from(std::string_view module_file_name);
 std::string fluid_folder_from(std::string_view library_path);
+// Whether the configured value in a module file name names a data folder (the
+// rule of data_folder_from cuts it somewhere other than kFixedFolder's fallback).
+bool names_data_folder(std::string_view module_file_name);
+// Whether `folder` is a folder that holds at least one regular file.
+bool holds_data(std::string_view folder);
 
 }  // namespace folders
