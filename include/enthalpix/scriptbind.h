@@ -19,9 +19,15 @@
  *   process-wide; callers serialise their calls.
  *
  * gamma shares its name with a function that the C library's <math.h>
- * declares. A translation unit that includes <math.h> or <cmath> may define
+ * declares. A C translation unit that includes <math.h> defines
  * ENTHALPIX_SCRIPTBIND_NO_GAMMA before including this header to leave that one
- * declaration out (and reach gamma through the loader instead).
+ * declaration out (and reaches gamma through the loader instead). In C++ the
+ * declaration is always left out: <cmath>, which most of the standard library
+ * includes, declares the C library's gamma with C linkage too, and two C
+ * functions of one name cannot both be declared. C++ reaches the flat gamma with
+ * dlsym on the handle of libScriptBind.so (dlopen("libScriptBind.so",
+ * RTLD_LAZY | RTLD_NOLOAD) in a program linked with it), which finds the
+ * library's own gamma whatever the link order.
  */
 #ifndef ENTHALPIX_SCRIPTBIND_H
 #define ENTHALPIX_SCRIPTBIND_H
@@ -109,7 +115,7 @@ SCRIPTBIND_SINGLE(psi);
 SCRIPTBIND_SINGLE(zeta);
 SCRIPTBIND_SINGLE(theta);
 SCRIPTBIND_SINGLE(kappa);
-#ifndef ENTHALPIX_SCRIPTBIND_NO_GAMMA
+#if !defined(ENTHALPIX_SCRIPTBIND_NO_GAMMA) && !defined(__cplusplus)
 SCRIPTBIND_SINGLE(gamma);
 #endif
 SCRIPTBIND_SINGLE(viscosity);
