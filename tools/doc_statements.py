@@ -13,8 +13,13 @@ import os
 from enthalpix import EnthalpixError
 
 NA = -8888.8
-# The shipped water table, from the fluid folder the run uses.
-TABLE = os.path.join(os.environ.get("ENTHALPIX_DATA", "build/fluids"), "water_if97.tbl")
+
+
+def table(eh):
+    """The shipped water table: in the data folder when ENTHALPIX_DATA names one, else in
+    the fluid folder beside the lib/ folder of the loaded library."""
+    folder = os.environ.get("ENTHALPIX_DATA") or os.path.join(os.path.dirname(os.path.dirname(eh.path)), "fluids")
+    return os.path.join(folder, "water_if97.tbl")
 
 
 def near(value, expected, rel=1e-3, what=""):
@@ -203,7 +208,7 @@ def _messages_table(eh):
     eh.setfluid("Polygas", ["nitrogen"])
     refused(eh.enthalpy, "Ph", 1.0, -100.0,
             message="Polygas error: calculation as function of ph not available in the two-phase region.")
-    eh.setfluid("Tabulon", [TABLE])
+    eh.setfluid("Tabulon", [table(eh)])
     refused(eh.enthalpy, "PT", 1.0, 20.0, message="Tabulon: input outside the range of the table...")
     refused(eh.setfluid, "Cubix", ["methanol", "water"], [0.3, 0.7],
             message="Error in Cubix: the fluid methanol has 1 component; 2 names and fractions were given")

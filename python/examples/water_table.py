@@ -4,7 +4,7 @@
 Saturated water and steam at a few pressures ("Pq" through the single-property
 functions: a table's allprops refuses quality pairs), then single-phase states
 given by pressure and temperature; each value from the table
-(ENTHALPIX_DATA/water_if97.tbl, model "Tabulon") beside IF97's and their
+(water_if97.tbl in the data folder, model "Tabulon") beside IF97's and their
 difference, in the suite's engineering unit set (bar, degrees Celsius, m3/kg,
 kJ/kg).
 """
@@ -21,8 +21,10 @@ SINGLE_PHASE = (  # bar, deg C
 )
 
 
-def table_path():
-    folder = os.environ.get("ENTHALPIX_DATA", os.path.join(os.path.dirname(__file__), "..", "..", "build", "fluids"))
+def table_path(eh):
+    """The shipped table: in the data folder when ENTHALPIX_DATA names one, else in
+    the fluid folder beside the lib/ folder of the loaded library."""
+    folder = os.environ.get("ENTHALPIX_DATA") or os.path.join(os.path.dirname(os.path.dirname(eh.path)), "fluids")
     return os.path.join(folder, "water_if97.tbl")
 
 
@@ -44,10 +46,10 @@ def main():
     eh.setunits("EX", "PerMass")
     eh.setfluid("IF97", ["water"])
     ref_sat, ref_one = saturated(eh), single_phase(eh)
-    eh.setfluid("Tabulon", [table_path()])
+    eh.setfluid("Tabulon", [table_path(eh)])
     tbl_sat, tbl_one = saturated(eh), single_phase(eh)
 
-    print("Water look-up table (Tabulon, %s) beside IF97" % os.path.basename(table_path()))
+    print("Water look-up table (Tabulon, %s) beside IF97" % os.path.basename(table_path(eh)))
     print()
     print("Saturated water and steam: table value, then table minus IF97")
     print("%7s %8s %9s %11s %9s %10s %8s %8s %8s %8s" % (
