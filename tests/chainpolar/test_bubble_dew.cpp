@@ -46,9 +46,9 @@ struct Row {
   bool split_inside = true;
 };
 
-// References: the peer-checked states (equal fugacities on this
-// library's routines for methanol/cyclohexane, a peer giving 1655549 Pa for the
-// first row) and the dew points that the library's own flash locates for the
+// References: states checked against a second implementation (equal fugacities
+// on this library's routines for methanol/cyclohexane, the other giving 1655549 Pa
+// for the first row) and the dew points that the library's own flash locates for the
 // natural gas (-78.19 degC at 1 atm and 0.8758 bar at -80 degC; for the
 // simplified variant -28.70, -30.22 and -32.37 degC at 70, 72 and 74 bar).
 const Row kRows[] = {

@@ -639,7 +639,7 @@ TEST_F(ThreeComponents, EnvelopeWritesTheFluidsComponentsOnly) {
 
 namespace {
 
-// Bubble points of the binary records against the model values of the reference data's
+// Bubble points of the binary records against the model values of published
 // VLE check points (bubble pressure and vapour composition at T and x1, computed with the
 // same records' parameters). They need the library's mixture bubble point; until it has
 // one the library answers 305 and the case is skipped.

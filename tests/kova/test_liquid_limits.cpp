@@ -128,7 +128,7 @@ TEST(KovaLiquidLimits, VapourEquationsRefuseEveryOtherLiquid) {
   }
 }
 
-// R22 at 20 C (the report's states): the vapour equation at 0.999 of the saturated-liquid volume
+// R22 at 20 C (the states that showed the fault): the vapour equation at 0.999 of the saturated-liquid volume
 // answered P = -356.5 bar from (T, v) and T = 48.9 C from (P, v) at 20 bar, and at 44.1 bar and
 // -3.57 C a density of 1565.8 kg/m3 (reference: 17.2 bar, 20.4 C and 1423.4 kg/m3).
 TEST(KovaLiquidLimits, ReportedR22AndR12States) {

@@ -68,7 +68,7 @@ struct Sat {
   double T;  // degrees Celsius
 };
 // The substances with an equation of the vapour alone, each at a temperature of its liquid range
-// (the report's: R22 0 C, R13 -60 C, R14 -100 C, R23 -20 C, R12 20 C, sodium 726.85 C).
+// (those that showed the fault: R22 0 C, R13 -60 C, R14 -100 C, R23 -20 C, R12 20 C, sodium 726.85 C).
 const Sat kVapourOnly[] = {{"R11", 20.0},       {"R12", 20.0},      {"R13", -60.0},     {"R14", -100.0},
                            {"R22", 0.0},        {"R23", -20.0},     {"sodium", 726.85}, {"potassium", 726.85},
                            {"rubidium", 926.85}, {"cesium", 726.85}, {"mercury", 400.0}, {"lithium", 1026.85}};
@@ -117,7 +117,7 @@ TEST_F(KovaCore, SaturatedLiquidsOfVapourEquationsHaveNoDerivedQuantities) {
   }
 }
 
-// The report's requests answer the refusal's message, not a liquid from the vapour equation:
+// The requests that showed the fault answer the refusal's message, not a liquid from the vapour equation:
 // R22 (T, v) and (P, v) at 0.999 of the saturated-liquid volume at 20 C, R12 at 44.1 bar and
 // -3.57 C; water at 25 C and 0.9999 of its saturated-liquid volume gave P = -4.0 bar.
 TEST_F(KovaCore, RefusedLiquidsAnswerTheirMessage) {

@@ -310,7 +310,7 @@ TEST_F(Contract, SelectionsThatAreNotValid) {
     EXPECT_EQ(mmol_now(mm), NA) << c.model;
     EXPECT_EQ(mm, m) << c.model;
   }
-  // Sums within 1e-6 of 1 stand; IF97 takes any selection, as specified.
+  // Sums within 1e-6 of 1 stand; IF97 takes any selection.
   EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane"}, {0.5, 0.5000005}), "No errors");
   // A second name of a fluid with a negligible fraction is dropped before the model sees it.
   EXPECT_EQ(choose("PCP-SAFT", {"methane", "propane", "methane"}, {0.5, 0.5, 0.0}), "No errors");

@@ -28,7 +28,7 @@ struct FluidsTable {
   std::array<std::array<std::string, ncells>, max_table_rows> cells;
   std::array<std::array<std::string, ncells>, max_table_rows> lower;
   int nfluids = 0;
-  bool fluidstableread = false;  // set as the Part's reading rules say; never cleared
+  bool fluidstableread = false;  // set by ensure_table (fluidstable.cpp); never cleared
 };
 
 extern FluidsTable fluidstable;

@@ -152,7 +152,7 @@ TEST(CubixAndFreecubix, BubbleAndDewPointsOfEveryShippedBinary) {
 }
 
 // The dew points that freeCubix's substitution collapses onto the feed: each
-// comes back, within a few per cent of Cubix's (the values of the report, Pa),
+// comes back, within a few per cent of Cubix's (the values below, Pa),
 // with equal fugacities to 1e-8 and a liquid distinct from the vapour.
 TEST(CubixAndFreecubix, DewPointsOfNonIdealBinaries) {
   const struct {

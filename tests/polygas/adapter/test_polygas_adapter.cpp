@@ -345,7 +345,7 @@ TEST(PolygasAdapter, WetStatesFedBackAreRefusedOrThemselves) {
       }
     }
   }
-  // The states of the report: nitrogen at -180 C, q 0.5, by (v, s) and (h, s); ammonia
+  // The states that showed the fault: nitrogen at -180 C, q 0.5, by (v, s) and (h, s); ammonia
   // at -10 C, q 0.3, by (P, v).
   ASSERT_EQ(setfluid("nitrogen"), "No errors");
   const Set n2 = allprops("Tq", -180.0, 0.5);

@@ -91,8 +91,8 @@ class PolygasCapiUnits : public testing::Test {
   void TearDown() override { units("EX"); }
 };
 
-// The saturated liquid of nitrogen at 100 K in SI: the library's own volume (the report
-// had 0.0013249775444826818 from libPolygas alone and -8888.8 through the interface).
+// The saturated liquid of nitrogen at 100 K in SI: the library's own volume (the fault
+// gave 0.0013249775444826818 from libPolygas alone and -8888.8 through the interface).
 TEST_F(PolygasCapiUnits, SaturatedLiquidInSI) {
   ASSERT_EQ(select("nitrogen"), "No errors");
   ASSERT_EQ(units("SI"), "No errors");
