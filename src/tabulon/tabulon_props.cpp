@@ -422,6 +422,18 @@ bool mesh_holds(std::string_view pair, const double* vals, int z) {
   search::qv2el(pair, vals, ctable::st.msh[z - 1], treegen::st.ptc[z - 1], iel, x0, msg);
   return iel > 0;
 }
+
+// True unless the answer's volume lies beyond the saturated volumes at its
+// temperature by more than the table's own error (a thousandth); also true where
+// the records give no saturated volumes to compare with.
+bool dome_holds(const Outputs& o) {
+  std::string m = "No errors";
+  const double vl = checkph::satdata("t", "v", "L", o.T, m);
+  const double vv = checkph::satdata("t", "v", "V", o.T, m);
+  if (m != "No errors") return true;
+  return o.v >= vl * (1 - 1e-3) && o.v <= vv * (1 + 1e-3);
+}
+
 }  // namespace
 
 int zone_of(std::string_view pair, const double* vals) {
@@ -457,7 +469,24 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
   const int zone = zone_of(pair, saved.vals);
   const std::string& type = tabulon_fluid::st.table_type;
   if (type == "consistent") {
-    calc_props_consistent(inputspec, saved.vals, zone, o, errmsg);
+    // A state that the two-phase zone answers by a pair of its own (not "pq",
+    // "tq") must come back as a two-phase state: its volume between the saturated
+    // volumes at its temperature. A liquid a little above its saturation pressure
+    // lies, in the T-s and h-s planes, within the outline's straight sides between
+    // two records, and the two-phase surface then answers it with a volume below
+    // the saturated liquid's, a state that is neither. Such an answer counts as not
+    // found there, so that the one-phase zones are asked (or the state is refused).
+    const bool own_pair = pair != "pq" && pair != "tq";
+    const auto in_zone = [&](int z) {
+      const double q_before = o.q;
+      calc_props_consistent(inputspec, saved.vals, z, o, errmsg);
+      if (errmsg == "No errors" && own_pair && tabulon_fluid::st.is_twophase[z - 1] && !dome_holds(o)) {
+        errmsg = outside;
+        fail(o);
+        o.q = q_before;
+      }
+    };
+    in_zone(zone);
     // The zone comes from the saturation records: the outline is straight between
     // records in P, h, s, u, v and T, and a pair without P or T takes the vapour side
     // from the last record alone. The meshes are straight between the same records
@@ -472,7 +501,7 @@ void calc_props(std::string_view inputspec, int* mask, double x, double y, Outpu
     if (errmsg == outside && ctable::st.nzones > 1 &&
         (tabulon_pairs::index_of(pair.data(), pair.size()) > 0 || pair == "pq" || pair == "tq")) {
       for (int z = 1; z <= ctable::st.nzones && errmsg == outside; ++z)
-        if (z != zone) calc_props_consistent(inputspec, saved.vals, z, o, errmsg);
+        if (z != zone) in_zone(z);
     }
   } else if (type == "non-consistent" || type == "non-consistent-shepard") {
     // The nodal routes take any zone's nodes around the state, held by its mesh

@@ -36,6 +36,9 @@ struct Zone {
   Kind kind;
   std::vector<PNode> nodes;
   std::vector<std::array<int, 3>> tris;  // 0-based node numbers
+  // Single-phase zones: the edges of the far row (the liquid's top, the vapour's
+  // bottom) as two nodes and a node of the next row, which lies inside.
+  std::vector<std::array<int, 3>> far_edges;
 };
 
 class Sampler {
@@ -242,7 +245,7 @@ std::vector<State> element_samples(const Sampler& sp, const Zone& z, const std::
 // A structured zone: columns at the given temperatures, rows at b = k / rows,
 // every cell cut into two triangles along alternating diagonals.
 Zone structured(Kind kind, const std::vector<double>& temps, int rows) {
-  Zone z{kind, {}, {}};
+  Zone z{kind, {}, {}, {}};
   const int nc = static_cast<int>(temps.size());
   for (int c = 0; c < nc; ++c)
     for (int k = 0; k <= rows; ++k) {
@@ -273,7 +276,7 @@ Zone structured(Kind kind, const std::vector<double>& temps, int rows) {
 Zone single_zone(Kind kind, const Sampler& sp, const Options& o, const std::vector<double>& temps,
                  std::vector<int>& rec_node) {
   const bool vap = kind == Kind::vapour;
-  Zone z{kind, {}, {}};
+  Zone z{kind, {}, {}, {}};
   const int nr = static_cast<int>(temps.size());
   const double dt = vap ? o.vapour_dt : o.liquid_dt;
   std::vector<int> cols{0};
@@ -299,6 +302,12 @@ Zone single_zone(Kind kind, const Sampler& sp, const Options& o, const std::vect
     rec_node[c] = vap ? ids.back() : ids.front();
     col_nodes.push_back(std::move(ids));
   }
+  for (std::size_t k = 0; k + 1 < col_nodes.size(); ++k) {
+    const std::vector<int>& a = col_nodes[k];
+    const std::vector<int>& b = col_nodes[k + 1];
+    z.far_edges.push_back(vap ? std::array<int, 3>{a.front(), b.front(), a[1]}
+                              : std::array<int, 3>{a.back(), b.back(), a[a.size() - 2]});
+  }
   for (std::size_t k = 0; k + 1 < cols.size(); ++k) {
     std::vector<int> left = col_nodes[k], right;
     for (int r = cols[k] + 1; r < cols[k + 1]; ++r) {
@@ -320,6 +329,40 @@ Zone single_zone(Kind kind, const Sampler& sp, const Options& o, const std::vect
     }
   }
   return z;
+}
+
+// A state's coordinates in the planes of the eleven pairs, in the order of the
+// table's pair list (vs, ps, ts, hs, vh, vu, pv, tv, ph, pu, pt), with ln v and
+// ln P where the search takes logarithms: which side of a line a point lies on
+// is the same in these and in the search's scaled coordinates.
+std::array<std::array<double, 2>, 11> plane_coords(const State& s) {
+  const double lv = std::log(s.v), lp = std::log(s.P);
+  return {{{lv, s.s}, {lp, s.s}, {s.T, s.s}, {s.h, s.s}, {lv, s.h}, {lv, s.u},
+           {lp, lv}, {s.T, lv}, {lp, s.h}, {lp, s.u}, {lp, s.T}}};
+}
+
+// True when, in every pair's plane, each far edge of the zone leaves the states
+// of the isobar p between its two temperatures on the inner side: then every
+// state of the zone's range up to (down to) p lies in one of its triangles.
+bool far_edges_cover(const PropertySource& src, const Sampler& sp, const Zone& z, double p) {
+  const Branch br = z.kind == Kind::liquid ? Branch::liquid : Branch::vapour;
+  constexpr int steps = 16;
+  for (const auto& e : z.far_edges) {
+    const auto a = plane_coords(sp.state(z.kind, z.nodes[e[0]]));
+    const auto b = plane_coords(sp.state(z.kind, z.nodes[e[1]]));
+    const auto in = plane_coords(sp.state(z.kind, z.nodes[e[2]]));
+    const double t1 = z.nodes[e[0]].T, t2 = z.nodes[e[1]].T;
+    for (int i = 1; i < steps; ++i) {
+      const auto q = plane_coords(src.state(br, p, t1 + (t2 - t1) * i / steps));
+      for (int k = 0; k < 11; ++k) {
+        const double ex = b[k][0] - a[k][0], ey = b[k][1] - a[k][1];
+        const double inner = ex * (in[k][1] - a[k][1]) - ey * (in[k][0] - a[k][0]);
+        const double side = ex * (q[k][1] - a[k][1]) - ey * (q[k][0] - a[k][0]);
+        if (!(side / inner > 1e-6)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 // The generator's node state (69 values) of a sampled state.
@@ -419,7 +462,14 @@ int generate(const PropertySource& src, const Options& o, Summary& sum, std::str
     msg = "ranges or steps do not describe a table below the critical point and within the source's range";
     return 1;
   }
-  const Sampler sp(src, o);
+  // The far rows of the single-phase zones go a little beyond the asked pressures:
+  // an isobar is curved in most pairs' planes (v, h, u and s are not linear in T
+  // along it), and between two isotherms the straight edge of the mesh would cut
+  // off the states just inside the range (in the v-s plane of the liquid, by up
+  // to several percent of the top pressure). The margin grows from nothing until
+  // every edge passes outside the asked isobar in every plane.
+  Options mesh_o = o;
+  const Sampler sp(src, mesh_o);  // samples the zones as mesh_o bounds them
 
   // Records equally spaced in ln Psat, the ends at tmin and tmax exactly.
   const double l0 = std::log(src.psat(o.tmin)), l1 = std::log(src.psat(o.tmax));
@@ -443,9 +493,24 @@ int generate(const PropertySource& src, const Options& o, Summary& sum, std::str
   const int nrec = static_cast<int>(temps.size());
 
   std::vector<int> liq_rec, vap_rec;
-  std::array<Zone, 3> zones = {structured(Kind::twophase, temps, o.quality_steps),
-                               single_zone(Kind::liquid, sp, o, temps, liq_rec),
-                               single_zone(Kind::vapour, sp, o, temps, vap_rec)};
+  std::array<Zone, 3> zones = {structured(Kind::twophase, temps, o.quality_steps), Zone{}, Zone{}};
+  for (int zi = 1; zi <= 2; ++zi) {
+    const Kind kind = zi == 1 ? Kind::liquid : Kind::vapour;
+    const double p = zi == 1 ? o.pmax_liquid : o.pmin_vapour;
+    std::vector<int>& rec = zi == 1 ? liq_rec : vap_rec;
+    for (double m = 0;; m = m == 0 ? 1e-4 : 2 * m) {
+      if (kind == Kind::liquid)
+        mesh_o.pmax_liquid = o.pmax_liquid * (1 + m);
+      else
+        mesh_o.pmin_vapour = o.pmin_vapour / (1 + m);
+      zones[zi] = single_zone(kind, sp, mesh_o, temps, rec);
+      if (far_edges_cover(src, sp, zones[zi], p)) break;
+      if (m > 0.5) {
+        msg = std::string("no mesh of the ") + (zi == 1 ? "liquid" : "vapour") + " zone covers its pressure range";
+        return 1;
+      }
+    }
+  }
 
   // Header and module state that the writer and the surface evaluation read.
   auto& h = tabulon_fluid::st;
@@ -563,6 +628,8 @@ int generate(const PropertySource& src, const Options& o, Summary& sum, std::str
     return 1;
   }
   sum.records = nrec;
+  sum.mesh_pmax_liquid = mesh_o.pmax_liquid;
+  sum.mesh_pmin_vapour = mesh_o.pmin_vapour;
   for (int z = 0; z < 3; ++z) {
     sum.nodes[z] = msh[z].nnodes;
     sum.elements[z] = msh[z].nelems;

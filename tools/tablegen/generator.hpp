@@ -37,6 +37,8 @@ struct Summary {
   int records = 0;
   int nodes[3] = {0, 0, 0};
   int elements[3] = {0, 0, 0};
+  double mesh_pmax_liquid = 0;  // Pa, the liquid mesh's top row (at or a little above pmax_liquid)
+  double mesh_pmin_vapour = 0;  // Pa, the vapour mesh's bottom row (at or a little below pmin_vapour)
 };
 
 // Returns 0 and fills the summary when the table was written; otherwise 1 with

@@ -79,5 +79,7 @@ int main(int argc, char** argv) {
   std::printf("%s: %d saturation records; nodes %d, %d, %d; elements %d, %d, %d (two-phase, liquid, vapour)\n",
               o.output.c_str(), sum.records, sum.nodes[0], sum.nodes[1], sum.nodes[2], sum.elements[0],
               sum.elements[1], sum.elements[2]);
+  std::printf("  meshes reach %.6g Pa (liquid) and %.6g Pa (vapour), so that their edges hold the range\n",
+              sum.mesh_pmax_liquid, sum.mesh_pmin_vapour);
   return 0;
 }

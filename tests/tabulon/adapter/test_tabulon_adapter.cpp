@@ -259,14 +259,22 @@ TEST_F(TabulonAdapter, OutputUnitsByName) {
 TEST_F(TabulonAdapter, RefusalsAndFailures) {
   ASSERT_EQ(select_fixture(), "No errors");
   std::string msg;
-  // A pair outside the table: the adapter's message naming the specifier as passed.
-  EXPECT_EQ(prop("vq_liq", 1.0, 0.5, "P", &msg), NA);
-  EXPECT_EQ(msg, "Error in Tabulon: calculation of properties as function of vq_liq not available.");
+  // The two pairs outside the table ("vq", "dq": a table inverts only P or T with a
+  // quality): the adapter's message naming the specifier as passed.
+  for (const char* spec : {"vq", "dq", "vq_liq", "dq_vap"}) {
+    EXPECT_EQ(prop(spec, 1.0, 0.5, "P", &msg), NA) << spec;
+    EXPECT_EQ(msg, std::string("Error in Tabulon: calculation of properties as function of ") + spec +
+                       " not available.");
+  }
   Set r = allprops("vq", 1.0, 0.5);
   EXPECT_EQ(r.msg, "Error in Tabulon: calculation of properties as function of vq not available.");
-  // "Tq" is mapped and then refused by the library's all-properties entry.
+  r = allprops("dq", 1.0, 0.5);
+  EXPECT_EQ(r.msg, "Error in Tabulon: calculation of properties as function of dq not available.");
+  // "Tq" and "Pq" are mapped and then refused by the library's all-properties entry.
   r = allprops("Tq", 20.0, 0.5);
   EXPECT_EQ(r.msg, "Tabulon: xy2all error, input pair = \"tq\" not supported...");
+  r = allprops("Pq", 2.0, 0.5);
+  EXPECT_EQ(r.msg, "Tabulon: xy2all error, input pair = \"pq\" not supported...");
   // A state outside the table: -8888.8 is never converted, d follows v.
   r = allprops("vs", 5.0, 5.0);
   EXPECT_NE(r.msg, "No errors");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tabulon/tabulon.hpp"
 #include "tabulon/tables.hpp"
@@ -231,6 +232,69 @@ TEST(Tablegen, RefusedOptions) {
     EXPECT_EQ(run(c.args, &err), c.rc) << c.args;
     EXPECT_NE(err.find(c.err), std::string::npos) << c.args << ": " << err;
   }
+}
+
+// A user's table of 300 to 500 K, liquid up to 5 MPa, vapour down to 3 kPa: every
+// pair answers the states of its range on a 1 K grid, up to the top and down to
+// the bottom pressure and 0.2 K from the end temperatures (states at least 0.1 K
+// from saturation). The meshes' edges are straight between isotherms while an isobar
+// is curved in most pairs' planes: with its far rows at the asked pressures the
+// table refused (v, s) of the liquid from 2 % under the top at every temperature.
+TEST(Tablegen, UserTableAnswersEveryPairUpToItsEdges) {
+  const double tmin = 300, tmax = 500, pmin = 3000, pmax = 5e6;
+  const fs::path a = scratch() / "user.tbl";
+  ASSERT_EQ(run("--tmin 300 --tmax 500 --pmin-vapour 3000 --pmax-liquid 5e6 --sat-dlnp 0.05 --quality-steps 6"
+                " --output " + a.string()),
+            0);
+  char m[80];
+  tbl_usetable(a.c_str(), m, a.string().size(), sizeof m);
+  ASSERT_EQ(std::string(m, 9), "No errors");
+  std::vector<double> temps{tmin + 0.2};
+  for (double T = tmin + 1; T < tmax; T += 1) temps.push_back(T);
+  temps.push_back(tmax - 0.2);
+  std::ostringstream fails;
+  int n = 0;
+  auto check = [&](double P, double T) {
+    const double ps = if97::p4_t(T) * 1e6;
+    const bool liquid = P > ps;
+    // Within 0.1 K of saturation the guide lets the table refuse a state.
+    if (std::fabs(T - if97::t4_p(P * 1e-6)) < 0.1) return;
+    const auto r = liquid ? if97::props1_pt(P * 1e-6, T) : if97::props2_pt(P * 1e-6, T);
+    const double v = r.v, h = r.h * 1e3, s = r.s * 1e3, u = r.u * 1e3;
+    const struct {
+      const char* pair;
+      double x, y;
+    } pairs[] = {{"pt", P, T}, {"ph", P, h}, {"pu", P, u}, {"ps", P, s}, {"ts", T, s}, {"hs", h, s},
+                 {"vs", v, s}, {"vh", v, h}, {"vu", v, u}, {"pv", P, v}, {"tv", T, v}};
+    for (const auto& p : pairs) {
+      std::string msg;
+      const tabulon_props::Outputs o = all_props(p.pair, p.x, p.y, msg);
+      ++n;
+      // (T, s) and (h, s) of a liquid less than 1.5 bar above its saturation
+      // pressure may be refused or answered as the saturated liquid (the guide says
+      // so), but never as another state: the phase check places such states in the
+      // dome, whose surface answered a volume far below the liquid's (0.00035 m3/kg
+      // at 366 K).
+      const std::string pr = p.pair;
+      if (liquid && P < ps + 1.5e5 && (pr == "ts" || pr == "hs")) {
+        if (msg == "No errors" && !(std::fabs(o.v / v - 1) <= 1e-3 && std::fabs(o.T - T) <= 0.05))
+          fails << p.pair << " at " << P << " Pa, " << T << " K: T " << o.T << " v " << o.v << '\n';
+        continue;
+      }
+      // v and h rather than P: (T, s) of a cold liquid fixes P only to some kPa.
+      if (msg != "No errors" || !(std::fabs(o.T - T) <= 0.01 && std::fabs(o.v / v - 1) <= 1e-4 && std::fabs(o.h - h) <= 20))
+        fails << p.pair << " at " << P << " Pa, " << T << " K: " << msg << " T " << o.T << " v " << o.v << " h " << o.h
+              << '\n';
+    }
+  };
+  for (double T : temps) {
+    for (double f : {1.0, 0.999, 0.98, 0.5}) check(f * pmax, T);
+    for (double f : {1.0, 1.001, 1.02}) check(f * pmin, T);
+  }
+  for (double T : temps)
+    for (int i = 0; i <= 100; ++i) check(pmin * std::pow(pmax / pmin, i / 100.0), T);
+  EXPECT_GT(n, 4000);
+  EXPECT_EQ(fails.str(), "");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the vapour quality, the range messages, and the point location.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -335,6 +337,108 @@ TEST_F(WaterTable, StatesBeyondTheRangeAnswerTheirMessages) {
       EXPECT_EQ(a.o.T, -8888.8) << c.pair << " " << c.x << " " << c.y;
     }
   }
+}
+
+// A dense scan over the whole table against IF97: single-phase states on a grid
+// of 1 K (374.15 to 622.15 K, with 373.35 and 622.95 K, 0.2 K from the ends) by
+// 300 pressures (0.05 to 20 MPa, log-spaced), at least 0.1 K from saturation,
+// asked at (p, T), (v, s) and (p, h); two-phase states at 300 pressures between
+// the end records and q = 0.01 to 0.99 asked at "pq", "tq" and (from 3 % above the
+// lowest record's pressure) "vs"; saturated states at the same pressures. None may
+// be refused; the bounds are those the guide states (docs/tabulon.md, README);
+// the largest errors found are printed.
+TEST_F(WaterTable, DenseScanStaysWithinTheStatedBounds) {
+  enum Region { kLiquid, kVapour, kTwoPhase, kSaturated };
+  const char* region_names[] = {"liquid", "vapour", "two-phase", "saturated"};
+  enum Quantity { kT, kP, kV, kH, kS, kCv, kCp, kC };
+  const char* quantity_names[] = {"T", "P", "v", "h", "s", "cv", "cp", "c"};
+  // T K, P relative (liquid: Pa), v relative, h and u J/kg, s J/(kg K), cv, cp, c
+  // relative; negative: not compared.
+  constexpr double bound[4][8] = {
+      {0.001, 2500, 2.5e-6, 3.5, 0.004, 1.1e-3, 2e-4, 1e-3},  // liquid
+      {0.0035, 1.2e-5, 1e-5, 7, 0.01, 2e-3, 1e-3, 1e-3},      // vapour
+      {0.011, 1.5e-4, 2e-4, 65, 0.08, -1, -1, -1},            // two-phase
+      {0.0035, 5e-5, 1.3e-4, 60, 0.08, -1, 7e-4, 1e-4},       // saturated
+  };
+  struct Worst {
+    double err = 0;
+    std::string where;
+  };
+  Worst worst[4][8];
+  int refused[4] = {0, 0, 0, 0}, asked[4] = {0, 0, 0, 0};
+  std::ostringstream refusals;
+  auto note = [&](Region g, const std::string& where, const Answer& a, const Ref& r) {
+    ++asked[g];
+    if (a.msg != "No errors") {
+      if (++refused[g] <= 10) refusals << region_names[g] << " " << where << ": " << a.msg << '\n';
+      return;
+    }
+    // h stands for the larger of the errors in h and u.
+    const double got[8] = {a.o.T, a.o.P, a.o.v, std::max(std::fabs(a.o.h - r.h), std::fabs(a.o.u - r.u)) + r.h,
+                           a.o.s, a.o.cv, a.o.cp, a.o.c};
+    const double want[8] = {r.T, r.P, r.v, r.h, r.s, r.cv, r.cp, r.c};
+    const bool rel[8] = {false, g != kLiquid, true, false, false, true, true, true};
+    for (int k = 0; k < 8; ++k) {
+      if (bound[g][k] < 0) continue;
+      const double e = rel[k] ? std::fabs(got[k] / want[k] - 1) : std::fabs(got[k] - want[k]);
+      if (!(e <= worst[g][k].err)) worst[g][k] = {std::isfinite(e) ? e : 1e300, where};
+    }
+  };
+  constexpr int np = 300;
+  std::vector<double> temps{373.35};
+  for (double T = 374.15; T <= 622.2; T += 1.0) temps.push_back(T);
+  temps.push_back(622.95);
+  for (int i = 0; i < np; ++i) {
+    const double P = i == np - 1 ? 20e6 : 0.05e6 * std::pow(400.0, i / (np - 1.0));
+    const double ts = tsat(P);
+    for (double T : temps) {
+      if (std::fabs(T - ts) < 0.1) continue;
+      const Ref r = if97('p', P, 't', T);
+      const Region g = T < ts ? kLiquid : kVapour;
+      std::ostringstream at;
+      at << "P = " << P << " T = " << T;
+      note(g, at.str() + " at pt", ask("pt", P, T), r);
+      note(g, at.str() + " at vs", ask("vs", r.v, r.s), r);
+      note(g, at.str() + " at ph", ask("ph", P, r.h), r);
+    }
+  }
+  const auto& c = checkph::st;
+  const double p_first = c.sat[0][0] * (1 + 1e-6), p_last = c.sat[c.n() - 1][0] * (1 - 1e-6);
+  // Just above the lowest record (v, s) may not find a two-phase state (the test
+  // of the lowest record above); those pressures are asked by "pq" and "tq" only.
+  const double p_vs = c.sat[0][0] * 1.03;
+  double p_vs_refused = 0;
+  for (int i = 0; i < np; ++i) {
+    const double P = p_first * std::pow(p_last / p_first, i / (np - 1.0));
+    for (int k = 0; k <= 100; ++k) {
+      const double q = k / 100.0;
+      const Ref r = if97('p', P, 'x', q);
+      const Region g = (k == 0 || k == 100) ? kSaturated : kTwoPhase;
+      std::ostringstream at;
+      at << "P = " << P << " q = " << q;
+      note(g, at.str() + " at pq", ask("pq", P, q), r);
+      note(g, at.str() + " at tq", ask("tq", r.T, q), r);
+      if (g == kTwoPhase && P > p_vs) note(g, at.str() + " at vs", ask("vs", r.v, r.s), r);
+      if (g == kTwoPhase && P <= p_vs && ask("vs", r.v, r.s).msg != "No errors")
+        p_vs_refused = std::max(p_vs_refused, P);
+    }
+  }
+  std::ostringstream report, fails;
+  for (int g = 0; g < 4; ++g) {
+    report << region_names[g] << ": " << asked[g] << " asked, " << refused[g] << " refused\n";
+    for (int k = 0; k < 8; ++k) {
+      if (bound[g][k] < 0) continue;
+      report << "  " << quantity_names[k] << " " << worst[g][k].err << " (bound " << bound[g][k] << ") at "
+             << worst[g][k].where << '\n';
+      if (!(worst[g][k].err <= bound[g][k]))
+        fails << region_names[g] << " " << quantity_names[k] << " " << worst[g][k].err << " at " << worst[g][k].where
+              << '\n';
+    }
+  }
+  report << "two-phase (v, s) refused up to " << p_vs_refused << " Pa\n";
+  std::printf("%s", report.str().c_str());
+  EXPECT_EQ(fails.str(), "");
+  EXPECT_EQ(refusals.str(), "");
 }
 
 // Point location: the element grid built at load must give exactly the kd-tree
