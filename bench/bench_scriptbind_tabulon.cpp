@@ -1,6 +1,7 @@
 // Enthalpy through libScriptBind.so's flat interface (EX units): the shipped
 // water table against IF97 itself, at (v, s), where IF97 iterates, and at (P, T),
-// where it is explicit; 64 fixed single-phase states, half liquid and half vapour.
+// where it is explicit; temperature at (P, h) and (h, s), where IF97 has backward
+// equations; 64 fixed single-phase states, half liquid and half vapour.
 #define ENTHALPIX_SCRIPTBIND_NO_GAMMA
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ bool select(bool table) {
 }
 
 struct Point {
-  double p, t, v, s;  // bar, degrees Celsius, m3/kg, kJ/(kg K)
+  double p, t, v, s, h;  // bar, degrees Celsius, m3/kg, kJ/(kg K), kJ/kg
 };
 
 // IF97's own (v, s) of 32 liquid and 32 vapour states.
@@ -52,12 +53,15 @@ const std::vector<Point>& states() {
     const double p = liquid ? 10.0 + 180.0 * (i % 8) / 7.0 : 0.6 + (0.8 * psat - 0.6) * (i % 8) / 7.0;
     const double v = specvolume("PT", &p, &T, msg, &two, &msg_len);
     const double s = entropy("PT", &p, &T, msg, &two, &msg_len);
-    pts.push_back({p, T, v, s});
+    const double h = enthalpy("PT", &p, &T, msg, &two, &msg_len);
+    pts.push_back({p, T, v, s, h});
   }
   return pts;
 }
 
-void run(benchmark::State& state, bool table, bool vs) {
+enum class Ask { vs, PT, Ph, hs };
+
+void run(benchmark::State& state, bool table, Ask ask) {
   const auto& pts = states();
   if (!select(table)) {
     state.SkipWithError("model not selected");
@@ -67,20 +71,32 @@ void run(benchmark::State& state, bool table, bool vs) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Point& p = pts[i];
-    benchmark::DoNotOptimize(vs ? enthalpy("vs", &p.v, &p.s, msg, &two, &msg_len)
-                                : enthalpy("PT", &p.p, &p.t, msg, &two, &msg_len));
+    switch (ask) {
+      case Ask::vs: benchmark::DoNotOptimize(enthalpy("vs", &p.v, &p.s, msg, &two, &msg_len)); break;
+      case Ask::PT: benchmark::DoNotOptimize(enthalpy("PT", &p.p, &p.t, msg, &two, &msg_len)); break;
+      case Ask::Ph: benchmark::DoNotOptimize(temperature("Ph", &p.p, &p.h, msg, &two, &msg_len)); break;
+      case Ask::hs: benchmark::DoNotOptimize(temperature("hs", &p.h, &p.s, msg, &two, &msg_len)); break;
+    }
     if (++i == pts.size()) i = 0;
   }
   if (!ok()) state.SkipWithError(msg);
 }
 
-void BM_enthalpy_vs_table(benchmark::State& state) { run(state, true, true); }
-void BM_enthalpy_vs_if97(benchmark::State& state) { run(state, false, true); }
-void BM_enthalpy_PT_table(benchmark::State& state) { run(state, true, false); }
-void BM_enthalpy_PT_if97(benchmark::State& state) { run(state, false, false); }
+void BM_enthalpy_vs_table(benchmark::State& state) { run(state, true, Ask::vs); }
+void BM_enthalpy_vs_if97(benchmark::State& state) { run(state, false, Ask::vs); }
+void BM_enthalpy_PT_table(benchmark::State& state) { run(state, true, Ask::PT); }
+void BM_enthalpy_PT_if97(benchmark::State& state) { run(state, false, Ask::PT); }
+void BM_temperature_Ph_table(benchmark::State& state) { run(state, true, Ask::Ph); }
+void BM_temperature_Ph_if97(benchmark::State& state) { run(state, false, Ask::Ph); }
+void BM_temperature_hs_table(benchmark::State& state) { run(state, true, Ask::hs); }
+void BM_temperature_hs_if97(benchmark::State& state) { run(state, false, Ask::hs); }
 BENCHMARK(BM_enthalpy_vs_table);
 BENCHMARK(BM_enthalpy_vs_if97);
 BENCHMARK(BM_enthalpy_PT_table);
 BENCHMARK(BM_enthalpy_PT_if97);
+BENCHMARK(BM_temperature_Ph_table);
+BENCHMARK(BM_temperature_Ph_if97);
+BENCHMARK(BM_temperature_hs_table);
+BENCHMARK(BM_temperature_hs_if97);
 
 }  // namespace

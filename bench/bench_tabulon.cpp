@@ -2,13 +2,19 @@
 // the library entry tbl_prop: enthalpy at (v, s), where the state's element is
 // found and evaluated, and at (p, T), which adds a two-dimensional Newton
 // inversion per call; 64 fixed single-phase states, half liquid and half vapour,
-// taken in turn. A last run over 4,096 random states shows the memory-bound cost.
+// taken in turn. A run over 4,096 random states shows the memory-bound cost, and
+// the last two the same requests on a table over a wide range of ln P.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tabulon/tabulon.hpp"
 #include "watersteam/if97_equations.hpp"
@@ -89,6 +95,48 @@ void run(benchmark::State& state, const std::vector<Point>& pts, bool pt) {
   if (std::strncmp(msg, "No errors", 9) != 0) state.SkipWithError(msg);
 }
 
+// A user's table over a wide ln P range (300 to 500 K, liquid to 5 MPa, vapour
+// down to 3 kPa), written by the generator at the first use; 32 liquid states
+// (0.5 to 4.5 MPa) and 32 vapour states (5 kPa up to 0.8 Psat) in turn.
+bool load_wide() {
+#ifndef ENTHALPIX_TABLEGEN
+  return false;
+#else
+  static bool ok = [] {
+    const std::string path = "/tmp/bench_tabulon_wide_" + std::to_string(static_cast<long>(::getpid())) + ".tbl";
+    const std::string cmd = std::string("\"") + ENTHALPIX_TABLEGEN +
+                            "\" --tmin 300 --tmax 500 --pmin-vapour 3000 --pmax-liquid 5e6 --output " + path +
+                            " >/dev/null";
+    if (std::system(cmd.c_str()) != 0) return false;
+    tbl_usetable(path.c_str(), msg, path.size(), sizeof msg);
+    std::remove(path.c_str());
+    return std::strncmp(msg, "No errors", 9) == 0;
+  }();
+  return ok;
+#endif
+}
+
+const std::vector<Point>& wide_states() {
+  static const std::vector<Point> pts = [] {
+    std::vector<Point> v;
+    for (int i = 0; i < 32; ++i) v.push_back(point(0.5e6 + 4e6 * (i % 8) / 7.0, 305.0 + 190.0 * (i / 8) / 3.0));
+    for (int i = 0; i < 32; ++i) {
+      const double T = 305.0 + 190.0 * (i / 8) / 3.0, top = 0.8 * if97::p4_t(T) * 1e6;
+      v.push_back(point(5e3 * std::pow(top / 5e3, (i % 8) / 7.0), T));
+    }
+    return v;
+  }();
+  return pts;
+}
+
+void run_wide(benchmark::State& state, bool pt) {
+  if (!load_wide()) {
+    state.SkipWithError("wide table not written or not loaded");
+    return;
+  }
+  run(state, wide_states(), pt);
+}
+
 void BM_tbl_prop_h_vs(benchmark::State& state) { run(state, fixed_states(), false); }
 void BM_tbl_prop_h_pt(benchmark::State& state) { run(state, fixed_states(), true); }
 void BM_tbl_prop_h_vs_random4096(benchmark::State& state) { run(state, random_states(), false); }
@@ -97,5 +145,9 @@ BENCHMARK(BM_tbl_prop_h_vs);
 BENCHMARK(BM_tbl_prop_h_pt);
 BENCHMARK(BM_tbl_prop_h_vs_random4096);
 BENCHMARK(BM_tbl_prop_h_pt_random4096);
+void BM_tbl_prop_h_vs_wide(benchmark::State& state) { run_wide(state, false); }
+void BM_tbl_prop_h_pt_wide(benchmark::State& state) { run_wide(state, true); }
+BENCHMARK(BM_tbl_prop_h_vs_wide);
+BENCHMARK(BM_tbl_prop_h_pt_wide);
 
 }  // namespace
