@@ -282,6 +282,26 @@ def _freecubix_limits(eh):
         refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
 
 
+def _tabulon_pairs(eh):
+    ex(eh)
+    eh.setfluid("Tabulon", [TABLE])
+    for pair in ("vq", "dq"):
+        refused(eh.pressure, pair, 0.1, 0.5,
+                message="Error in Tabulon: calculation of properties as function of %s not available." % pair)
+    for pair, x in (("Pq", 10.0), ("Tq", 150.0)):
+        refused(eh.allprops, pair, x, 0.5, startswith="Tabulon: xy2all error")
+    near(eh.temperature("Pq", 10.0, 0.5), 179.88, 1e-4, "Pq")
+    near(eh.pressure("Tq", 179.88, 0.5), 10.0, 1e-3, "Tq")
+    # the 16 other pairs answer a liquid at the top pressure (200 bar) and a vapour at the bottom (0.5 bar)
+    for P, T in ((200.0, 300.0), (0.5, 300.0)):
+        a = eh.allprops("PT", P, T)
+        v, d, h, s, u = a["v"], a["d"], a["h"], a["s"], a["u"]
+        for pair, x, y in (("PT", P, T), ("Pv", P, v), ("Pd", P, d), ("Ph", P, h), ("Ps", P, s), ("Pu", P, u),
+                           ("Tv", T, v), ("Td", T, d), ("Ts", T, s), ("vh", v, h), ("vs", v, s), ("vu", v, u),
+                           ("dh", d, h), ("ds", d, s), ("du", d, u), ("hs", h, s)):
+            assert abs(eh.temperature(pair, x, y) - T) < 0.01, (pair, P, T)
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -312,6 +332,10 @@ STATEMENTS = [
     ("docs/models.md", "(\"Bracket: root not bracketed\"; benzene at 150 degC, benzene/toluene at 186-200 degC)",
      _freecubix_limits),
     ("docs/models.md", "(water at 300 kg/m3: h -379.59 kJ/kg at 647.2999 K, -362.15 at 647.3 K;", _freecubix_limits),
+    ("docs/models.md", "18 of the 20: \"vq\" and \"dq\" are refused (\"Error in Tabulon: calculation of properties "
+     "as function of vq not available.\")", _tabulon_pairs),
+    ("docs/models.md", "`allprops` also refuses the quality pairs \"Pq\" and \"Tq\"", _tabulon_pairs),
+    ("README.md", "every pair but \"vq\" and \"dq\" (`allprops` also refuses \"Pq\" and \"Tq\")", _tabulon_pairs),
 ]
 
 
