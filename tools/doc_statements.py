@@ -284,7 +284,7 @@ def _freecubix_limits(eh):
 
 def _tabulon_pairs(eh):
     ex(eh)
-    eh.setfluid("Tabulon", [TABLE])
+    eh.setfluid("Tabulon", [table(eh)])
     for pair in ("vq", "dq"):
         refused(eh.pressure, pair, 0.1, 0.5,
                 message="Error in Tabulon: calculation of properties as function of %s not available." % pair)
