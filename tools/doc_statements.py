@@ -302,6 +302,15 @@ def _tabulon_pairs(eh):
             assert abs(eh.temperature(pair, x, y) - T) < 0.01, (pair, P, T)
 
 
+def _freecubix_negative_cv(eh):
+    eh.setunits("SI", "PerMass")
+    for record, onset in (("methanol/benzene", 650.0), ("benzene/ethanol", 690.0), ("acetone/methanol", 780.0),
+                          ("ethanol/water", 920.0)):
+        eh.setfluid("freeCubix", [record])
+        assert eh.allprops("PT", 800e5, onset - 10.0)["cv"] > 0.0, record
+        assert eh.allprops("PT", 800e5, onset)["cv"] < 0.0, record
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -336,6 +345,8 @@ STATEMENTS = [
      "as function of vq not available.\")", _tabulon_pairs),
     ("docs/models.md", "`allprops` also refuses the quality pairs \"Pq\" and \"Tq\"", _tabulon_pairs),
     ("README.md", "every pair but \"vq\" and \"dq\" (`allprops` also refuses \"Pq\" and \"Tq\")", _tabulon_pairs),
+    ("docs/models.md", "cv < 0 (at 800 bar: methanol+benzene from about 650 K, benzene+ethanol from about 690 K, "
+     "acetone+methanol from about 780 K, ethanol+water from about 920 K)", _freecubix_negative_cv),
 ]
 
 
