@@ -22,6 +22,33 @@ constexpr double kBoltzmann = 13806622.169047227;
 calc_vrho_module::DensityTerms pure_terms;
 std::string status;  // the density search's message
 
+// The liquid start's root as calc_v takes it: at low temperatures its search can
+// end beyond close packing (then again from the dense retry start, and without a
+// root below close packing status says so), or leave the dense side for a
+// gas-like root or end unconverged (then the dense root, where there is one).
+void liquid_side(double T, double P, const calc_vrho_module::DensityTerms& t, double& eta) {
+  using namespace calc_vrho_module;
+  const double x[1] = {1.0};
+  if (eta < kGasLikeEta || status != "No errors") {
+      const bool gas_like = eta < kGasLikeEta;
+    if (dense_root(1, x, T, P, t, gas_like ? eta : 0.0, eta)) {
+      status = "No errors";
+      return;
+    }
+    if (gas_like) return;
+  }
+  if (!(eta > kClosePackingEta)) return;
+  std::string retry_msg;
+  double retry = kDenseRetry;
+  densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre, retry, retry_msg);
+  if (retry <= kClosePackingEta && retry_msg == "No errors") {
+    eta = retry;
+    status = retry_msg;
+    return;
+  }
+  status = kClosePacking;
+}
+
 // Both passes: packing fractions and ln phi of the roots from 0.7 and 1e-5;
 // `searches`, when given, receives how each search ended. known = 0 or 1 takes
 // the packing fraction of that pass from eta[known] instead of searching.
@@ -36,6 +63,7 @@ void passes(double T, double P, double* lnphi, double* eta, PureSearches* search
       eta[i] = i == 0 ? 0.7 : 1e-5;
       calc_vrho_module::densiter(1, x, T, P, t.D, t.zeta0r, t.zeta1r, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3,
                                  t.pre, eta[i], status);
+      if (i == 0) liquid_side(T, P, t, eta[0]);
     }
     if (searches) {
       searches->eta[i] = eta[i];

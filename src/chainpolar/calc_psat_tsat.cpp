@@ -1,5 +1,6 @@
 #include "chainpolar/calc_psat_tsat.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chainpolar/calc_lnphi_module.hpp"
@@ -50,7 +51,13 @@ bool saturation_newton(double x0, double up_vap, double up_liq, Eval eval, Deriv
     x -= step;
     if (fast && !(x > lo && x < hi)) return false;
     if (k > kMaxIter) return false;
-    if (std::fabs(step) < 1e-9 || std::fabs(f) < 1e-6) return true;
+    // Converged where the step or the difference is small; the step in units of x
+    // (Pa or K) relative to x as well, as a pressure far below 1 Pa takes steps
+    // below 1e-9 Pa far from the solution. Both roots must be phases of their own
+    // (either side of the critical density): an iteration whose liquid-like search
+    // found no liquid ends on the vapour's own difference.
+    if ((std::fabs(step) < 1e-9 && std::fabs(step) < 1e-9 * std::fabs(x)) || std::fabs(f) < 1e-6)
+      return rl > rhoc && rv < rhoc;
   }
 }
 
@@ -136,6 +143,43 @@ bool coexistence(double T, double& Psat) {
   return true;
 }
 
+// ---- far below the critical point
+//
+// There the saturation pressure lies far below the start 0.1 Pa (propane at a
+// quarter of tc: 1e-4 Pa), where a Newton step in P from above overshoots to a
+// negative pressure. The difference of ln phi is nearly linear in ln P (the liquid
+// hardly feels the pressure, the vapour is nearly ideal): Newton's method in ln P,
+// d(ln phi_l - ln phi_v)/d ln P = Z_l - Z_v. Each iterate must have a liquid-like
+// and a vapour-like root (either side of the critical density): a missing liquid
+// root raises, a missing vapour root lowers the pressure.
+bool psat_low(double T, double p0, double& Psat) {
+  const double rhoc = store.rhoc * kAvogadroA3;
+  double y = std::log(p0);
+  for (int k = 0; k < 60; ++k) {
+    const double P = std::exp(y);
+    double ll = 0, lv = 0, rl = 0, rv = 0;
+    calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+    if (!(rl > rhoc)) {
+      y += 1;
+      continue;
+    }
+    if (!(rv < rhoc)) {
+      y -= 1;
+      continue;
+    }
+    const double f = ll - lv;
+    const double dZ = P / (kBoltzmann * T * rl) - P / (kBoltzmann * T * rv);
+    if (!std::isfinite(f) || !(dZ < 0)) return false;
+    const double step = std::clamp(f / dZ, -10.0, 10.0);
+    y -= step;
+    if (std::fabs(step) < 1e-11 || std::fabs(f) < 1e-10) {
+      Psat = std::exp(y);
+      return Psat > 0 && Psat < store.pc;
+    }
+  }
+  return false;
+}
+
 // Saturation pressure for the bracketed search: the Newton iteration from the
 // Wilson estimate, else the coexisting pair. False when neither settles.
 bool psat_of(double T, double& P) {
@@ -210,11 +254,18 @@ void calc_psat(double T, double& Psat, std::string& msg) {
   // First from the Wilson estimate (the same root, far fewer evaluations).
   const double p0 = store.pc * std::exp(kWilson * (1 + store.omega[0]) * (1 - store.tc / T));
   if (p0 > kPmin && p0 < store.pc && saturation_newton(p0, 0, 0, eval, deriv, Psat, true, 0, store.pc)) return;
+  // Far below tc (an estimate below the start 0.1 Pa): in ln P.
+  double p = 0;
+  const double p_low = std::max(std::min(p0, kPmin), 1e-200);
+  const bool low = !(p0 > kPmin);
+  if (low && psat_low(T, p_low, p)) {
+    Psat = p;
+    return;
+  }
   // A vapour-like single root: the pressure is too low; a liquid-like one: too high.
   if (saturation_newton(kPmin, store.pc, kPmin, eval, deriv, Psat)) return;
   // Near the critical point: the coexisting densities directly.
-  double p = 0;
-  if (coexistence(T, p)) {
+  if (coexistence(T, p) || (!low && psat_low(T, p_low, p))) {
     Psat = p;
     return;
   }

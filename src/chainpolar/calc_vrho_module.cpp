@@ -757,6 +757,18 @@ void calc_p_eta12(int n, const double* x, double T, double eta, const double* D,
 
 namespace {
 
+// Where a Newton step would end at or below zero the search goes on from
+// kEtaFloor. From kEtaFloor itself such a step repeats the same evaluation to the
+// end of the search: the pressure is below the ideal gas's at kEtaFloor (some
+// 1e-3 Pa for a cold fluid, which a saturation far below tc reaches) and the
+// attraction outweighs it in the step. There the ideal-gas scaling eta P/P(eta)
+// puts the search below the root (a target pressure above zero; below it there is
+// no such root).
+constexpr double kEtaFloor = 1e-10;
+inline double below_zero(double eta, double pc, double P) {
+  return eta == kEtaFloor && P > 0 ? eta * (P / pc) : kEtaFloor;
+}
+
 // The Newton search of densiter with its per-search factors formed by the caller
 // (taken into a local copy: the loop then reads them where no store write can reach).
 template <int N>
@@ -783,7 +795,7 @@ void newton(int n, const double* x, double T, double P, const double* D, double 
     }
     const double step = (pc - P) / p1;  // r / (P1 / P)
     const double next = eta - step;
-    eta = next > 0.9 ? 0.6 : (next <= 0 ? 1e-10 : next);
+    eta = next > 0.9 ? 0.6 : (next <= 0 ? below_zero(eta, pc, P) : next);
     if (k > 100) {
       msg = kNoConvergence;
       return;
@@ -894,7 +906,8 @@ template <class V>
   r = pc / P - 1.0;
   step = (pc - P) / p1;
   const V e = eta - step;
-  next = e > 0.9 ? zero + 0.6 : (e <= 0.0 ? zero + 1e-10 : e);
+  const V floor = P > 0 ? (eta == kEtaFloor ? eta * (P / pc) : zero + kEtaFloor) : zero + kEtaFloor;
+  next = e > 0.9 ? zero + 0.6 : (e <= 0.0 ? floor : e);
 }
 
 // The searches from 0.7 and from 1e-5 with the prepared terms of a mixture without
@@ -1019,12 +1032,49 @@ const Prefetched* prefetched_of(int n, const double* x, double T, double P) {
   return nullptr;
 }
 
+// Newton steps from kDenseRetry that keep to the dense side: given up where the
+// pressure falls with density, where a step would reach `floor` or below, or after
+// 100 evaluations; a step beyond close packing is halved towards it.
+template <int N>
+bool dense_newton(int n, const double* x, double T, double P, const DensityTerms& t, const SearchConsts& f,
+                  double floor, double& eta) {
+  double e = kDenseRetry;
+  for (int k = 1; k <= 100; ++k) {
+    double pc = 0, p1 = 0, p2 = 0;
+    p_eta<false, N>(n, x, T, e, t.D, t.zeta2r, t.c, t.eps, t.m2es3, t.m2e2s3, t.pre, f, pc, p1, p2);
+    if (!(p1 > 0)) return false;
+    const double r = pc / P - 1, step = (pc - P) / p1;
+    double next = e - step;
+    if (!(next > floor)) return false;
+    if (next > kClosePackingEta) next = (e + kClosePackingEta) / 2;
+    e = next;
+    if (std::fabs(step) < 1e-12 || std::fabs(r) < 1e-9) {
+      eta = e;
+      return true;
+    }
+  }
+  return false;
+}
+
 // At low temperatures the equation of state forms a second loop beyond close
 // packing, and the search from the liquid start can end on a root there. Such a
 // root is no state of the fluid: the search runs again from kDenseRetry, below
 // that loop. False (msg kClosePacking, eta the first search's) when no root
-// below close packing is reached.
-bool physical_after(int n, const double* x, double T, double P, double& eta, std::string& msg) {
+// below close packing is reached. Near that loop the pressure also flattens, and
+// the first Newton step from the liquid start can leave the dense side for a
+// gas-like root although the fluid has a liquid root, or wander on the unstable
+// branch below that loop to the end of the search: a liquid-start search
+// (`liquid`) that ends below kGasLikeEta or unconverged takes the dense root where
+// there is one.
+bool physical_after(int n, const double* x, double T, double P, double& eta, std::string& msg, bool liquid) {
+  if (liquid && (eta < kGasLikeEta || msg != "No errors")) {
+    const bool gas_like = eta < kGasLikeEta;
+    if (dense_root(n, x, T, P, terms, gas_like ? eta : 0.0, eta)) {
+      msg = "No errors";
+      return true;
+    }
+    if (gas_like) return true;
+  }
   if (!(eta > kClosePackingEta)) return true;
   std::string retry_msg;
   const double retry = search(n, x, T, P, kDenseRetry, retry_msg);
@@ -1040,7 +1090,7 @@ bool physical_after(int n, const double* x, double T, double P, double& eta, std
 // A search from `start` and that check.
 bool physical_search(int n, const double* x, double T, double P, double start, double& eta, std::string& msg) {
   eta = search(n, x, T, P, start, msg);
-  return physical_after(n, x, T, P, eta, msg);
+  return physical_after(n, x, T, P, eta, msg, start == 0.7);
 }
 
 // How the two searches of the request's feed ended (see FeedSearches).
@@ -1138,6 +1188,12 @@ bool prefetch_searches(int n, int count, const double* const* x, double T, doubl
   return true;
 }
 
+bool dense_root(int n, const double* x, double T, double P, const DensityTerms& t, double floor, double& eta) {
+  SearchConsts f;
+  search_consts(n, x, T, t.zeta0r, t.zeta1r, t.zeta2r, t.c, f);
+  return (n == 1 ? dense_newton<1> : dense_newton<0>)(n, x, T, P, t, f, floor, eta);
+}
+
 void forget_prefetched_searches() {
   for (Prefetched& f : prefetched) f.filled = false;
 }
@@ -1191,15 +1247,16 @@ void calc_rho(int n, const double* x, double T, double P, int phase, double& rho
     msg = ahead->msg[0];
     eta_v = ahead->eta[1];
     msg2 = ahead->msg[1];
-    if (eta > kClosePackingEta || eta_v > kClosePackingEta) prepare_search(n, x, T);
-    physical_after(n, x, T, P, eta, msg);
-    physical_after(n, x, T, P, eta_v, msg2);
+    if (eta > kClosePackingEta || eta_v > kClosePackingEta || eta < kGasLikeEta || msg != "No errors")
+      prepare_search(n, x, T);
+    physical_after(n, x, T, P, eta, msg, true);
+    physical_after(n, x, T, P, eta_v, msg2, false);
   } else if (n >= 2 && !store.is_assoc && !store.is_polar && !store.is_simp) {
     // Both searches side by side, then the close-packing check of each.
     auto* pair = n == 2 ? search_pair<2> : n == 3 ? search_pair<3> : search_pair<0>;
     pair(n, x, T, P, eta, msg, eta_v, msg2);
-    physical_after(n, x, T, P, eta, msg);
-    physical_after(n, x, T, P, eta_v, msg2);
+    physical_after(n, x, T, P, eta, msg, true);
+    physical_after(n, x, T, P, eta_v, msg2, false);
   } else {
     physical_search(n, x, T, P, 0.7, eta, msg);
     physical_search(n, x, T, P, 1e-5, eta_v, msg2);

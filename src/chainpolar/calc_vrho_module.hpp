@@ -28,6 +28,8 @@ namespace calc_vrho_module {
 inline constexpr std::string_view kNoConvergence = "No convergence calculating density from T and P";
 inline constexpr std::string_view kUnknownPhase = "Error in PCP-SAFT: unknown phase code";
 inline constexpr std::string_view kClosePacking = "No density root below close packing (packing fraction 0.74)...";
+// A given density at or beyond that bound.
+inline constexpr std::string_view kBeyondClosePacking = "Density at or beyond close packing (packing fraction 0.74)...";
 // A root beyond close packing is not a state of the fluid; the liquid search
 // that ends there runs again from kDenseRetry.
 inline constexpr double kClosePackingEta = 0.74;
@@ -82,10 +84,22 @@ void densiter(int n, const double* x, double T, double P, const double* D, doubl
               double zeta2r, double c, const double* eps, double m2es3, double m2e2s3, const double* pre,
               double& eta, std::string& msg);
 
+// A liquid-start search that ends on a gas-like root (packing fraction below
+// kGasLikeEta) although the fluid has a denser, mechanically stable root below close
+// packing answers that root: at low temperatures the pressure flattens near close
+// packing and the first Newton step from the liquid start leaves the dense side.
+// dense_root looks for it by Newton steps from kDenseRetry that keep to the dense
+// side (above `floor`, on rising pressure), on the prepared terms t of composition x
+// at T (the store's mean segment number and dispersion sets those of x); false
+// when none is reached.
+inline constexpr double kGasLikeEta = 0.1;
+bool dense_root(int n, const double* x, double T, double P, const DensityTerms& t, double floor, double& eta);
+
 // Molar volume of root `phase` (1 or 2) of the store's composition. Another code:
 // v = -8888.8 and kUnknownPhase. A root beyond close packing is never taken: the
 // search runs again from kDenseRetry, and without a root below close packing
-// msg is kClosePacking (v from the first search).
+// msg is kClosePacking (v from the first search). The liquid root is the dense
+// root where a gas-like one was reached first (dense_root).
 void calc_v(double T, double P, int phase, double& v, std::string& msg);
 
 // Number density of root `phase` (1, 2 or -1: both searches, then the root of

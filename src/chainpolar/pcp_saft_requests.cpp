@@ -16,6 +16,7 @@
 #include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/entry_guard.hpp"
+#include "chainpolar/eos_base.hpp"
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/range_module.hpp"
 #include "chainpolar/tmdstate.hpp"
@@ -180,29 +181,58 @@ std::string unknown(std::string_view spec) {
   return "PCP-SAFT error: calculation as function of " + std::string(spec) + " not available.";
 }
 
+// The packing fraction of the store's composition at T [K] and molar volume v [m3/mol].
+double packing_fraction(double T, double v) {
+  double eta = 0;
+  eos_base::calc_eta_rho(store.n, store.z.data(), 0, T, kRhoPerV / v, eta);
+  return eta;
+}
+
+// A given volume at or beyond close packing is no state of the fluid (the density
+// roots never answer one): at (T, v) the pressure there came back as -1.1e14 Pa
+// or 3e12 Pa with "No errors". The packing fraction at a volume grows with the
+// temperature (the segment diameter does), so a pair that solves for T refuses
+// what is beyond close packing already at the lowest temperature of the range
+// before its search, and checks the temperature it found after it.
+bool volume_beyond_close_packing(double T, double v, std::string& msg) {
+  if (v > 0 && T > 0 && packing_fraction(T, v) >= calc_vrho_module::kClosePackingEta) {
+    msg = calc_vrho_module::kBeyondClosePacking;
+    return true;
+  }
+  return false;
+}
+
 // Runs the solver of a request other than "TP" without "ph", or the single-phase
 // one; false when the pair is unknown (msg set).
 bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, double& P, double& v, double& u,
               double& h, double& s, double& q, double* x, double* y, std::string& msg) {
+  OnePhase* one = nullptr;
+  TwoPhase* two = nullptr;
   if (r.one_phase) {
     if (refused_one_phase(r.pair, entry)) {
       msg = refusal(r.pair, entry);
       return false;
     }
-    OnePhase* f = one_phase_solver(r);
-    if (f == nullptr) {
-      msg = unknown(spec);
-      return false;
-    }
-    f(T, P, v, u, h, s, msg);
-    return true;
+    one = one_phase_solver(r);
+  } else {
+    two = two_phase_solver(r, entry);
   }
-  TwoPhase* f = two_phase_solver(r, entry);
-  if (f == nullptr) {
+  if (one == nullptr && two == nullptr) {
     msg = unknown(spec);
     return false;
   }
-  f(T, P, v, u, h, s, q, x, y, msg);
+  // The single-phase forms keep the temperature range of their pair: a given
+  // temperature is tested before the solve (a liquid-root request at 104 K, below
+  // propane's 147.9 K, answered a gas-like root, and at 1200 K a state beyond its
+  // 1000 K, where (T, P) refuses both), a solved one after it, as below.
+  const bool given_t = r.pair[0] == 'T';
+  if (one != nullptr && given_t && !range_module::t_in_range(T, msg)) return true;
+  const bool given_v = r.pair[0] == 'v' || r.pair[1] == 'v';
+  if (given_v && volume_beyond_close_packing(given_t ? T : store.tlowest, v, msg)) return true;
+  if (one != nullptr)
+    one(T, P, v, u, h, s, msg);
+  else
+    two(T, P, v, u, h, s, q, x, y, msg);
   // A state outside the fluid's temperature range is refused, as (T, P) refuses
   // it, whether its T was given or solved for: the quality, volume and caloric
   // solvers of a mixture take their brackets from the envelope and the range's
@@ -213,6 +243,7 @@ bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, d
   constexpr double kMargin = range_module::kSolvedMargin;
   if (msg == kNoErrors && T != NA && (T < store.tlowest * (1 - kMargin) || T > store.thighest * (1 + kMargin)))
     range_module::t_in_range(T, msg);
+  if (msg == kNoErrors && given_v && !given_t && T != NA) volume_beyond_close_packing(T, v, msg);
   return true;
 }
 

@@ -283,6 +283,96 @@ TEST(Saturation, EqualFugacitiesAndTheInverse) {
   }
 }
 
+// Records whose lowest temperature lies far below tc: the published propane set
+// (the shipped parameters) with Tmin 50 K, and 1-butene (m 2.2864, sigma 3.6431,
+// eps/k 222.0) with 60 K. Near a quarter of tc the saturation pressure lies far
+// below the start 0.1 Pa, and the liquid start of the density search can leave
+// the dense side: propane's saturation pressure at 85.525 K was 0.0395 Pa (equal
+// fugacities: 1.674e-4 Pa), at 91-93 K the two phases were one, and a scan of
+// 1 K steps found 13 wrong and 16 refused temperatures (1-butene: 13 and 22).
+struct FarRecord {
+  const char* name;
+  double m, sigma, eps, tmin, tmax;
+};
+const FarRecord kFar[] = {{"propane", 2.0020, 3.6184, 208.11, 50, 150}, {"1-butene", 2.2864, 3.6431, 222.0, 60, 170}};
+
+void setup_far(const FarRecord& r) {
+  load({"propane"});
+  store.mseg[0] = r.m;
+  store.sigma[0] = r.sigma;
+  store.epsil[0] = r.eps;
+  std::string msg;
+  critical_point_module::critpoint(msg);
+  ASSERT_EQ(msg, "No errors") << r.name;
+  store.tmin[0] = r.tmin;
+  store.tmax[0] = r.tmax;
+  range_module::calc_ptrange(msg);
+}
+
+// Every temperature of the range: two distinct phases (either side of the
+// critical density) with equal fugacities, at a pressure that rises with T.
+TEST(Saturation, FarBelowTheCriticalPointEveryTemperatureIsAnEquilibrium) {
+  const double x[1] = {1.0};
+  for (const FarRecord& r : kFar) {
+    setup_far(r);
+    double last = 0;
+    for (double T = r.tmin; T <= r.tmax; T += 1) {
+      SCOPED_TRACE(testing::Message() << r.name << " " << T << " K");
+      double P = 0, vl = 0, vv = 0;
+      std::string msg;
+      calc_psat_tsat::calc_psat(T, P, msg);
+      ASSERT_EQ(msg, "No errors");
+      EXPECT_GT(P, last);
+      EXPECT_LT(P, store.pc);
+      last = P;
+      calc_vrho_module::calc_v(T, P, 1, vl, msg);
+      EXPECT_EQ(msg, "No errors");
+      calc_vrho_module::calc_v(T, P, 2, vv, msg);
+      EXPECT_EQ(msg, "No errors");
+      const double rl = kC / vl, rv = kC / vv, rc = kC * store.rhoc;
+      EXPECT_GT(rl, rc);
+      EXPECT_LT(rv, rc);
+      double ll = 0, lv = 0;
+      calc_lnphi_module::calc_lnphi_tprho(1, x, T, P, rl, &ll);
+      calc_lnphi_module::calc_lnphi_tprho(1, x, T, P, rv, &lv);
+      EXPECT_NEAR(ll, lv, 1e-8);
+    }
+  }
+  // Propane at 85.525 K: 1.674e-4 Pa (equal fugacities on the library's own ln phi).
+  setup_far(kFar[0]);
+  double P = 0;
+  std::string msg;
+  calc_psat_tsat::calc_psat(85.525, P, msg);
+  EXPECT_EQ(msg, "No errors");
+  EXPECT_NEAR(P, 1.674e-4, 0.001e-4);
+}
+
+// The liquid-like root far below tc: at 104 K and 1 bar the search from the
+// liquid start left the dense side and answered the gas-like root (200.76
+// mol/m3, the liquid's is some 16,300); both starts gave the same volume.
+TEST(Saturation, FarBelowTheCriticalPointTheLiquidRootIsALiquid) {
+  setup_far(kFar[0]);
+  for (double T : {55.0, 80.0, 94.0, 104.0, 120.0, 150.0})
+    for (double P : {1e-3, 1e3, 1e5, 1e7}) {
+      SCOPED_TRACE(testing::Message() << T << " K " << P << " Pa");
+      double vl = 0;
+      std::string msg;
+      calc_vrho_module::calc_v(T, P, 1, vl, msg);
+      EXPECT_EQ(msg, "No errors");
+      EXPECT_GT(1 / vl, 15000.0);
+      EXPECT_LT(1 / vl, 18000.0);
+      // The root of P (a liquid's pressure moves by some 4e9 Pa per unit packing
+      // fraction: the search's step limit 1e-12 leaves a few mPa).
+      double pl = 0;
+      calc_p_module::calc_p(T, vl, pl);
+      EXPECT_NEAR(pl, P, 1e-8 * P + 0.01);
+      // The pure-fluid pair of ln phi takes the same liquid root.
+      double ll = 0, lv = 0, rl = 0, rv = 0;
+      calc_lnphi_module::calc_lnphi_rho_pure(T, P, ll, lv, rl, rv);
+      EXPECT_NEAR(rl, kC / vl, 1e-9 * rl);
+    }
+}
+
 TEST(Saturation, NormalBoilingPointsAgreeWithMeasurement) {
   for (const SatCase& c : kSat) {
     setup_pure(c.name);

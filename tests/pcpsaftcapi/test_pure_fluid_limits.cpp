@@ -99,19 +99,64 @@ TEST_F(PcpSaftPureLimits, TemperatureOutsideTheRecordsRange) {
       {1000, "No errors"},
       {1000.1, "Temperature greater than maximum temperature..."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.T);
-    const Answer d = single(density, "PT", 1e5, c.T);
-    EXPECT_EQ(d.msg, c.text);
-    if (std::string(c.text) == "No errors")
-      EXPECT_GT(d.value, 0);
-    else
-      EXPECT_EQ(d.value, kNa);
+  // The single-phase forms keep the range of the pair: "PT_Lph" at 104 K answered
+  // 200.76 mol/m3 (a gas-like root) and at 1200 K 10.02 mol/m3, both "No errors".
+  for (const char* spec : {"PT", "PT_Lph", "PT_Vph"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << spec << " " << c.T);
+      const Answer d = single(density, spec, 1e5, c.T);
+      EXPECT_EQ(d.msg, c.text);
+      if (std::string(c.text) == "No errors")
+        EXPECT_GT(d.value, 0);
+      else
+        EXPECT_EQ(d.value, kNa);
+    }
+  units("SI");
+  for (double T : {104.0, 1200.0}) {
+    EXPECT_EQ(single(density, "PT_Lph", 1e5, T).value, kNa) << T;
+    EXPECT_EQ(all("Tv_Lph", T, 0.01).msg, T < 500 ? "Temperature less than minimum temperature..."
+                                                   : "Temperature greater than maximum temperature...");
   }
   // A mixture: the range of its components.
   ASSERT_EQ(select({"propane", "n-butane"}), "No errors");
   EXPECT_EQ(single(density, "PT", 1e5, 160.0).msg, "Temperature less than minimum temperature...");
   EXPECT_EQ(single(density, "PT", 1e5, 170.1).msg, "No errors");
+}
+
+// A given density at or beyond close packing (packing fraction 0.74, the bound the
+// density roots keep to) is no state: nitrogen at 0 degC and 5000 kg/m3 (packing
+// fraction 2.15) answered P = -1.13e14 Pa with "No errors", at 2200 kg/m3 (0.95)
+// 2.95e12 Pa; sPCP-SAFT at 1e-8 m3/kg -2.79e43 Pa. The pairs that solve for the
+// temperature refuse it with the same text; 1000 kg/m3 (0.43) is a state.
+TEST_F(PcpSaftPureLimits, DensitiesBeyondClosePackingAreRefused) {
+  const std::string text = "Density at or beyond close packing (packing fraction 0.74)...";
+  for (const char* model : {"PCP-SAFT", "sPCP-SAFT"}) {
+    char msg[120];
+    std::memset(msg, ' ', sizeof msg);
+    const int n = 1;
+    const double z = 1;
+    std::string name = "nitrogen";
+    name.resize(32, ' ');
+    setfluid(model, &n, name.data(), &z, msg, std::strlen(model), 32, sizeof msg);
+    ASSERT_EQ(trimmed(msg, sizeof msg), "No errors") << model;
+    units("SI");
+    for (double d : {5000.0, 2200.0, 1e8}) {
+      SCOPED_TRACE(testing::Message() << model << " " << d << " kg/m3");
+      for (const char* spec : {"Td", "Td_Lph", "Td_Vph"}) {
+        const State st = all(spec, 273.15, d);
+        EXPECT_EQ(st.msg, text) << spec;
+        EXPECT_EQ(st.P, kNa) << spec;
+        EXPECT_EQ(st.h, kNa) << spec;
+      }
+      EXPECT_EQ(all("Tv", 273.15, 1 / d).msg, text);
+      EXPECT_EQ(all("Pd", 1e7, d).msg, text);
+      for (const char* spec : {"dh", "ds", "du"}) EXPECT_EQ(all(spec, d, 0.0).msg, text) << spec;
+      EXPECT_EQ(all("dq", d, 0.5).msg, text);
+    }
+    const State ok = all("Td", 273.15, 1000.0);
+    ASSERT_EQ(ok.msg, "No errors") << model;
+    EXPECT_GT(ok.P, 1e8);
+  }
 }
 
 // The limits a fluid reports come back through Celsius (EX) or through the
