@@ -3,6 +3,7 @@
 // built on them, the density derivatives of a and dZ/dP.
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <new>
 
 #include "chainpolar/calc_a_module.hpp"
@@ -44,15 +45,28 @@ void fit(Vec& v, size_t k) {
 
 // Work storage of the preparations in this file (strengths, polar integrals and
 // their derivatives): one buffer, grown to the largest need met so far and kept.
+// It is not cleared: every value read is written first, and the composition
+// derivatives of the polar integrals are written only where the mixture's sums
+// read them (19 components with one dipolar: some 60 MB of which a few pages are
+// touched, where clearing it took a tenth of the selection).
 struct Arena {
-  Vec buf;
-  size_t used = 0;
+  std::unique_ptr<double[]> buf;
+  size_t size = 0, used = 0;
   void reserve(size_t need) {
-    if (buf.size() < need) fit(buf, need);
+    if (size < need) {
+      buf.reset();
+      size = 0;
+      try {
+        buf.reset(new double[need]);
+      } catch (const std::bad_alloc&) {
+        throw StorageError();
+      }
+      size = need;
+    }
     used = 0;
   }
   double* take(size_t k) {
-    double* p = buf.data() + used;
+    double* p = buf.get() + used;
     used += k;
     return p;
   }

@@ -1,7 +1,9 @@
 // Association: the strengths Delta between site types with their derivatives,
 // and the site fractions X with every derivative, solved by damped substitution.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "chainpolar/eos_base.hpp"
@@ -159,21 +161,30 @@ constexpr int kMaxSweeps = 1000;
 double tolerance(double rho) { return rho < 0.01 ? 1e-12 : (rho < 0.2 ? 1e-11 : 1e-10); }
 
 // Scratch of the iterations, reused by every call (grown, never shrunk).
-std::vector<double> new_values, constant_part;
+std::vector<double> new_values, constant_part, cycle_values;
 double* scratch(std::vector<double>& v, std::size_t size) {
   if (v.size() < size) v.resize(size);
   return v.data();
 }
 
-// The form of an iteration: the mixture, or component j alone.
+// The form of an iteration: the mixture, or component j alone. The components
+// with association sites are listed (in order): the sums over the mixture pass
+// over the others, which add nothing (a mixture of 19 with three associating
+// components swept its sums over all 19 in every iteration).
 struct Form {
   int only = -1;  // -1 the mixture, else the one component
   bool sequential = false;
+  int count = 0;  // associating components of the mixture
+  int sites[fluid_module::kMaxComp];
+  explicit Form(int n, int only_ = -1, bool sequential_ = false) : only(only_), sequential(sequential_) {
+    for (int k = 0; k < n; ++k)
+      if (store.nhb_typ[k] > 0) sites[count++] = k;
+  }
 };
 Form form_of(int n, int icomp) {
-  if (n == 1) return {0, true};
-  if (icomp >= 1) return {icomp - 1, true};
-  return {};
+  if (n == 1) return Form(n, 0, true);
+  if (icomp >= 1) return Form(n, icomp - 1, true);
+  return Form(n);
 }
 
 int xpos(int n, int i, int a) { return i + n * a; }
@@ -184,7 +195,8 @@ int dpos(int n, int i, int k, int a, int b) { return i + n * (k + n * (a + kS * 
 template <class F>
 void for_entries(int n, const Form& form, int combos, F&& f) {
   for (int c = 0; c < combos; ++c)
-    for (int i = 0; i < n; ++i) {
+    for (int q = 0; q < form.count; ++q) {
+      const int i = form.sites[q];
       if (form.only >= 0 && i != form.only) continue;
       for (int a = 0; a < store.nhb_typ[i]; ++a) f(i, a, c, xpos(n, i, a) + kS * n * c);
     }
@@ -199,7 +211,8 @@ double site_sum(int n, const double* x, const Form& form, V&& v) {
     for (int b = 0; b < store.nhb_typ[k]; ++b) s += store.nhb_no(k, b) * v(k, b);
     return s;
   }
-  for (int k = 0; k < n; ++k) {
+  for (int q = 0; q < form.count; ++q) {
+    const int k = form.sites[q];
     const double w = x[k];
     for (int b = 0; b < store.nhb_typ[k]; ++b) s += w * store.nhb_no(k, b) * v(k, b);
   }
@@ -222,10 +235,31 @@ double site_sum(int n, const double* x, const Form& form, V&& v) {
 // times tol) stay those of the substitution.
 template <class NewVal>
 bool damped(int n, const Form& form, int combos, double tol, double start, double* Y, int& flag, NewVal&& newval) {
-  for_entries(n, Form{}, combos, [&](int, int, int, int pos) { Y[pos] = start; });
+  for_entries(n, Form(n), combos, [&](int, int, int, int pos) { Y[pos] = start; });
   double* nv = form.sequential ? nullptr : scratch(new_values, static_cast<std::size_t>(kS) * n * combos);
   double err = 1, last = 0;
   int sweeps = 0;
+  // Where the values settle to within their last digits while their error measure
+  // stays above tol (entries whose last digit is coarser than tol), the rounded
+  // update can cycle: the values after a sweep equal, bit for bit, those of a
+  // sweep `period` earlier, and from there every sweep repeats the cycle to the
+  // last one. Then the sweeps run only until the count left is a whole number of
+  // cycles, and the count is set to its end: values, err and last are those the
+  // remaining sweeps would end with. The values of the sweeps since the error
+  // first stopped falling are kept for the comparison (the last kLag of them).
+  constexpr int kLag = 8;
+  int stalled_from = -1, period = 0, entries = 0;
+  double* ring = nullptr;
+  auto same_as = [&](int lag) {
+    const double* r = ring + entries * ((sweeps - lag) % kLag);
+    int q = 0;
+    bool same = true;
+    for_entries(n, form, combos, [&](int, int, int, int pos) {
+      same = same && std::bit_cast<std::uint64_t>(Y[pos]) == std::bit_cast<std::uint64_t>(r[q]);
+      ++q;
+    });
+    return same;
+  };
   while (err > tol && sweeps < kMaxSweeps) {
     last = err;
     err = 0;
@@ -243,6 +277,23 @@ bool damped(int n, const Form& form, int combos, double tol, double start, doubl
       });
     }
     ++sweeps;
+    if (!(err > tol) || sweeps >= kMaxSweeps) break;
+    if (period == 0 && stalled_from < 0 && err >= last) {
+      stalled_from = sweeps;
+      for_entries(n, form, combos, [&](int, int, int, int) { ++entries; });
+      ring = scratch(cycle_values, static_cast<std::size_t>(entries) * kLag);
+    }
+    if (period == 0 && stalled_from >= 0) {
+      for (int lag = 1; lag <= kLag && sweeps - lag >= stalled_from && period == 0; ++lag)
+        if (same_as(lag)) period = lag;
+      double* r = ring + entries * (sweeps % kLag);
+      int q = 0;
+      for_entries(n, form, combos, [&](int, int, int, int pos) { r[q++] = Y[pos]; });
+    }
+    if (period > 0 && (kMaxSweeps - sweeps) % period == 0) {
+      if (period == 1) last = err;
+      sweeps = kMaxSweeps;
+    }
   }
   // A non-finite error measure is no convergence.
   flag = err <= tol ? 0 : 1;
@@ -378,16 +429,58 @@ bool dense_solve(int m, std::vector<double>& A, int rhs, double* b) {
 // The linear iterations of the derivatives: new = c0(i,a,c) - rho X(i,a)^2 sum Y(k,b,c) Delta(i,k,a,b).
 // c0 is computed once per entry by `constant`. Where the substitution is slow
 // (see damped) the equations (1 + rho X^2 Delta W) Y = c0 are solved directly.
+//
+// The sweeps are the whole cost (every combination of a second composition
+// derivative, n^2 of them, sweeps its own equations), so what they take from
+// the entries and partners is laid out once: per entry p its position, rho X^2
+// (as rho X X) and its row of Delta over the partners q, per partner the weight
+// (x_k) nhb_no and position. The sums are those of site_sum term by term.
+struct LinearLayout {
+  static constexpr int kMax = fluid_module::kMaxComp * kS;
+  int m = 0;
+  int pos[kMax];             // xpos of entry (and partner) p
+  int entry_of[kMax];        // entry of an xpos
+  double rx[kMax], w[kMax];  // rho X X of entry p; weight of partner q
+  std::vector<double> d;     // Delta(p, q) at d[q + m p]
+};
+LinearLayout layout;
+
+void lay_out(int n, const double* x, const Form& form, double rho, const double* D, const double* X) {
+  LinearLayout& L = layout;
+  L.m = 0;
+  int ent[LinearLayout::kMax][2];
+  for_entries(n, form, 1, [&](int i, int a, int, int pos) {
+    ent[L.m][0] = i;
+    ent[L.m][1] = a;
+    L.pos[L.m] = pos;
+    L.entry_of[pos] = L.m;
+    const double xi = X[pos];
+    L.rx[L.m] = rho * xi * xi;
+    L.w[L.m] = form.only >= 0 ? static_cast<double>(store.nhb_no(i, a)) : x[i] * store.nhb_no(i, a);
+    ++L.m;
+  });
+  const int m = L.m;
+  L.d.resize(static_cast<std::size_t>(m) * m);
+  for (int p = 0; p < m; ++p)
+    for (int q = 0; q < m; ++q) L.d[q + m * p] = D[dpos(n, ent[p][0], ent[q][0], ent[p][1], ent[q][1])];
+}
+
 template <class C0>
 void linear(int n, const double* x, const Form& form, int combos, double rho, double tol, const double* D,
             const double* X, double* Y, int& flag, C0&& constant) {
   double* c0 = scratch(constant_part, static_cast<std::size_t>(kS) * n * combos);
   for_entries(n, form, combos, [&](int i, int a, int c, int pos) { c0[pos] = constant(i, a, c); });
   const int nx = kS * n;
+  lay_out(n, x, form, rho, D, X);
+  const LinearLayout& L = layout;
+  const int m = L.m;
   const bool slow = damped(n, form, combos, tol, 0.0, Y, flag, [&](int i, int a, int c, int pos) {
-    const double xi = X[xpos(n, i, a)];
-    const double s = site_sum(n, x, form, [&](int k, int b) { return Y[xpos(n, k, b) + nx * c] * D[dpos(n, i, k, a, b)]; });
-    return c0[pos] - rho * xi * xi * s;
+    const int p = L.entry_of[xpos(n, i, a)];
+    const double* Yc = Y + nx * c;
+    const double* dp = L.d.data() + m * p;
+    double s = 0;
+    for (int q = 0; q < m; ++q) s += L.w[q] * (Yc[L.pos[q]] * dp[q]);
+    return c0[pos] - L.rx[p] * s;
   });
   if (slow) solve_linear(n, x, form, combos, rho, D, X, c0, Y, flag);
 }
@@ -408,7 +501,7 @@ void linear(int n, const double* x, const Form& form, int combos, double rho, do
 // ---------------------------------------------------------------- temperature family
 void calc_dxnhb_dt(int n, const double* x, double rho, const double* D, const double* D1, const double* X, double* X1,
                    int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, X1, flag, [&](int i, int a, int) {
     const double xi = X[xpos(n, i, a)];
     return -rho * xi * xi * site_sum(n, x, form, [&](int k, int b) { return X[xpos(n, k, b)] * D1[dpos(n, i, k, a, b)]; });
@@ -417,7 +510,7 @@ void calc_dxnhb_dt(int n, const double* x, double rho, const double* D, const do
 
 void calc_d2xnhb_dt2(int n, const double* x, double rho, const double* D, const double* D1, const double* D2,
                      const double* X, const double* X1, double* X2, int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, X2, flag, [&](int i, int a, int) {
     const int p = xpos(n, i, a);
     const double s = site_sum(n, x, form, [&](int k, int b) {
@@ -430,7 +523,7 @@ void calc_d2xnhb_dt2(int n, const double* x, double rho, const double* D, const 
 
 void calc_d3xnhb_dt3(int n, const double* x, double rho, const double* D, const double* D1, const double* D2,
                      const double* D3, const double* X, const double* X1, const double* X2, double* X3, int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho) * 1e-3, D, X, X3, flag, [&](int i, int a, int) {
     const int p = xpos(n, i, a);
     const double s = site_sum(n, x, form, [&](int k, int b) {
@@ -527,7 +620,7 @@ double direct(int l, V&& v) {
 
 void calc_dxnhb_dx(int n, const double* x, double rho, const double* D, const double* D_l, const double* X,
                    double* X_l, int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   linear(n, x, form, n, rho, tolerance(rho), D, X, X_l, flag, [&](int i, int a, int l) {
     const int p = xpos(n, i, a);
@@ -539,7 +632,7 @@ void calc_dxnhb_dx(int n, const double* x, double rho, const double* D, const do
 
 void calc_d2xnhb_dxdx(int n, const double* x, double rho, const double* D, const double* D_l, const double* D_lm,
                       const double* X, const double* X_l, double* X_lm, int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   linear(n, x, form, n * n, rho, tolerance(rho), D, X, X_lm, flag, [&](int i, int a, int c) {
     const int l = c % n, m = c / n;
@@ -563,7 +656,7 @@ void calc_d2xnhb_dxdx(int n, const double* x, double rho, const double* D, const
 void calc_d3xnhb_dxdxdx(int n, const double* x, double rho, const double* D, const double* D_l, const double* D_lm,
                         const double* D_lmp, const double* X, const double* X_l, const double* X_lm,
                         double* X_lmp, int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   linear(n, x, form, n * n * n, rho, tolerance(rho), D, X, X_lmp, flag, [&](int i, int a, int c) {
     const int l = c % n, m = (c / n) % n, pp = c / (n * n);
@@ -596,7 +689,7 @@ void calc_d3xnhb_dxdxdx(int n, const double* x, double rho, const double* D, con
 void calc_d2xnhb_drhodt(int n, const double* x, double rho, const double* D, const double* D_t, const double* D_r,
                         const double* D_rt, const double* X, const double* X_t, const double* X_r, double* Y,
                         int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int) {
     const int p = xpos(n, i, a);
     const double s = site_sum(n, x, form, [&](int k, int b) {
@@ -611,7 +704,7 @@ void calc_d3xnhb_drhodtdt(int n, const double* x, double rho, const double* D, c
                           const double* D_r, const double* D_rt, const double* D_rtt, const double* X,
                           const double* X_t, const double* X_tt, const double* X_r, const double* X_rt, double* Y,
                           int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int) {
     const int p = xpos(n, i, a);
     const double s = site_sum(n, x, form, [&](int k, int b) {
@@ -628,7 +721,7 @@ void calc_d3xnhb_drhodrhodt(int n, const double* x, double rho, const double* D,
                             const double* D_r, const double* D_rr, const double* D_rt, const double* D_rrt,
                             const double* X, const double* X_t, const double* X_r, const double* X_rr,
                             const double* X_rt, double* Y, int& flag) {
-  const Form form;
+  const Form form(n);
   linear(n, x, form, 1, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int) {
     const int p = xpos(n, i, a);
     const double s = site_sum(n, x, form, [&](int k, int b) {
@@ -644,7 +737,7 @@ void calc_d3xnhb_drhodrhodt(int n, const double* x, double rho, const double* D,
 void calc_d2xnhb_drhodx(int n, const double* x, double rho, const double* D, const double* D_k, const double* D_r,
                         const double* D_rk, const double* X, const double* X_k, const double* X_r, double* Y,
                         int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   const double rinv = 1 / rho;
   linear(n, x, form, n, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int k) {
@@ -664,7 +757,7 @@ void calc_d2xnhb_drhodx(int n, const double* x, double rho, const double* D, con
 void calc_d2xnhb_dtdx(int n, const double* x, double rho, const double* D, const double* D_k, const double* D_t,
                       const double* D_tk, const double* X, const double* X_k, const double* X_t, double* Y,
                       int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   linear(n, x, form, n, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int k) {
     const int p = xpos(n, i, a);
@@ -684,7 +777,7 @@ void calc_d3xnhb_drhodxdx(int n, const double* x, double rho, const double* D, c
                           const double* D_kl, const double* D_r, const double* D_rk, const double* D_rkl,
                           const double* X, const double* X_k, const double* X_kl, const double* X_r,
                           const double* X_rk, double* Y, int& flag) {
-  const Form form;
+  const Form form(n);
   const Strides st(n);
   const double rinv = 1 / rho;
   linear(n, x, form, n * n, rho, tolerance(rho), D, X, Y, flag, [&](int i, int a, int c) {

@@ -2,6 +2,7 @@
 // and the second- and third-order polar terms A2 and A3, with their derivatives.
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "chainpolar/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
@@ -36,13 +37,19 @@ struct State {
   double pw(int e) const { return e < 0 ? 0.0 : ep[e]; }
 };
 
-// Calls f(t, J2 position, coefs) for every pair and f3 for every triplet of the types in use;
-// `count` composition indices are appended by the member.
+// Calls f(t, J2 position, coefs) for every pair and f3 for every triplet of the types in use
+// that the polar terms read; `count` composition indices are appended by the member. The
+// sums over the mixture read the pairs and triplets of nonzero gamma2 and gamma3 alone,
+// those of one component (`diagonal`: the integrals without composition derivatives) its
+// own pair and triplet as well: a mixture with one dipolar component of 19 had every
+// pressure evaluation form 3 n^3 integrals, and the second composition derivatives
+// 3 n^5, for one triplet.
 template <class F2, class F3>
-void for_integrals(int n, double T, const double* eps, F2&& f2, F3&& f3) {
+void for_integrals(int n, double T, const double* eps, F2&& f2, F3&& f3, bool diagonal) {
   for (int t = store.s - 1; t <= store.e - 1 && t >= 0; ++t) {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
+        if (store.gamma2(t, i, j) == 0 && !(diagonal && i == j)) continue;
         const double eij = std::sqrt(eps[i] * eps[j]);
         Coefs c{};
         for (int p = 0; p < 5; ++p) {
@@ -57,6 +64,7 @@ void for_integrals(int n, double T, const double* eps, F2&& f2, F3&& f3) {
     for (int k = 0; k < n; ++k)
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
+          if (store.gamma3(t, i, j, k) == 0 && !(diagonal && i == j && j == k)) continue;
           Coefs c{};
           for (int p = 0; p < 5; ++p) c.c[0][p] = coef_c(t, i, j, k, p);
           f3(t + 3 * (i + n * (j + n * k)), c);
@@ -71,15 +79,16 @@ State state_of(double T, double eta, double et = 0, double ett = 0, double ettt 
   return s;
 }
 
-// Member with one value per J: out(pos) = value(coefs, state).
+// Member with one value per J read: out(pos) = value(coefs, state).
 template <class V>
 void scalar_member(int n, const State& st, const double* eps, double* j2, double* j3, V&& value) {
   for_integrals(
       n, st.T, eps, [&](int pos, const Coefs& c) { j2[pos] = value(c, st); },
-      [&](int pos, const Coefs& c) { j3[pos] = value(c, st); });
+      [&](int pos, const Coefs& c) { j3[pos] = value(c, st); }, true);
 }
 
-// Member with `order` composition indices: out(pos + stride * combo) = value(c, st) * prod X.
+// Member with `order` composition indices: out(pos + stride * combo) = value(c, st) * prod X,
+// for the pairs and triplets of nonzero gamma (the others are left as they are).
 template <class V>
 void composition_member(int n, const State& st, const double* eps, const double* X, int order, double* j2,
                         double* j3, V&& value) {
@@ -98,7 +107,7 @@ void composition_member(int n, const State& st, const double* eps, const double*
   };
   for_integrals(
       n, st.T, eps, [&](int pos, const Coefs& c) { put(j2, pos, 3 * n * n, value(c, st)); },
-      [&](int pos, const Coefs& c) { put(j3, pos, 3 * n * n * n, value(c, st)); });
+      [&](int pos, const Coefs& c) { put(j3, pos, 3 * n * n * n, value(c, st)); }, false);
 }
 
 // sum over p of w(p) D_p^(k) eta^(p - shift)
@@ -192,7 +201,7 @@ void calc_d2j2j3_dtdx(int n, double T, double eta, double et, const double* X, c
   };
   for_integrals(
       n, T, eps, [&](int pos, const Coefs& c) { put(j2, pos, 3 * n * n, c); },
-      [&](int pos, const Coefs& c) { put(j3, pos, 3 * n * n * n, c); });
+      [&](int pos, const Coefs& c) { put(j3, pos, 3 * n * n * n, c); }, false);
 }
 
 void calc_d2j2j3_dtdrho(int n, double T, double eta, double et, const double* eps, double* j2, double* j3) {
@@ -283,6 +292,13 @@ double pdiff(const int* f, int nf, const double* x, const int* vars, int nv, uns
   return s;
 }
 
+// A pair or triplet of the sums with its gamma.
+struct Weighted {
+  int f[3];
+  double g;
+};
+std::vector<Weighted> weighted2, weighted3;  // reused by every call
+
 // Composition member of order r (1 to 3): for every combination of composition
 // indices v, sum over summands of gamma * sum over subsets S of v of
 // P_S * Q_(v \ S), where Q(order, pos, combo index of the remaining variables)
@@ -293,7 +309,21 @@ void composition_terms(int n, const double* x, int r, double f2, double f3, doub
   int combos = 1;
   for (int o = 0; o < r; ++o) combos *= n;
   zero(A2, A3, combos);
-  for (int t = t_first(); t <= t_last(); ++t)
+  for (int t = t_first(); t <= t_last(); ++t) {
+    // The pairs and triplets of nonzero gamma, in the order of the sums.
+    weighted2.clear();
+    weighted3.clear();
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const double g = store.gamma2(t, i, j);
+        if (g != 0) weighted2.push_back({{i, j, 0}, g});
+      }
+    for (int k = 0; k < n; ++k)
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const double g = store.gamma3(t, i, j, k);
+          if (g != 0) weighted3.push_back({{i, j, k}, g});
+        }
     for (int c = 0; c < combos; ++c) {
       int v[3];
       for (int o = 0, rr = c; o < r; ++o, rr /= n) v[o] = rr % n;
@@ -313,24 +343,18 @@ void composition_terms(int n, const double* x, int r, double f2, double f3, doub
         return s;
       };
       double s2 = 0, s3 = 0;
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          const double g = store.gamma2(t, i, j);
-          if (g == 0) continue;
-          const int f[2] = {i, j};
-          s2 += g * term(f, 2, q2, t + 3 * (i + n * j));
-        }
-      for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < n; ++i) {
-            const double g = store.gamma3(t, i, j, k);
-            if (g == 0) continue;
-            const int f[3] = {i, j, k};
-            s3 += g * term(f, 3, q3, t + 3 * (i + n * (j + n * k)));
-          }
+      for (const Weighted& w : weighted2) {
+        const int* f = w.f;
+        s2 += w.g * term(f, 2, q2, t + 3 * (f[0] + n * f[1]));
+      }
+      for (const Weighted& w : weighted3) {
+        const int* f = w.f;
+        s3 += w.g * term(f, 3, q3, t + 3 * (f[0] + n * (f[1] + n * f[2])));
+      }
       A2[t + 3 * c] = f2 * s2;
       A3[t + 3 * c] = f3 * s3;
     }
+  }
 }
 
 // Q of a J family: order 0 the base array, order o the composition derivatives.

@@ -75,7 +75,18 @@ TEST(PolarFD, Integrals) {
   }
 }
 
-// Composition members: the lower member's J2 and J3 per extra index.
+// Whether the mixture's sums read entry e of a J2 (w = 0) or J3 (w = 1) member:
+// a pair or triplet of nonzero gamma (the composition members form only those).
+bool read_by_sums(const Base& b, int w, std::size_t e) {
+  const int n = b.n;
+  const std::size_t base = e % static_cast<std::size_t>(w == 0 ? n2(b) : n3(b));
+  const int t = static_cast<int>(base % 3), r = static_cast<int>(base / 3);
+  if (w == 0) return fluid_module::store.gamma2(t, r % n, r / n) != 0;
+  return fluid_module::store.gamma3(t, r % n, (r / n) % n, r / (n * n)) != 0;
+}
+
+// Composition members: the lower member's J2 and J3 per extra index, at the
+// pairs and triplets the sums read.
 TEST(PolarFD, IntegralsComposition) {
   load(Fix::Both);
   struct Case {
@@ -112,6 +123,7 @@ TEST(PolarFD, IntegralsComposition) {
         double scale = 0;
         for (double v : h) scale = std::max(scale, std::abs(v));
         for (std::size_t e = 0; e < a1.size(); ++e) {
+          if (!read_by_sums(b, w, e)) continue;
           const double fd = (8 * (a1[e] - b1[e]) - (a2[e] - b2[e])) / 12e-3;
           EXPECT_NEAR(h[e + a1.size() * k], fd, 1e-7 * scale) << w << " " << e << " " << k;
         }
