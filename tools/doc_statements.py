@@ -282,6 +282,23 @@ def _freecubix_limits(eh):
         refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
 
 
+def _pcpsaft_limits(eh):
+    # The single-phase forms keep the record's range (propane 147.9 to 1000 K); a given
+    # density at or beyond close packing is refused (nitrogen, 0 C: packing fraction 2.15
+    # at 5000 kg/m3, 0.43 at 1000 kg/m3).
+    eh.setunits("SI", "PerMole")
+    eh.setfluid("PCP-SAFT", ["propane"], [1.0])
+    for spec in ("PT", "PT_Lph", "PT_Vph"):
+        refused(eh.density, spec, 1e5, 104.0, message="Temperature less than minimum temperature...")
+        refused(eh.density, spec, 1e5, 1200.0, message="Temperature greater than maximum temperature...")
+    eh.setunits("SI", "PerMass")
+    eh.setfluid("PCP-SAFT", ["nitrogen"], [1.0])
+    for spec in ("Td", "Td_Lph"):
+        refused(eh.pressure, spec, 273.15, 5000.0,
+                message="Density at or beyond close packing (packing fraction 0.74)...")
+    assert eh.pressure("Td", 273.15, 1000.0) > 1e8
+
+
 def _tabulon_pairs(eh):
     ex(eh)
     eh.setfluid("Tabulon", [table(eh)])
@@ -347,6 +364,10 @@ STATEMENTS = [
     ("README.md", "every pair but \"vq\" and \"dq\" (`allprops` also refuses \"Pq\" and \"Tq\")", _tabulon_pairs),
     ("docs/models.md", "cv < 0 (at 800 bar: methanol+benzene from about 650 K, benzene+ethanol from about 690 K, "
      "acetone+methanol from about 780 K, ethanol+water from about 920 K)", _freecubix_negative_cv),
+    ("docs/models.md", "also in the single-phase forms (\"_Lph\"/\"_Vph\") and where a pair solves for T",
+     _pcpsaft_limits),
+    ("docs/models.md", "A given density at or beyond close packing (packing fraction 0.74) is refused (\"Density at "
+     "or beyond close packing (packing fraction 0.74)...\")", _pcpsaft_limits),
 ]
 
 
