@@ -95,6 +95,14 @@ double times(double x, double f) { return x == NA ? x : x * f; }
 // vapour; false where the feed is on the other side by more than kSide (next to
 // the critical point the two densities meet and the test holds nothing against
 // the point).
+//
+// Inside a two-liquid region (methanol/cyclohexane below about 320 K) the
+// bubble point is that of the feed as one liquid, and the composition of its
+// incipient vapour is a liquid there on its root of lower Gibbs energy. A
+// bubble point is so on its side as well where the feed is a liquid (its root
+// of lower Gibbs energy the liquid one, apart from its vapour root) denser than
+// the incipient phase on its vapour root. Beyond the critical temperature the
+// feed has one root and this holds nothing for a point of the other line.
 bool feed_on_its_side(double T, double P, double q, const double* incipient) {
   constexpr double kSide = 1e-3;
   const int n = store.n;
@@ -109,7 +117,13 @@ bool feed_on_its_side(double T, double P, double q, const double* incipient) {
   const double dz = rz * mz, di = ri * mi;
   if (!(dz > 0) || !(di > 0)) return true;
   const double excess = (q == 0 ? di - dz : dz - di) / std::max(dz, di);
-  return !(excess > kSide);
+  if (!(excess > kSide)) return true;
+  if (q != 0) return false;
+  double rz_v = 0, ri_v = 0;
+  calc_vrho_module::calc_rho(n, z, T, P, 2, rz_v);
+  if (!(std::fabs(rz - rz_v) > 1e-8 * rz)) return false;
+  calc_vrho_module::calc_rho(n, incipient, T, P, 2, ri_v);
+  return (ri_v * mi - dz) / dz < -kSide;
 }
 
 // The (P, q) and (T, q) requests: the solvers, and for a mixture's q = 0 or 1 the

@@ -151,7 +151,9 @@ void write_phaseenv(std::ostream& out);
 // The feed z's own flash at (T [K], P [bar]) finds it stable (on its boundary)
 // or splits it into z and the incipient phase inc (each within 1e-3 in mole
 // fraction); a flash that does not converge holds nothing against the point.
-bool flash_agrees(int n, const double* z, double T, double P, const double* inc);
+// With feed_liquid (a bubble point, inc the vapour) a split into two liquids
+// agrees as well: the answer is then the bubble point of the single liquid.
+bool flash_agrees(int n, const double* z, double T, double P, const double* inc, bool feed_liquid = false);
 // Text of an envelope error code.
 void errorstring(int code, std::string& msg);
 // Interpolated start point between stored points idx and idx + 1; ierr 0 or 464.

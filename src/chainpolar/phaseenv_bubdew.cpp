@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chainpolar/calc_vrho_module.hpp"
 #include "chainpolar/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/phaseenv.hpp"
@@ -49,11 +50,32 @@ double corrector_step(int n, const double* z, double q, double* pnt, int phase_x
 // point inside the two-phase region (another branch of solutions, or one
 // beyond a gap of the stored envelope), not the feed's bubble or dew point. A
 // flash that does not converge cannot tell and holds nothing against it.
+//
+// A liquid feed inside a two-liquid region (methanol/cyclohexane below about
+// 320 K) is split by its flash into two liquids at its bubble point: the feed
+// as one liquid is metastable against that split, and the point is the single
+// liquid's bubble point, where a vapour first forms from the liquid as fed. A
+// split into two liquids (each phase on its root of lower Gibbs energy denser
+// than the geometric mean of the feed liquid's and the incipient vapour's
+// densities) so holds nothing against a bubble point; a split with a
+// vapour-like phase does.
 namespace {
 constexpr double kSamePhase = 1e-3;  // largest mole-fraction difference of one phase
+
+bool splits_into_two_liquids(int n, const double* z, double T, double P, const double* x, const double* y,
+                             const double* vapour) {
+  const double Pa = P * 1e5;
+  double rho_feed = 0, rho_vap = 0, rho_x = 0, rho_y = 0;
+  calc_vrho_module::calc_rho(n, z, T, Pa, 1, rho_feed);
+  calc_vrho_module::calc_rho(n, vapour, T, Pa, 2, rho_vap);
+  calc_vrho_module::calc_rho(n, x, T, Pa, -1, rho_x);
+  calc_vrho_module::calc_rho(n, y, T, Pa, -1, rho_y);
+  const double divide = std::sqrt(rho_feed * rho_vap);
+  return rho_x > divide && rho_y > divide;
+}
 }  // namespace
 
-bool flash_agrees(int n, const double* z, double T, double P, const double* inc) {
+bool flash_agrees(int n, const double* z, double T, double P, const double* inc, bool feed_liquid) {
   std::array<double, kMaxVars> x{}, y{};
   double qf = 0;
   bool two = false;
@@ -65,7 +87,8 @@ bool flash_agrees(int n, const double* z, double T, double P, const double* inc)
       if (!(std::fabs(a[i] - b[i]) <= kSamePhase)) return false;
     return true;
   };
-  return (same(x.data(), z) && same(y.data(), inc)) || (same(y.data(), z) && same(x.data(), inc));
+  if ((same(x.data(), z) && same(y.data(), inc)) || (same(y.data(), z) && same(x.data(), inc))) return true;
+  return feed_liquid && splits_into_two_liquids(n, z, T, P, x.data(), y.data(), inc);
 }
 
 void errorstring(int code, std::string& msg) {
@@ -287,10 +310,10 @@ bool sound_point(int n, const double* z, double q, const double* pnt, double* in
   return big > kTrivialLnK;
 }
 
-bool acceptable(int n, const double* z, double q, const double* pnt) {
+bool acceptable(int n, const double* z, double q, const double* pnt, bool feed_liquid) {
   std::array<double, kMaxVars> inc{};
   return sound_point(n, z, q, pnt, inc.data()) &&
-         flash_agrees(n, z, std::exp(pnt[n]), std::exp(pnt[n + 1]), inc.data());
+         flash_agrees(n, z, std::exp(pnt[n]), std::exp(pnt[n + 1]), inc.data(), feed_liquid);
 }
 
 // Newton steps on the corrector's equations from pnt with entry ispec held
@@ -400,7 +423,7 @@ bool direct_point(int n, const double* z, bool bubble, int ispec, double value, 
   // back exactly.
   pnt[ispec] = std::log(value);
   int made = 0;
-  return newton_point(n, z, q, pnt, 1, -1, ispec, kMaxSteps, made) && acceptable(n, z, q, pnt);
+  return newton_point(n, z, q, pnt, 1, -1, ispec, kMaxSteps, made) && acceptable(n, z, q, pnt, bubble);
 }
 
 }  // namespace
@@ -446,7 +469,7 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
       int made = 0;
       const bool conv = newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kSpecSteps, made) ||
                         newton_point(n, z, q, pnt.data(), phase_x, phase_y, ispec, kMaxSteps, made);
-      return conv && within_bracket(n, idx, ispec, q, pnt.data()) && acceptable(n, z, q, pnt.data());
+      return conv && within_bracket(n, idx, ispec, q, pnt.data()) && acceptable(n, z, q, pnt.data(), bubble);
     };
     // From the interpolated start, then from the chord between the bracketing
     // points (the cubic through four points can overshoot where the given

@@ -19,6 +19,7 @@
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/pcp_saft.hpp"
 #include "chainpolar/phaseenv.hpp"
+#include "chainpolar/pt_flash.hpp"
 
 namespace {
 
@@ -717,6 +718,107 @@ TEST(Requests, SaturatedStatesAreOnTheirOwnLine) {
       EXPECT_GT(r.y[0], c.z[0]);
     else
       EXPECT_LT(r.x[0], c.z[0]);
+  }
+}
+
+// Methanol/cyclohexane (k_ij 0) splits into two liquids below about 320 K. The
+// bubble point of such a feed is that of the feed as one liquid, where a vapour
+// first forms from the liquid as fed (metastable against the liquid split just
+// above it): an equilibrium of the feed liquid and the incipient vapour. It was
+// refused ("Bubble/dew point calc.: too slow or no convergence.", then "For this
+// input of T and q no solution exists..."): the feed's flash at the point splits
+// it into two liquids, and the incipient vapour's composition is a liquid on its
+// root of lower Gibbs energy. 54532.76 Pa is the answer of the earlier release.
+TEST(Requests, BubblePointOfALiquidThatSplitsIntoTwoLiquids) {
+  struct Case {
+    double z1, T, P;  // K; P the bubble pressure [Pa], 0 where not known
+  };
+  const Case cases[] = {{0.5, 313.15, 54532.76}, {0.5, 300, 0}, {0.3, 305, 0}, {0.4, 310, 0}, {0.6, 319, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.z1) + " at " + std::to_string(c.T) + " K");
+    Fluid f({"methanol", "cyclohexane"}, {c.z1, 1 - c.z1});
+    const int n = store.n;
+    State in;
+    in.T = c.T;
+    in.q = 0;
+    const State r = request("Tq    ", in);
+    ASSERT_EQ(r.msg, "No errors");
+    const double P = r.P * 1e5;
+    if (c.P != 0) {
+      EXPECT_NEAR(P, c.P, 0.01);
+    }
+    // Feed liquid and incipient vapour at equal fugacities.
+    double lf[20], lv[20];
+    int po = 0, ierr = 0;
+    eos_bridge::fugacoeff(1, 1, n, r.x.data(), c.T, r.P, lf, nullptr, nullptr, nullptr, po, ierr);
+    eos_bridge::fugacoeff(1, -1, n, r.y.data(), c.T, r.P, lv, nullptr, nullptr, nullptr, po, ierr);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(r.x[i], store.z[i], 1e-12);
+      EXPECT_NEAR(std::log(r.x[i]) + lf[i], std::log(r.y[i]) + lv[i], 1e-8);
+    }
+    // The incipient phase is a vapour, not a second liquid.
+    double rho_feed = 0, rho_inc = 0;
+    calc_vrho_module::calc_rho(n, r.x.data(), c.T, P, 1, rho_feed);
+    calc_vrho_module::calc_rho(n, r.y.data(), c.T, P, 2, rho_inc);
+    EXPECT_LT(rho_inc, 0.01 * rho_feed);
+    // The pressure given back.
+    State back_in;
+    back_in.P = P;
+    back_in.q = 0;
+    const State back = request("Pq    ", back_in);
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T + 273.15, c.T, 1e-6);
+  }
+}
+
+// What the guide says of methanol/cyclohexane 0.5/0.5 at 313.15 K, where the
+// feed splits into two liquids from its bubble pressure up: (T, P) answers the
+// split (two liquids), (P, h) and (P, s) give it back; the pairs on the volume,
+// whose general flash knows no liquid-liquid split, refuse it; (T, q) of
+// a quality between 0 and 1 has no vapour-liquid split of that fraction there.
+TEST(Requests, TwoLiquidRegionAnswersAndRefusals) {
+  Fluid f({"methanol", "cyclohexane"}, {0.5, 0.5});
+  const int n = store.n;
+  constexpr double T = 313.15;
+  State in;
+  in.T = T;
+  in.q = 0.5;
+  EXPECT_EQ(request("Tq    ", in).msg, "For this input of T and q no solution exists...");
+  in.P = 1.01 * 54532.76;
+  const State tp = request("TP    ", in);
+  ASSERT_EQ(tp.msg, "No errors");
+  ASSERT_GT(tp.q, 0);
+  ASSERT_LT(tp.q, 1);
+  double rho_x = 0, rho_y = 0;
+  calc_vrho_module::calc_rho(n, tp.x.data(), T, in.P, -1, rho_x);
+  calc_vrho_module::calc_rho(n, tp.y.data(), T, in.P, -1, rho_y);
+  EXPECT_GT(rho_x, 1e-3);  // both liquids (a vapour here: about 1e-5 per cubic angstrom)
+  EXPECT_GT(rho_y, 1e-3);
+  const State st = molar(tp);
+  struct Pair {
+    const char* spec;
+    double State::*a;
+    double State::*b;
+    bool answered;
+  };
+  const Pair pairs[] = {
+      {"Ph    ", &State::P, &State::h, true},  {"Ps    ", &State::P, &State::s, true},
+      {"vh    ", &State::v, &State::h, false}, {"vs    ", &State::v, &State::s, false},
+      {"vu    ", &State::v, &State::u, false}, {"Tv    ", &State::T, &State::v, false},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.spec);
+    State pin;
+    pin.*p.a = st.*p.a;
+    pin.*p.b = st.*p.b;
+    const State back = request(p.spec, pin);
+    if (!p.answered) {
+      EXPECT_NE(back.msg, "No errors");
+      continue;
+    }
+    ASSERT_EQ(back.msg, "No errors");
+    EXPECT_NEAR(back.T + 273.15, T, 1e-6 * T);
+    EXPECT_NEAR(back.q, tp.q, 1e-5);
   }
 }
 
