@@ -39,11 +39,6 @@ struct Row {
   double ref;   // the answer [Pa or K], kNone when not known
   double tol;   // absolute, in the answer's unit
   double inc1;  // first mole fraction of the incipient phase, kNone when not known
-  // The library's flash finds the feed split just inside the point. Not for the
-  // associating pair methanol/cyclohexane: near its envelope the flash's
-  // stability test misses the split (at 327.48 K, x1 0.3, it finds one phase at
-  // 60.2-65 kPa and 96.0-96.6 kPa, between the dew and bubble pressures).
-  bool split_inside = true;
 };
 
 // References: states checked against a second implementation (equal fugacities
@@ -52,12 +47,12 @@ struct Row {
 // natural gas (-78.19 degC at 1 atm and 0.8758 bar at -80 degC; for the
 // simplified variant -28.70, -30.22 and -32.37 degC at 70, 72 and 74 bar).
 const Row kRows[] = {
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 443.15, 1655564, 2, 0.1093, false},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 380.0, kNone, 0, kNone, false},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'P', 1, 2e6, kNone, 0, kNone, false},
-    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 0, 380.0, kNone, 0, kNone, false},
-    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 0, 327.48, 96635.27, 0.05, 0.5958, false},
-    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 1, 327.48, 60135.05, 0.05, kNone, false},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 443.15, 1655564, 2, 0.1093},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 1, 380.0, kNone, 0, kNone},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'P', 1, 2e6, kNone, 0, kNone},
+    {{"methanol", "cyclohexane"}, {0.5, 0.5}, false, 'T', 0, 380.0, kNone, 0, kNone},
+    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 0, 327.48, 96635.27, 0.05, 0.5958},
+    {{"methanol", "cyclohexane"}, {0.3, 0.7}, false, 'T', 1, 327.48, 60135.05, 0.05, kNone},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'T', 0, 250.0, kNone, 0, kNone},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'T', 1, 300.0, kNone, 0, kNone},
     {{"methane", "propane"}, {0.5, 0.5}, false, 'P', 0, 3e6, kNone, 0, kNone},
@@ -122,20 +117,24 @@ double fugacity_mismatch(const Answer& a) {
   return m;
 }
 
-// The library's flash at a state 0.1 % away from the answered point in the
-// solved variable: outward (lower pressure at a dew point and higher at a
-// bubble point when the temperature is given; higher temperature at a dew point
-// and lower at a bubble point when the pressure is given) the feed is one
-// phase, inward it splits.
+// The library's (T, P) state 0.1 % away from the answered point in the solved
+// variable: outward (lower pressure at a dew point and higher at a bubble point
+// when the temperature is given; higher temperature at a dew point and lower at
+// a bubble point when the pressure is given) the feed is one phase, inward it
+// splits. The state, not the bare flash: for methanol/cyclohexane the flash's
+// stability test from Wilson's K values misses the split next to the envelope
+// (at 327.48 K, x1 0.3, one phase at 60.2-65 kPa and 96.0-96.6 kPa), which the
+// state then finds from the envelope's incipient phases.
 bool one_phase_at(const Row& r, const Answer& a, bool outward) {
   const bool dew = r.q == 1;
   const double f = outward ? 1.001 : 0.999;
-  const double T = r.given == 'P' ? a.T * (dew ? f : 2 - f) : a.T;
-  const double P = r.given == 'T' ? a.P * (dew ? 2 - f : f) : a.P;
-  double x[20] = {}, y[20] = {}, q = 0;
+  double T = r.given == 'P' ? a.T * (dew ? f : 2 - f) : a.T;
+  double P = r.given == 'T' ? a.P * (dew ? 2 - f : f) : a.P;
+  double v = 0, u = 0, h = 0, s = 0, q = 0, x[20] = {}, y[20] = {};
   std::string msg;
-  pt_flash::calc_pt_flash(T, P, x, y, q, msg);
-  return msg == pt_flash::kNoSplit || (msg == "No errors" && (q <= 0 || q >= 1));
+  tmdstate::tp(T, P, v, u, h, s, q, x, y, msg);
+  EXPECT_EQ(msg, "No errors");
+  return q <= 0 || q >= 1;
 }
 
 TEST(BubbleDewPoints, FirstRequestAndRepeatAnswerTheSameEquilibrium) {
@@ -161,9 +160,7 @@ TEST(BubbleDewPoints, FirstRequestAndRepeatAnswerTheSameEquilibrium) {
     }
     EXPECT_NEAR(sum, 1.0, 1e-6);
     EXPECT_TRUE(one_phase_at(r, first, true));
-    if (r.split_inside) {
-      EXPECT_FALSE(one_phase_at(r, first, false));
-    }
+    EXPECT_FALSE(one_phase_at(r, first, false));
     const double answer = r.given == 'T' ? first.P : first.T;
     if (r.ref != kNone) {
       EXPECT_NEAR(answer, r.ref, r.tol);
