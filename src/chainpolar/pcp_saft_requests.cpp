@@ -216,6 +216,30 @@ bool volume_beyond_close_packing(double T, double v, std::string& msg) {
   return false;
 }
 
+// A given value that no state of the fluid's range has is refused before any
+// search: a given temperature outside [tlowest, thighest], and a given volume
+// larger than the vapour's at (thighest, plowest), the largest volume of the
+// range. Without it the searches ran on states beyond what the equation of
+// state can hold: sPCP-SAFT ethylene/methanol/ethanol (v, h) at 1e300 m3/kg
+// took 2-5 s in the general flash before it refused, and (T, v) at 1e30 m3/kg,
+// 973 K answered a liquid (q = 0). True when the request goes on.
+bool given_values_in_range(std::string_view pair, double T, double v, std::string& msg) {
+  constexpr double kR = 8.31441;
+  if ((pair == "Tv" || pair == "Ts") && !range_module::t_in_range(T, msg)) return false;
+  if (pair != "Tv" && pair.substr(0, 1) != "v") return true;
+  // The vapour of the range's lowest pressure is nearly ideal: a volume below
+  // half the ideal gas's needs no root.
+  const double ideal = kR * store.thighest / store.plowest;
+  if (v <= 0.5 * ideal) return true;
+  double v_max = 0;
+  std::string vmsg;
+  calc_vrho_module::calc_v(store.thighest, store.plowest, 2, v_max, vmsg);
+  if (vmsg != kNoErrors) v_max = ideal;
+  if (v <= v_max) return true;
+  msg = "Input " + std::string(pair) + ": v > v(Tmax,Pmin)";
+  return false;
+}
+
 // Runs the solver of a request other than "TP" without "ph", or the single-phase
 // one; false when the pair is unknown (msg set).
 bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, double& P, double& v, double& u,
@@ -243,6 +267,7 @@ bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, d
   if (one != nullptr && given_t && !range_module::t_in_range(T, msg)) return true;
   const bool given_v = r.pair[0] == 'v' || r.pair[1] == 'v';
   if (given_v && volume_beyond_close_packing(given_t ? T : store.tlowest, v, msg)) return true;
+  if (one == nullptr && !given_values_in_range(r.pair, T, v, msg)) return true;
   if (one != nullptr)
     one(T, P, v, u, h, s, msg);
   else

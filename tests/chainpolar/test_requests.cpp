@@ -721,6 +721,74 @@ TEST(Requests, SaturatedStatesAreOnTheirOwnLine) {
   }
 }
 
+// A given value that no state of the fluid's range has is refused at once: a
+// volume larger than the vapour's at the highest temperature and the lowest
+// pressure of the range (1000 Pa for a mixture, 1 Pa for a pure fluid), and a
+// given temperature outside the range. sPCP-SAFT ethylene/methanol/ethanol
+// (v, h) at 1e300 m3/kg ran the general flash for 2-5 s before it refused, and
+// (T, v) at 1e30 m3/kg, 973 K answered a liquid (q = 0) with "No errors".
+// Volumes just inside the bound are answered as before.
+TEST(Requests, GivenValuesOutsideTheRangeAreRefusedAtOnce) {
+  struct Case {
+    std::vector<std::string> names;
+    bool simplified;
+    const char* spec;
+    double a, b;      // molar SI; the volume in units of the range's largest where vmax_units
+    bool vmax_units;  // a or b (the volume) is a multiple of the largest volume
+    const char* msg;  // nullptr: answered
+  };
+  const std::vector<std::string> mix = {"ethylene", "methanol", "ethanol"};
+  const Case cases[] = {
+      {mix, true, "vh    ", 1e300, -1000, false, "Input vh: v > v(Tmax,Pmin)"},
+      {mix, true, "vs    ", 1e300, 0, false, "Input vs: v > v(Tmax,Pmin)"},
+      {mix, true, "vu    ", 1e300, -1000, false, "Input vu: v > v(Tmax,Pmin)"},
+      {mix, true, "Tv    ", 973.15, 1e30, false, "Input Tv: v > v(Tmax,Pmin)"},
+      {mix, true, "vq    ", 1e300, 0.5, false, "Input vq: v > v(Tmax,Pmin)"},
+      {mix, true, "vP    ", 1.001, 1e5, true, "Input vP: v > v(Tmax,Pmin)"},
+      {mix, true, "Tv    ", 1e300, 1e-3, false, "Temperature greater than maximum temperature..."},
+      {mix, true, "Ts    ", 100, 0, false, "Temperature less than minimum temperature..."},
+      {mix, true, "Tv    ", 973.15, 0.999, true, nullptr},
+      {mix, false, "vh    ", 1.001, 0, true, "Input vh: v > v(Tmax,Pmin)"},
+      {{"propane"}, false, "Tv    ", 300, 1.001, true, "Input Tv: v > v(Tmax,Pmin)"},
+      {{"propane"}, false, "Tv    ", 300, 0.999, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+    std::vector<double> z(c.names.size(), 1.0 / c.names.size());
+    if (c.simplified) z[0] += 111;
+    Fluid f(c.names, z);
+    double v_max = 0;
+    std::string vmsg;
+    calc_vrho_module::calc_v(store.thighest, store.plowest, 2, v_max, vmsg);
+    ASSERT_EQ(vmsg, "No errors");
+    State in;
+    const std::string spec = c.spec;
+    const bool v_first = spec[0] == 'v';
+    double a = c.a, b = c.b;
+    if (c.vmax_units) (v_first ? a : b) *= v_max;
+    if (spec[0] == 'T') {
+      in.T = a;
+      (spec[1] == 'v' ? in.v : in.s) = b;
+    } else {
+      in.v = a;
+      switch (spec[1]) {
+        case 'h': in.h = b; break;
+        case 's': in.s = b; break;
+        case 'u': in.u = b; break;
+        case 'q': in.q = b; break;
+        case 'P': in.P = b; break;
+      }
+    }
+    const State r = request(spec, in);
+    if (c.msg == nullptr) {
+      EXPECT_EQ(r.msg, "No errors");
+      EXPECT_EQ(r.q, 1);
+      continue;
+    }
+    EXPECT_EQ(r.msg, c.msg);
+  }
+}
+
 // Methanol/cyclohexane (k_ij 0) splits into two liquids below about 320 K. The
 // bubble point of such a feed is that of the feed as one liquid, where a vapour
 // first forms from the liquid as fed (metastable against the liquid split just
