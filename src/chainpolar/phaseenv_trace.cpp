@@ -11,6 +11,7 @@
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/phaseenv.hpp"
 #include "common/fortran_io.hpp"
+#include "common/neville.hpp"
 
 namespace phaseenv {
 
@@ -419,36 +420,10 @@ void value(int /*n*/, int j, double t, const double* a, double& val, double& dva
 }
 
 void polint(const double* xa, const double* ya, int m, double x, double& y, double& dy) {
-  double cc[kMaxVars], dd[kMaxVars];
-  int ns = 0;
-  double dif = std::fabs(x - xa[0]);
-  for (int i = 0; i < m; ++i) {
-    const double dift = std::fabs(x - xa[i]);
-    if (dift < dif) {
-      ns = i;
-      dif = dift;
-    }
-    cc[i] = dd[i] = ya[i];
-  }
-  y = ya[ns];
-  int nb = ns;  // 1-based position just before the nearest point
-  dy = 0;
-  for (int k = 1; k < m; ++k) {
-    for (int i = 0; i < m - k; ++i) {
-      const double ho = xa[i] - x, hp = xa[i + k] - x;
-      const double w = cc[i + 1] - dd[i];
-      const double den = w / (ho - hp);
-      dd[i] = hp * den;
-      cc[i] = ho * den;
-    }
-    if (2 * nb < m - k) {
-      dy = cc[nb];
-    } else {
-      dy = dd[nb - 1];
-      --nb;
-    }
-    y += dy;
-  }
+  common::neville<kMaxVars, 1>(xa, m, x, 1, [ya](int i, int) { return ya[i]; }, [&](int, double v, double e) {
+    y = v;
+    dy = e;
+  });
 }
 
 // ---------------------------------------------------------------- post-processing

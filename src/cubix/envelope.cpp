@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/neville.hpp"
 #include "cubix/cubix_state.hpp"
 
 using cubix::cx;
@@ -37,74 +38,23 @@ void copy_point(int to, int from) {
 // ---------------------------------------------------------------- numerics
 
 double polint(const double* xa, const double* ya, int m, double x, double& dy) {
-  double c[8], d[8];
-  int ns = 0;
-  double dif = std::fabs(x - xa[0]);
-  for (int i = 0; i < m; ++i) {
-    const double dift = std::fabs(x - xa[i]);
-    if (dift < dif) {
-      ns = i;
-      dif = dift;
-    }
-    c[i] = ya[i];
-    d[i] = ya[i];
-  }
-  double y = ya[ns--];
-  dy = 0;
-  for (int k = 1; k < m; ++k) {
-    for (int i = 0; i < m - k; ++i) {
-      const double ho = xa[i] - x, hp = xa[i + k] - x;
-      const double den = (c[i + 1] - d[i]) / (ho - hp);
-      d[i] = hp * den;
-      c[i] = ho * den;
-    }
-    dy = 2 * (ns + 1) < m - k ? c[ns + 1] : d[ns--];
-    y += dy;
-  }
+  double y = 0;
+  common::neville<8, 1>(xa, m, x, 1, [ya](int i, int) { return ya[i]; }, [&](int, double v, double e) {
+    y = v;
+    dy = e;
+  });
   return y;
 }
 
 namespace {
 
 // polint with m = 4 for the nv variables of the rows row[0..3] at once, the first nneg
-// values of a row negated where neg says so (out[v] is polint(xa, column v, 4, x)):
-// the steps that depend on the abscissae alone (the nearest point, the differences,
-// which of c and d is added) are the same for every variable, and each variable's
-// operations are polint's in polint's order.
+// values of a row negated where neg says so (out[v] is polint(xa, column v, 4, x)).
 void polint4(const double* xa, const double* const* row, const bool* neg, int nneg, int nv, double x,
              double* out) {
-  constexpr int m = 4;
-  int ns = 0;
-  double dif = std::fabs(x - xa[0]);
-  for (int i = 0; i < m; ++i) {
-    const double dift = std::fabs(x - xa[i]);
-    if (dift < dif) {
-      ns = i;
-      dif = dift;
-    }
-  }
-  double c[m][nr], d[m][nr], y[nr];
-  for (int i = 0; i < m; ++i)
-    for (int v = 0; v < nv; ++v) c[i][v] = d[i][v] = neg[i] && v < nneg ? -row[i][v] : row[i][v];
-  for (int v = 0; v < nv; ++v) y[v] = c[ns][v];
-  --ns;
-  for (int k = 1; k < m; ++k) {
-    for (int i = 0; i < m - k; ++i) {
-      const double ho = xa[i] - x, hp = xa[i + k] - x, w = ho - hp;
-      for (int v = 0; v < nv; ++v) {
-        const double den = (c[i + 1][v] - d[i][v]) / w;
-        d[i][v] = hp * den;
-        c[i][v] = ho * den;
-      }
-    }
-    if (2 * (ns + 1) < m - k) {
-      for (int v = 0; v < nv; ++v) y[v] += c[ns + 1][v];
-    } else {
-      for (int v = 0; v < nv; ++v) y[v] += d[ns][v];
-      --ns;
-    }
-  }
-  for (int v = 0; v < nv; ++v) out[v] = y[v];
+  common::neville<4, nr>(
+      xa, 4, x, nv, [&](int i, int v) { return neg[i] && v < nneg ? -row[i][v] : row[i][v]; },
+      [out](int v, double y, double) { out[v] = y; });
 }
 
 }  // namespace

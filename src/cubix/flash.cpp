@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ldlt.hpp"
 #include "cubix/cubix_state.hpp"
 
 using cubix::cx;
@@ -40,38 +41,17 @@ bool lnphi_of(int mt, int n, const double* w, double T, double P, double* lnphi,
   return true;
 }
 
-// LDLT factorisation without pivoting of the n x n matrix a (leading dimension n),
-// in place: the strict lower triangle gets the factor, the diagonal the reciprocal
+// LDLT without pivoting of the n x n matrix a (leading dimension n), in place:
+// the strict lower triangle gets the unit factor, the diagonal the reciprocal
 // pivots. True when every reciprocal pivot is positive and finite.
+constexpr common::LdltOptions kLdlt{common::LdltOptions::Form::unit_lower};
+
 bool ldl_factor(int n, double* a) {
-  bool pd = true;
-  for (int j = 0; j < n; ++j) {
-    double djj = a[j + j * n];
-    for (int k = 0; k < j; ++k) {
-      const double ljk = a[j + k * n];
-      djj -= ljk * ljk / a[k + k * n];
-    }
-    for (int i = j + 1; i < n; ++i) {
-      double s = a[i + j * n];
-      for (int k = 0; k < j; ++k) s -= a[i + k * n] * a[j + k * n] / a[k + k * n];
-      a[i + j * n] = s;  // L_ij * d_j for now
-    }
-    const double r = 1.0 / djj;
-    a[j + j * n] = r;
-    for (int i = j + 1; i < n; ++i) a[i + j * n] *= r;
-    if (!(r > 0) || !std::isfinite(r)) pd = false;
-  }
-  return pd;
+  return common::ldlt_factor(n, [a, n](int i, int j) -> double& { return a[i + j * n]; }, kLdlt);
 }
 
-// The factor above stores L (unit lower) and 1/d; undo the scaling used while
-// building it: entries were stored as L_ij, the diagonal as 1/d_j.
 void ldl_solve(int n, const double* a, double* b) {
-  for (int j = 0; j < n; ++j)
-    for (int i = j + 1; i < n; ++i) b[i] -= a[i + j * n] * b[j];
-  for (int i = 0; i < n; ++i) b[i] *= a[i + i * n];
-  for (int j = n - 1; j >= 0; --j)
-    for (int i = j + 1; i < n; ++i) b[j] -= a[i + j * n] * b[i];
+  common::ldlt_solve(n, [a, n](int i, int j) -> const double& { return a[i + j * n]; }, b, kLdlt);
 }
 
 // Trust radius after an accepted step from the ratio of actual to predicted change.
