@@ -48,6 +48,7 @@ def ex(eh, basis="PerMass"):
 
 # ---- Common ground and conventions ------------------------------------------------------
 
+
 def _if97_single_derivatives(eh):
     ex(eh)
     eh.setfluid("IF97", ["water"])
@@ -228,6 +229,7 @@ def _models_without_library(eh):
 
 # ---- freeCubix ---------------------------------------------------------------------------
 
+
 def _freecubix_pairs(eh):
     ex(eh)
     eh.setfluid("freeCubix", ["benzene/toluene", "toluene"], [0.4, 0.6])
@@ -280,6 +282,33 @@ def _freecubix_limits(eh):
         eh.setfluid("freeCubix", [record])
         a = eh.allprops("Tq", T, 1.0)
         refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
+
+
+def _pcp_saft_two_liquids(eh):
+    # methanol/cyclohexane 0.5/0.5 at 313.15 K splits into two liquids from its bubble
+    # pressure up: the bubble point is the single liquid's; q between 0 and 1 is refused.
+    eh.setunits("SI", "PerMass")
+    try:
+        eh.setfluid("PCP-SAFT", ["methanol", "cyclohexane"], [0.5, 0.5])
+        P = eh.pressure("Tq", 313.15, 0.0)
+        near(P, 54532.76, 1e-6, "bubble pressure")
+        refused(eh.pressure, "Tq", 313.15, 0.5, message="For this input of T and q no solution exists...")
+        a = eh.allprops("PT", 1.01 * P, 313.15)
+        assert 0.0 < a["q"] < 1.0 and a["d"] > 500.0, a["q"]
+        for pair, x1, x2 in (("vh", a["v"], a["h"]), ("Tv", 313.15, a["v"]), ("Td", 313.15, a["d"])):
+            refused(eh.temperature, pair, x1, x2)
+    finally:
+        ex(eh)
+
+
+def _pcp_saft_given_range(eh):
+    ex(eh)
+    eh.setfluid("sPCP-SAFT", ["ethylene", "methanol", "ethanol"], [1 / 3, 1 / 3, 1 / 3])
+    refused(eh.viscosity, "vh", 1e300, -35.89, message="Input vh: v > v(Tmax,Pmin)")
+    refused(eh.pressure, "Tv", 20.0, 1e300, message="Input Tv: v > v(Tmax,Pmin)")
+    refused(eh.pressure, "Td", 20.0, 1e-300, message="Input Tv: v > v(Tmax,Pmin)")
+    refused(eh.pressure, "Tv", 1000.0, 1.0, message="Temperature greater than maximum temperature...")
+    assert eh.pressure("Tv", 20.0, 100.0) > 0.0
 
 
 def _pcpsaft_limits(eh):
@@ -368,6 +397,10 @@ STATEMENTS = [
      _pcpsaft_limits),
     ("docs/models.md", "A given density at or beyond close packing (packing fraction 0.74) is refused (\"Density at "
      "or beyond close packing (packing fraction 0.74)...\")", _pcpsaft_limits),
+    ("docs/models.md", "(methanol/cyclohexane 0.5/0.5 at 313.15 K: 54532.76 Pa)", _pcp_saft_two_liquids),
+    ("docs/models.md", "by (v, h), (v, s), (v, u), (T, v) and (T, d), whose general flash finds no liquid-liquid split",
+     _pcp_saft_two_liquids),
+    ("docs/models.md", "fluid): \"Input vh: v > v(Tmax,Pmin)\"", _pcp_saft_given_range),
 ]
 
 
