@@ -548,6 +548,223 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// One run of the flash procedure: the feed, the phases and K values it works on,
+// and its stages in the order flash_run calls them.
+class FlashRun {
+ public:
+  enum class Next { Stability, Start, Substitute, Final };
+
+  FlashRun(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, bool& two,
+           bool diag, int& status, bool general, double* lnK_out)
+      : mode_(mode), n_(n), T_(T), P_(P), z_(z), x_(x), y_(y), q_(q), two_(two), diag_(diag), status_(status),
+        general_(general), lnK_out_(lnK_out) {}
+
+  // Wilson's K values: the start, and the trial phases of the stability test.
+  void wilson_start() {
+    const double wilson = general_ ? 5.37 : 5.373;
+    for (int i = 0; i < n_; ++i) {
+      double Tc = 0, Pc = 0, om = 0;
+      eos_bridge::fluiddata(i + 1, Tc, Pc, om);
+      wil_[i] = std::log(Pc / P_) + wilson * (1 + om) * (1 - Tc / T_);
+      lnK_[i] = wil_[i];
+    }
+  }
+
+  // Where Rachford-Rice on the Wilson K values leaves (0, 1), the stability test
+  // follows at once from the Wilson phases: the density searches of the feed and
+  // of both trials' first steps are made side by side before the feed's.
+  void searches_of_feed_and_trials() {
+    if (!(mode_ == 0 && lnK_out_ == nullptr && calc_vrho_module::prefetch_possible(n_))) return;
+    Vec xs{}, ys{}, W[3];
+    double qs = 0.5;
+    solrac(n_, xs.data(), ys.data(), z_, wil_.data(), qs);
+    if (qs > 0 && qs < 1) return;
+    wilson_phases(n_, z_, wil_.data(), xs.data(), ys.data());
+    const bool vapour_first = !(qs > 0.5);
+    std::copy(z_, z_ + n_, W[0].begin());
+    first_trial_step(n_, z_, (vapour_first ? ys : xs).data(), W[1].data());
+    first_trial_step(n_, z_, (vapour_first ? xs : ys).data(), W[2].data());
+    searches_ahead(n_, 3, W, T_, P_);
+  }
+
+  // The feed potentials d = ln z + ln phi(z) (-50 for ln 0) and G0 = sum z d;
+  // with given phases (mode >= 1) the start K values are theirs.
+  void feed_and_given_phases() {
+    int type = 0;
+    eos_bridge::fugacoeff(1, 0, n_, z_, T_, P_, lnphi_.data(), nullptr, nullptr, nullptr, type, status_);
+    for (int i = 0; i < n_; ++i) {
+      d_[i] = (z_[i] == 0 ? -50.0 : std::log(z_[i])) + lnphi_[i];
+      G0_ += z_[i] * d_[i];
+    }
+    q_ = 0.5;
+    if (mode_ >= 1) {
+      Vec lx{}, ly{};
+      eos_bridge::fugacoeff(1, 0, n_, x_, T_, P_, lx.data(), nullptr, nullptr, nullptr, type, status_);
+      eos_bridge::fugacoeff(1, 0, n_, y_, T_, P_, ly.data(), nullptr, nullptr, nullptr, type, status_);
+      for (int i = 0; i < n_; ++i) lnK_[i] = lx[i] - ly[i];
+    }
+    two_ = false;
+  }
+
+  // First stage: substitution steps while Rachford-Rice gives a split, up to the
+  // Gibbs energy of a split or a negative tangent-plane distance.
+  //
+  // Below mode 2, with Rachford-Rice on the start values outside (0, 1), nothing
+  // reads the first step's phase evaluations: the stability test starts from the
+  // Wilson phases, and the K values it leaves matter only to lnK_out. So the
+  // fugacities of that step are evaluated only where they are read. (Rachford-Rice
+  // starts from the q it is given: the step then starts from the same q.)
+  Next first_stage() {
+    bool first_step = true;
+    if (mode_ < 2 && lnK_out_ == nullptr) {
+      const double q0 = q_;
+      solrac(n_, x_, y_, z_, lnK_.data(), q_);
+      first_step = q_ > 0 && q_ < 1;
+      if (first_step) q_ = q0;
+    }
+    if (first_step) {
+      step(lnK_.data());
+      lnK_ = lnKn_;
+    }
+    if (mode_ >= 2 && gmix_ < -1e-7) return Next::Final;
+    if (!(q_ > 0 && q_ < 1)) return Next::Stability;
+    for (int k = 0; k < 3; ++k) {
+      step(lnK_.data());
+      lnK_ = lnKn_;
+      if (gmix_ < -1e-8) return Next::Substitute;
+      if (tx_ < -1e-8 || ty_ < -1e-8) {
+        tpd_l_ = tx_;
+        tpd_v_ = ty_;
+        return Next::Start;
+      }
+      solrac(n_, x_, y_, z_, lnK_.data(), q_);
+      if (q_ <= 0 || q_ >= 1) break;
+    }
+    return Next::Stability;
+  }
+
+  // Stability test from the Wilson phases, the vapour-like one first where q is
+  // at most 0.5. Returns the code that ends the run (2: analysis not converged,
+  // 3: both trials stable), or -1 with an unstable trial phase in x or y.
+  int stability_test() {
+    wilson_phases(n_, z_, wil_.data(), x_, y_);
+    const bool vapour_first = !(q_ > 0.5);
+    const TrialLookAhead look_ahead(n_, T_, P_, z_, d_.data(), vapour_first ? y_ : x_, vapour_first ? x_ : y_);
+    for (int t = 0; t < 2; ++t) {
+      const bool vapour = (t == 0) == vapour_first;
+      int st = 0, unst = 0;
+      double tm = 0;
+      hebmin(n_, 0, st, unst, T_, P_, vapour ? y_ : x_, z_, d_.data(), tm, diag_);
+      (vapour ? tpd_v_ : tpd_l_) = tm;
+      if (unst == 0) {
+        if (st == 0 && !general_) return 2;
+        continue;
+      }
+      two_ = true;
+      if (st == 0 && !general_) return 2;
+      return -1;
+    }
+    if (lnK_out_)
+      for (int i = 0; i < n_; ++i) lnK_out_[i] = lnK_[i];
+    return 3;
+  }
+
+  // K values from the phase of lower tangent-plane distance against the feed.
+  void start_from_trial_phases() {
+    q_ = 0.5;
+    for (int i = 0; i < n_; ++i)
+      lnK_[i] = z_[i] == 0 ? 0.0 : (tpd_v_ > tpd_l_ ? std::log(z_[i] / x_[i]) : std::log(y_[i] / z_[i]));
+  }
+
+  // Substitution in cycles of three plain steps and one step extrapolated by the
+  // dominant eigenvalue, kept where it lowers the Gibbs energy of the split.
+  void accelerated_substitution() {
+    step(lnK_.data());
+    lnK_ = lnKn_;
+    Vec saved{}, acc{};
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+      bool converged = false;
+      for (int k = 1; k <= 3; ++k) {
+        step(lnK_.data());
+        lnK_ = lnKn_;
+        if (k == 2) e2_ = sumsq_;
+        if (k == 3) e3_ = sumsq_;
+        if (maxdev_ < 1e-7) {
+          converged = true;
+          break;
+        }
+      }
+      if (converged) continue;
+      double lambda = std::sqrt(e3_ / e2_);
+      if (!(lambda <= 0.95)) lambda = 0.95;
+      const double gb = gmix_;
+      saved = lnK_;
+      for (int i = 0; i < n_; ++i) acc[i] = lnK_[i] + dlnK_[i] * lambda / (1 - lambda);
+      step(acc.data());
+      if (diag_)
+        std::cout << " LOOP = " << common::fio::fmt_i(cycle, 3) << " EIG.VAL = "
+                  << common::fio::fmt_f(lambda, general_ ? 6 : 8, general_ ? 2 : 4) << " OBFUN = "
+                  << common::fio::fmt_e(gmix_, general_ ? 10 : 12, general_ ? 3 : 4) << '\n';
+      if (gb + 1e-10 > gmix_) {
+        lnK_ = lnKn_;
+      } else {
+        lnK_ = saved;
+        break;
+      }
+    }
+  }
+
+  // The final Rachford-Rice solution; where the last step had not converged, the
+  // second-order minimisation of the split from it. Returns the code 0 or 1.
+  int final_split() {
+    two_ = true;
+    const double last = maxdev_;
+    solrac(n_, x_, y_, z_, lnK_.data(), q_);
+    if (lnK_out_)
+      for (int i = 0; i < n_; ++i) lnK_out_[i] = lnK_[i];
+    if (last < 1e-7) return 0;
+    Vec l{}, v{};
+    for (int i = 0; i < n_; ++i) {
+      l[i] = (1 - q_) * x_[i];
+      v[i] = q_ * y_[i];
+    }
+    int st = 0;
+    solmin(n_, st, T_, P_, l.data(), v.data(), z_, G0_, diag_);
+    q_ = 0;
+    for (int i = 0; i < n_; ++i) q_ += v[i];
+    for (int i = 0; i < n_; ++i) {
+      x_[i] = l[i] / (1 - q_);
+      y_[i] = v[i] / q_;
+    }
+    return st != 0 ? 1 : 0;
+  }
+
+ private:
+  // One substitution step from the K values `from`.
+  void step(const double* from) {
+    dirsub(n_, T_, P_, x_, y_, z_, from, lnKn_.data(), q_, dlnK_.data(), sumsq_, maxdev_, d_.data(), tx_, ty_,
+           gmix_);
+  }
+
+  const int mode_, n_;
+  const double T_, P_;
+  const double* z_;
+  double *x_, *y_;
+  double& q_;
+  bool& two_;
+  const bool diag_;
+  int& status_;
+  const bool general_;
+  double* lnK_out_;
+  Vec lnphi_{}, d_{}, wil_{}, lnK_{}, lnKn_{}, dlnK_{};
+  double G0_ = 0, tpd_l_ = 0, tpd_v_ = 0, e2_ = 0, e3_ = 0;
+  double sumsq_ = 0, maxdev_ = 0, tx_ = 0, ty_ = 0, gmix_ = 0;
+};
+
+}  // namespace
+
 // The flash procedure shared by calc_pt_flash, flmain, calc_flash_michelsen and
 // (general = true) the stability test of the general flash. Returns the code
 // 0..3; `status` receives the bridge's 0 when given phases are evaluated
@@ -557,179 +774,24 @@ namespace {
 // widths and leaves the last ln K in lnK_out when given.
 int flash_run(int mode, int n, double T, double P, const double* z, double* x, double* y, double& q, bool& two,
               bool diag, int& status, bool general, double* lnK_out) {
-  const double wilson = general ? 5.37 : 5.373;
-  Vec lnphi{}, d{}, wil{}, lnK{}, lnKn{}, dlnK{}, saved{}, acc{};
-  for (int i = 0; i < n; ++i) {
-    double Tc = 0, Pc = 0, om = 0;
-    eos_bridge::fluiddata(i + 1, Tc, Pc, om);
-    wil[i] = std::log(Pc / P) + wilson * (1 + om) * (1 - Tc / T);
-    lnK[i] = wil[i];
-  }
-  // Where Rachford-Rice on the Wilson K values leaves (0, 1), the stability test
-  // follows at once (below) from the Wilson phases: the density searches of the
-  // feed and of both trials' first steps are made side by side before the feed's.
+  using Next = FlashRun::Next;
+  FlashRun run(mode, n, T, P, z, x, y, q, two, diag, status, general, lnK_out);
+  run.wilson_start();
   const SearchesAhead feed_and_trials;
-  if (mode == 0 && lnK_out == nullptr && calc_vrho_module::prefetch_possible(n)) {
-    Vec xs{}, ys{}, W[3];
-    double qs = 0.5;
-    solrac(n, xs.data(), ys.data(), z, wil.data(), qs);
-    if (!(qs > 0 && qs < 1)) {
-      wilson_phases(n, z, wil.data(), xs.data(), ys.data());
-      const bool vapour_first = !(qs > 0.5);
-      std::copy(z, z + n, W[0].begin());
-      first_trial_step(n, z, (vapour_first ? ys : xs).data(), W[1].data());
-      first_trial_step(n, z, (vapour_first ? xs : ys).data(), W[2].data());
-      searches_ahead(n, 3, W, T, P);
-    }
-  }
-  int type = 0;
-  eos_bridge::fugacoeff(1, 0, n, z, T, P, lnphi.data(), nullptr, nullptr, nullptr, type, status);
-  double G0 = 0;
-  for (int i = 0; i < n; ++i) {
-    d[i] = (z[i] == 0 ? -50.0 : std::log(z[i])) + lnphi[i];
-    G0 += z[i] * d[i];
-  }
-  q = 0.5;
-  if (mode >= 1) {
-    Vec lx{}, ly{};
-    eos_bridge::fugacoeff(1, 0, n, x, T, P, lx.data(), nullptr, nullptr, nullptr, type, status);
-    eos_bridge::fugacoeff(1, 0, n, y, T, P, ly.data(), nullptr, nullptr, nullptr, type, status);
-    for (int i = 0; i < n; ++i) lnK[i] = lx[i] - ly[i];
-  }
-  two = false;
-  double tpd_l = 0, tpd_v = 0, e2 = 0, e3 = 0;
-  double sumsq = 0, maxdev = 0, tx = 0, ty = 0, gmix = 0;
-  auto step = [&](const double* from) {
-    dirsub(n, T, P, x, y, z, from, lnKn.data(), q, dlnK.data(), sumsq, maxdev, d.data(), tx, ty, gmix);
-  };
-  enum class Next { Stability, Start, Substitute, Final } next = Next::Stability;
-
-  // Below mode 2, with Rachford-Rice on the start values outside (0, 1), nothing
-  // reads the first step's phase evaluations: the stability test starts from the
-  // Wilson phases, and the K values it leaves matter only to lnK_out. So the
-  // fugacities of that step are evaluated only where they are read. (Rachford-Rice
-  // starts from the q it is given: the step then starts from the same q.)
-  bool first_step = true;
-  if (mode < 2 && lnK_out == nullptr) {
-    const double q0 = q;
-    solrac(n, x, y, z, lnK.data(), q);
-    first_step = q > 0 && q < 1;
-    if (first_step) q = q0;
-  }
-  if (first_step) {
-    step(lnK.data());
-    lnK = lnKn;
-  }
-  if (mode >= 2 && gmix < -1e-7) {
-    next = Next::Final;
-  } else if (q > 0 && q < 1) {
-    for (int k = 0; k < 3; ++k) {
-      step(lnK.data());
-      lnK = lnKn;
-      if (gmix < -1e-8) {
-        next = Next::Substitute;
-        break;
-      }
-      if (tx < -1e-8 || ty < -1e-8) {
-        tpd_l = tx;
-        tpd_v = ty;
-        next = Next::Start;
-        break;
-      }
-      solrac(n, x, y, z, lnK.data(), q);
-      if (q <= 0 || q >= 1) break;
-    }
-  }
-
+  run.searches_of_feed_and_trials();
+  run.feed_and_given_phases();
+  Next next = run.first_stage();
   if (next == Next::Stability) {
-    wilson_phases(n, z, wil.data(), x, y);
-    const bool vapour_first = !(q > 0.5);
-    const TrialLookAhead look_ahead(n, T, P, z, d.data(), vapour_first ? y : x, vapour_first ? x : y);
-    for (int t = 0; t < 2; ++t) {
-      const bool vapour = (t == 0) == vapour_first;
-      int st = 0, unst = 0;
-      double tm = 0;
-      hebmin(n, 0, st, unst, T, P, vapour ? y : x, z, d.data(), tm, diag);
-      (vapour ? tpd_v : tpd_l) = tm;
-      if (unst == 0) {
-        if (st == 0 && !general) return 2;
-        continue;
-      }
-      two = true;
-      if (st == 0 && !general) return 2;
-      next = Next::Start;
-      break;
-    }
-    if (next == Next::Stability) {
-      if (lnK_out)
-        for (int i = 0; i < n; ++i) lnK_out[i] = lnK[i];
-      return 3;
-    }
+    const int code = run.stability_test();
+    if (code >= 0) return code;
+    next = Next::Start;
   }
-
   if (next == Next::Start) {
-    q = 0.5;
-    for (int i = 0; i < n; ++i)
-      lnK[i] = z[i] == 0 ? 0.0 : (tpd_v > tpd_l ? std::log(z[i] / x[i]) : std::log(y[i] / z[i]));
+    run.start_from_trial_phases();
     next = Next::Substitute;
   }
-
-  if (next == Next::Substitute) {
-    step(lnK.data());
-    lnK = lnKn;
-    for (int cycle = 1; cycle <= 3; ++cycle) {
-      bool converged = false;
-      for (int k = 1; k <= 3; ++k) {
-        step(lnK.data());
-        lnK = lnKn;
-        if (k == 2) e2 = sumsq;
-        if (k == 3) e3 = sumsq;
-        if (maxdev < 1e-7) {
-          converged = true;
-          break;
-        }
-      }
-      if (converged) continue;
-      double lambda = std::sqrt(e3 / e2);
-      if (!(lambda <= 0.95)) lambda = 0.95;
-      const double gb = gmix;
-      saved = lnK;
-      for (int i = 0; i < n; ++i) acc[i] = lnK[i] + dlnK[i] * lambda / (1 - lambda);
-      step(acc.data());
-      if (diag)
-        std::cout << " LOOP = " << common::fio::fmt_i(cycle, 3) << " EIG.VAL = "
-                  << common::fio::fmt_f(lambda, general ? 6 : 8, general ? 2 : 4) << " OBFUN = "
-                  << common::fio::fmt_e(gmix, general ? 10 : 12, general ? 3 : 4) << '\n';
-      if (gb + 1e-10 > gmix) {
-        lnK = lnKn;
-      } else {
-        lnK = saved;
-        break;
-      }
-    }
-  }
-
-  // Final Rachford-Rice solution, then the minimiser when not yet converged.
-  two = true;
-  const double last = maxdev;
-  solrac(n, x, y, z, lnK.data(), q);
-  if (lnK_out)
-    for (int i = 0; i < n; ++i) lnK_out[i] = lnK[i];
-  if (last < 1e-7) return 0;
-  Vec l{}, v{};
-  for (int i = 0; i < n; ++i) {
-    l[i] = (1 - q) * x[i];
-    v[i] = q * y[i];
-  }
-  int st = 0;
-  solmin(n, st, T, P, l.data(), v.data(), z, G0, diag);
-  q = 0;
-  for (int i = 0; i < n; ++i) q += v[i];
-  for (int i = 0; i < n; ++i) {
-    x[i] = l[i] / (1 - q);
-    y[i] = v[i] / q;
-  }
-  return st != 0 ? 1 : 0;
+  if (next == Next::Substitute) run.accelerated_substitution();
+  return run.final_split();
 }
 
 namespace {
