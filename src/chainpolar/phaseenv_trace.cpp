@@ -887,136 +887,51 @@ bool dew_start_agrees(int n, const double* z, const double* pnt) {
 
 }  // namespace
 
-void calc_phaseenv(int n, const double* z, int& ierr) {
-  Store& e = env;
-  fluid_module::Store& s = fluid_module::store;
-  resetextrema();
-  e.hasphaseenv = true;
-  e.vap_idx = 0;
-  e.npnt = 0;
-  e.debug = 0;
-  double tmin_max = 0, tmax_min = HUGE_VAL;
-  for (int i = 0; i < n; ++i) {
-    tmin_max = std::max(tmin_max, s.tmin[i]);
-    tmax_min = std::min(tmax_min, s.tmax[i]);
-  }
-  Vec pnt{}, dpnt{};
-  std::array<double, 4 * kMaxVars> ip{};
-  double q = 0;
-  ierr = 0;
-  bool complete = false;
-  e.whole = false;
-  for (int sweep = 0; sweep < 2 && !complete; ++sweep) {
-    q = sweep;
-    ierr = 0;
-    bool conv = false;
-    int berr = 0;
-    // The bubble-end start: ideal solution at T0 (at 1e-5 bar when its pressure
-    // is lower), then successive substitution holding P; a start with NaN ln K
-    // is made again 10 K higher, at most ten times.
-    double T0 = tmin_max;
-    int retries = 0;
-    auto bubble_start = [&] {
-      for (;;) {
-        idealsolution(n, z, 0, n, T0, pnt.data());
-        if (std::exp(pnt[n + 1]) < 1e-5) idealsolution(n, z, 0, n + 1, 1e-5, pnt.data());
-        successsubst(n, z, 0, n + 1, pnt.data(), conv, berr);
-        if (!has_nan(n, pnt.data()) || retries == 10) return;
-        T0 += 10;
-        ++retries;
-      }
-    };
-    // The dew-end start: ideal solution at the pressure P0, then successive
-    // substitution holding it.
-    double P0 = 0;
-    auto dew_start = [&] {
-      idealsolution(n, z, 1, n + 1, P0, pnt.data());
-      successsubst(n, z, 1, n + 1, pnt.data(), conv, berr);
-    };
-    if (sweep == 0) {
+namespace {
+
+// One sweep of the trace: from its start point on the low-pressure end of the
+// bubble line (sweep 0) or of the dew line (sweep 1), the points of the
+// continuation stored until the sweep has gone round or breaks off.
+class Sweep {
+ public:
+  Sweep(int n, const double* z, int sweep, double tmin_max, double tmax_min, Vec& pnt, Vec& dpnt)
+      : n_(n), z_(z), sweep_(sweep), tmax_min_(tmax_min), T0_(tmin_max), pnt_(pnt), dpnt_(dpnt) {}
+
+  // The sweep's start point: the bubble end from the ideal solution at the
+  // highest component Tmin, the dew end at one hundredth of the first stored
+  // pressure (without a stored point of this trace the upper bound).
+  void start() {
+    if (sweep_ == 0) {
       bubble_start();
     } else {
-      // One hundredth of the first stored pressure; without a stored point of
-      // this trace the upper bound.
-      P0 = e.npnt > 0 ? std::clamp(std::exp(X(n + 1, 1)) / 100, 1e-5, 1e-4) : 1e-4;
+      const Store& e = env;
+      P0_ = e.npnt > 0 ? std::clamp(std::exp(X(n_ + 1, 1)) / 100, 1e-5, 1e-4) : 1e-4;
       dew_start();
     }
-    ip.fill(0);
-    bool first = true;
-    int phase_x = 1, phase_y = -1, ispec = n + 1, iter = 0;
-    double ds = 1, dsmax = 2;
-    double T_start = std::exp(pnt[n]);
-    double T_last = T_start;
-    double T_first = 0, T_peak = 0;
-    bool went_round = false;
+  }
+
+  // Points until the sweep is complete (true) or breaks off with ierr.
+  bool trace(int& ierr) {
+    Store& e = env;
+    ip_.fill(0);
+    T_start_ = T_last_ = std::exp(pnt_[n_]);
     for (;;) {
-      // A light component dilute in a heavy one: at the heavy component's low
-      // temperature limit the substitution can swing between its step limits
-      // and leave a start from which Newton diverges. Such a first point is
-      // started again 10 K higher, within the same ten retries, before the
-      // sweep gives way to the dew-end sweep.
-      if (ierr == kBadStart && sweep == 0 && first && retries < 10) {
-        T0 += 10;
-        ++retries;
-        bubble_start();
-        T_start = T_last = std::exp(pnt[n]);
-        ierr = 0;
-      }
-      // A dew-end first point that fails is started again from a pressure
-      // twice as high (a start a few kelvin warmer), at most ten times, before
-      // the trace gives up on that end.
-      if (ierr == kBadStart && sweep == 1 && first && retries < 10) {
-        P0 *= 2;
-        ++retries;
-        dew_start();
-        T_start = T_last = std::exp(pnt[n]);
-        ierr = 0;
-      }
+      if (restarted(ierr)) ierr = 0;
       if (ierr != 0) break;
-      // Complete when the sweep has come back below its start temperature after
-      // going round (over the critical point, or at least up from its first
-      // point). A sweep that only falls from its first point started on its line
-      // above the cricondenbar (a gas dissolved in a heavy liquid has no bubble
-      // point at the ideal-solution pressure of the start): it goes on.
-      if (!first && (((went_round || T_peak > T_first + 1) && T_last < T_start - 1) || T_last > tmax_min)) {
-        complete = true;
-        break;
-      }
+      if (complete()) return true;
       int pox = 0, poy = 0;
-      newtonsolver(n, z, phase_x, phase_y, q, ispec, first, dsmax, ds, ip.data(), pnt.data(), dpnt.data(), pox, poy,
-                   iter, ierr);
+      newtonsolver(n_, z_, phase_x_, phase_y_, sweep_, ispec_, first_, dsmax_, ds_, ip_.data(), pnt_.data(),
+                   dpnt_.data(), pox, poy, iter_, ierr);
       // The dew-end sweep's first point must be the feed's dew point: a start
       // that converged onto another solution (the feed two-phase there, split
       // into other phases) is a failed start.
-      if (ierr == 0 && first && sweep == 1 && !dew_start_agrees(n, z, pnt.data())) ierr = kBadStart;
+      if (ierr == 0 && first_ && sweep_ == 1 && !dew_start_agrees(n_, z_, pnt_.data())) ierr = kBadStart;
       if (ierr != 0) continue;
-      ++e.npnt;
-      std::copy(pnt.begin(), pnt.begin() + n + 2, col(e.npnt));
-      std::copy(dpnt.begin(), dpnt.begin() + n + 2, tan_col(e.npnt));
-      T_last = std::exp(pnt[n]);
-      if (first) T_first = T_peak = T_last;
-      T_peak = std::max(T_peak, T_last);
-      const double P = std::exp(pnt[n + 1]);
-      selectspecvar(n, dpnt.data(), ispec);
-      calcstepsize(n, iter, first, pnt.data(), ispec, ds, dsmax);
-      updintpolarr(n, ispec, pnt.data(), dpnt.data(), ip.data());
-      // Past the critical point the feed and the incipient phase exchange
-      // roles (on a bubble-end sweep the feed is the vapour of the dew line
-      // now): each is evaluated on the other root from here on. Otherwise the
-      // feed would be held on its liquid root where a vapour-like root exists
-      // as well, and the sweep would break off on the dew line.
-      if (!first && cp_and_extrema(n, ispec, dpnt.data(), ip.data())) {
-        phase_x = -phase_x;
-        phase_y = -phase_y;
-        went_round = true;
-      }
-      if (first && q == 1) e.vap_idx = e.npnt;
-      extrapolate(n, e.npnt, ispec, ip.data(), ds, pnt.data());
-      if (!first) critpntstrategy(n, ispec, ip.data(), ds, pnt.data());
-      phase_x *= pox;
-      phase_y *= poy;
-      first = false;
-      if ((sweep == 0 && e.npnt >= kBubbleSweepLimit) || e.npnt >= kMaxPoints)
+      const double P = store_point();
+      phase_x_ *= pox;
+      phase_y_ *= poy;
+      first_ = false;
+      if ((sweep_ == 0 && e.npnt >= kBubbleSweepLimit) || e.npnt >= kMaxPoints)
         ierr = kPointLimit;
       else if (P > 1000)
         ierr = kPressureLimit;
@@ -1025,13 +940,113 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     // above its cricondenbar towards the high pressures: its points lie on the
     // part of the bubble line that the dew-end sweep reaches from the other side,
     // in the opposite order. The dew-end sweep traces the envelope alone.
-    if (sweep == 0 && !complete && !went_round && !(T_peak > T_first + 1)) e.npnt = 0;
+    if (sweep_ == 0 && !went_round_ && !(T_peak_ > T_first_ + 1)) e.npnt = 0;
+    return false;
   }
 
-  postprocphaseenv(n, q, ierr);
-  if (ierr != 0) return;
-  e.whole = e.npnt > 0;
+ private:
+  // Ideal solution at T0 (at 1e-5 bar when its pressure is lower), then
+  // successive substitution holding P; a start with NaN ln K is made again 10 K
+  // higher, at most ten times.
+  void bubble_start() {
+    for (;;) {
+      idealsolution(n_, z_, 0, n_, T0_, pnt_.data());
+      if (std::exp(pnt_[n_ + 1]) < 1e-5) idealsolution(n_, z_, 0, n_ + 1, 1e-5, pnt_.data());
+      successsubst(n_, z_, 0, n_ + 1, pnt_.data(), conv_, berr_);
+      if (!has_nan(n_, pnt_.data()) || retries_ == 10) return;
+      T0_ += 10;
+      ++retries_;
+    }
+  }
 
+  // Ideal solution at the pressure P0, then successive substitution holding it.
+  void dew_start() {
+    idealsolution(n_, z_, 1, n_ + 1, P0_, pnt_.data());
+    successsubst(n_, z_, 1, n_ + 1, pnt_.data(), conv_, berr_);
+  }
+
+  // A first point that failed is started again, within ten retries of the sweep.
+  // A light component dilute in a heavy one: at the heavy component's low
+  // temperature limit the substitution can swing between its step limits and
+  // leave a start from which Newton diverges; the bubble end then starts 10 K
+  // higher. A failing dew-end start is made from a pressure twice as high (a
+  // start a few kelvin warmer). True when started again.
+  bool restarted(int ierr) {
+    if (!(ierr == kBadStart && first_ && retries_ < 10)) return false;
+    ++retries_;
+    if (sweep_ == 0) {
+      T0_ += 10;
+      bubble_start();
+    } else {
+      P0_ *= 2;
+      dew_start();
+    }
+    T_start_ = T_last_ = std::exp(pnt_[n_]);
+    return true;
+  }
+
+  // Complete when the sweep has come back below its start temperature after
+  // going round (over the critical point, or at least up from its first point),
+  // or above the lowest component Tmax. A sweep that only falls from its first
+  // point started on its line above the cricondenbar (a gas dissolved in a heavy
+  // liquid has no bubble point at the ideal-solution pressure of the start): it
+  // goes on.
+  bool complete() const {
+    return !first_ && (((went_round_ || T_peak_ > T_first_ + 1) && T_last_ < T_start_ - 1) || T_last_ > tmax_min_);
+  }
+
+  // Stores the converged point and its tangent, sets the next step and the
+  // phases of the next point, and predicts it. Returns the point's P [bar].
+  double store_point() {
+    Store& e = env;
+    ++e.npnt;
+    std::copy(pnt_.begin(), pnt_.begin() + n_ + 2, col(e.npnt));
+    std::copy(dpnt_.begin(), dpnt_.begin() + n_ + 2, tan_col(e.npnt));
+    T_last_ = std::exp(pnt_[n_]);
+    if (first_) T_first_ = T_peak_ = T_last_;
+    T_peak_ = std::max(T_peak_, T_last_);
+    const double P = std::exp(pnt_[n_ + 1]);
+    selectspecvar(n_, dpnt_.data(), ispec_);
+    calcstepsize(n_, iter_, first_, pnt_.data(), ispec_, ds_, dsmax_);
+    updintpolarr(n_, ispec_, pnt_.data(), dpnt_.data(), ip_.data());
+    // Past the critical point the feed and the incipient phase exchange roles
+    // (on a bubble-end sweep the feed is the vapour of the dew line now): each
+    // is evaluated on the other root from here on. Otherwise the feed would be
+    // held on its liquid root where a vapour-like root exists as well, and the
+    // sweep would break off on the dew line.
+    if (!first_ && cp_and_extrema(n_, ispec_, dpnt_.data(), ip_.data())) {
+      phase_x_ = -phase_x_;
+      phase_y_ = -phase_y_;
+      went_round_ = true;
+    }
+    if (first_ && sweep_ == 1) e.vap_idx = e.npnt;
+    extrapolate(n_, e.npnt, ispec_, ip_.data(), ds_, pnt_.data());
+    if (!first_) critpntstrategy(n_, ispec_, ip_.data(), ds_, pnt_.data());
+    return P;
+  }
+
+  const int n_;
+  const double* z_;
+  const int sweep_;
+  const double tmax_min_;
+  double T0_, P0_ = 0;
+  int retries_ = 0;
+  bool conv_ = false;
+  int berr_ = 0;
+  Vec& pnt_;
+  Vec& dpnt_;
+  std::array<double, 4 * kMaxVars> ip_{};
+  bool first_ = true, went_round_ = false;
+  int phase_x_ = 1, phase_y_ = -1, ispec_ = n_ + 1, iter_ = 0;
+  double ds_ = 1, dsmax_ = 2;
+  double T_start_ = 0, T_last_ = 0, T_first_ = 0, T_peak_ = 0;
+};
+
+// The cricondentherm and cricondenbar of the stored points where they exceed the
+// tracer's, into both stores, with the low-temperature ends of the two lines.
+void store_extremes(int n) {
+  Store& e = env;
+  fluid_module::Store& s = fluid_module::store;
   if (e.npnt > 0) {
     int jt = 1, jp = 1;
     for (int j = 2; j <= e.npnt; ++j) {
@@ -1056,15 +1071,16 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     e.tminbub = std::exp(X(n, bub));
     e.tmindew = std::exp(X(n, dew));
   }
-  insertcritpnt(ierr);
-  if (ierr != 0) return;
-  // The extremes of the cubics between stored points lie short of the envelope's
-  // where the steps are long next to the critical point: methane/ethane/propane/
-  // n-butane kept a cricondenbar 0.035 % and a cricondentherm 0.88 K low, an
-  // eight-component gas its critical pressure for a cricondenbar 0.09 % higher,
-  // and bubble and dew points between were refused as out of range. Each is
-  // solved on the envelope next to the highest stored point and replaces the
-  // estimate when it is at least as high as every stored point.
+}
+
+// The extremes of the cubics between stored points lie short of the envelope's
+// where the steps are long next to the critical point (the cricondenbar and
+// cricondentherm too low, and bubble and dew points between refused as out of
+// range). Each is solved on the envelope next to the highest stored point and
+// replaces the estimate when it is at least as high as every stored point.
+void refine_extremes(int n, const double* z) {
+  Store& e = env;
+  fluid_module::Store& s = fluid_module::store;
   double top_T = -HUGE_VAL, top_P = -HUGE_VAL;
   for (int j = 1; j <= e.npnt; ++j) {
     top_T = std::max(top_T, X(n, j));
@@ -1083,6 +1099,43 @@ void calc_phaseenv(int n, const double* z, int& ierr) {
     s.tcritherm = e.tmaxpe;
     s.pcritherm = e.p_tmaxpe * 1e5;
   }
+}
+
+}  // namespace
+
+void calc_phaseenv(int n, const double* z, int& ierr) {
+  Store& e = env;
+  const fluid_module::Store& s = fluid_module::store;
+  resetextrema();
+  e.hasphaseenv = true;
+  e.vap_idx = 0;
+  e.npnt = 0;
+  e.debug = 0;
+  double tmin_max = 0, tmax_min = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    tmin_max = std::max(tmin_max, s.tmin[i]);
+    tmax_min = std::min(tmax_min, s.tmax[i]);
+  }
+  // The bubble-end sweep, and the dew-end sweep where that one is not complete.
+  Vec pnt{}, dpnt{};
+  double q = 0;
+  ierr = 0;
+  bool complete = false;
+  e.whole = false;
+  for (int sweep = 0; sweep < 2 && !complete; ++sweep) {
+    q = sweep;
+    ierr = 0;
+    Sweep sw(n, z, sweep, tmin_max, tmax_min, pnt, dpnt);
+    sw.start();
+    complete = sw.trace(ierr);
+  }
+  postprocphaseenv(n, q, ierr);
+  if (ierr != 0) return;
+  e.whole = e.npnt > 0;
+  store_extremes(n);
+  insertcritpnt(ierr);
+  if (ierr != 0) return;
+  refine_extremes(n, z);
 }
 
 }  // namespace phaseenv
