@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/chainpolar/fixtures.hpp"
-#include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
 
 namespace {
 

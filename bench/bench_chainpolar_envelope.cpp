@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/phaseenv.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
 
 namespace {
 

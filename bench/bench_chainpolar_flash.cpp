@@ -6,8 +6,8 @@
 #include <string>
 
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/gen_flash.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/equilibrium/gen_flash.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 
 namespace {
 

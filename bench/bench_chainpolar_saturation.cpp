@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/range_module.hpp"
+#include "chainpolar/states/range_module.hpp"
 
 namespace {
 

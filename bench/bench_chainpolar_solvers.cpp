@@ -9,11 +9,11 @@
 #include <cmath>
 #include <string>
 
-#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pcp_saft.hpp"
-#include "chainpolar/range_module.hpp"
-#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
+#include "chainpolar/states/range_module.hpp"
+#include "chainpolar/states/tmdstate.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // both roots that the saturation solvers call once per iteration.
 #include <benchmark/benchmark.h>
 
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 
 namespace {

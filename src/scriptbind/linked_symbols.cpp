@@ -14,7 +14,7 @@
 #include "watersteam/if97_library.hpp"
 #endif
 #ifdef SCRIPTBIND_HAS_CHAINPOLAR_OBJ
-#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
 #endif
 #ifdef SCRIPTBIND_HAS_CRITIX_OBJ
 #include "critix/critix_library.hpp"

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "chainpolar/eos_const.hpp"
+#include "chainpolar/eos/terms/eos_const.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
 
 namespace chainpolar_test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/real_fluids.hpp"

@@ -5,7 +5,7 @@
 // of each.
 #include <vector>
 
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace chainpolar_test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/fixtures.hpp"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

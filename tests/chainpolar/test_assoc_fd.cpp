@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

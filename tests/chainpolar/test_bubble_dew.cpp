@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pcp_saft.hpp"
-#include "chainpolar/phaseenv.hpp"
-#include "chainpolar/pt_flash.hpp"
-#include "chainpolar/tmdstate.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
+#include "chainpolar/states/tmdstate.hpp"
 
 namespace {
 

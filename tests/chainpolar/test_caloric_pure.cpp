@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_hsu_module.hpp"
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/cp0_module.hpp"
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/eos/calc_hsu_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/cp0_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

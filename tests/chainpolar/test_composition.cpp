@@ -14,8 +14,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_lnfug_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/critical_point_module.hpp"
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/calc_lnfug_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/real_fluids.hpp"

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_hsu_module.hpp"
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/cp0_module.hpp"
-#include "chainpolar/critical_point_module.hpp"
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/calc_hsu_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/cp0_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/range_module.hpp"
+#include "chainpolar/states/range_module.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

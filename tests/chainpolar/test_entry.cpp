@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/phaseenv.hpp"
-#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
 #include "common/textfield.hpp"
 
 namespace {

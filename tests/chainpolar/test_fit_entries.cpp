@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_hsu_module.hpp"
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/cp0_module.hpp"
+#include "chainpolar/eos/calc_hsu_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/cp0_module.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pcp_saft.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 
 namespace {
 

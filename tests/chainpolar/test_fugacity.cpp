@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_lnfug_module.hpp"
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/eos/calc_lnfug_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fugacity_cases.hpp"
 #include "chainpolar/real_fluids.hpp"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "chainpolar/flash_fixtures.hpp"
-#include "chainpolar/gen_flash.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/equilibrium/gen_flash.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/brent_root.hpp"
-#include "chainpolar/ldl_module.hpp"
+#include "chainpolar/states/brent_root.hpp"
+#include "chainpolar/equilibrium/ldl_module.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fugacity_cases.hpp"
 #include "chainpolar/legacy/legacy.hpp"

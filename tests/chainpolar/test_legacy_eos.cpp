@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chainpolar/calc_p_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/legacy/legacy.hpp"
 #include "chainpolar/legacy_setup.hpp"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/flash_fixtures.hpp"
 #include "chainpolar/legacy/legacy.hpp"
 #include "chainpolar/legacy/varneko.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

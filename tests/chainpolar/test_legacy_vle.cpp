@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/critical_point_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
 #include "chainpolar/legacy/legacy.hpp"
-#include "chainpolar/range_module.hpp"
+#include "chainpolar/states/range_module.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

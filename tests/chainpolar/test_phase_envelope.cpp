@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/critical_point_module.hpp"
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/phaseenv.hpp"
-#include "chainpolar/range_module.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
+#include "chainpolar/states/range_module.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

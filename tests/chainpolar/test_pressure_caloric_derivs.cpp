@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_hsu_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/cp0_module.hpp"
-#include "chainpolar/eos_base.hpp"
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/eos/calc_hsu_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/cp0_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/real_fluids.hpp"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/eos_base.hpp"
-#include "chainpolar/eos_base_simp.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base_simp.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/real_fluids.hpp"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fixtures.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 #include "chainpolar/flash_fixtures.hpp"
 #include "chainpolar/real_fluids.hpp"
 

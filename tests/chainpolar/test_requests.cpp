@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "chainpolar/calc_lnphi_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/eos_bridge.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/pcp_saft.hpp"
-#include "chainpolar/phaseenv.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "chainpolar/calc_a_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
 #include "chainpolar/fixtures.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "chainpolar/eos_base_simp.hpp"
+#include "chainpolar/eos/terms/eos_base_simp.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

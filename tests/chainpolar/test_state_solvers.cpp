@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/calc_hsu_module.hpp"
-#include "chainpolar/calc_p_module.hpp"
-#include "chainpolar/calc_psat_tsat.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
-#include "chainpolar/critical_point_module.hpp"
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/calc_hsu_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
+#include "chainpolar/equilibrium/calc_psat_tsat.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/equilibrium/critical_point_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/fluid_module.hpp"
-#include "chainpolar/phaseenv.hpp"
-#include "chainpolar/range_module.hpp"
+#include "chainpolar/envelope/phaseenv.hpp"
+#include "chainpolar/states/range_module.hpp"
 #include "chainpolar/real_fluids.hpp"
-#include "chainpolar/spinodal.hpp"
-#include "chainpolar/tmdstate.hpp"
-#include "chainpolar/tmdstate_1ph.hpp"
+#include "chainpolar/states/spinodal.hpp"
+#include "chainpolar/states/tmdstate.hpp"
+#include "chainpolar/states/tmdstate_1ph.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // shifted state (one table per family).
 #include <gtest/gtest.h>
 
-#include "chainpolar/eos_base.hpp"
-#include "chainpolar/eos_base_simp.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base_simp.hpp"
 #include "chainpolar/harness.hpp"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "chainpolar/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "common/fresh_process.hpp"
-#include "chainpolar/eos_base_simp.hpp"
-#include "chainpolar/eos_const.hpp"
+#include "chainpolar/eos/terms/eos_base_simp.hpp"
+#include "chainpolar/eos/terms/eos_const.hpp"
 #include "chainpolar/fixtures.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chainpolar/pcp_saft.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
 #include "common/export.hpp"
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"

@@ -2,7 +2,7 @@
 // at (T, P), by Newton iteration on the packing fraction.
 #include <cmath>
 
-#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/legacy/legacy.hpp"
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/legacy/eos_polar.hpp"
 #include "chainpolar/legacy/eos_terms.hpp"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chainpolar/eos_base.hpp"
-#include "chainpolar/eos_const.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
+#include "chainpolar/eos/terms/eos_const.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/legacy/legacy.hpp"
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "chainpolar/calc_a_module.hpp"
-#include "chainpolar/calc_vrho_module.hpp"
+#include "chainpolar/eos/calc_a_module.hpp"
+#include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/legacy/legacy.hpp"
-#include "chainpolar/pcp_saft.hpp"
-#include "chainpolar/pt_flash.hpp"
+#include "chainpolar/entries/pcp_saft.hpp"
+#include "chainpolar/equilibrium/pt_flash.hpp"
 
 namespace varneko_module {
 

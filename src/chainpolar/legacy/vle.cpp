@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "chainpolar/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_lnphi_module.hpp"
 #include "chainpolar/legacy/legacy.hpp"
 
 namespace pcps_legacy {
