@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 #include "freecubix/freecubix.hpp"
 
@@ -204,160 +205,230 @@ int ts(Sv& s) {
   return st;
 }
 
-int vp(Sv& s) {
-  const Fluid& f = g.fluid;
-  start(f);
-  const double v = s[kV], P = s[kP];
-  int st = 0;
-  checkprange(P, st);
-  if (st != 0) return st;
-  // The state of an end itself (given back within rounding) is the answer.
-  auto end_state = [&s, v](const Sv& e, int status) {
-    s = e;
-    s[kV] = v;
-    return status;
-  };
-  Sv top = tp_state(f.tmaxmix, P);
-  st = tp(top);
+namespace {
+
+// A (v, P) request as its stages pass it on: the caller's state vector with the
+// given volume and pressure.
+struct VpRequest {
+  Sv& s;
+  const Fluid& f;
+  double v, P;
+};
+
+// The ends of the temperature search along the isochore v, and how they were found.
+struct IsochoreEnds {
+  double first = 0, second = 0;
+  bool below_pmax_isobar = false;  // first lies 1 mK below the isochore's crossing of pmaxmix
+  bool vapour_side = false;        // searching between the dew point and tmaxmix
+};
+
+// The answer of a stage that ends the request; empty where the request goes on.
+using Answer = std::optional<int>;
+
+// The state of a range end given back within rounding is the answer.
+int end_state(VpRequest& r, const Sv& e, int status) {
+  r.s = e;
+  r.s[kV] = r.v;
+  return status;
+}
+
+// v against the volumes of the isobar at tmaxmix (171 above) and tminmix (170 below).
+Answer isobar_range(VpRequest& r) {
+  Sv top = tp_state(r.f.tmaxmix, r.P);
+  int st = tp(top);
   if (!ok(st)) return st;
-  if (at_range_end(v, top[kV])) return end_state(top, st);
-  if (v > top[kV]) return 171;
-  Sv bottom = tp_state(f.tminmix, P);
+  if (at_range_end(r.v, top[kV])) return end_state(r, top, st);
+  if (r.v > top[kV]) return 171;
+  Sv bottom = tp_state(r.f.tminmix, r.P);
   st = tp(bottom);
   if (!ok(st)) return st;
-  if (at_range_end(v, bottom[kV])) return end_state(bottom, st);
-  if (v < bottom[kV]) return 170;
+  if (at_range_end(r.v, bottom[kV])) return end_state(r, bottom, st);
+  if (r.v < bottom[kV]) return 170;
+  return std::nullopt;
+}
+
+// The isobar P itself searched with (T, P) between t_first and t_second for the volume v.
+int along_isobar_search(VpRequest& r, double t_first, double t_second, int& st) {
+  set_level(g.deltavars1, r.P, r.v, kT, kP, kV);
+  r.s[kT] = bracket1(delta1, tp, t_first, t_second, 0, st);
+  return st;
+}
+
+// Above pcr, a search that met a mixture's band below tcr without a bubble point
+// (no state of (T, P) there at any pressure; methanol/water's liquid at 508 K and
+// 160 bar): the isobar P itself is scanned with (T, P) for a change of sign of
+// the volume between temperatures with a state.
+int scan_isobar(VpRequest& r, int failed) {
   DeltaVars& dv = g.deltavars1;
-  // Above pcr, a search that met a mixture's band below tcr without a bubble point
-  // (no state of (T, P) there at any pressure; methanol/water's liquid at 508 K and
-  // 160 bar): the isobar P itself is scanned with (T, P) for a change of sign of
-  // the volume between temperatures with a state.
-  auto along_isobar = [&](int failed) {
-    set_level(dv, P, v, kT, kP, kV);
-    int st2 = failed;
-    s[kT] = bracket1_scan_single(delta1, tp, f.tmaxmix, f.tminmix, 24, st2);
-    if (!ok(st2)) return failed;
-    take(s, dv, kAfterT);
-    return st2;
-  };
-  double t_first, t_second;
-  bool below_pmax_isobar = false;  // t_first lies 1 mK below the isochore's crossing of pmaxmix
-  bool vapour_side = false;        // searching between the dew point and tmaxmix
-  if (P < f.pcr) {
-    Sv dew{};
-    dew[kP] = P;
-    dew[kQ] = 1;
-    // A failed dew evaluation leaves no dew volume to compare with: only a
-    // state at or above the critical temperature (vapour to (T, P)) and a
-    // compressed liquid, which the bubble point alone bounds, can be answered.
-    const int dew_st = pvfrac(dew);
-    Sv crit = tp_state(f.tcr, P);
-    if (!ok(dew_st) && ok(tp(crit)) && v >= crit[kV]) {
-      t_first = f.tmaxmix;
-      t_second = f.tcr;
-    } else if (ok(dew_st) && v > dew[kV]) {
-      t_first = f.tmaxmix;
-      t_second = dew[kT];
-      vapour_side = true;
-    } else {
-      Sv bub{};
-      bub[kP] = P;
-      bub[kQ] = 0;
-      st = pvfrac(bub);
-      if (!ok(st)) {
-        // No bubble point at P: above a mixture's own critical pressure, which may lie
-        // well below the pseudo-critical pcr (methanol/water: a liquid at 508 K and
-        // 143 bar was refused). (T, P) places every state of the isobar itself: the
-        // search runs with it from the dew point (or tcr) down to tminmix, as the
-        // isobaric solvers' does; where it meets temperatures without a state (the
-        // band below tcr without a bubble point) the isobar is scanned for a change of
-        // sign between states it has.
-        const int failed = st;
-        const double t_hi = ok(dew_st) ? dew[kT] : f.tcr;
-        set_level(dv, P, v, kT, kP, kV);
-        s[kT] = bracket1(delta1, tp, t_hi, f.tminmix, 0, st);
-        if (!ok(st) && st != 107) {
-          st = failed;
-          s[kT] = bracket1_scan_single(delta1, tp, t_hi, f.tminmix, 24, st);
-        }
-        if (!ok(st)) return failed;
-        take(s, dv, kAfterT);
-        return st;
-      }
-      if (v < bub[kV]) {  // compressed liquid
-        set_level(dv, P, v, kT, kP, kV);
-        s[kT] = bracket1(delta1, tp, bub[kT], f.tminmix, 0, st);
-        if (!ok(st)) return st;
-        take(s, dv, kAfterT);
-        return st;
-      }
-      if (!ok(dew_st)) return dew_st;
-      if (f.ncomp == 1) {
-        const double q = (v - bub[kV]) / (dew[kV] - bub[kV]);
-        s[kQ] = q;
-        s[kT] = bub[kT];
-        for (int k : {kU, kH, kS}) s[k] = (1 - q) * bub[k] + q * dew[k];
-        s[kCv] = s[kCp] = 0;
-        clear_derivatives(s);  // a two-phase state has no single-phase derivatives
-        return 28;
-      }
-      set_level(dv, P, v, kQ, kP, kV);
-      s[kQ] = bracket1(delta1, pvfrac, 1, 0, 0, st);
-      if (!ok(st)) return st;
-      take(s, dv, {kT, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
-      return st;
-    }
-  } else {
-    Sv m = tp_state(f.tmaxmix, f.pmaxmix);
-    tp(m);
-    auto fail = [&](int status) { return status != 107 ? along_isobar(status) : status; };
-    if (m[kV] <= v) {
-      t_first = f.tmaxmix;
-    } else {
-      set_level(dv, f.pmaxmix, v, kT, kP, kV);
-      t_first = bracket1(delta1, tp, f.tmaxmix, f.tminmix, 0, st) - 0.001;
-      if (!ok(st)) return fail(st);
-      below_pmax_isobar = true;
-    }
-    Sv cold = tp_state(f.tminmix, f.pcr);
-    if (v > f.vcr) {
-      t_second = f.tcr;
-    } else if (ok(tp(cold)) && v < cold[kV]) {
-      // A liquid denser than the one at (tminmix, pcr) meets pcr only below tminmix:
-      // tminmix, where its pressure lies between pcr and P, is then the lower end.
-      t_second = f.tminmix;
-    } else {
-      set_level(dv, f.pcr, v, kT, kP, kV);
-      t_second = bracket1(delta1, tp, f.tcr, f.tminmix, 0, st);
-      if (!ok(st)) return fail(st);
-    }
+  set_level(dv, r.P, r.v, kT, kP, kV);
+  int st2 = failed;
+  r.s[kT] = bracket1_scan_single(delta1, tp, r.f.tmaxmix, r.f.tminmix, 24, st2);
+  if (!ok(st2)) return failed;
+  take(r.s, dv, kAfterT);
+  return st2;
+}
+
+// No bubble point at P: above a mixture's own critical pressure, which may lie
+// well below the pseudo-critical pcr (methanol/water: a liquid at 508 K and 143
+// bar was refused). (T, P) places every state of the isobar itself: the search
+// runs with it from the dew point (or tcr) down to tminmix, as the isobaric
+// solvers' does; where it meets temperatures without a state (the band below tcr
+// without a bubble point) the isobar is scanned for a change of sign between
+// states it has.
+int without_bubble_point(VpRequest& r, const Sv& dew, int dew_st, int failed) {
+  DeltaVars& dv = g.deltavars1;
+  const double t_hi = ok(dew_st) ? dew[kT] : r.f.tcr;
+  int st = 0;
+  along_isobar_search(r, t_hi, r.f.tminmix, st);
+  if (!ok(st) && st != 107) {
+    st = failed;
+    r.s[kT] = bracket1_scan_single(delta1, tp, t_hi, r.f.tminmix, 24, st);
   }
-  // Along the isochore.
-  set_level(dv, v, P, kT, kV, kP);
-  s[kT] = bracket1(delta1, tv, t_first, t_second, 0, st);
-  if (st == 107 && below_pmax_isobar) {
-    // P lies above P(t_first, v): within the last millikelvin below the
+  if (!ok(st)) return failed;
+  take(r.s, dv, kAfterT);
+  return st;
+}
+
+// Between the bubble and the dew point: a pure fluid by the lever rule, a
+// mixture by a search of the vapour fraction along the isobar.
+int inside_dome(VpRequest& r, const Sv& bub, const Sv& dew) {
+  Sv& s = r.s;
+  if (r.f.ncomp == 1) {
+    const double q = (r.v - bub[kV]) / (dew[kV] - bub[kV]);
+    s[kQ] = q;
+    s[kT] = bub[kT];
+    for (int k : {kU, kH, kS}) s[k] = (1 - q) * bub[k] + q * dew[k];
+    s[kCv] = s[kCp] = 0;
+    clear_derivatives(s);  // a two-phase state has no single-phase derivatives
+    return 28;
+  }
+  DeltaVars& dv = g.deltavars1;
+  int st = 0;
+  set_level(dv, r.P, r.v, kQ, kP, kV);
+  s[kQ] = bracket1(delta1, pvfrac, 1, 0, 0, st);
+  if (!ok(st)) return st;
+  take(s, dv, {kT, kU, kH, kS, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt});
+  return st;
+}
+
+// Below pcr: the saturation points of the isobar place the state. A vapour is
+// searched along the isochore (ends into `e`); a compressed liquid along the
+// isobar below the bubble point; a state between them inside the dome.
+Answer ends_below_pcr(VpRequest& r, IsochoreEnds& e) {
+  const Fluid& f = r.f;
+  Sv dew{};
+  dew[kP] = r.P;
+  dew[kQ] = 1;
+  // A failed dew evaluation leaves no dew volume to compare with: only a
+  // state at or above the critical temperature (vapour to (T, P)) and a
+  // compressed liquid, which the bubble point alone bounds, can be answered.
+  const int dew_st = pvfrac(dew);
+  Sv crit = tp_state(f.tcr, r.P);
+  if (!ok(dew_st) && ok(tp(crit)) && r.v >= crit[kV]) {
+    e.first = f.tmaxmix;
+    e.second = f.tcr;
+    return std::nullopt;
+  }
+  if (ok(dew_st) && r.v > dew[kV]) {
+    e.first = f.tmaxmix;
+    e.second = dew[kT];
+    e.vapour_side = true;
+    return std::nullopt;
+  }
+  Sv bub{};
+  bub[kP] = r.P;
+  bub[kQ] = 0;
+  int st = pvfrac(bub);
+  if (!ok(st)) return without_bubble_point(r, dew, dew_st, st);
+  if (r.v < bub[kV]) {  // compressed liquid
+    along_isobar_search(r, bub[kT], f.tminmix, st);
+    if (!ok(st)) return st;
+    take(r.s, g.deltavars1, kAfterT);
+    return st;
+  }
+  if (!ok(dew_st)) return dew_st;
+  return inside_dome(r, bub, dew);
+}
+
+// At or above pcr: the isochore's search runs from tmaxmix (or its crossing of
+// pmaxmix) down to tcr (a gas-like volume), tminmix (a liquid denser than the one
+// at (tminmix, pcr)) or its crossing of pcr.
+Answer ends_above_pcr(VpRequest& r, IsochoreEnds& e) {
+  const Fluid& f = r.f;
+  DeltaVars& dv = g.deltavars1;
+  int st = 0;
+  Sv m = tp_state(f.tmaxmix, f.pmaxmix);
+  tp(m);
+  auto fail = [&r](int status) { return status != 107 ? scan_isobar(r, status) : status; };
+  if (m[kV] <= r.v) {
+    e.first = f.tmaxmix;
+  } else {
+    set_level(dv, f.pmaxmix, r.v, kT, kP, kV);
+    e.first = bracket1(delta1, tp, f.tmaxmix, f.tminmix, 0, st) - 0.001;
+    if (!ok(st)) return fail(st);
+    e.below_pmax_isobar = true;
+  }
+  Sv cold = tp_state(f.tminmix, f.pcr);
+  if (r.v > f.vcr) {
+    e.second = f.tcr;
+  } else if (ok(tp(cold)) && r.v < cold[kV]) {
+    // A liquid denser than the one at (tminmix, pcr) meets pcr only below tminmix:
+    // tminmix, where its pressure lies between pcr and P, is then the lower end.
+    e.second = f.tminmix;
+  } else {
+    set_level(dv, f.pcr, r.v, kT, kP, kV);
+    e.second = bracket1(delta1, tp, f.tcr, f.tminmix, 0, st);
+    if (!ok(st)) return fail(st);
+  }
+  return std::nullopt;
+}
+
+// The temperature search along the isochore between the ends found, with the
+// fallbacks for the states its bracket leaves out.
+int along_isochore(VpRequest& r, const IsochoreEnds& e) {
+  const Fluid& f = r.f;
+  Sv& s = r.s;
+  DeltaVars& dv = g.deltavars1;
+  int st = 0;
+  set_level(dv, r.v, r.P, kT, kV, kP);
+  s[kT] = bracket1(delta1, tv, e.first, e.second, 0, st);
+  if (st == 107 && e.below_pmax_isobar) {
+    // P lies above P(first, v): within the last millikelvin below the
     // crossing of pmaxmix (about a kilopascal on a liquid isochore), which the
     // isochore's bracket leaves out. The isobar P holds that state: its volume
-    // at tmaxmix is at least vM > v and at t_first below v.
-    set_level(dv, P, v, kT, kP, kV);
-    s[kT] = bracket1(delta1, tp, f.tmaxmix, t_first, 0, st);
+    // at tmaxmix is at least vM > v and at first below v.
+    along_isobar_search(r, f.tmaxmix, e.first, st);
   }
-  if (!ok(st) && vapour_side) {
+  if (!ok(st) && e.vapour_side) {
     // Between a mixture's own critical temperature and the pseudo-critical
     // tcr a temperature may have no bubble point, and a search from the dew
     // point that meets one fails; a state at or above tcr, vapour to (T, P),
     // lies between tcr and tmaxmix alone.
-    Sv crit = tp_state(f.tcr, P);
-    if (ok(tp(crit)) && v >= crit[kV]) {
-      set_level(dv, v, P, kT, kV, kP);
+    Sv crit = tp_state(f.tcr, r.P);
+    if (ok(tp(crit)) && r.v >= crit[kV]) {
+      set_level(dv, r.v, r.P, kT, kV, kP);
       s[kT] = bracket1(delta1, tv, f.tmaxmix, f.tcr, 0, st);
     }
   }
-  if (!ok(st) && st != 107 && P >= f.pcr) return along_isobar(st);
+  if (!ok(st) && st != 107 && r.P >= f.pcr) return scan_isobar(r, st);
   if (!ok(st)) return st;
   take(s, dv, kAfterT);
   return st;
+}
+
+}  // namespace
+
+int vp(Sv& s) {
+  const Fluid& f = g.fluid;
+  start(f);
+  VpRequest r{s, f, s[kV], s[kP]};
+  int st = 0;
+  checkprange(r.P, st);
+  if (st != 0) return st;
+  if (Answer a = isobar_range(r)) return *a;
+  IsochoreEnds e;
+  if (Answer a = r.P < f.pcr ? ends_below_pcr(r, e) : ends_above_pcr(r, e)) return *a;
+  return along_isochore(r, e);
 }
 
 }  // namespace freecubix
