@@ -43,10 +43,10 @@ ENTHALPIX_EXPORT void version(const char* name, int* ver, char* errormsg, const 
     enthalpix_main::ex_getversion(product_name.data(), ver, product_name.size());
   } else {
     // The version of the model selected last, whatever the name asks for. This
-    // build carries no version branch for the Critix model: it keeps the core's
-    // first answer, as for Sorbixa.
+    // build carries no version branch for some models (Critix, core/models.def): they
+    // keep the core's first answer, as Sorbixa does.
     const std::string& model = enthalpix_base::selection.modelname;
-    if (model == "Critix") {
+    if (adapter_frame::has_trait(enthalpix_base::selection.name_model, adapter_frame::trait::no_flat_version)) {
       std::fill(ver, ver + 4, -9);
     } else {
       enthalpix_base::exgetversion(model.data(), ver, model.size());

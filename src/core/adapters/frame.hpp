@@ -20,10 +20,41 @@ inline constexpr double NA = common::NA;
 inline constexpr int max_components = 20;     // components of a selection
 inline constexpr std::size_t name_length = 256;  // a component name field
 
+// Where the core treats a model otherwise than the others: the traits column of
+// core/models.def, these bits or'ed.
+namespace trait {
+inline constexpr unsigned none = 0;
+// Its property set carries no pressure derivatives: cp, cv and the speed of sound are
+// the model's own, asked by name; the quantities formed from the derivatives (alpha to
+// gamma) are not available, except chi and fi, which need only T, P and v.
+inline constexpr unsigned no_pressure_derivatives = 1u << 0;
+// It computes one fixed substance whatever the selection names: no set-up (every
+// selection answers "Same fluid"), no composition test, no names translated.
+inline constexpr unsigned fixed_substance = 1u << 1;
+// Its adapter serves the "tbl_" table requests; its own components are table files,
+// taken as the caller names them.
+inline constexpr unsigned serves_tables = 1u << 2;
+// Its mixture data fix the components: a mixture loses none of them for a fraction at
+// or below 1e-12 (also a table built for the model).
+inline constexpr unsigned keeps_all_components = 1u << 3;
+// Accepted by name, computed by no library: no request reaches a state of it.
+inline constexpr unsigned no_library = 1u << 4;
+// ScriptBind's version entry has no branch for it and keeps -9 four times.
+inline constexpr unsigned no_flat_version = 1u << 5;
+}  // namespace trait
+
+// The one fluid a model offers whatever is selected, by the name lists' three names.
+struct OfferedFluid {
+  std::string_view long_name, short_name, cas;
+};
+inline constexpr OfferedFluid offered_water{"water", "H2O", "7732-18-5"};
+inline constexpr OfferedFluid offered_libr_water{"lithiumbromide/water", "LiBr/H2O", "7550-35-8/7732-18-5"};
+inline constexpr OfferedFluid offered_ammonia_water{"ammonia/water", "NH3/H2O", "7664-41-7/7732-18-5"};
+
 // The models the core knows, in the order of their list (core/models.def).
 enum class Model : std::uint8_t {
   None,  // nothing selected, or a name that matches no model
-#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) id,
+#define ENTHALPIX_MODEL(id, ...) id,
 #include "core/models.def"
 #undef ENTHALPIX_MODEL
 };
@@ -36,18 +67,30 @@ inline constexpr int model_count = 1  // Model::None
 // A model's identity as core/models.def gives it (its adapter and its fluids-table
 // column are expanded where they are used: registry.cpp, fluidstable.cpp).
 struct ModelIdentity {
-  std::string_view name;     // canonical name
-  const char* library;       // where its procedures are looked up
-  int index;                 // place in exgetindex's list; 0: not listed
-  const char* release_hook;  // nullptr: none
+  std::string_view name;          // canonical name
+  const char* library;            // where its procedures are looked up
+  int index;                      // place in exgetindex's list; 0: not listed
+  const char* release_hook;       // nullptr: none
+  unsigned traits;                // trait bits
+  const OfferedFluid* offered;    // nullptr: none fixed
 };
 inline constexpr std::array<ModelIdentity, model_count> model_identities = {{
-    {"", "", 0, nullptr},  // Model::None
-#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
-  {name, library, index, release_hook},
+    {"", "", 0, nullptr, trait::none, nullptr},  // Model::None
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column, traits, offered) \
+  {name, library, index, release_hook, traits, offered},
 #include "core/models.def"
 #undef ENTHALPIX_MODEL
 }};
+
+// Whether the model has the trait (one bit of adapter_frame::trait).
+constexpr bool has_trait(Model m, unsigned t) { return (model_identities[static_cast<int>(m)].traits & t) != 0; }
+
+// The model with the trait, the first in the list; Model::None when no model has it.
+constexpr Model model_with_trait(unsigned t) {
+  for (int i = 1; i < model_count; ++i)
+    if ((model_identities[i].traits & t) != 0) return static_cast<Model>(i);
+  return Model::None;
+}
 
 // The listed models (index above 0) in the order of their index: exgetindex's list
 // after "Enthalpix", the order of the banners and of the release hooks.

@@ -22,7 +22,7 @@ namespace {
 
 std::array<const AdapterOps*, model_count> make_table() {
   std::array<const AdapterOps*, model_count> t{};
-#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column, traits, offered) \
   t[static_cast<int>(Model::id)] = adapter;
 #include "core/models.def"
 #undef ENTHALPIX_MODEL

@@ -31,7 +31,10 @@ std::string_view text(const char* p, std::size_t n) { return (p == nullptr) ? st
 
 // A model of look-up tables answers the derived quantities from its table.
 bool served_by_tables() { return enthalpix_base::detail::roles(selection.alias_model).flags.tables; }
-bool selected_if97() { return selection.alias_model == Model::IF97; }
+// A model whose property set carries no pressure derivatives (IF97).
+bool no_pressure_derivatives() {
+  return adapter_frame::has_trait(selection.alias_model, adapter_frame::trait::no_pressure_derivatives);
+}
 
 double ask(const char* spec, const double* in1, const double* in2, std::string_view name, char* msg,
            std::size_t spec_len, std::size_t msg_len) {
@@ -215,7 +218,7 @@ void allderivative(const char* spec, const double* in1, const double* in2, const
     *gamma = ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
     return;
   }
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     // The model delivers no pressure derivatives: only cp and c are its own.
     *cp = ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
     *c = ask(spec, in1, in2, "c", msg, spec_len, msg_len);
@@ -271,7 +274,7 @@ void allderivativesu2(const char* spec, const double* in1, const double* in2, co
                       const double* v, const double* q, double* cv, const double* dP_dT, const double* dP_dv,
                       double* c, double* alpha, double* beta, char* msg, std::size_t spec_len, std::size_t msg_len) {
   if (!ok(msg, msg_len)) return;
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     *c = ask(spec, in1, in2, "c", msg, spec_len, msg_len);
     write_na({alpha, beta});
     return;
@@ -304,7 +307,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
                       double* cp, double* c, double* alpha, double* beta, double* zeta, char* msg,
                       std::size_t spec_len, std::size_t msg_len) {
   if (!ok(msg, msg_len)) return;
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     *cp = ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
     *c = ask(spec, in1, in2, "c", msg, spec_len, msg_len);
     write_na({alpha, beta, zeta});
@@ -342,7 +345,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
 
 double ex_heatcapp(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
+  if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (!is_one_phase(text(spec, spec_len), st.q)) return NA;
@@ -351,7 +354,7 @@ double ex_heatcapp(const char* spec, const double* in1, const double* in2, char*
 
 double ex_heatcapv(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
-  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
+  if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), st.q)) return st.cv;
@@ -363,7 +366,7 @@ double ex_heatcapv(const char* spec, const double* in1, const double* in2, char*
 
 double ex_soundspeed(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                      std::size_t msg_len) {
-  if (served_by_tables() || selected_if97()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
+  if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
   if (is_one_phase(text(spec, spec_len), st.q)) {
@@ -381,7 +384,7 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Alpha");
     return NA;
   }
@@ -406,7 +409,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Beta");
     return NA;
   }
@@ -470,7 +473,7 @@ double ksi_value(const char* spec, const double* in1, const double* in2, char* m
 double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
   if (served_by_tables()) return ask(spec, in1, in2, "ksi", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Ksi");
     return NA;
   }
@@ -481,7 +484,7 @@ double ex_psi(const char* spec, const double* in1, const double* in2, char* msg,
               std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "psi", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Psi");
     return NA;
   }
@@ -499,7 +502,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
                std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Zeta");
     return NA;
   }
@@ -524,7 +527,7 @@ double ex_theta(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "theta", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Theta");
     return NA;
   }
@@ -543,7 +546,7 @@ double ex_kappa(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "kappa", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Kappa");
     return NA;
   }
@@ -560,7 +563,7 @@ double ex_gamma(const char* spec, const double* in1, const double* in2, char* ms
                 std::size_t msg_len) {
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
-  if (selected_if97()) {
+  if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Gamma");
     return NA;
   }

@@ -29,14 +29,7 @@ Selection selection;
 
 namespace detail {
 
-bool has_adapter(Model m) {
-  switch (m) {
-    case Model::None:
-    case Model::NH3_H2O:
-    case Model::Sorbixa: return false;
-    default: return true;
-  }
-}
+bool has_adapter(Model m) { return m != Model::None && !adapter_frame::has_trait(m, adapter_frame::trait::no_library); }
 
 const AdapterOps& roles(Model m) {
   static const AdapterOps none{};

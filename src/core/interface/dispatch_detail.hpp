@@ -27,8 +27,13 @@ bool request_allowed(std::initializer_list<double> inputs, char* msg, std::size_
 bool request_allowed(const adapter_frame::InputPair& pair, std::initializer_list<double> inputs, char* msg,
                      std::size_t msg_len);
 
-// Does the model have an adapter at all (every model but NH3-H2O and Sorbixa)?
+// Does the model have an adapter at all (every model but those that no library
+// computes: NH3-H2O, Sorbixa)?
 bool has_adapter(Model m);
+
+// The model whose canonical name (core/models.def) the name is, in any case (the
+// first 32 characters compared, as `tolower` gives them); Model::None for none.
+Model normalised_model(std::string_view name);
 
 // The role table of m, read for its flags: a table without roles or flags when m has
 // no adapter.

@@ -76,18 +76,6 @@ int list_offered(int column, int value_cell, char* list, std::size_t field_len) 
   return k;
 }
 
-// The column of a lower-cased model name in the name lists, or -1.
-int list_column(std::string_view lower_model) {
-  if (lower_model == "kova") return cell_kova;
-  if (lower_model == "freecubix" || lower_model == "cubix") return cell_cubix;
-  if (lower_model == "aerogen") return cell_aerogen;
-  if (lower_model == "refprop") return cell_refprop;
-  if (lower_model == "polygas") return cell_polygas;
-  if (lower_model == "pcp-saft" || lower_model == "spcp-saft") return cell_pcpsaft;
-  if (lower_model == "critix") return cell_critix;
-  return -1;
-}
-
 }  // namespace
 
 std::string fluid_folder() { return folders::fluidpath("Enthalpix"); }
@@ -129,7 +117,7 @@ std::string read_fluids_table(const std::string& path) {
 
 int model_column(Model m) {
   switch (m) {
-#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column) \
+#define ENTHALPIX_MODEL(id, name, library, adapter, index, release_hook, fluids_column, traits, offered) \
   case Model::id: return fluids_column;
 #include "core/models.def"
 #undef ENTHALPIX_MODEL
@@ -151,11 +139,13 @@ void ex_to_libname(const int* n, const char* innames, char* outnames, char* erro
   auto in_name = [&](int i) { return common::ftrim(innames + i * innames_len, innames_len); };
   auto out_field = [&](int i) { return outnames + i * outnames_len; };
 
-  if (selection.modelname == "Tabulon") {
+  // A table file is named as the caller names it; a model of one fixed substance
+  // reads no names.
+  if (adapter_frame::has_trait(selection.name_model, adapter_frame::trait::serves_tables)) {
     for (int i = 0; i < count; ++i) common::fassign(out_field(i), outnames_len, in_name(i));
     return;
   }
-  if (selection.modelname == "IF97") return;
+  if (adapter_frame::has_trait(selection.name_model, adapter_frame::trait::fixed_substance)) return;
 
   std::string msg = ensure_table(false);
   if (msg != adapter_frame::no_errors) {
@@ -203,26 +193,17 @@ void getfluidnames(const char* nametype, const char* modelname, int* nfluids, ch
   }
 
   const std::string model = tolower(common::ftrim(modelname, modelname_len));
-  // Models that offer one fixed fluid.
-  struct Single {
-    std::string_view model;
-    std::array<std::string_view, 3> names;  // long, short, CAS
-  };
-  static constexpr Single singles[] = {
-      {"if97", {"water", "H2O", "7732-18-5"}},
-      {"sorbixa", {"lithiumbromide/water", "LiBr/H2O", "7550-35-8/7732-18-5"}},
-      {"nh3-h2o", {"ammonia/water", "NH3/H2O", "7664-41-7/7732-18-5"}},
-  };
-  for (const Single& s : singles) {
-    if (model == s.model) {
-      common::fassign(fluidnames, fluidnames_len, s.names[name_cell]);
-      *nfluids = 1;
-      return;
-    }
+  const Model m = detail::normalised_model(model);
+  // A model that offers one fixed fluid lists that one.
+  if (const adapter_frame::OfferedFluid* f = adapter_frame::model_identities[static_cast<int>(m)].offered) {
+    const std::string_view names[] = {f->long_name, f->short_name, f->cas};  // by cell_long, _short, _cas
+    common::fassign(fluidnames, fluidnames_len, names[name_cell]);
+    *nfluids = 1;
+    return;
   }
   int column;
   if (model.empty() || model == "all") column = cell_long;
-  else column = list_column(model);
+  else column = model_column(m);
   if (column < 0) {
     common::fassign(errormsg, errormsg_len, kInvalidModel);
     return;
@@ -234,16 +215,19 @@ void getcompset(const char* modelname, int* nfluids, char* names, char* errormsg
                 std::size_t names_len, std::size_t errormsg_len) {
   if (!start_list(nfluids, names, names_len, errormsg, errormsg_len)) return;
 
-  const std::string model = tolower(common::ftrim(modelname, modelname_len));
-  if (model == "if97") {
-    common::fassign(errormsg, errormsg_len, "Warning: for IF97 only component H2O available; no need to specify...");
+  const Model m = detail::normalised_model(common::ftrim(modelname, modelname_len));
+  if (adapter_frame::has_trait(m, adapter_frame::trait::fixed_substance)) {
+    const adapter_frame::ModelIdentity& id = adapter_frame::model_identities[static_cast<int>(m)];
+    common::fassign(errormsg, errormsg_len,
+                    "Warning: for " + std::string(id.name) + " only component " + std::string(id.offered->short_name) +
+                        " available; no need to specify...");
     return;
   }
-  if (model == "tabulon") {
+  if (adapter_frame::has_trait(m, adapter_frame::trait::serves_tables)) {
     common::fassign(errormsg, errormsg_len, "Warning: ...");
     return;
   }
-  const int column = list_column(model);
+  const int column = model_column(m);
   if (column < 0) {
     common::fassign(errormsg, errormsg_len, kInvalidModel);
     return;

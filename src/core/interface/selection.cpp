@@ -18,17 +18,29 @@ namespace enthalpix_base {
 
 using adapter_frame::AdapterOps;
 
-namespace {
-
-constexpr std::size_t kMsgLen = 256;
-constexpr std::size_t kMaxMsgLen = 8192;
-
-// The model whose canonical name (core/models.def) the name is, in any case.
-Model normalised_model(std::string_view name) {
+Model detail::normalised_model(std::string_view name) {
   const std::string lower = tolower(name);
   for (int i = 1; i < adapter_frame::model_count; ++i)
     if (common::to_lower(adapter_frame::model_identities[i].name) == lower) return static_cast<Model>(i);
   return Model::None;
+}
+
+namespace {
+
+using adapter_frame::has_trait;
+namespace trait = adapter_frame::trait;
+using detail::normalised_model;
+
+constexpr std::size_t kMsgLen = 256;
+constexpr std::size_t kMaxMsgLen = 8192;
+
+// The model whose adapter serves the table requests.
+constexpr Model table_model = adapter_frame::model_with_trait(trait::serves_tables);
+static_assert(table_model != Model::None, "a model of core/models.def serves the table requests");
+
+// Whether the model named (in any case) keeps every component of a mixture.
+bool keeps_all_components(std::string_view model) {
+  return has_trait(normalised_model(model), trait::keeps_all_components);
 }
 
 void set_modelname(std::string name) {
@@ -44,8 +56,7 @@ void set_modelalias(std::string alias) {
 // Which of the caller's components the model does not see (see Selection::dropped).
 void update_dropped() {
   selection.dropped.fill(false);
-  const std::string sub = tolower(selection.sublibrary);
-  if (selection.usr_ncmp <= 1 || sub == "freecubix" || sub == "cubix") return;
+  if (selection.usr_ncmp <= 1 || keeps_all_components(selection.sublibrary)) return;
   for (int i = 0; i < selection.usr_ncmp; ++i) selection.dropped[i] = !(selection.usr_cnc[i] > drop_fraction);
 }
 
@@ -88,9 +99,10 @@ bool reads(const char* msg, std::size_t msg_len, std::string_view text) { return
 // humidity ratio included), a mixture whose fractions are all 0, more than one
 // component for a model of pure fluids, and for PCP-SAFT and Aerogen (which
 // normalise nothing) fractions that do not sum to 1, the one fraction of a pure
-// fluid included (propane at 0.5 had half its molar mass). IF97 takes any selection.
+// fluid included (propane at 0.5 had half its molar mass). A model of one fixed
+// substance (IF97) takes any selection.
 std::string composition_refusal(Model alias, int n, const double* cnc, int nwork) {
-  if (alias == Model::IF97) return {};
+  if (has_trait(alias, trait::fixed_substance)) return {};
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(cnc[i]) || cnc[i] < 0.0)
@@ -209,9 +221,8 @@ struct WorkingList {
 
 WorkingList& working_list(int n, const char* cmp, std::size_t cmp_len, const double* cnc) {
   static WorkingList w;
-  const std::string sub_lower = tolower(selection.sublibrary);
   const bool keep_all = n == 1 || std::all_of(cnc, cnc + n, [](double c) { return c > drop_fraction; }) ||
-                        sub_lower == "freecubix" || sub_lower == "cubix";
+                        keeps_all_components(selection.sublibrary);
   w.n = 0;
   w.cnc.fill(0.0);
   for (int i = 0; i < n; ++i) {
@@ -233,7 +244,7 @@ void check_model(bool table, WorkingList& w, char* msg, std::size_t msg_len) {
   }
   selection.sublibrary = selection.modelname;
   if (reads_no_errors(msg, msg_len)) {
-    const std::string checked = table ? std::string("Tabulon") : selection.modelname;
+    const std::string checked = table ? std::string(adapter_frame::model_name(table_model)) : selection.modelname;
     createobject(checked.data(), msg, checked.size(), msg_len);
   }
   if (reads_no_errors(msg, msg_len) && !table && !detail::has_adapter(selection.name_model))
@@ -245,11 +256,11 @@ void check_model(bool table, WorkingList& w, char* msg, std::size_t msg_len) {
   }
 }
 
-// The adapter that serves requests: Tabulon's for a table, whose model name then
-// reads "TbL_" and the model behind the table.
+// The adapter that serves requests: the table model's (Tabulon) for a table, whose
+// model name then reads "TbL_" and the model behind the table.
 void set_alias(bool table) {
   if (table) {
-    set_modelalias("Tabulon");
+    set_modelalias(std::string(adapter_frame::model_name(table_model)));
     set_modelname(cut_text("TbL_" + selection.sublibrary, model_name_length));
   } else {
     set_modelalias(selection.modelname);
@@ -265,16 +276,17 @@ std::string selection_refusal(int n, const double* cnc, const WorkingList& w) {
   const Model alias = selection.alias_model;
   if (std::string r = composition_refusal(alias, n, cnc, w.n); !r.empty()) return r;
   const adapter_frame::RoleFlags& flags = detail::roles(alias).flags;
-  if (alias == Model::IF97 || !detail::has_adapter(alias) || flags.record_fluid || flags.tables ||
+  if (has_trait(alias, trait::fixed_substance) || !detail::has_adapter(alias) || flags.record_fluid || flags.tables ||
       flags.single_substance)
     return {};
   return duplicate_refusal(w.n, w.names.data(), w.lib_names.data());
 }
 
-// Hands the working list to the adapter (IF97 needs no set-up: "Same fluid").
+// Hands the working list to the adapter (a model of one fixed substance needs no
+// set-up: "Same fluid").
 void set_up_model(const WorkingList& w, char* msg, std::size_t msg_len) {
   const Model alias = selection.alias_model;
-  if (alias == Model::IF97) {
+  if (has_trait(alias, trait::fixed_substance)) {
     common::fassign(msg, msg_len, adapter_frame::same_fluid);
     return;
   }

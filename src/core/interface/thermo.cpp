@@ -90,7 +90,7 @@ void vector_request(Vector which, const adapter_frame::InputPair& pair, const do
     } else if (a.*role != nullptr) {
       call_adapter(role);
       count_given = a.flags.record_fluid;
-    } else if (m == Model::NH3_H2O || m == Model::Sorbixa) {
+    } else if (adapter_frame::has_trait(m, adapter_frame::trait::no_library)) {
       // Models without a state of their own: the liquid by the quality.
       if (liquid)
         one_component();
