@@ -9,6 +9,7 @@ statement and its check are changed together.
 """
 import math
 import os
+import sys
 
 from enthalpix import EnthalpixError
 
@@ -357,6 +358,183 @@ def _freecubix_negative_cv(eh):
         assert eh.allprops("PT", 800e5, onset)["cv"] < 0.0, record
 
 
+class _quiet_stdout:
+    """Silences the C library's standard output and error (IFC-67 prints every report) within a block."""
+
+    def __enter__(self):
+        import ctypes
+        self.fflush = ctypes.CDLL(None).fflush
+        sys.stdout.flush()
+        sys.stderr.flush()
+        self.fflush(None)
+        self.saved = [os.dup(1), os.dup(2)]
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(devnull, 1)
+        os.dup2(devnull, 2)
+        os.close(devnull)
+
+    def __exit__(self, *exc):
+        self.fflush(None)
+        for fd, saved in zip((1, 2), self.saved):
+            os.dup2(saved, fd)
+            os.close(saved)
+
+
+def _ifc67_limits(eh):
+    """Compressed liquid by (T, h), (T, u), (u, s) and the two-phase (s, x) over a grid of states."""
+    from enthalpix import IFC67
+    w = IFC67(eh.path)
+
+    def ask(pair, a, b, names):
+        w.error_count = 0
+        return w.properties(pair, a, b, names), w.error_count
+
+    temps = (1, 5, 10, 20, 40, 60, 80, 100, 120, 150, 200, 250, 280, 300, 310, 320, 330, 340, 350, 360, 370)
+    counted = 0
+    with _quiet_stdout():
+        for P in (10.0, 50.0, 100.0, 200.0, 300.0, 500.0, 1000.0):
+            th_limit = {10.0: 150, 50.0: 250, 100.0: 300}.get(P, 310)
+            for T in temps:
+                st, errors = ask("pt", P, float(T), ["V", "H", "S"])
+                assert errors == 0 and st["H"] is not None, (P, T)
+                u = st["H"] - 100.0 * P * st["V"]
+                cold = T <= 40 or (T <= 60 and P >= 100.0)
+                for pair, x1, x2, none in (("th", T, st["H"], T <= th_limit), ("tu", T, u, cold),
+                                           ("us", u, st["S"], cold)):
+                    got, errors = ask(pair, float(x1), x2, ["P", "T"])
+                    where = (pair, P, T, got)
+                    if none:
+                        assert got["P"] is None and got["T"] is None, where
+                        continue
+                    assert got["P"] is not None, where
+                    if pair == "us":
+                        counted += errors > 0
+                        if T == 350 and P >= 200.0:
+                            assert got["P"] > 1.005 * P, where
+                            continue
+                        rel = {10.0: 6e-3, 50.0: 3e-4}.get(P, 1e-4) if 60 <= T <= 150 else 1e-4
+                        assert abs(got["P"] / P - 1.0) <= rel and abs(got["T"] - T) < 2e-3, where
+                    else:
+                        assert abs(got["P"] / P - 1.0) <= 1e-4 and abs(got["T"] - T) < 1e-3, where
+        st, _ = ask("pt", 200.0, 350.0, ["V", "H", "S"])
+        got, _ = ask("us", st["H"] - 2e4 * st["V"], st["S"], ["P", "T"])
+        near(got["P"], 216.08, 1e-4, "(u, s) at 200 bar, 350 C")
+        near(got["T"], 351.33, 2e-5, "(u, s) at 200 bar, 350 C")
+        assert counted > 50, counted
+        # (s, x): quality 0 to 1 along the saturation line
+        misses = {0.5: 360, 0.9: 20, 0.99: 10, 1.0: 10}
+        for q in (0.0, 0.1, 0.5, 0.9, 0.99, 1.0):
+            for T in (1, 2, 5, 10, 20, 50, 100, 150, 200, 250, 300, 340, 350, 360, 370):
+                st, _ = ask("tx", float(T), q, ["S"])
+                got, errors = ask("sx", st["S"], q, ["T"])
+                if T <= misses.get(q, 0):
+                    assert got["T"] is None, (q, T, got)
+                    if q == 0.5:
+                        want = {1: 0, 5: 163, 100: 163, 150: 163, 10: 18, 200: 18}.get(T)
+                        assert want is None or errors == want, (q, T, errors)
+                else:
+                    assert got["T"] is not None and abs(got["T"] - T) < 1e-3, (q, T, got)
+
+
+def _pure_critical_points(eh):
+    """Cubix and freeCubix: every pure record's own Tc and Pc; PCP-SAFT: its equation's."""
+    ex(eh)
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "fluids")
+    records = sorted(f[:-4] for f in os.listdir(folder) if f.endswith(".cbx") and "+" not in f)
+    assert len(records) == 21, records
+    for name in records:
+        with open(os.path.join(folder, name + ".cbx"), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        tc, pc = float(lines[6].split()[0]), float(lines[7].split()[0])
+        for model in ("Cubix", "freeCubix"):
+            eh.setfluid(model, [name])
+            near(eh.tcrit(), tc, 1e-12, model + " " + name + " Tc")
+            near(eh.pcrit(), pc, 1e-12, model + " " + name + " Pc")
+    eh.setfluid("Cubix", ["propane"])
+    near(eh.tcrit(), 96.65, 1e-12, "Cubix propane Tc")
+    near(eh.pcrit(), 42.5, 1e-12, "Cubix propane Pc")
+    for model in ("PCP-SAFT", "sPCP-SAFT"):
+        eh.setfluid(model, ["propane"], [1.0])
+        near(eh.tcrit(), 101.99, 1e-5, model + " propane Tc")
+        near(eh.pcrit(), 46.08, 1e-4, model + " propane Pc")
+
+
+def _core_alone(eh):
+    """Through libEnthalpix alone (a C program linked with the core and the model libraries)."""
+    import shutil
+    import subprocess
+    import tempfile
+    lib = os.path.dirname(eh.path)
+    include = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "include")
+    if not os.path.exists(os.path.join(lib, "libEnthalpix.so")) or shutil.which("cc") is None:
+        return  # an install without the core's C API or a compiler: nothing to link against
+    code = r"""
+#include <stdio.h>
+#include <string.h>
+#include <enthalpix/enthalpix.h>
+int main(void) {
+  const char* models[] = {"Aerogen", "freeCubix", "Tabulon", "RefProp", "IFC-67"};
+  for (int k = 0; k < 5; ++k) {
+    char msg[80], model[16], cmp[16]; double cnc = 1.0; int n = 1;
+    memset(model, ' ', 16); memcpy(model, models[k], strlen(models[k]));
+    memset(cmp, ' ', 16); memcpy(cmp, "water", 5);
+    setfluid(model, &n, cmp, &cnc, msg, 16, 16, sizeof msg);
+    printf("%.80s\n", msg);
+  }
+  return 0;
+}
+"""
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "core.c"), "w") as f:
+            f.write(code)
+        libs = ["-lEnthalpix", "-lPortix", "-lWaterSteam", "-lKova", "-lCubix", "-lChainPolar", "-lPolygas",
+                "-lCritix", "-lSorbixa"]
+        subprocess.run(["cc", "-o", os.path.join(tmp, "core"), os.path.join(tmp, "core.c"), "-I" + include,
+                        "-L" + lib, "-Wl,--no-as-needed"] + libs + ["-Wl,--as-needed", "-Wl,-rpath," + lib],
+                       check=True)
+        out = subprocess.run([os.path.join(tmp, "core")], check=True, capture_output=True, text=True).stdout
+    got = [line.rstrip() for line in out.splitlines()]
+    assert got == ["Error in Enthalpix: library %s not available." % m for m in ("Aerogen", "freeCubix", "Tabulon",
+                                                                                  "RefProp")] + \
+        ["Error in Enthalpix: invalid model name IFC-67"], got
+
+
+def _data_folder_without_database(eh):
+    """A data folder named but without the database: no fallback, and the open error on standard output."""
+    import subprocess
+    import sys
+    import tempfile
+    code = r"""
+import sys
+from enthalpix import ScriptBind, EnthalpixError
+eh = ScriptBind(sys.argv[1])
+eh.setunits("EX", "PerMass")
+for model, names, fractions in (("Critix", ["water"], [1.0]), ("PCP-SAFT", ["methane", "propane"], [0.5, 0.5]),
+                                ("PCP-SAFT", ["propane"], [1.0]), ("Cubix", ["methanol/water"], [1.0])):
+    try:
+        eh.setfluid(model, names, fractions)
+        print("selected", flush=True)
+    except EnthalpixError as e:
+        print(e, flush=True)
+"""
+    package = os.path.dirname(os.path.dirname(os.path.abspath(sys.modules["enthalpix"].__file__)))
+    with tempfile.TemporaryDirectory() as tmp:
+        for value, want in (
+                (os.path.join(tmp, "no such folder"), ["Critix error: fluid water not available...",
+                                                        " Database error during open 14",
+                                                        "Error opening mixture parameter file BIPs.mix...",
+                                                        "selected", "selected"]),
+                (tmp, ["Critix error: fluid water not available...", " Database error during open 14",
+                       "Error opening mixture parameter file BIPs.mix...", "selected", "selected"]),
+                ("", ["selected"] * 4), ("x", ["selected"] * 4)):
+            env = dict(os.environ, ENTHALPIX_DATA=value, PYTHONPATH=package)
+            out = subprocess.run(["stdbuf", "-o0", sys.executable, "-c", code, eh.path], env=env, check=True,
+                                 capture_output=True, text=True).stdout
+            got = [" ".join(line.split()) if "Database" in line else line for line in out.splitlines()]
+            got = [(" " + line) if line.startswith("Database") else line for line in got]
+            assert got == want, (value, got)
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -401,6 +579,18 @@ STATEMENTS = [
     ("docs/models.md", "by (v, h), (v, s), (v, u), (T, v) and (T, d), whose general flash finds no liquid-liquid split",
      _pcp_saft_two_liquids),
     ("docs/models.md", "fluid): \"Input vh: v > v(Tmax,Pmin)\"", _pcp_saft_given_range),
+    ("docs/models.md", "(T, h) answers nothing at or below 150 °C at 10 bar, 250 °C at 50 bar, 300 °C at 100 bar and "
+     "310 °C from 200 bar up; (T, u) and (u, s) answer nothing at or below 40 °C (60 °C from 100 bar up)", _ifc67_limits),
+    ("docs/models.md", "quality 0.5 from 1 to 360 °C (it answers at 370 °C), quality 0.9 from 1 to 20 °C, quality "
+     "0.99 and 1 from 1 to 10 °C", _ifc67_limits),
+    ("docs/models.md", "Cubix and freeCubix report the Tc and Pc of the fluid's record (propane 96.65 °C, 42.5 bar); "
+     "PCP-SAFT and sPCP-SAFT the critical point of their equation", _pure_critical_points),
+    ("README.md", "IFC-67 is no core model, so the core answers \"Error in Enthalpix: invalid model name IFC-67\"",
+     _core_alone),
+    ("README.md", "Any other value is the data folder as it stands, whether or not it exists, with no fallback",
+     _data_folder_without_database),
+    ("README.md", "prints \" Database error during open 14\" on standard output, once per process",
+     _data_folder_without_database),
 ]
 
 

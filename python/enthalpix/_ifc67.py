@@ -2,7 +2,7 @@
 
 import ctypes
 
-from ._scriptbind import NA, find_library
+from ._scriptbind import NA, find_library, loaded_path
 
 _ENCODING = "latin-1"
 
@@ -40,8 +40,8 @@ class IFC67:
 
     def __init__(self, library=None):
         path = library if library is not None else find_library()
-        self.path = path
         self._lib = ctypes.CDLL(path)
+        self.path = loaded_path(self._lib, path)
         self._driver = self._lib.pwsftn
         self._driver.restype = None
         self._driver.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double),

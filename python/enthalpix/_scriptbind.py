@@ -101,6 +101,30 @@ def find_library():
     return _LIBRARY_NAME
 
 
+class _DlInfo(ctypes.Structure):
+    _fields_ = [("dli_fname", ctypes.c_char_p), ("dli_fbase", ctypes.c_void_p),
+                ("dli_sname", ctypes.c_char_p), ("dli_saddr", ctypes.c_void_p)]
+
+
+def loaded_path(lib, given):
+    """The absolute path of the file the loader opened for `lib` (a ctypes.CDLL loaded
+    from `given`), so that a library found by its bare name still has a real folder.
+    Falls back to `given` made absolute when the loader cannot say."""
+    try:
+        dladdr = ctypes.CDLL(None).dladdr
+        dladdr.argtypes = [ctypes.c_void_p, ctypes.POINTER(_DlInfo)]
+        dladdr.restype = ctypes.c_int
+        info = _DlInfo()
+        if dladdr(ctypes.cast(lib.setfluid if hasattr(lib, "setfluid") else lib.pwsftn, ctypes.c_void_p),
+                  ctypes.byref(info)) and info.dli_fname:
+            name = os.fsdecode(info.dli_fname)
+            if os.sep in name:
+                return os.path.abspath(name)
+    except (AttributeError, OSError):
+        pass
+    return os.path.abspath(given) if os.sep in given else given
+
+
 # The names under which a caller selects Kova's moist air (lower case).
 _MOIST_AIR_NAMES = ("moist air", "moist. air")
 # Loaded library (its handle) -> whether its selection is Kova's moist air.
@@ -164,8 +188,9 @@ class ScriptBind:
 
     def __init__(self, library=None):
         path = library if library is not None else find_library()
-        self.path = path
         self._lib = ctypes.CDLL(path)
+        # The file actually loaded, as an absolute path (also when found by bare name).
+        self.path = loaded_path(self._lib, path)
         for name in _VALUE_FUNCTIONS:
             getattr(self._lib, name).restype = ctypes.c_double
         self._msg = ctypes.create_string_buffer(_MSG_LEN)

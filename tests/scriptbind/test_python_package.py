@@ -196,6 +196,24 @@ class Package(unittest.TestCase):
         self.assertAlmostEqual(other.temperature("Pq", 1.0, 0.0), 99.6059186, places=6)
 
 
+    def test_path_is_the_loaded_file_when_found_by_bare_name(self):
+        # The loader finds the library on LD_LIBRARY_PATH (a relative folder, too): `path` is
+        # still the file's absolute path, so the fluid folder beside its lib/ can be found.
+        import subprocess
+        import sys
+        folder = os.path.dirname(os.path.realpath(eh.path))
+        code = ("import os\nfrom enthalpix import ScriptBind, IFC67\n"
+                "for obj in (ScriptBind('libScriptBind.so'), IFC67('libScriptBind.so')):\n"
+                "    print(os.path.realpath(obj.path) if os.path.isabs(obj.path) else 'relative ' + obj.path)\n")
+        for search in (folder, os.path.relpath(folder, os.path.dirname(folder))):
+            with self.subTest(LD_LIBRARY_PATH=search):
+                env = dict(os.environ, LD_LIBRARY_PATH=search)
+                env.pop("ENTHALPIX_SCRIPTBIND", None)
+                out = subprocess.run([sys.executable, "-c", code], env=env, cwd=os.path.dirname(folder),
+                                     capture_output=True, text=True, check=True).stdout.split("\n")
+                want = os.path.join(folder, "libScriptBind.so")
+                self.assertEqual(out[:2], [want, want])
+
 class Lines(unittest.TestCase):
     """isoline: the saturation points that fall outside the run range leave their
     places at the end of both lists as None (never a stale number)."""
