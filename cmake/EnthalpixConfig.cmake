@@ -17,3 +17,17 @@ if(NOT "LINKER:--no-as-needed" IN_LIST _enthalpix_opts)
     Enthalpix::Polygas Enthalpix::Critix Enthalpix::Sorbixa)
 endif()
 unset(_enthalpix_opts)
+
+# The flat interface has a function named gamma, as the C math library has. A program built
+# through this package means the C library's gamma by that name: libm is kept and placed
+# before libScriptBind (as a linker option, which the C++ driver does not move behind the
+# libraries as it moves -lm), and scriptbind.h leaves the flat declaration out. The flat
+# gamma is reached through dlsym on the library's handle (see scriptbind.h).
+get_property(_scriptbind_opts TARGET Enthalpix::ScriptBind PROPERTY INTERFACE_LINK_OPTIONS)
+if(NOT "LINKER:--push-state,--no-as-needed,-lm,--pop-state" IN_LIST _scriptbind_opts)
+  set_property(TARGET Enthalpix::ScriptBind APPEND PROPERTY INTERFACE_LINK_OPTIONS
+    "LINKER:--push-state,--no-as-needed,-lm,--pop-state")
+  set_property(TARGET Enthalpix::ScriptBind APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+    ENTHALPIX_SCRIPTBIND_NO_GAMMA)
+endif()
+unset(_scriptbind_opts)

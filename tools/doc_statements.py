@@ -535,6 +535,79 @@ for model, names, fractions in (("Critix", ["water"], [1.0]), ("PCP-SAFT", ["met
             assert got == want, (value, got)
 
 
+def _which_model(eh):
+    """The README's table of densities against the references, every cell."""
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    liquid, steam = eh.density("PT", 1.0, 25.0), eh.density("PT", 10.0, 300.0)
+    near(liquid, 997.05, 1e-5, "IF97 liquid")
+    near(steam, 3.8763, 1e-4, "IF97 steam")
+    rows = (("Kova", None, ["water"], None, 0.01, 0.01), ("PCP-SAFT", ["carbon dioxide"], ["water"], 1.8, -7.5, -0.52),
+            ("sPCP-SAFT", ["carbon dioxide"], ["water"], 1.8, -7.5, -0.52),
+            ("Polygas", ["carbon dioxide"], ["water"], -10.8, None, 0.10),
+            ("Cubix", ["carbon dioxide"], ["water"], -10.7, -14.9, 0.09),
+            ("freeCubix", ["carbon dioxide"], ["water"], -10.7, -14.9, 0.10),
+            ("Aerogen", ["CO2"], ["H2O(IF)"], -73.1, 0.00, 0.00))
+    for model, co2, water, d_co2, d_liquid, d_steam in rows:
+        cells = []
+        if co2 is not None:
+            eh.setfluid(model, co2, [1.0])
+            cells.append(("CO2", eh.density("PT", 100.0, 40.0) / 628.61, d_co2, 0.05))
+        eh.setfluid(model, water, [1.0])
+        if d_liquid is None:
+            refused(eh.density, "PT", 1.0, 25.0, startswith="Error in Enthalpix: temperature 25 C outside the range "
+                    "of Polygas (58.436 to")
+        else:
+            cells.append(("liquid", eh.density("PT", 1.0, 25.0) / liquid, d_liquid, 0.05 if d_liquid else 0.005))
+        cells.append(("steam", eh.density("PT", 10.0, 300.0) / steam, d_steam, 0.005))
+        for what, ratio, percent, within in cells:
+            assert abs(100.0 * (ratio - 1.0) - percent) <= within, (model, what, 100.0 * (ratio - 1.0), percent)
+    eh.setfluid("Tabulon", [table(eh)])
+    assert abs(eh.density("PT", 10.0, 300.0) / steam - 1.0) < 5e-5
+
+
+def _cubix_user_record(eh):
+    """A plain ".cbx" file and its fluids-table row in a fluid folder: Cubix and freeCubix read it, freeCubix
+    reports its last line as the critical point; without the row the name is not found."""
+    import shutil
+    import subprocess
+    import tempfile
+    code = r"""
+import sys
+from enthalpix import ScriptBind, EnthalpixError
+eh = ScriptBind(sys.argv[1])
+eh.setunits("EX", "PerMass")
+for model in ("Cubix", "freeCubix"):
+    try:
+        eh.setfluid(model, ["my propane"])
+        print(model, round(eh.tcrit(), 6), round(eh.pcrit(), 6))
+    except EnthalpixError as e:
+        print(model, e)
+"""
+    package = os.path.dirname(os.path.dirname(os.path.abspath(sys.modules["enthalpix"].__file__)))
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "fluids", "propane.cbx")
+    fluids = os.path.join(os.path.dirname(os.path.dirname(eh.path)), "fluids")
+    with tempfile.TemporaryDirectory() as tmp:
+        os.mkdir(os.path.join(tmp, "lib"))
+        shutil.copy(eh.path, os.path.join(tmp, "lib"))
+        shutil.copytree(fluids, os.path.join(tmp, "fluids"))
+        with open(source, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        lines[78] = "90 40"  # line 79: what freeCubix reports as the critical point
+        with open(os.path.join(tmp, "fluids", "mypropane.cbx"), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+        env = dict(os.environ, ENTHALPIX_DATA="", PYTHONPATH=package)
+        env.pop("ENTHALPIX_SCRIPTBIND", None)
+        run = [sys.executable, "-c", code, os.path.join(tmp, "lib", os.path.basename(eh.path))]
+        out = subprocess.run(run, env=env, check=True, capture_output=True, text=True).stdout.splitlines()
+        assert out == ["%s Component(s), my propane not found..." % m for m in ("Cubix", "freeCubix")], out
+        with open(os.path.join(tmp, "fluids", "FluidsTable.txt"), "a", encoding="utf-8") as f:
+            f.write("%-32s%-32s%-16s%-32s%-32s%-32s%-32s%-32s%-32s%-32s\n"
+                    % ("my propane", "C3H8", "", "-", "mypropane", "-", "-", "-", "-", "-"))
+        out = subprocess.run(run, env=env, check=True, capture_output=True, text=True).stdout.splitlines()
+        assert out == ["Cubix 96.65 42.5", "freeCubix 90.0 40.0"], out
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -591,6 +664,11 @@ STATEMENTS = [
      _data_folder_without_database),
     ("README.md", "prints \" Database error during open 14\" on standard output, once per process",
      _data_folder_without_database),
+    ("README.md", "| Cubix, freeCubix | -10.7 % | -14.9 % | +0.09 %, +0.10 % |", _which_model),
+    ("README.md", "| Aerogen | -73.1 % (an ideal gas) | 0.00 % (\"H2O(IF)\" is IF97) | 0.00 % |", _which_model),
+    ("README.md", "freeCubix reports that last line as the fluid's critical point (`tcrit`, `pcrit`)", _cubix_user_record),
+    ("README.md", "a plain \"<name>.cbx\" file in the fluid folder is read where the database holds no record of that "
+     "name (the fluids-table row is still needed for its name)", _cubix_user_record),
 ]
 
 

@@ -11,6 +11,10 @@
  * - A text is a fixed-length, blank-padded character field without a
  *   terminating zero byte. The length of each text argument is passed by value
  *   (size_t) after all other arguments, in the order of the text arguments.
+ *   ScriptBind's flat interface (scriptbind.h) has functions of the same names
+ *   (setfluid, enthalpy, ...) that take each length as the address of an int
+ *   instead: the two headers are not interchangeable, and a call made through
+ *   the wrong one passes garbage lengths.
  *   Output texts are written over their whole field: blank-padded, or cut at the
  *   field's length. A function whose result is a text takes the result field
  *   and its length as its first two arguments.
@@ -64,7 +68,7 @@ void releaseobjects(void);
 /* Version record of a model (exact canonical name): four integers; -9 four
  * times for "Sorbixa" or a model whose library is not loaded, -8 for any other
  * name. */
-void exgetversion(const char* ModelName, int* Version, size_t ModelName_len);
+void exgetversion(const char* ModelName, int Version[4], size_t ModelName_len);
 
 /* Position of the first *Length characters of Name in the list "Enthalpix" 0,
  * "freeCubix" 1, "Aerogen" 2, "IF97" 3, "Sorbixa" 4, "Tabulon" 5, "PCP-SAFT" 6,
@@ -373,8 +377,9 @@ double tmin(char* ErrorMsg, size_t ErrorMsg_len);
 double tmax(char* ErrorMsg, size_t ErrorMsg_len);
 void allinfo(double* Mmol, double* Tcrit, double* Pcrit, double* Tmin, double* Tmax, char* ErrorMsg,
              size_t ErrorMsg_len);
-/* "Enthalpix": 3, 2, platform id, 354; otherwise the record of the named model. */
-void ex_getversion(const char* Name, int* Version, size_t Name_len);
+/* "Enthalpix": 3, 2, platform id, 354; otherwise the record of the named model.
+ * Version has room for four integers. */
+void ex_getversion(const char* Name, int Version[4], size_t Name_len);
 /* Writes the banner line of every model library. */
 void sublibtest(void);
 /* The input number Target (1 or 2) of InputSpec in [MinVal, MaxVal] at which the

@@ -9,7 +9,9 @@
  *   terminating zero byte. Each text has a length argument: the address of an
  *   int holding the field's length. The length arguments follow all other
  *   arguments, one per text argument, in the order of the text arguments. A
- *   negative length counts as 0 (an empty text).
+ *   negative length counts as 0 (an empty text). libEnthalpix's C API
+ *   (enthalpix.h) has functions of the same names that take each length by value
+ *   (size_t) instead: the two headers are not interchangeable.
  * - Output texts (ErrorMsg, the names of getfluidnames) are written over the
  *   whole field: padded with blanks or cut at the field's length. ErrorMsg is
  *   "No errors" on success; any other text is the reason of a failure.
@@ -68,7 +70,8 @@ typedef struct scriptbind_descriptor {
 } scriptbind_descriptor;
 
 /* Information and selection. */
-void version(const char* name, int* ver, char* errormsg, const int* len_name, const int* len_msg);
+/* version writes four integers into ver: give it room for four. */
+void version(const char* name, int ver[4], char* errormsg, const int* len_name, const int* len_msg);
 void createobject(const char* modelname, char* errormsg, const int* len_model, const int* len_msg);
 /* fluidnames: a field of len_names characters, holding up to 1000 names of 256
  * characters side by side (256,000 characters for the whole list). Names that do

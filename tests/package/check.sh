@@ -13,8 +13,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
-# The prefix is a virtual environment, so pip installs into it; Debian's setuptools
-# (a system package) builds the wheel without fetching anything.
+# The prefix is a virtual environment, so pip installs into it; Debian's setuptools and
+# wheel (system packages that scripts/setup installs) build the package without fetching
+# anything. These are the README's install lines as written.
 /usr/bin/python3 -m venv --system-site-packages "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -47,7 +48,7 @@ c++ -std=c++17 -o "$work/sb_pc_cxx" "$root/tests/package/consumer/scriptbind_con
 # pip builds in the folder it is given: hand it a copy, so the source tree stays clean.
 cp -r "$root/python" "$work/python-src"
 rm -rf "$work/python-src/build" "$work/python-src"/*.egg-info
-"$prefix/bin/python" -m pip install --quiet --no-build-isolation --no-index "$work/python-src"
+"$prefix/bin/pip" install --quiet --no-build-isolation "$work/python-src"
 (cd "$work" && "$prefix/bin/python" - <<'PY'
 import enthalpix, os, sys
 from enthalpix import ScriptBind

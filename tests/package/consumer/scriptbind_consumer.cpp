@@ -46,8 +46,13 @@ int main() {
   std::mt19937 engine(7);
   (void)engine;
   const double log_gamma_5 = std::lgamma(5.0);
-  std::printf("scriptbind C++: nitrogen cp = %.4f kJ/(kg K), gamma = %.4f [%.20s], lgamma(5) = %.4f\n", cp, g, msg,
-              log_gamma_5);
-  const bool ok = cp > 1.0 && cp < 1.1 && g > 1.15 && g < 1.25 && std::fabs(log_gamma_5 - std::log(24.0)) < 1e-12;
+  // The C library's gamma by its name (log |Gamma|, as lgamma): the package orders the math
+  // library before libScriptBind, so the name does not reach the flat gamma.
+  volatile double five = 5.0;
+  const double c_library_gamma_5 = ::gamma(five);
+  std::printf("scriptbind C++: nitrogen cp = %.4f kJ/(kg K), gamma = %.4f [%.20s], lgamma(5) = %.4f, gamma(5) = %.4f\n",
+              cp, g, msg, log_gamma_5, c_library_gamma_5);
+  const bool ok = cp > 1.0 && cp < 1.1 && g > 1.15 && g < 1.25 && std::fabs(log_gamma_5 - std::log(24.0)) < 1e-12 &&
+                  std::fabs(c_library_gamma_5 - std::log(24.0)) < 1e-12;
   return ok ? 0 : 1;
 }
