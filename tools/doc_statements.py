@@ -608,6 +608,74 @@ for model in ("Cubix", "freeCubix"):
         assert out == ["Cubix 96.65 42.5", "freeCubix 90.0 40.0"], out
 
 
+def _retrograde_dew_points(eh):
+    """Over a grid between the critical point and the cricondentherm / cricondenbar: which crossing answers."""
+    ex(eh)
+
+    def vapour(P, T):
+        return eh.vaporqual("PT", P, T) == 1.0
+
+    for model, names, fractions, dT in (("Cubix", ["methanol/water"], [1.0], 0.01),
+                                        ("PCP-SAFT", ["methane", "propane"], [0.5, 0.5], 0.05),
+                                        ("PCP-SAFT", ["methane", "propane"], [0.9, 0.1], 0.05),
+                                        ("sPCP-SAFT", ["methane", "propane"], [0.9, 0.1], 0.05)):
+        eh.setfluid(model, names, fractions)
+        t, p, _, _ = eh.saturation_line()
+        tc, pc, tct, pcb = eh.tcrit(), eh.pcrit(), max(t), max(p)
+        where = (model, fractions)
+        for k in range(1, 10):
+            T = tc + (tct - tc) * k / 10.0
+            P = eh.pressure("Tq", T, 1.0)
+            assert vapour(0.999 * P, T) and not vapour(1.001 * P, T), (where, T, P)
+        bubble_side = t[p.index(pcb)] < tc
+        for k in range(1, 10):
+            P = pc + (pcb - pc) * k / 10.0
+            if bubble_side:
+                refused(eh.temperature, "Pq", P, 1.0, message="For this input of P and q no solution exists...")
+                T = eh.temperature("Pq", P, 0.0)
+                assert eh.vaporqual("PT", P, T - dT) == 0.0 and 0.0 < eh.vaporqual("PT", P, T + dT) < 1.0, (where, P)
+            else:
+                T = eh.temperature("Pq", P, 1.0)
+                assert vapour(P, T + dT) and not vapour(P, T - dT), (where, P, T)
+        assert bubble_side == (model == "PCP-SAFT" and fractions[0] == 0.5), where
+    eh.setfluid("PCP-SAFT", ["methane", "propane"], [0.5, 0.5])
+    near(eh.pressure("Tq", 52.0, 1.0), 49.71, 1e-4, "PCP-SAFT dew pressure at 52 C")
+    near(eh.temperature("Pq", 86.0, 0.0), 22.61, 2e-4, "PCP-SAFT bubble temperature at 86 bar")
+    near(eh.tcrit(), 47.43, 1e-4, "Tc")
+    near(eh.pcrit(), 85.10, 1e-4, "Pc")
+    t, p, _, _ = eh.saturation_line()
+    near(max(p), 87.90, 1e-4, "cricondenbar")
+    near(t[p.index(max(p))], 35.64, 1e-4, "at")
+    eh.setfluid("Cubix", ["methanol/water"])
+    near(eh.temperature("Pq", 139.2, 1.0), 293.88, 1e-5, "Cubix dew temperature at 139.2 bar")
+    near(eh.pressure("Tq", 293.6, 1.0), 137.99, 1e-4, "Cubix dew pressure at 293.6 C")
+
+
+def _if97_region5_edition(eh):
+    """Region 5 is the 1997 equation: the build meets the 1997 check value, and the residual part of the 2007
+    revision differs from it in h by at most 0.26 kJ/kg over the region (100 bar, 2000 C)."""
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    h = eh.enthalpy("PT", 5.0, 1226.85)
+    near(h, 5219.76332, 2e-9, "h at 0.5 MPa, 1500 K (1997 check value)")
+    assert abs(h - 5219.76855) > 4e-3, h  # the 2007 revision's check value
+    # residual gamma_r = sum n pi^I tau^J (pi = p/1 MPa, tau = 1000 K/T); h - h_ideal = R T tau dgamma_r/dtau
+    r1997 = ((1, 0, -0.12563183589592e-3), (1, 1, 0.21774678714571e-2), (1, 3, -0.45942820899910e-2),
+             (2, 9, -0.39724828359569e-5), (3, 3, 0.12919228289784e-6))
+    r2007 = ((1, 1, 0.15736404855259e-2), (1, 2, 0.90153761673944e-3), (1, 3, -0.50270077677648e-2),
+             (2, 3, 0.22440037409485e-5), (2, 9, -0.41163275453471e-5), (3, 7, 0.37919454822955e-7))
+
+    def dh(p_mpa, t_k):
+        tau = 1000.0 / t_k
+        g = [sum(n * j * p_mpa ** i * tau ** (j - 1) for i, j, n in table) for table in (r1997, r2007)]
+        return 0.461526 * 1000.0 * (g[0] - g[1])
+
+    near(dh(0.5, 1500.0), 5219.76332 - 5219.76855, 2e-3, "difference at the check point")
+    largest = max((abs(dh(p / 10.0, 1073.15 + 10.0 * k)), p, k) for p in range(1, 101) for k in range(121))
+    near(largest[0], 0.26, 5e-3, "largest difference")
+    assert largest[1:] == (100, 120), largest
+
+
 STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
@@ -669,6 +737,11 @@ STATEMENTS = [
     ("README.md", "freeCubix reports that last line as the fluid's critical point (`tcrit`, `pcrit`)", _cubix_user_record),
     ("README.md", "a plain \"<name>.cbx\" file in the fluid folder is read where the database holds no record of that "
      "name (the fluids-table row is still needed for its name)", _cubix_user_record),
+    ("docs/models.md", "(T, q = 1) between the critical temperature and the cricondentherm gives the lower dew pressure",
+     _retrograde_dew_points),
+    ("docs/models.md", "(P, q = 1) between the critical pressure and the cricondenbar, where both crossings are dew "
+     "points, gives the warmer dew temperature", _retrograde_dew_points),
+    ("docs/models.md", "the two differ in h by up to 0.26 kJ/kg, at 100 bar and 2000 °C", _if97_region5_edition),
 ]
 
 
