@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the Cubix fluid records (".cbx") of data/fluids from the verified reference tables.
+"""Writes the Cubix fluid records (".cbx") of data/fluids from the tables of data/sources/cubix.
 
-    tools/cbx_records.py <reference data folder> <output folder>
+    tools/cbx_records.py [<table folder> [<output folder>]]   (default: data/sources/cubix, data/fluids)
 
-Pure fluids: every component of components/constants.tsv with a kappa1 in
-mixtures/prsv-kappa1.tsv. Binaries: the pairs of mixtures/wong-sandler-nrtl.tsv.
-Arithmetic is decimal, so every digit of the tables is kept.
+Pure fluids: every component of components.tsv (its code, constants and kappa1). Binaries: the
+pairs of pairs.tsv. Arithmetic is decimal, so every digit of the tables is kept. Rerun it when a
+table changes and commit the records it writes.
 """
 import csv
 import sys
@@ -24,8 +24,9 @@ def text(d):
 
 
 def table(path):
+    """The rows of a tab-separated table whose "#" lines are comments."""
     with open(path, newline="") as f:
-        return list(csv.DictReader(f, delimiter="\t"))
+        return list(csv.DictReader((line for line in f if not line.startswith("#")), delimiter="\t"))
 
 
 def component_columns(row, code, x):
@@ -81,19 +82,17 @@ def record(title, comps, pairs):
 
 
 def main():
-    ref, dest = Path(sys.argv[1]), Path(sys.argv[2])
-    constants = table(ref / "components" / "constants.tsv")
-    kappa = {r["name"]: r["kappa1"] for r in table(ref / "mixtures" / "prsv-kappa1.tsv") if r["kappa1"]}
+    root = Path(__file__).resolve().parent.parent
+    ref = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "data" / "sources" / "cubix"
+    dest = Path(sys.argv[2]) if len(sys.argv) > 2 else root / "data" / "fluids"
     rows = {}
-    for code, row in enumerate(constants, start=1):
-        if row["name"] not in kappa:
-            continue
-        row = dict(row, kappa1=kappa[row["name"]])
+    for row in table(ref / "components.tsv"):
+        code = int(row["code"])
         rows[row["name"]] = (code, row)
         comps = [component_columns(row, code, 1)]
         title = f"{row['name']}: Peng-Robinson-Stryjek-Vera constants"
         (dest / f"{row['name']}.cbx").write_text(record(title, comps, {}))
-    for b in table(ref / "mixtures" / "wong-sandler-nrtl.tsv"):
+    for b in table(ref / "pairs.tsv"):
         c1, c2 = b["comp1"], b["comp2"]
         comps = [component_columns(rows[c][1], rows[c][0], Decimal("0.5")) for c in (c1, c2)]
         pairs = {(1, 1, 2): Decimal(b["a12_cal_mol"]), (1, 2, 1): Decimal(b["a21_cal_mol"])}

@@ -1,8 +1,9 @@
 #pragma once
-// Component constants for the tests, transcribed by a script from the project's
-// verified tables: Tc, Pc (MPa), omega, M and the ideal-gas cp polynomial (RPP4,
-// components/constants.tsv) and the Stryjek-Vera kappa1 (mixtures/prsv-kappa1.tsv).
-// Generated; do not edit by hand.
+// Component constants for the tests: Tc (K), Pc (MPa), omega, M and the ideal-gas cp
+// polynomial (Reid, Prausnitz and Poling 1987, Appendix A) and the Stryjek-Vera kappa1, and
+// the Wong-Sandler/NRTL pairs. Maintained by hand: the same numbers as the tables the Cubix
+// records are written from (data/sources/cubix/components.tsv and pairs.tsv; sources in
+// data/README.md). A change there is made here too.
 #include <string_view>
 
 namespace cubix_test {
@@ -28,7 +29,7 @@ inline constexpr Component kComponents[] = {
     {"carbon dioxide", 304.1, 7.38, 0.239, 44.009, 19.8, 7.344E-02, -5.602E-05, 1.715E-08, 0.04285},
 };
 
-// Wong-Sandler/NRTL pairs (mixtures/wong-sandler-nrtl.tsv): energies in cal/mol,
+// Wong-Sandler/NRTL pairs (data/sources/cubix/pairs.tsv): energies in cal/mol,
 // T12 in K, P12 in bar, and the k12 of the equimolar excess-Gibbs match.
 struct NrtlPair {
   std::string_view comp1, comp2;

@@ -1,8 +1,13 @@
 #pragma once
-// Bubble-point check points of the Wong-Sandler/NRTL pairs, transcribed by a script from the
-// project's verified table (mixtures/vle-checkpoints.tsv, model rows "cubix"): T (K), liquid x1 and the
-// model's bubble pressure (Pa) and vapour y1 computed with the published parameters and k12.
-// Generated; do not edit by hand.
+// Bubble-point check points of the Wong-Sandler/NRTL pairs, maintained by hand: T (K) and the
+// liquid x1 of measured VLE points of each pair (methanol+water: Kojima, Tochigi, Seki, Watase,
+// Kagaku Kogaku 32 (1968) 149, and a 403.15 K set; ethanol+water: Paul, J. Chem. Eng. Data 21
+// (1976) 165; acetone+methanol: Marinichev, Susarev, Zh. Prikl. Khim. 38 (1965) 371, and a
+// 423.15 K set; benzene+ethanol: Nielsen, Weber, J. Chem. Eng. Data 4 (1959) 145;
+// benzene+toluene: Rollet, Elkaim, Toledano, Senex, C. R. Acad. Sci. 242 (1956) 2560; the other
+// pairs from isothermal and isobaric sets of a compiled VLE data file), with the bubble pressure
+// (Pa) and vapour y1 that the model gives there with the constants of component_data.hpp,
+// computed once and kept as fixed check values.
 #include <string_view>
 
 namespace cubix_test {
