@@ -228,6 +228,51 @@ def _models_without_library(eh):
         refused(eh.calcprop, "h", "PT", 1.0, 20.0, message=refusal)
 
 
+def _cubix_hs_and_pressure_limits(eh):
+    ex(eh)
+    # every saturated and two-phase state of a pure fluid comes back from its h and s
+    for fluid in ("propane", "benzene", "ethane", "water"):
+        eh.setfluid("Cubix", [fluid])
+        info = eh.allinfo()
+        for k in range(12):
+            T = info["Tmin"] + 1.0 + k * (info["Tcrit"] - info["Tmin"] - 2.0) / 11
+            for q in (0.0, 0.5, 1.0):
+                a = eh.allprops("Tq", T, q)
+                near(eh.temperature("hs", a["h"], a["s"]) + 273.15, T + 273.15, 1e-6,
+                     "%s hs at %g C, q %g" % (fluid, T, q))
+    for record, second, x1, T, message in (
+            ("methanol/water", "water", 0.3, 40.0, "Error in Cubix. Function hs: s > smax(Pmin,h)"),
+            ("methanol/water", "water", 0.3, 61.8, "Error in Cubix. Bracket: no convergence"),
+            ("benzene/toluene", "toluene", 0.4, 257.0, "Error in Cubix. Bracket: no convergence")):
+        eh.setfluid("Cubix", [record, second], [x1, 1.0 - x1])
+        a = eh.allprops("Tq", T, 1.0)
+        refused(eh.temperature, "hs", a["h"], a["s"], message=message)
+    # the upper pressure limit is below 100 bar at exactly the listed fractions
+    low = {"acetone/water": ((0.49, 0.87),), "acetone/methanol": ((0.47, 0.72), (0.75, 0.83)),
+           "methanol/benzene": ((0.14, 0.22), (0.26, 0.55)), "benzene/ethanol": ((0.45, 0.72), (0.76, 0.84)),
+           "ethanol/n-heptane": ((0.06, 0.08), (0.10, 0.23)), "ethanol/water": ((0.52, 0.58),),
+           "methanol/water": (), "benzene/toluene": ()}
+    for record, ranges in low.items():
+        second = record.split("/")[1]
+        for k in range(1, 100):
+            x1 = k / 100.0
+            if record == "ethanol/n-heptane" and k in (52, 55):
+                refused(eh.setfluid, "Cubix", [record, second], [x1, 1.0 - x1],
+                        message="Error in Cubix. Critical point calculation, calculation T from DET(Q)=0, "
+                                "no convergence")
+                continue
+            eh.setfluid("Cubix", [record, second], [x1, 1.0 - x1])
+            h = eh.enthalpy("PT", 1.0, 150.0)
+            inside = any(lo - 1e-9 <= x1 <= hi + 1e-9 for lo, hi in ranges)
+            if inside:
+                refused(eh.density, "Ph", 100.0, h, message="Error in Cubix. CheckPrange: P > Pmax")
+            else:
+                try:
+                    eh.density("Ph", 100.0, h)
+                except EnthalpixError as e:
+                    assert "P > Pmax" not in str(e), (record, x1, str(e))
+
+
 # ---- freeCubix ---------------------------------------------------------------------------
 
 
@@ -677,6 +722,8 @@ def _if97_region5_edition(eh):
 
 
 STATEMENTS = [
+    ("docs/models.md", "The limit is below 100 bar at these x1 (in steps of 0.01; the binary records with the caller's "
+     "fractions)", _cubix_hs_and_pressure_limits),
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
     ("docs/models.md", "q is the molar vapour fraction", _molar_quality),

@@ -267,6 +267,17 @@ int hs(double& T, double& P, double& v, double& u, double& h, double& s, double&
       double p_dh = 0;
       if ((st = search(pq, f.pcr, p_lo, d, 1, 4, p_dh)) != 0) return st;
       const double s_dh = d[5];
+      // The saturated vapour itself: its dew point is the state. The search below
+      // would start on that end of its bracket, and a last-digit difference in s put
+      // the root just outside it (propane's saturated vapour at -60 C was refused).
+      if (std::fabs(s - s_dh) <= 1e-9 * std::fabs(s) + 1e-9) {
+        T = d[0];
+        P = p_dh;
+        v = d[2];
+        u = d[3];
+        q = d[6];
+        return 0;
+      }
       if (s > s_dh) {
         p_a = p_dh - 1;
       } else {

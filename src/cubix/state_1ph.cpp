@@ -1,7 +1,7 @@
 // Property sets at a state point and the single-phase state solvers: the fluid as
-// one homogeneous phase on the vapour-like root of the cubic (the mixture at z when
-// more than one component is loaded), every pair but TP and Tv by a root search
-// between the limits of the fluid's temperature-pressure range.
+// one homogeneous phase (the mixture at z when more than one component is loaded) on
+// the cubic's root of lower Gibbs energy at a given (T, P), every pair but TP and Tv
+// by a root search between the limits of the fluid's temperature-pressure range.
 #include <cmath>
 
 #include "common/brent.hpp"
@@ -171,7 +171,9 @@ int tp_1ph(double& T, double& P, double& v, double& u, double& h, double& s) {
   double a = 0, b = 0, vv = 0;
   int status = 0;
   fluid_ab(T, a, b);
-  cx_calc_v::calc_v(a, b, T, P, 1, vv, status);
+  // Of three roots the one of lower Gibbs energy: the stable single phase (a methanol/
+  // water liquid at 10 bar, 50 C came back as its metastable vapour root).
+  cx_calc_v::calc_v(a, b, T, P, 2, vv, status);
   if (status != 0) return status;
   v = vv;
   fluid_hsu(T, P, v, a, b, h, s, u, status);

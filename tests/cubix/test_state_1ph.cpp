@@ -108,12 +108,14 @@ TEST(CubixSinglePhase, TvAndTpEdges) {
   EXPECT_EQ(tt, 0);
   EXPECT_EQ(vv, 7);
   EXPECT_EQ(hh, 8);
-  // The vapour-like root at a liquid state with three roots.
+  // A liquid state with three roots: the stable liquid root, not the vapour-like one.
   T = 250;
   P = 1e6;
-  double vl = 0;
+  double vl = 0, vg = 0;
   cx_ab_module::calc_ab(0, T, a, b);
-  cx_calc_v::calc_v(a, b, T, P, 1, vl, e);
+  cx_calc_v::calc_v(a, b, T, P, 0, vl, e);
+  cx_calc_v::calc_v(a, b, T, P, 1, vg, e);
+  ASSERT_GT(vg, 5 * vl);  // three roots
   EXPECT_EQ(st::tp_1ph(T, P, v, u, h, s), 0);
   EXPECT_EQ(v, vl);
   // P not positive: the root's status, outputs untouched.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/adapters/cbx_data.hpp"
@@ -356,8 +357,6 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
         if (p.needs_one_phase && two_phase) continue;
         const bool quality = p.spec[1] == 'q';
         if (quality && !two_phase) continue;  // a quality exists only for saturated states
-        // The (h, s) search brackets the saturated vapour by the dew line's enthalpy, which
-        // passes through a maximum: a saturated vapour near it is not bracketed (107).
         const All b = allprops(p.spec, p.in1, p.in2);
         SCOPED_TRACE(std::string(fluid) + " " + st.what + " " + p.spec);
         ASSERT_EQ(b.msg, "No errors");
@@ -372,6 +371,23 @@ TEST_F(CubixAdapter, EveryInputPairComesBackToItsState) {
   }
 }
 
+// A saturated vapour given by its own h and s is its dew point, on either side of the
+// dew line's enthalpy maximum (propane's at -60, -56, -48, -28, -20, -4 and 0 C were
+// refused "root not bracketed": the search started on its own bracket's end).
+TEST_F(CubixAdapter, SaturatedVapourByEnthalpyAndEntropy) {
+  ASSERT_EQ(select("propane"), "No errors");
+  for (double t = -60.0; t <= 90.0; t += 2.0) {
+    SCOPED_TRACE(t);
+    const All sat = allprops("Tq", t, 1.0);
+    ASSERT_EQ(sat.msg, "No errors");
+    const All b = allprops("hs", sat.h, sat.s);
+    ASSERT_EQ(b.msg, "No errors");
+    EXPECT_NEAR(b.T, t, 1e-6 * (t + 273.15));
+    EXPECT_NEAR(b.P, sat.P, 1e-6 * sat.P);
+    EXPECT_NEAR(b.q, 1.0, 1e-6);
+  }
+}
+
 TEST_F(CubixAdapter, PhaseSuffixesAndSinglePhaseEntry) {
   ASSERT_EQ(select("propane"), "No errors");
   const All pt = allprops("PT", 10.0, 60.0);
@@ -382,13 +398,13 @@ TEST_F(CubixAdapter, PhaseSuffixesAndSinglePhaseEntry) {
     EXPECT_EQ(a.msg, "No errors") << spec;
     EXPECT_DOUBLE_EQ(a.v, pt.v) << spec;
   }
-  // single-phase entry: no quality pairs, compositions of 1.0, q = 1
+  // single-phase entry: no quality pairs, x = y = the feed, q = 1
   All one = allprops("PT_1ph", 1.0, 60.0);
   ASSERT_EQ(one.msg, "No errors");
   EXPECT_EQ(one.q, 1.0);
   for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(one.x[i], 1.0);
-    EXPECT_EQ(one.y[i], 1.0);
+    EXPECT_EQ(one.x[i], i == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(one.y[i], i == 0 ? 1.0 : 0.0);
     EXPECT_EQ(one.lnphi[i], 0.0);  // left as the caller had it
   }
   const All vu = allprops("vu_1ph", one.v, one.u);
@@ -489,9 +505,53 @@ TEST_F(CubixAdapter, MixtureSelectedByNameCountsTheTextsComponents) {
   const Vec l = vec(cubix_liquidcmp, "PT_1ph", 10.0, 426.85);
   EXPECT_EQ(l.msg, "No errors");
   EXPECT_EQ(l.n, 2);
-  EXPECT_EQ(l.v[0], 1.0);
-  EXPECT_EQ(l.v[1], 1.0);
+  EXPECT_EQ(l.v[0], 0.5);  // the record's equimolar feed
+  EXPECT_EQ(l.v[1], 0.5);
   EXPECT_EQ(l.v[2], 123.0);
+}
+
+// The single-phase entry is one homogeneous phase of the feed on its stable root: at a
+// one-phase state it is the state the phase-aware entry finds, compositions the feed's
+// (methanol/water 0.3/0.7 at 10 bar, 50 C answered its metastable vapour root, 9.888
+// kg/m3 against 810.67, with x = y = [1, 1]).
+TEST_F(CubixAdapter, SinglePhaseEntryIsTheFeedOnItsStableRoot) {
+  const struct {
+    const char* fluid;
+    double z1;
+    double P, T;  // bar, degrees Celsius
+  } cases[] = {
+      {"methanol+water", 0.3, 10.0, 50.0},  {"methanol+water", 0.3, 50.0, 60.0}, {"methanol+water", 0.3, 1.0, 150.0},
+      {"methanol+water", 0.8, 5.0, 40.0},   {"propane", 1.0, 50.0, 20.0},        {"propane", 1.0, 5.0, 60.0},
+      {"propane", 1.0, 100.0, 150.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fluid) + " at " + std::to_string(c.P) + " bar, " + std::to_string(c.T) + " C");
+    const std::string chosen = c.z1 < 1.0 ? select({c.fluid, "water"}, {c.z1, 1.0 - c.z1}) : select(c.fluid);
+    ASSERT_TRUE(chosen == "No errors" || chosen == "Same fluid") << chosen;
+    const All pt = allprops("PT", c.P, c.T);
+    const All one = allprops("PT_1ph", c.P, c.T);
+    ASSERT_EQ(pt.msg, "No errors");
+    ASSERT_EQ(one.msg, "No errors");
+    EXPECT_NEAR(one.d, pt.d, 1e-9 * pt.d);
+    EXPECT_NEAR(one.h, pt.h, 1e-9 * (std::fabs(pt.h) + 1.0));
+    if (c.z1 < 1.0) {  // a pure fluid's compositions follow q, which is 1 on this entry
+      const Vec l = vec(cubix_liquidcmp, "PT_1ph", c.P, c.T);
+      const Vec v = vec(cubix_vaporcmp, "PT_1ph", c.P, c.T);
+      ASSERT_EQ(l.msg, "No errors");
+      EXPECT_DOUBLE_EQ(l.v[0], c.z1);
+      EXPECT_DOUBLE_EQ(v.v[0], c.z1);
+      EXPECT_DOUBLE_EQ(l.v[1], 1.0 - c.z1);
+      EXPECT_DOUBLE_EQ(v.v[1], 1.0 - c.z1);
+    }
+    // the single-phase pairs that search over (T, P) states, and (T, v), come back to the state
+    for (const auto& [spec, in1, in2] : {std::tuple{"Ph_1ph", one.P, one.h}, std::tuple{"Ps_1ph", one.P, one.s},
+                                         std::tuple{"Pu_1ph", one.P, one.u}, std::tuple{"Tv_1ph", one.T, one.v}}) {
+      const All b = allprops(spec, in1, in2);
+      ASSERT_EQ(b.msg, "No errors") << spec;
+      EXPECT_NEAR(b.T, c.T, 1e-5 * (c.T + 273.15)) << spec;
+      EXPECT_NEAR(b.P, c.P, 1e-5 * c.P) << spec;
+    }
+  }
 }
 
 // ---- envelope and fitting ---------------------------------------------------------------------

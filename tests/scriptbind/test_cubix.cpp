@@ -94,14 +94,14 @@ TEST(FlatCubix, BinaryRecordSelectedByItsName) {
   Field info(120);
   EXPECT_NEAR(mmol(info.data(), info.len()), 0.5 * (32.042 + 18.015) / 1000, 1e-15);
   EXPECT_EQ(info.text(), "No errors");
-  // the single-phase entry: compositions of 1.0 for both components of the record
+  // the single-phase entry: the record's feed as both compositions
   std::vector<double> xs(20, -1.0);
   In spec("PT_1ph");
   const double P = 10.0, T = 426.85;
   liquidcmp(spec.data(), &P, &T, xs.data(), msg.data(), spec.len(), msg.len());
   EXPECT_EQ(msg.text(), "No errors");
-  EXPECT_EQ(xs[0], 1.0);
-  EXPECT_EQ(xs[1], 1.0);
+  EXPECT_EQ(xs[0], 0.5);
+  EXPECT_EQ(xs[1], 0.5);
   EXPECT_EQ(xs[2], -1.0);
   EXPECT_GT(prop("h", "PT_1ph", P, T, msg), 0.0);
   EXPECT_EQ(msg.text(), "No errors");

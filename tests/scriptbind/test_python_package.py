@@ -491,7 +491,7 @@ class CubixRecords(unittest.TestCase):
     def test_binary_record(self):
         eh.setfluid("Cubix", ["methanol/water"])
         self.assertAlmostEqual(eh.mmol(), 0.5 * (32.042 + 18.015) / 1000, places=15)
-        self.assertEqual(eh.liquidcmp("PT_1ph", 10.0, 426.85)[:2], [1.0, 1.0])
+        self.assertEqual(eh.liquidcmp("PT_1ph", 10.0, 426.85)[:2], [0.5, 0.5])
         with self.assertRaises(EnthalpixError):
             eh.setfluid("Cubix", ["methanol/water", "water"], [0.4, 0.5])
 

@@ -247,6 +247,16 @@ void fail(Eval& e, std::string msg) {
   fill_na(e.lnphi);
 }
 
+// Count and fractions of the stored fluid as the composition routines need them.
+int stored_count() {
+  if (state.ncmp != 1) return std::clamp(state.ncmp, 1, kMax);
+  return state.loaded ? std::clamp(state.text_count, 1, kMax) : 1;
+}
+double stored_fraction(int i) {
+  if (state.ncmp == 1 && state.loaded) return state.text_fractions[i];
+  return state.cnc[i];
+}
+
 using adapter_frame::scaled;
 
 // Evaluates the state of a specifier: inputs to library units, the library's entry,
@@ -278,8 +288,11 @@ void evaluate(const adapter_frame::InputPair& pair, double in1, double in2, Eval
   if (one_phase) {
     single(&r.code, &e.T, &e.P, &e.v, &e.u, &e.h, &e.s, &e.cv, &e.D[0], &e.D[1], &e.D[2], &e.D[3], &e.D[4], &e.D[5],
            &err);
-    std::fill_n(e.x, kMax, 1.0);
-    std::fill_n(e.y, kMax, 1.0);
+    // One homogeneous phase of the feed: both compositions are the feed's.
+    std::fill_n(e.x, kMax, 0.0);
+    const int n = stored_count();
+    for (int i = 0; i < n; ++i) e.x[i] = stored_fraction(i);
+    std::copy_n(e.x, kMax, e.y);
     e.q = 1.0;
   } else {
     full(&r.code, &e.T, &e.P, &e.v, &e.u, &e.h, &e.s, &e.q, &e.cv, &e.D[0], &e.D[1], &e.D[2], &e.D[3], &e.D[4],
@@ -300,16 +313,6 @@ void evaluate(const adapter_frame::InputPair& pair, double in1, double in2, Eval
 }
 
 double density(double v) { return (v == NA || v == 0.0) ? NA : 1.0 / v; }
-
-// Count and fractions of the stored fluid as the composition routines need them.
-int stored_count() {
-  if (state.ncmp != 1) return std::clamp(state.ncmp, 1, kMax);
-  return state.loaded ? std::clamp(state.text_count, 1, kMax) : 1;
-}
-double stored_fraction(int i) {
-  if (state.ncmp == 1 && state.loaded) return state.text_fractions[i];
-  return state.cnc[i];
-}
 
 enum class Which { Liquid, Vapour, LnPhi };
 
