@@ -235,27 +235,15 @@ double assoc_mixed(int n, const double* x, int k, const double* X, const double*
 
 // ------------------------------------------------------------------ preparation of a, orders 1..3
 
-void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b, D2aDxDxBlocks* b2,
-             D3aDxDxDxBlocks* b3, int& flag) {
+// The steps below are those of the composition preparations of a (orders K = 1..3)
+// and Z (K = 1, 2), each a term with its composition derivatives to order K, in
+// the order the preparations call them.
+
+// mmean, the diameters d and the moments with their composition derivatives
+// (zeta0..2 only without is_simp).
+template <class B>
+void moments_x(int n, const double* x, double T, double rho, double* d, B& b) {
   using namespace eos_base;
-  namespace es = eos_base_simp;
-  const bool assoc = store.is_assoc, polar = store.is_polar;
-  {
-    size_t need = 0;
-    if (assoc) {
-      need += 25 * (pw(n, 2) + pw(n, 3));
-      if (K >= 2) need += 25 * pw(n, 4);
-      if (K >= 3) need += 25 * pw(n, 5);
-    }
-    if (polar) {
-      need += 3 * (pw(n, 2) + 2 * pw(n, 3) + pw(n, 4));
-      if (K >= 2) need += 3 * (pw(n, 4) + pw(n, 5));
-      if (K >= 3) need += 3 * (pw(n, 5) + pw(n, 6));
-    }
-    arena.reserve(need);
-  }
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
-  Pairs sig, epsij;
   set_mmean(n, x, 0);
   calc_d(n, 0, T, d);
   if (!store.is_simp) {
@@ -268,19 +256,76 @@ void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b,
   }
   calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
   calc_dzeta_dx(n, rho, d, 3, b.zeta3_x.data());
+}
+
+// The contact values g and their composition derivatives g_x, g_xx (K >= 2),
+// g_xxx (K >= 3); the single value with is_simp.
+template <class B>
+void contact_x(int n, const double* d, int K, B& b, double* g_xx, double* g_xxx) {
+  namespace es = eos_base_simp;
   const double z3 = b.zeta3;
   const double *z2x = b.zeta2_x.data(), *z3x = b.zeta3_x.data();
   if (store.is_simp) {
     es::calc_g_simp(z3, b.g[0]);
     es::calc_dg_dx_simp(n, z3, z3x, b.g_x.data());
-    if (K >= 2) es::calc_d2g_dxdx_simp(n, z3, z3x, b2->g_xx.data());
-    if (K >= 3) es::calc_d3g_dxdxdx_simp(n, z3, z3x, b3->g_xxx.data());
+    if (K >= 2) es::calc_d2g_dxdx_simp(n, z3, z3x, g_xx);
+    if (K >= 3) es::calc_d3g_dxdxdx_simp(n, z3, z3x, g_xxx);
   } else {
-    calc_gij(n, 0, d, b.zeta2, z3, b.g.data());
-    calc_dgij_dx(n, d, b.zeta2, z3, z2x, z3x, b.g_x.data());
-    if (K >= 2) calc_d2gij_dxdx(n, d, b.zeta2, z3, z2x, z3x, b2->g_xx.data());
-    if (K >= 3) calc_d3gij_dxdxdx(n, d, b.zeta2, z3, z2x, z3x, b2->g_xx.data(), b3->g_xxx.data());
+    eos_base::calc_gij(n, 0, d, b.zeta2, z3, b.g.data());
+    eos_base::calc_dgij_dx(n, d, b.zeta2, z3, z2x, z3x, b.g_x.data());
+    if (K >= 2) eos_base::calc_d2gij_dxdx(n, d, b.zeta2, z3, z2x, z3x, g_xx);
+    if (K >= 3) eos_base::calc_d3gij_dxdxdx(n, d, b.zeta2, z3, z2x, z3x, g_xx, g_xxx);
   }
+}
+
+// The pair parameters (eps, sig, epsij out) and the mixing sums m2es3, m2e2s3 with
+// their composition derivatives to order min(K, 2).
+template <class B>
+void pair_sums_x(int n, const double* x, double T, int K, double* eps, double* sig, double* epsij, B& b,
+                 double* m2es3_xx, double* m2e2s3_xx) {
+  using namespace eos_base;
+  calc_sigeps(n, 0, T, eps, sig, epsij);
+  calc_pertterm(n, x, 0, T, sig, epsij, b.m2es3, b.m2e2s3);
+  calc_dpertterm_dx(n, x, T, sig, epsij, b.m2es3_x.data(), b.m2e2s3_x.data());
+  if (K >= 2) calc_d2pertterm_dxdx(n, T, sig, epsij, m2es3_xx, m2e2s3_xx);
+}
+
+// The perturbation integrals I1, I2 with their composition derivatives to order K.
+struct IntegralPlaces {
+  double *I1, *I1_x, *I1_xx, *I1_xxx, *I2, *I2_x, *I2_xx, *I2_xxx;
+};
+void integrals_x(int n, double z3, const double* z3x, int K, const IntegralPlaces& o) {
+  using namespace eos_base;
+  calc_intgpert(z3, *o.I1, *o.I2);
+  calc_dintgpert_dx(n, z3, z3x, o.I1_x, o.I2_x);
+  if (K >= 2) calc_d2intgpert_dxdx(n, z3, z3x, o.I1_xx, o.I2_xx);
+  if (K >= 3) calc_d3intgpert_dxdxdx(n, z3, z3x, o.I1_xxx, o.I2_xxx);
+}
+
+// ------------------------------------------------------------------ preparation of a, orders 1..3
+
+// The arena the association and polar steps of a take for order K.
+size_t arena_need_ax(int n, int K) {
+  size_t need = 0;
+  if (store.is_assoc) {
+    need += 25 * (pw(n, 2) + pw(n, 3));
+    if (K >= 2) need += 25 * pw(n, 4);
+    if (K >= 3) need += 25 * pw(n, 5);
+  }
+  if (store.is_polar) {
+    need += 3 * (pw(n, 2) + 2 * pw(n, 3) + pw(n, 4));
+    if (K >= 2) need += 3 * (pw(n, 4) + pw(n, 5));
+    if (K >= 3) need += 3 * (pw(n, 5) + pw(n, 6));
+  }
+  return need;
+}
+
+// C1 with its composition derivatives to order K (dC1 and its mixed derivatives
+// are intermediate here).
+void c1_ax(int n, int K, DaDxBlocks& b, D2aDxDxBlocks* b2, D3aDxDxDxBlocks* b3) {
+  using namespace eos_base;
+  const double z3 = b.zeta3;
+  const double* z3x = b.zeta3_x.data();
   double dC1 = 0, d2C1 = 0, dC1_x[fluid_module::kMaxComp], d2C1_x[fluid_module::kMaxComp];
   double dC1_xx[fluid_module::kMaxComp * fluid_module::kMaxComp];
   calc_c1(z3, b.C1);
@@ -296,51 +341,68 @@ void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b,
     calc_d3c1_detadxdx(n, z3, z3x, b.C1, dC1, d2C1, b.C1_x.data(), dC1_x, d2C1_x, dC1_xx);
     calc_d3c1_dxdxdx(n, z3, z3x, b.C1, dC1, b.C1_x.data(), dC1_x, b2->C1_xx.data(), dC1_xx, b3->C1_xxx.data());
   }
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
-  calc_dpertterm_dx(n, x, T, sig.data(), epsij.data(), b.m2es3_x.data(), b.m2e2s3_x.data());
-  if (K >= 2) calc_d2pertterm_dxdx(n, T, sig.data(), epsij.data(), b2->m2es3_xx.data(), b2->m2e2s3_xx.data());
-  calc_intgpert(z3, b.I1, b.I2);
-  calc_dintgpert_dx(n, z3, z3x, b.I1_x.data(), b.I2_x.data());
-  if (K >= 2) calc_d2intgpert_dxdx(n, z3, z3x, b2->I1_xx.data(), b2->I2_xx.data());
-  if (K >= 3) calc_d3intgpert_dxdxdx(n, z3, z3x, b3->I1_xxx.data(), b3->I2_xxx.data());
-  if (assoc) {
-    double* D = arena.take(25 * pw(n, 2));
-    double* Dx = arena.take(25 * pw(n, 3));
-    double* Dxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
-    double* Dxxx = K >= 3 ? arena.take(25 * pw(n, 5)) : nullptr;
-    calc_deltaab(n, 0, T, sig.data(), b.g.data(), D);
-    calc_ddeltaab_dx(n, T, sig.data(), b.g_x.data(), Dx);
-    if (K >= 2) calc_d2deltaab_dxdx(n, T, sig.data(), b2->g_xx.data(), Dxx);
-    if (K >= 3) calc_d3deltaab_dxdxdx(n, T, sig.data(), b3->g_xxx.data(), Dxxx);
-    calc_xnhb(n, x, 0, rho, D, b.X.data(), flag);
-    calc_dxnhb_dx(n, x, rho, D, Dx, b.X.data(), b.X_x.data(), flag);
-    if (K >= 2) calc_d2xnhb_dxdx(n, x, rho, D, Dx, Dxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), flag);
-    if (K >= 3)
-      calc_d3xnhb_dxdxdx(n, x, rho, D, Dx, Dxx, Dxxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), b3->X_xxx.data(),
-                         flag);
-  }
-  if (polar) {
-    double* J2 = arena.take(3 * pw(n, 2));
-    double* J3 = arena.take(3 * pw(n, 3));
-    double* J2x = arena.take(3 * pw(n, 3));
-    double* J3x = arena.take(3 * pw(n, 4));
-    double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
-    double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
-    double* J2xxx = K >= 3 ? arena.take(3 * pw(n, 5)) : nullptr;
-    double* J3xxx = K >= 3 ? arena.take(3 * pw(n, 6)) : nullptr;
-    calc_j2j3(n, T, z3, eps, J2, J3);
-    calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
-    if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
-    if (K >= 3) calc_d3j2j3_dxdxdx(n, T, z3, z3x, eps, J2xxx, J3xxx);
-    calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
-    calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
-    if (K >= 2)
-      calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
-    if (K >= 3)
-      calc_d3a2a3_dxdxdx(n, x, T, rho, J3, J2x, J3x, J2xx, J3xx, J2xxx, J3xxx, b3->A2_xxx.data(),
-                         b3->A3_xxx.data());
-  }
+}
+
+// Strengths and site fractions with their composition derivatives to order K.
+void assoc_ax(int n, const double* x, double T, double rho, int K, const double* sig, DaDxBlocks& b,
+              D2aDxDxBlocks* b2, D3aDxDxDxBlocks* b3, int& flag) {
+  using namespace eos_base;
+  double* D = arena.take(25 * pw(n, 2));
+  double* Dx = arena.take(25 * pw(n, 3));
+  double* Dxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
+  double* Dxxx = K >= 3 ? arena.take(25 * pw(n, 5)) : nullptr;
+  calc_deltaab(n, 0, T, sig, b.g.data(), D);
+  calc_ddeltaab_dx(n, T, sig, b.g_x.data(), Dx);
+  if (K >= 2) calc_d2deltaab_dxdx(n, T, sig, b2->g_xx.data(), Dxx);
+  if (K >= 3) calc_d3deltaab_dxdxdx(n, T, sig, b3->g_xxx.data(), Dxxx);
+  calc_xnhb(n, x, 0, rho, D, b.X.data(), flag);
+  calc_dxnhb_dx(n, x, rho, D, Dx, b.X.data(), b.X_x.data(), flag);
+  if (K >= 2) calc_d2xnhb_dxdx(n, x, rho, D, Dx, Dxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), flag);
+  if (K >= 3)
+    calc_d3xnhb_dxdxdx(n, x, rho, D, Dx, Dxx, Dxxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), b3->X_xxx.data(),
+                       flag);
+}
+
+// Polar integrals and terms A2, A3 with their composition derivatives to order K.
+void polar_ax(int n, const double* x, double T, double rho, int K, const double* eps, DaDxBlocks& b,
+              D2aDxDxBlocks* b2, D3aDxDxDxBlocks* b3) {
+  using namespace eos_base;
+  const double z3 = b.zeta3;
+  const double* z3x = b.zeta3_x.data();
+  double* J2 = arena.take(3 * pw(n, 2));
+  double* J3 = arena.take(3 * pw(n, 3));
+  double* J2x = arena.take(3 * pw(n, 3));
+  double* J3x = arena.take(3 * pw(n, 4));
+  double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
+  double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
+  double* J2xxx = K >= 3 ? arena.take(3 * pw(n, 5)) : nullptr;
+  double* J3xxx = K >= 3 ? arena.take(3 * pw(n, 6)) : nullptr;
+  calc_j2j3(n, T, z3, eps, J2, J3);
+  calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
+  if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
+  if (K >= 3) calc_d3j2j3_dxdxdx(n, T, z3, z3x, eps, J2xxx, J3xxx);
+  calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
+  calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
+  if (K >= 2) calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
+  if (K >= 3)
+    calc_d3a2a3_dxdxdx(n, x, T, rho, J3, J2x, J3x, J2xx, J3xx, J2xxx, J3xxx, b3->A2_xxx.data(), b3->A3_xxx.data());
+}
+
+void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b, D2aDxDxBlocks* b2,
+             D3aDxDxDxBlocks* b3, int& flag) {
+  arena.reserve(arena_need_ax(n, K));
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  Pairs sig, epsij;
+  moments_x(n, x, T, rho, d, b);
+  contact_x(n, d, K, b, K >= 2 ? b2->g_xx.data() : nullptr, K >= 3 ? b3->g_xxx.data() : nullptr);
+  c1_ax(n, K, b, b2, b3);
+  pair_sums_x(n, x, T, K, eps, sig.data(), epsij.data(), b, K >= 2 ? b2->m2es3_xx.data() : nullptr,
+              K >= 2 ? b2->m2e2s3_xx.data() : nullptr);
+  integrals_x(n, b.zeta3, b.zeta3_x.data(), K,
+              {&b.I1, b.I1_x.data(), K >= 2 ? b2->I1_xx.data() : nullptr, K >= 3 ? b3->I1_xxx.data() : nullptr,
+               &b.I2, b.I2_x.data(), K >= 2 ? b2->I2_xx.data() : nullptr, K >= 3 ? b3->I2_xxx.data() : nullptr});
+  if (store.is_assoc) assoc_ax(n, x, T, rho, K, sig.data(), b, b2, b3, flag);
+  if (store.is_polar) polar_ax(n, x, T, rho, K, eps, b, b2, b3);
 }
 
 // Hard-sphere term per segment a_hs and its composition derivatives to order K
@@ -776,71 +838,43 @@ void calc_d2a_dtdx(int n, const double* x, double T, double rho, double* d2adtdx
 
 namespace {
 
-// Preparation of the Z composition derivatives of order K (1 or 2), the calls in
-// the order of the quantity's list.
-void prep_zx(int n, const double* x, double T, double rho, int K, DzDxBlocks& b, D2zDxDxBlocks* b2, int& flag) {
-  using namespace eos_base;
+// The arena the association and polar steps of Z take for order K (ng contact
+// values: the single value with is_simp).
+size_t arena_need_zx(int n, int K, size_t ng) {
+  size_t need = 0;
+  if (store.is_assoc) {
+    need += 50 * (pw(n, 2) + pw(n, 3)) + ng * (1 + n);
+    if (K >= 2) need += 50 * pw(n, 4) + ng * pw(n, 2);
+  }
+  if (store.is_polar) {
+    need += 6 * (pw(n, 2) + 2 * pw(n, 3) + pw(n, 4));
+    if (K >= 2) need += 6 * (pw(n, 4) + pw(n, 5));
+  }
+  return need;
+}
+
+// The rho-scaled density derivatives of the contact values, dg, with their
+// composition derivatives to order K (after contact_x, which gives g_x).
+void contact_rho_x(int n, const double* d, int K, DzDxBlocks& b, D2zDxDxBlocks* b2) {
   namespace es = eos_base_simp;
-  const bool assoc = store.is_assoc, polar = store.is_polar;
-  const bool simp = store.is_simp;
-  const size_t ng = simp ? 1 : pw(n, 2);  // contact values (the single value with is_simp)
-  {
-    size_t need = 0;
-    if (assoc) {
-      need += 50 * (pw(n, 2) + pw(n, 3)) + ng * (1 + n);
-      if (K >= 2) need += 50 * pw(n, 4) + ng * pw(n, 2);
-    }
-    if (polar) {
-      need += 6 * (pw(n, 2) + 2 * pw(n, 3) + pw(n, 4));
-      if (K >= 2) need += 6 * (pw(n, 4) + pw(n, 5));
-    }
-    arena.reserve(need);
-  }
-  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
-  Pairs sig, epsij;
-  set_mmean(n, x, 0);
-  calc_d(n, 0, T, d);
-  if (!simp) {
-    calc_zeta(n, x, 0, rho, d, 0, b.zeta0);
-    calc_zeta(n, x, 0, rho, d, 1, b.zeta1);
-    calc_zeta(n, x, 0, rho, d, 2, b.zeta2);
-    calc_dzeta_dx(n, rho, d, 0, b.zeta0_x.data());
-    calc_dzeta_dx(n, rho, d, 1, b.zeta1_x.data());
-    calc_dzeta_dx(n, rho, d, 2, b.zeta2_x.data());
-  }
-  calc_zeta(n, x, 0, rho, d, 3, b.zeta3);
-  calc_dzeta_dx(n, rho, d, 3, b.zeta3_x.data());
   const double z3 = b.zeta3;
   const double *z2x = b.zeta2_x.data(), *z3x = b.zeta3_x.data();
-  if (K == 1) {
-    if (simp) {
-      es::calc_g_simp(z3, b.g[0]);
-      es::calc_dg_drho_simp(z3, b.dg[0]);
-      es::calc_dg_dx_simp(n, z3, z3x, b.g_x.data());
-      es::calc_d2g_drhodx_simp(n, z3, z3x, b.dg_x.data());
-    } else {
-      calc_gij(n, 0, d, b.zeta2, z3, b.g.data());
-      calc_dgij_drho(n, 0, d, b.zeta2, z3, b.dg.data());
-      calc_dgij_dx(n, d, b.zeta2, z3, z2x, z3x, b.g_x.data());
-      calc_d2gij_drhodx(n, d, b.zeta2, z3, z2x, z3x, b.dg_x.data());
-    }
+  if (store.is_simp) {
+    es::calc_dg_drho_simp(z3, b.dg[0]);
+    es::calc_d2g_drhodx_simp(n, z3, z3x, b.dg_x.data());
+    if (K >= 2) es::calc_d3g_drhodxdx_simp(n, z3, z3x, b2->dg_xx.data());
   } else {
-    if (simp) {
-      es::calc_g_simp(z3, b.g[0]);
-      es::calc_dg_dx_simp(n, z3, z3x, b.g_x.data());
-      es::calc_d2g_dxdx_simp(n, z3, z3x, b2->g_xx.data());
-      es::calc_dg_drho_simp(z3, b.dg[0]);
-      es::calc_d2g_drhodx_simp(n, z3, z3x, b.dg_x.data());
-      es::calc_d3g_drhodxdx_simp(n, z3, z3x, b2->dg_xx.data());
-    } else {
-      calc_gij(n, 0, d, b.zeta2, z3, b.g.data());
-      calc_dgij_dx(n, d, b.zeta2, z3, z2x, z3x, b.g_x.data());
-      calc_d2gij_dxdx(n, d, b.zeta2, z3, z2x, z3x, b2->g_xx.data());
-      calc_dgij_drho(n, 0, d, b.zeta2, z3, b.dg.data());
-      calc_d2gij_drhodx(n, d, b.zeta2, z3, z2x, z3x, b.dg_x.data());
-      calc_d3gij_drhodxdx(n, d, b.zeta2, z3, z2x, z3x, b.dg_x.data(), b2->dg_xx.data());
-    }
+    eos_base::calc_dgij_drho(n, 0, d, b.zeta2, z3, b.dg.data());
+    eos_base::calc_d2gij_drhodx(n, d, b.zeta2, z3, z2x, z3x, b.dg_x.data());
+    if (K >= 2) eos_base::calc_d3gij_drhodxdx(n, d, b.zeta2, z3, z2x, z3x, b.dg_x.data(), b2->dg_xx.data());
   }
+}
+
+// C1 and its eta-derivative dC1 with their composition derivatives to order K.
+void c1_zx(int n, int K, DzDxBlocks& b, D2zDxDxBlocks* b2) {
+  using namespace eos_base;
+  const double z3 = b.zeta3;
+  const double* z3x = b.zeta3_x.data();
   calc_c1(z3, b.C1);
   calc_dc1_deta(z3, b.C1, b.dC1);
   calc_dc1_dx(n, z3, z3x, b.C1, b.dC1, b.C1_x.data());
@@ -852,80 +886,106 @@ void prep_zx(int n, const double* x, double T, double rho, int K, DzDxBlocks& b,
     calc_d3c1_deta2dx(n, z3, z3x, b.C1, b.dC1, d2C1, b.C1_x.data(), b.dC1_x.data(), d2C1_x);
     calc_d3c1_detadxdx(n, z3, z3x, b.C1, b.dC1, d2C1, b.C1_x.data(), b.dC1_x.data(), d2C1_x, b2->dC1_xx.data());
   }
-  calc_sigeps(n, 0, T, eps, sig.data(), epsij.data());
-  calc_pertterm(n, x, 0, T, sig.data(), epsij.data(), b.m2es3, b.m2e2s3);
-  calc_dpertterm_dx(n, x, T, sig.data(), epsij.data(), b.m2es3_x.data(), b.m2e2s3_x.data());
-  if (K >= 2) calc_d2pertterm_dxdx(n, T, sig.data(), epsij.data(), b2->m2es3_xx.data(), b2->m2e2s3_xx.data());
-  {
-    double I1 = 0, I1_x[fluid_module::kMaxComp], I1_xx[fluid_module::kMaxComp * fluid_module::kMaxComp];
-    calc_intgpert(z3, I1, b.I2);
-    calc_dintgpert_dx(n, z3, z3x, I1_x, b.I2_x.data());
-    if (K >= 2) calc_d2intgpert_dxdx(n, z3, z3x, I1_xx, b2->I2_xx.data());
-    calc_dintgpert_deta(z3, b.detaI1, b.detaI2);
-    calc_d2intgpert_detadx(n, z3, z3x, b.detaI1_x.data(), b.detaI2_x.data());
-    if (K >= 2) calc_d3intgpert_detadxdx(n, z3, z3x, b2->detaI1_xx.data(), b2->detaI2_xx.data());
-  }
-  if (assoc) {
-    double* D = arena.take(25 * pw(n, 2));
-    double* dD = arena.take(25 * pw(n, 2));
-    double* Dx = arena.take(25 * pw(n, 3));
-    double* dDx = arena.take(25 * pw(n, 3));
-    double* Dxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
-    double* dDxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
-    // The strengths take the plain density derivatives of the contact values.
-    auto plain = [&](const double* src, size_t cnt) {
-      double* p = arena.take(cnt);
-      for (size_t e = 0; e < cnt; ++e) p[e] = src[e] / rho;
-      return p;
-    };
-    calc_deltaab(n, 0, T, sig.data(), b.g.data(), D);
-    calc_ddeltaab_drho(n, 0, T, sig.data(), plain(b.dg.data(), ng), dD);
-    calc_ddeltaab_dx(n, T, sig.data(), b.g_x.data(), Dx);
-    if (K == 1) {
-      calc_d2deltaab_drhodx(n, T, sig.data(), plain(b.dg_x.data(), ng * n), dDx);
-    } else {
-      calc_d2deltaab_dxdx(n, T, sig.data(), b2->g_xx.data(), Dxx);
-      calc_d2deltaab_drhodx(n, T, sig.data(), plain(b.dg_x.data(), ng * n), dDx);
-      calc_d3deltaab_drhodxdx(n, T, sig.data(), plain(b2->dg_xx.data(), ng * pw(n, 2)), dDxx);
-    }
-    calc_xnhb(n, x, 0, rho, D, b.X.data(), flag);
-    calc_dxnhb_drho(n, x, 0, rho, D, dD, b.X.data(), b.dX.data(), flag);
-    calc_dxnhb_dx(n, x, rho, D, Dx, b.X.data(), b.X_x.data(), flag);
-    if (K >= 2) calc_d2xnhb_dxdx(n, x, rho, D, Dx, Dxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), flag);
-    calc_d2xnhb_drhodx(n, x, rho, D, Dx, dD, dDx, b.X.data(), b.X_x.data(), b.dX.data(), b.dX_x.data(), flag);
-    if (K >= 2)
-      calc_d3xnhb_drhodxdx(n, x, rho, D, Dx, Dxx, dD, dDx, dDxx, b.X.data(), b.X_x.data(), b2->X_xx.data(),
-                           b.dX.data(), b.dX_x.data(), b2->dX_xx.data(), flag);
-  }
-  if (polar) {
-    double* J2 = arena.take(3 * pw(n, 2));
-    double* dJ2 = arena.take(3 * pw(n, 2));
-    double* J3 = arena.take(3 * pw(n, 3));
-    double* dJ3 = arena.take(3 * pw(n, 3));
-    double* J2x = arena.take(3 * pw(n, 3));
-    double* dJ2x = arena.take(3 * pw(n, 3));
-    double* J3x = arena.take(3 * pw(n, 4));
-    double* dJ3x = arena.take(3 * pw(n, 4));
-    double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
-    double* dJ2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
-    double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
-    double* dJ3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
-    calc_j2j3(n, T, z3, eps, J2, J3);
-    calc_dj2j3_drho(n, T, z3, eps, dJ2, dJ3);
-    calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
-    if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
-    calc_d2j2j3_drhodx(n, T, z3, z3x, eps, dJ2x, dJ3x);
-    if (K >= 2) calc_d3j2j3_drhodxdx(n, T, z3, z3x, eps, dJ2xx, dJ3xx);
-    calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
-    calc_da2a3_drho(n, x, 0, T, rho, J2, J3, dJ2, dJ3, b.A2_RHO.data(), b.A3_RHO.data());
-    calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
-    if (K >= 2)
-      calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
-    calc_d2a2a3_drhodx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, dJ2x, dJ3x, b.A2_RHO_x.data(), b.A3_RHO_x.data());
-    if (K >= 2)
-      calc_d3a2a3_drhodxdx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, J2xx, J3xx, dJ2x, dJ3x, dJ2xx, dJ3xx,
-                           b2->A2_RHO_xx.data(), b2->A3_RHO_xx.data());
-  }
+}
+
+// I2 and the eta-derivatives of eta I1, eta I2 with their composition derivatives
+// to order K (I1 itself is not a block of Z).
+void integrals_zx(int n, int K, DzDxBlocks& b, D2zDxDxBlocks* b2) {
+  using namespace eos_base;
+  const double z3 = b.zeta3;
+  const double* z3x = b.zeta3_x.data();
+  double I1 = 0, I1_x[fluid_module::kMaxComp], I1_xx[fluid_module::kMaxComp * fluid_module::kMaxComp];
+  integrals_x(n, z3, z3x, K,
+              {&I1, I1_x, I1_xx, nullptr, &b.I2, b.I2_x.data(), K >= 2 ? b2->I2_xx.data() : nullptr, nullptr});
+  calc_dintgpert_deta(z3, b.detaI1, b.detaI2);
+  calc_d2intgpert_detadx(n, z3, z3x, b.detaI1_x.data(), b.detaI2_x.data());
+  if (K >= 2) calc_d3intgpert_detadxdx(n, z3, z3x, b2->detaI1_xx.data(), b2->detaI2_xx.data());
+}
+
+// Strengths and site fractions with their density derivatives and the composition
+// derivatives of both to order K.
+void assoc_zx(int n, const double* x, double T, double rho, int K, size_t ng, const double* sig, DzDxBlocks& b,
+              D2zDxDxBlocks* b2, int& flag) {
+  using namespace eos_base;
+  double* D = arena.take(25 * pw(n, 2));
+  double* dD = arena.take(25 * pw(n, 2));
+  double* Dx = arena.take(25 * pw(n, 3));
+  double* dDx = arena.take(25 * pw(n, 3));
+  double* Dxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
+  double* dDxx = K >= 2 ? arena.take(25 * pw(n, 4)) : nullptr;
+  // The strengths take the plain density derivatives of the contact values.
+  auto plain = [&](const double* src, size_t cnt) {
+    double* p = arena.take(cnt);
+    for (size_t e = 0; e < cnt; ++e) p[e] = src[e] / rho;
+    return p;
+  };
+  calc_deltaab(n, 0, T, sig, b.g.data(), D);
+  calc_ddeltaab_drho(n, 0, T, sig, plain(b.dg.data(), ng), dD);
+  calc_ddeltaab_dx(n, T, sig, b.g_x.data(), Dx);
+  if (K >= 2) calc_d2deltaab_dxdx(n, T, sig, b2->g_xx.data(), Dxx);
+  calc_d2deltaab_drhodx(n, T, sig, plain(b.dg_x.data(), ng * n), dDx);
+  if (K >= 2) calc_d3deltaab_drhodxdx(n, T, sig, plain(b2->dg_xx.data(), ng * pw(n, 2)), dDxx);
+  calc_xnhb(n, x, 0, rho, D, b.X.data(), flag);
+  calc_dxnhb_drho(n, x, 0, rho, D, dD, b.X.data(), b.dX.data(), flag);
+  calc_dxnhb_dx(n, x, rho, D, Dx, b.X.data(), b.X_x.data(), flag);
+  if (K >= 2) calc_d2xnhb_dxdx(n, x, rho, D, Dx, Dxx, b.X.data(), b.X_x.data(), b2->X_xx.data(), flag);
+  calc_d2xnhb_drhodx(n, x, rho, D, Dx, dD, dDx, b.X.data(), b.X_x.data(), b.dX.data(), b.dX_x.data(), flag);
+  if (K >= 2)
+    calc_d3xnhb_drhodxdx(n, x, rho, D, Dx, Dxx, dD, dDx, dDxx, b.X.data(), b.X_x.data(), b2->X_xx.data(),
+                         b.dX.data(), b.dX_x.data(), b2->dX_xx.data(), flag);
+}
+
+// Polar integrals and terms with their density derivatives and the composition
+// derivatives of both to order K.
+void polar_zx(int n, const double* x, double T, double rho, int K, const double* eps, DzDxBlocks& b,
+              D2zDxDxBlocks* b2) {
+  using namespace eos_base;
+  const double z3 = b.zeta3;
+  const double* z3x = b.zeta3_x.data();
+  double* J2 = arena.take(3 * pw(n, 2));
+  double* dJ2 = arena.take(3 * pw(n, 2));
+  double* J3 = arena.take(3 * pw(n, 3));
+  double* dJ3 = arena.take(3 * pw(n, 3));
+  double* J2x = arena.take(3 * pw(n, 3));
+  double* dJ2x = arena.take(3 * pw(n, 3));
+  double* J3x = arena.take(3 * pw(n, 4));
+  double* dJ3x = arena.take(3 * pw(n, 4));
+  double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
+  double* dJ2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
+  double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
+  double* dJ3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
+  calc_j2j3(n, T, z3, eps, J2, J3);
+  calc_dj2j3_drho(n, T, z3, eps, dJ2, dJ3);
+  calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
+  if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
+  calc_d2j2j3_drhodx(n, T, z3, z3x, eps, dJ2x, dJ3x);
+  if (K >= 2) calc_d3j2j3_drhodxdx(n, T, z3, z3x, eps, dJ2xx, dJ3xx);
+  calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
+  calc_da2a3_drho(n, x, 0, T, rho, J2, J3, dJ2, dJ3, b.A2_RHO.data(), b.A3_RHO.data());
+  calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
+  if (K >= 2) calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
+  calc_d2a2a3_drhodx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, dJ2x, dJ3x, b.A2_RHO_x.data(), b.A3_RHO_x.data());
+  if (K >= 2)
+    calc_d3a2a3_drhodxdx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, J2xx, J3xx, dJ2x, dJ3x, dJ2xx, dJ3xx,
+                         b2->A2_RHO_xx.data(), b2->A3_RHO_xx.data());
+}
+
+// Preparation of the Z composition derivatives of order K (1 or 2): the steps of
+// the a preparation with the density derivative of each term beside it.
+void prep_zx(int n, const double* x, double T, double rho, int K, DzDxBlocks& b, D2zDxDxBlocks* b2, int& flag) {
+  const size_t ng = store.is_simp ? 1 : pw(n, 2);  // contact values (the single value with is_simp)
+  arena.reserve(arena_need_zx(n, K, ng));
+  double d[fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  Pairs sig, epsij;
+  moments_x(n, x, T, rho, d, b);
+  contact_x(n, d, K, b, K >= 2 ? b2->g_xx.data() : nullptr, nullptr);
+  contact_rho_x(n, d, K, b, b2);
+  c1_zx(n, K, b, b2);
+  pair_sums_x(n, x, T, K, eps, sig.data(), epsij.data(), b, K >= 2 ? b2->m2es3_xx.data() : nullptr,
+              K >= 2 ? b2->m2e2s3_xx.data() : nullptr);
+  integrals_zx(n, K, b, b2);
+  if (store.is_assoc) assoc_zx(n, x, T, rho, K, ng, sig.data(), b, b2, flag);
+  if (store.is_polar) polar_zx(n, x, T, rho, K, eps, b, b2);
 }
 
 // Hard-sphere part of Z per segment and its first composition derivatives.
@@ -1047,37 +1107,112 @@ void calc_d2z_dxdx_prep(int n, const double* x, double T, double rho, D2zDxDxBlo
   prep_zx(n, x, T, rho, 2, b, &b, flag);
 }
 
-void calc_d2z_dxdx_base(int n, const double* x, double rho, const D2zDxDxBlocks& b, double* out) {
+namespace {
+
+// Second composition derivatives of the hard-sphere part of Z per segment.
+void zhs_xx(int n, const D2zDxDxBlocks& b, double* Zxx) {
   namespace es = eos_base_simp;
+  if (store.is_simp || n == 1) {
+    es::calc_d2z_hs_dxdx_simp(n, b.zeta3, b.zeta3_x.data(), Zxx);
+    return;
+  }
+  const double z[4] = {b.zeta0, b.zeta1, b.zeta2, b.zeta3};
+  const double* zx[4] = {b.zeta0_x.data(), b.zeta1_x.data(), b.zeta2_x.data(), b.zeta3_x.data()};
+  const MomentDerivs<Jet (*)(const double*, const double*)> m(zhs_jet, z, 2);
+  for (int l = 0; l < n; ++l)
+    for (int k = 0; k < n; ++k) {
+      double s = 0;
+      for (int p = 0; p < 4; ++p)
+        for (int q = 0; q < 4; ++q) s += m.H[p][q] * zx[p][k] * zx[q][l];
+      Zxx[k + n * l] = s;
+    }
+}
+
+// The chain ratio Q = dg(i,i)/g(i,i) of component i and its composition
+// derivatives in x_k, x_l.
+void chain_ratio_x(int n, const D2zDxDxBlocks& b, int i, int k, int l, double& Q, double& Qk, double& Ql,
+                   double& Qkl) {
+  const GSlot s = gslot(n, i);
+  const double G = b.g[s.o], dG = b.dg[s.o];
+  const double Gk = b.g_x[s.o + s.s * k], Gl = b.g_x[s.o + s.s * l], Gkl = b.g_xx[s.o + s.s * (k + n * l)];
+  const double dGk = b.dg_x[s.o + s.s * k], dGl = b.dg_x[s.o + s.s * l], dGkl = b.dg_xx[s.o + s.s * (k + n * l)];
+  Q = dG / G;
+  Qk = (dGk - Q * Gk) / G;
+  Ql = (dGl - Q * Gl) / G;
+  Qkl = (dGkl - Qk * Gl - Ql * Gk - Q * Gkl) / G;
+}
+
+// The chain part of d2Z/dx_k dx_l.
+double chain_zxx(int n, const double* x, const D2zDxDxBlocks& b, int k, int l) {
+  double Q, Qk, Ql, Qkl, chain = 0;
+  chain_ratio_x(n, b, k, k, l, Q, Qk, Ql, Qkl);
+  chain += (store.mseg[k] - 1) * Ql;
+  chain_ratio_x(n, b, l, k, l, Q, Qk, Ql, Qkl);
+  chain += (store.mseg[l] - 1) * Qk;
+  for (int i = 0; i < n; ++i) {
+    chain_ratio_x(n, b, i, k, l, Q, Qk, Ql, Qkl);
+    chain += x[i] * (store.mseg[i] - 1) * Qkl;
+  }
+  return chain;
+}
+
+// The association part of d2Z/dx_k dx_l.
+double assoc_zxx(int n, const double* x, double rho, const D2zDxDxBlocks& b, int k, int l) {
+  const size_t sX = static_cast<size_t>(n) * kNs;
+  const int kl = k + n * l;
+  auto F1 = [&](int ia, int a) {
+    const double X = b.X[ia];
+    return (1 / X - 0.5) * b.dX_x[ia + sX * a] - b.X_x[ia + sX * a] * b.dX[ia] / (X * X);
+  };
+  double assoc = 0;
+  for (int s = 0; s < store.nhb_typ[k]; ++s) assoc += store.nhb_no(k, s) * F1(k + n * s, l);
+  for (int s = 0; s < store.nhb_typ[l]; ++s) assoc += store.nhb_no(l, s) * F1(l + n * s, k);
+  for (int i = 0; i < n; ++i) {
+    double si = 0;
+    for (int s = 0; s < store.nhb_typ[i]; ++s) {
+      const int ia = i + n * s;
+      const double X = b.X[ia], dX = b.dX[ia];
+      const double Xk = b.X_x[ia + sX * k], Xl = b.X_x[ia + sX * l], Xkl = b.X_xx[ia + sX * kl];
+      const double dXk = b.dX_x[ia + sX * k], dXl = b.dX_x[ia + sX * l], dXkl = b.dX_xx[ia + sX * kl];
+      si += store.nhb_no(i, s) * ((1 / X - 0.5) * dXkl - (Xk * dXl + Xl * dXk + Xkl * dX) / (X * X) +
+                                  2 * Xk * Xl * dX / (X * X * X));
+    }
+    assoc += x[i] * si;
+  }
+  assoc *= rho;
+  return assoc;
+}
+
+// The polar part of d2Z/dx_k dx_l.
+double polar_zxx(int n, double rho, const D2zDxDxBlocks& b, int k, int l) {
+  const int kl = k + n * l;
+  double polar = 0;
+  for (int t = store.s - 1; t < store.e; ++t) {
+    const double v[4] = {b.A2[t], b.A3[t], b.A2_RHO[t], b.A3_RHO[t]};
+    const PolarW W(v);
+    const double vk[4] = {b.A2_x[t + 3 * k], b.A3_x[t + 3 * k], b.A2_RHO_x[t + 3 * k], b.A3_RHO_x[t + 3 * k]};
+    const double vl[4] = {b.A2_x[t + 3 * l], b.A3_x[t + 3 * l], b.A2_RHO_x[t + 3 * l], b.A3_RHO_x[t + 3 * l]};
+    const double vkl[4] = {b.A2_xx[t + 3 * kl], b.A3_xx[t + 3 * kl], b.A2_RHO_xx[t + 3 * kl], b.A3_RHO_xx[t + 3 * kl]};
+    double s = 0;
+    for (int a = 0; a < 4; ++a) {
+      s += W.g[a] * vkl[a];
+      for (int c = 0; c < 4; ++c) s += W.H[a][c] * vk[a] * vl[c];
+    }
+    polar += s;
+  }
+  polar *= rho;
+  return polar;
+}
+
+}  // namespace
+
+void calc_d2z_dxdx_base(int n, const double* x, double rho, const D2zDxDxBlocks& b, double* out) {
   if (n < 1) return;
   const double mm = store.mmean, eta = b.zeta3;
   double Zhs, Zx[fluid_module::kMaxComp], Zxx[fluid_module::kMaxComp * fluid_module::kMaxComp];
   zhs_x(n, b, Zhs, Zx);
-  if (store.is_simp || n == 1) {
-    es::calc_d2z_hs_dxdx_simp(n, eta, b.zeta3_x.data(), Zxx);
-  } else {
-    const double z[4] = {b.zeta0, b.zeta1, b.zeta2, b.zeta3};
-    const double* zx[4] = {b.zeta0_x.data(), b.zeta1_x.data(), b.zeta2_x.data(), b.zeta3_x.data()};
-    const MomentDerivs<Jet (*)(const double*, const double*)> m(zhs_jet, z, 2);
-    for (int l = 0; l < n; ++l)
-      for (int k = 0; k < n; ++k) {
-        double s = 0;
-        for (int p = 0; p < 4; ++p)
-          for (int q = 0; q < 4; ++q) s += m.H[p][q] * zx[p][k] * zx[q][l];
-        Zxx[k + n * l] = s;
-      }
-  }
-  // Chain: Q(i) = dg(i,i)/g(i,i) and its composition derivatives.
-  auto Qd = [&](int i, int k, int l, double& Q, double& Qk, double& Ql, double& Qkl) {
-    const GSlot s = gslot(n, i);
-    const double G = b.g[s.o], dG = b.dg[s.o];
-    const double Gk = b.g_x[s.o + s.s * k], Gl = b.g_x[s.o + s.s * l], Gkl = b.g_xx[s.o + s.s * (k + n * l)];
-    const double dGk = b.dg_x[s.o + s.s * k], dGl = b.dg_x[s.o + s.s * l], dGkl = b.dg_xx[s.o + s.s * (k + n * l)];
-    Q = dG / G;
-    Qk = (dGk - Q * Gk) / G;
-    Ql = (dGl - Q * Gl) / G;
-    Qkl = (dGkl - Qk * Gl - Ql * Gk - Q * Gkl) / G;
-  };
+  zhs_xx(n, b, Zxx);
+  // Dispersion: P = m2e2s3 B with B = C1 detaI2 + dC1 eta I2, and their first derivatives.
   const double B = b.C1 * b.detaI2 + b.dC1 * eta * b.I2;
   double Bx[fluid_module::kMaxComp], Px[fluid_module::kMaxComp];
   for (int k = 0; k < n; ++k) {
@@ -1085,21 +1220,11 @@ void calc_d2z_dxdx_base(int n, const double* x, double rho, const D2zDxDxBlocks&
             b.dC1 * (b.zeta3_x[k] * b.I2 + eta * b.I2_x[k]);
     Px[k] = b.m2e2s3_x[k] * B + b.m2e2s3 * Bx[k];
   }
-  const size_t sX = static_cast<size_t>(n) * kNs;
   for (int l = 0; l < n; ++l)
     for (int k = 0; k < n; ++k) {
       const int kl = k + n * l;
       const double mk = store.mseg[k], ml = store.mseg[l];
-      double Q, Qk, Ql, Qkl, chain = 0;
-      Qd(k, k, l, Q, Qk, Ql, Qkl);
-      chain += (mk - 1) * Ql;
-      Qd(l, k, l, Q, Qk, Ql, Qkl);
-      chain += (ml - 1) * Qk;
-      for (int i = 0; i < n; ++i) {
-        Qd(i, k, l, Q, Qk, Ql, Qkl);
-        chain += x[i] * (store.mseg[i] - 1) * Qkl;
-      }
-      const double hc = mk * Zx[l] + ml * Zx[k] + mm * Zxx[kl] - chain;
+      const double hc = mk * Zx[l] + ml * Zx[k] + mm * Zxx[kl] - chain_zxx(n, x, b, k, l);
       const double Bkl = b.C1_xx[kl] * b.detaI2 + b.C1_x[k] * b.detaI2_x[l] + b.C1_x[l] * b.detaI2_x[k] +
                          b.C1 * b.detaI2_xx[kl] + b.dC1_xx[kl] * eta * b.I2 +
                          b.dC1_x[k] * (b.zeta3_x[l] * b.I2 + eta * b.I2_x[l]) +
@@ -1110,46 +1235,8 @@ void calc_d2z_dxdx_base(int n, const double* x, double rho, const D2zDxDxBlocks&
                           (2 * (b.m2es3_xx[kl] * b.detaI1 + b.m2es3_x[k] * b.detaI1_x[l] +
                                 b.m2es3_x[l] * b.detaI1_x[k] + b.m2es3 * b.detaI1_xx[kl]) +
                            mk * Px[l] + ml * Px[k] + mm * Pkl);
-      double assoc = 0;
-      if (store.is_assoc) {
-        auto F1 = [&](int ia, int a) {
-          const double X = b.X[ia];
-          return (1 / X - 0.5) * b.dX_x[ia + sX * a] - b.X_x[ia + sX * a] * b.dX[ia] / (X * X);
-        };
-        for (int s = 0; s < store.nhb_typ[k]; ++s) assoc += store.nhb_no(k, s) * F1(k + n * s, l);
-        for (int s = 0; s < store.nhb_typ[l]; ++s) assoc += store.nhb_no(l, s) * F1(l + n * s, k);
-        for (int i = 0; i < n; ++i) {
-          double si = 0;
-          for (int s = 0; s < store.nhb_typ[i]; ++s) {
-            const int ia = i + n * s;
-            const double X = b.X[ia], dX = b.dX[ia];
-            const double Xk = b.X_x[ia + sX * k], Xl = b.X_x[ia + sX * l], Xkl = b.X_xx[ia + sX * kl];
-            const double dXk = b.dX_x[ia + sX * k], dXl = b.dX_x[ia + sX * l], dXkl = b.dX_xx[ia + sX * kl];
-            si += store.nhb_no(i, s) * ((1 / X - 0.5) * dXkl - (Xk * dXl + Xl * dXk + Xkl * dX) / (X * X) +
-                                        2 * Xk * Xl * dX / (X * X * X));
-          }
-          assoc += x[i] * si;
-        }
-        assoc *= rho;
-      }
-      double polar = 0;
-      if (store.is_polar) {
-        for (int t = store.s - 1; t < store.e; ++t) {
-          const double v[4] = {b.A2[t], b.A3[t], b.A2_RHO[t], b.A3_RHO[t]};
-          const PolarW W(v);
-          const double vk[4] = {b.A2_x[t + 3 * k], b.A3_x[t + 3 * k], b.A2_RHO_x[t + 3 * k], b.A3_RHO_x[t + 3 * k]};
-          const double vl[4] = {b.A2_x[t + 3 * l], b.A3_x[t + 3 * l], b.A2_RHO_x[t + 3 * l], b.A3_RHO_x[t + 3 * l]};
-          const double vkl[4] = {b.A2_xx[t + 3 * kl], b.A3_xx[t + 3 * kl], b.A2_RHO_xx[t + 3 * kl],
-                                 b.A3_RHO_xx[t + 3 * kl]};
-          double s = 0;
-          for (int a = 0; a < 4; ++a) {
-            s += W.g[a] * vkl[a];
-            for (int c = 0; c < 4; ++c) s += W.H[a][c] * vk[a] * vl[c];
-          }
-          polar += s;
-        }
-        polar *= rho;
-      }
+      const double assoc = store.is_assoc ? assoc_zxx(n, x, rho, b, k, l) : 0;
+      const double polar = store.is_polar ? polar_zxx(n, rho, b, k, l) : 0;
       out[kl] = hc + disp + assoc + polar;
     }
 }

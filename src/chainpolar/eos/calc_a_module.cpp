@@ -99,51 +99,51 @@ void put(const double* from, int count, double* to) {
   for (int i = 0; i < count; ++i) to[i] = from[i];
 }
 
-// The level of (n, x, icomp, T) with orders 0..K (K > 0 only for the mixture, icomp 0).
-const TLevel& temperature_level(int n, const double* x, int icomp, double T, int K) {
-  using namespace eos_base;
-  TLevel& t = tlevel;
-  bool same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1);
-  bool same_x = same;
-  if (same) {
-    // One pass over the key without early exits: the key nearly always matches.
-    std::uint64_t diff = 0, diff_x = 0;
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    for (int i = 0; i < n; ++i) diff_x |= bits(t.x[i]) ^ bits(x[i]);
-    if (!(fixed_depth > 0 && t.verified == fixed_epoch)) {
-      for (int i = 0; i < n; ++i) {
-        diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
-        diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
-        diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
-        diff |= bits(t.parat[i]) ^ bits(store.parat[i]);
-        diff |= bits(t.saftpar[i]) ^ bits(store.saftpar[i]);
-        for (int k = 0; k < n; ++k)
-          diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
-      }
+// Whether the kept level holds (n, icomp, T) and the store's component parameters
+// (same), and also the composition x (same_x). One pass over the key without early
+// exits: the key nearly always matches. Within one FixedParameters scope the
+// parameters are compared at the level's first use only.
+void level_key(const TLevel& t, int n, const double* x, int icomp, double T, bool& same, bool& same_x) {
+  same = t.set && t.n == n && t.icomp == icomp && same_bits(&t.T, &T, 1);
+  same_x = same;
+  if (!same) return;
+  std::uint64_t diff = 0, diff_x = 0;
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (int i = 0; i < n; ++i) diff_x |= bits(t.x[i]) ^ bits(x[i]);
+  if (!(fixed_depth > 0 && t.verified == fixed_epoch)) {
+    for (int i = 0; i < n; ++i) {
+      diff |= bits(t.mseg[i]) ^ bits(store.mseg[i]);
+      diff |= bits(t.sigma[i]) ^ bits(store.sigma[i]);
+      diff |= bits(t.epsil[i]) ^ bits(store.epsil[i]);
+      diff |= bits(t.parat[i]) ^ bits(store.parat[i]);
+      diff |= bits(t.saftpar[i]) ^ bits(store.saftpar[i]);
+      for (int k = 0; k < n; ++k)
+        diff |= bits(t.kij[n * i + k]) ^ bits(store.k_ij_[fluid_module::kMaxComp * i + k]);
     }
-    same = diff == 0;
-    same_x = same && diff_x == 0;
   }
-  // The parameters kept are the store's from here on (compared equal, or taken below).
-  if (fixed_depth > 0) t.verified = fixed_epoch;
-  if (!same) {
-    t.set = true;
-    t.n = n;
-    t.icomp = icomp;
-    t.T = T;
-    put(store.mseg.data(), n, t.mseg.data());
-    put(store.sigma.data(), n, t.sigma.data());
-    put(store.epsil.data(), n, t.epsil.data());
-    put(store.parat.data(), n, t.parat.data());
-    put(store.saftpar.data(), n, t.saftpar.data());
-    for (int j = 0; j < n; ++j) put(&store.k_ij_[fluid_module::kMaxComp * j], n, &t.kij[n * j]);
-    t.Kt = -1;
-  }
-  if (!same_x) {
-    ++t.gen;
-    put(x, n, t.x.data());
-    t.K = -1;
-  }
+  same = diff == 0;
+  same_x = same && diff_x == 0;
+}
+
+// A new key (n, icomp, T) with the store's parameters: the temperature part is formed anew.
+void level_rekey(TLevel& t, int n, int icomp, double T) {
+  t.set = true;
+  t.n = n;
+  t.icomp = icomp;
+  t.T = T;
+  put(store.mseg.data(), n, t.mseg.data());
+  put(store.sigma.data(), n, t.sigma.data());
+  put(store.epsil.data(), n, t.epsil.data());
+  put(store.parat.data(), n, t.parat.data());
+  put(store.saftpar.data(), n, t.saftpar.data());
+  for (int j = 0; j < n; ++j) put(&store.k_ij_[fluid_module::kMaxComp * j], n, &t.kij[n * j]);
+  t.Kt = -1;
+}
+
+// Order 0 where missing: diameters, energies and pair parameters (Kt), the mixing
+// sums and the sums of the moments (K).
+void level_order0(TLevel& t, int n, const double* x, int icomp, double T) {
+  using namespace eos_base;
   if (t.Kt < 0) {
     for (auto& row : t.d) std::fill(row, row + n, 0.0);
     std::fill(t.eps, t.eps + n, 0.0);
@@ -165,6 +165,13 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     }
     t.K = 0;
   }
+}
+
+// Orders 1..K where missing (the mixture): the temperature derivatives of the
+// diameters and pair energies (Kt), of the mixing sums and, first order, of the
+// moment sums (K).
+void level_orders(TLevel& t, int n, const double* x, double T, int K) {
+  using namespace eos_base;
   const double* sig = t.sig.data();
   double* const e[4] = {t.epsij[0].data(), t.epsij[1].data(), t.epsij[2].data(), t.epsij[3].data()};
   if (K >= 1 && t.Kt < 1) {
@@ -200,6 +207,23 @@ const TLevel& temperature_level(int n, const double* x, int icomp, double T, int
     calc_d3pertterm_dt3(n, x, T, sig, e[0], e[1], e[2], e[3], t.m2es3[3], t.m2e2s3[3]);
     t.K = 3;
   }
+}
+
+// The level of (n, x, icomp, T) with orders 0..K (K > 0 only for the mixture, icomp 0).
+const TLevel& temperature_level(int n, const double* x, int icomp, double T, int K) {
+  TLevel& t = tlevel;
+  bool same, same_x;
+  level_key(t, n, x, icomp, T, same, same_x);
+  // The parameters kept are the store's from here on (compared equal, or taken below).
+  if (fixed_depth > 0) t.verified = fixed_epoch;
+  if (!same) level_rekey(t, n, icomp, T);
+  if (!same_x) {
+    ++t.gen;
+    put(x, n, t.x.data());
+    t.K = -1;
+  }
+  level_order0(t, n, x, icomp, T);
+  level_orders(t, n, x, T, K);
   return t;
 }
 
@@ -1381,19 +1405,16 @@ auto zt_places2(B& b) {
                      {b.A3_RHO.data(), b.A3_TRHO.data(), b.A3_TTRHO.data()}};
 }
 
-void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces<double>& o, int& flag) {
-  using namespace eos_base;
-  double d[3][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
-  Pairs sig, epsij[3];
-  set_mmean(n, x, 0);
-  {
-    double* const dd[3] = {d[0], d[1], d[2]};
-    double* const ee[3] = {epsij[0].data(), epsij[1].data(), epsij[2].data()};
-    take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
-  }
+// The steps of the Z temperature-family preparation (orders K = 1, 2): each term
+// and its density derivative with their temperature derivatives to order K, in
+// the order prep_zt calls them. d, eps, sig are the level's.
+using ZTOut = ZTPlaces<double>;
+
+// The moments and their temperature derivatives (zeta0..2 only without is_simp).
+void zt_moments(int n, const double* x, double rho, int K, double (*d)[fluid_module::kMaxComp], const ZTOut& o) {
   auto zetas = [&](int k) {
     *o.zeta[1][k] = level_zeta_t(rho, k);
-    if (K >= 2) calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
+    if (K >= 2) eos_base::calc_d2zeta_dt2(n, x, rho, d[0], d[1], d[2], k, *o.zeta[2][k]);
   };
   if (!store.is_simp) {
     *o.zeta0 = level_zeta(n, 0, rho, 0);
@@ -1404,23 +1425,35 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
   }
   *o.zeta[0][3] = level_zeta(n, 0, rho, 3);
   zetas(3);
+}
+
+// The contact values g and their rho-scaled density derivatives dg.
+void zt_contact(int n, double rho, int K, double (*d)[fluid_module::kMaxComp], const ZTOut& o) {
+  using namespace eos_base;
+  namespace es = eos_base_simp;
   const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = K >= 2 ? *o.zeta[2][3] : 0;
   if (store.is_simp) {
-    eos_base_simp::calc_g_simp(eta, o.g[0][0]);
-    eos_base_simp::calc_dg_dt_simp(eta, et, o.g[1][0]);
-    if (K >= 2) eos_base_simp::calc_d2g_dt2_simp(eta, et, ett, o.g[2][0]);
-    eos_base_simp::calc_dg_drho_simp(eta, o.dg[0][0]);
-    eos_base_simp::calc_d2g_dtdrho_simp(eta, et, o.dg[1][0]);
-    if (K >= 2) eos_base_simp::calc_d3g_dt2drho_simp(eta, et, ett, o.dg[2][0]);
-  } else {
-    const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = K >= 2 ? *o.zeta[2][2] : 0;
-    level_gij(n, 0, d[0], z2, eta, rho, o.g[0]);
-    level_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, rho, o.g[1]);
-    if (K >= 2) calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
-    level_dgij_drho(n, 0, d[0], z2, eta, rho, o.dg[0]);
-    calc_d2gij_dtdrho(n, d[0], d[1], z2, eta, z2t, et, o.dg[0], o.dg[1]);
-    if (K >= 2) calc_d3gij_dt2drho(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.dg[0], o.dg[1], o.dg[2]);
+    es::calc_g_simp(eta, o.g[0][0]);
+    es::calc_dg_dt_simp(eta, et, o.g[1][0]);
+    if (K >= 2) es::calc_d2g_dt2_simp(eta, et, ett, o.g[2][0]);
+    es::calc_dg_drho_simp(eta, o.dg[0][0]);
+    es::calc_d2g_dtdrho_simp(eta, et, o.dg[1][0]);
+    if (K >= 2) es::calc_d3g_dt2drho_simp(eta, et, ett, o.dg[2][0]);
+    return;
   }
+  const double z2 = *o.zeta[0][2], z2t = *o.zeta[1][2], z2tt = K >= 2 ? *o.zeta[2][2] : 0;
+  level_gij(n, 0, d[0], z2, eta, rho, o.g[0]);
+  level_dgij_dt(n, d[0], d[1], z2, eta, z2t, et, rho, o.g[1]);
+  if (K >= 2) calc_d2gij_dt2(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.g[2]);
+  level_dgij_drho(n, 0, d[0], z2, eta, rho, o.dg[0]);
+  calc_d2gij_dtdrho(n, d[0], d[1], z2, eta, z2t, et, o.dg[0], o.dg[1]);
+  if (K >= 2) calc_d3gij_dt2drho(n, d[0], d[1], d[2], z2, eta, z2t, et, z2tt, ett, o.dg[0], o.dg[1], o.dg[2]);
+}
+
+// C1 and dC1, then I2 and the eta-derivatives of eta I1, eta I2.
+void zt_dispersion(int K, const ZTOut& o) {
+  using namespace eos_base;
+  const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = K >= 2 ? *o.zeta[2][3] : 0;
   double c1pp = 0, c1ppp = 0;
   calc_c1(eta, *o.C1[0]);
   calc_dc1_deta(eta, *o.C1[0], *o.dC1[0]);
@@ -1439,50 +1472,71 @@ void prep_zt(int n, const double* x, double T, double rho, int K, const ZTPlaces
   calc_dintgpert_deta(eta, *o.eI1[0], *o.eI2[0]);
   calc_d2intgpert_detadt(eta, et, *o.eI1[1], *o.eI2[1]);
   if (K >= 2) calc_d3intgpert_detadt2(eta, et, ett, *o.eI1[2], *o.eI2[2]);
+}
+
+// Strengths and site fractions with their density derivatives. Slots: 0 Delta,
+// 1 its T-derivative, 2 the second; 3 the plain density derivative, 4 its
+// T-derivative, 5 the second.
+void zt_assoc(int n, const double* x, double T, double rho, int K, const double* sig, const ZTOut& o, int& flag) {
+  using namespace eos_base;
+  double** D = scratch.D;
+  calc_deltaab(n, 0, T, sig, o.g[0], D[0]);
+  calc_ddeltaab_dt(n, T, sig, o.g[0], o.g[1], D[1]);
+  if (K >= 2) calc_d2deltaab_dt2(n, T, sig, o.g[0], o.g[1], o.g[2], D[2]);
+  const int np = store.is_simp ? 1 : n * n;
+  Pairs gr[3];
+  for (int q = 0; q <= K; ++q)
+    for (int e = 0; e < np; ++e) gr[q][e] = o.dg[q][e] / rho;
+  calc_ddeltaab_drho(n, 0, T, sig, gr[0].data(), D[3]);
+  calc_d2deltaab_dtdrho(n, T, sig, gr[0].data(), gr[1].data(), D[4]);
+  if (K >= 2) calc_d3deltaab_dtdtdrho(n, T, sig, gr[0].data(), gr[1].data(), gr[2].data(), D[5]);
+  double* const* X = o.X;
+  double* const* dX = o.dX;
+  calc_xnhb(n, x, 0, rho, D[0], X[0], flag);
+  calc_dxnhb_dt(n, x, rho, D[0], D[1], X[0], X[1], flag);
+  if (K >= 2) calc_d2xnhb_dt2(n, x, rho, D[0], D[1], D[2], X[0], X[1], X[2], flag);
+  calc_dxnhb_drho(n, x, 0, rho, D[0], D[3], X[0], dX[0], flag);
+  calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[3], D[4], X[0], X[1], dX[0], dX[1], flag);
+  if (K >= 2)
+    calc_d3xnhb_drhodtdt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], X[0], X[1], X[2], dX[0], dX[1], dX[2], flag);
+}
+
+// Polar integrals and terms with their density derivatives, slots as zt_assoc's.
+void zt_polar(int n, const double* x, double T, double rho, int K, const double* eps, const ZTOut& o) {
+  using namespace eos_base;
+  const double eta = *o.zeta[0][3], et = *o.zeta[1][3], ett = K >= 2 ? *o.zeta[2][3] : 0;
+  double** J2 = scratch.J2;
+  double** J3 = scratch.J3;
+  calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+  calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
+  if (K >= 2) calc_d2j2j3_dt2(n, T, eta, et, ett, eps, J2[2], J3[2]);
+  calc_dj2j3_drho(n, T, eta, eps, J2[3], J3[3]);
+  calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
+  if (K >= 2) calc_d3j2j3_dt2drho(n, T, eta, et, ett, eps, J2[5], J3[5]);
+  calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], o.A2[0], o.A3[0]);
+  calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], o.A2[1], o.A3[1]);
+  if (K >= 2) calc_d2a2a3_dt2(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], o.A2[2], o.A3[2]);
+  calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[3], J3[3], o.A2r[0], o.A3r[0]);
+  calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[3], J3[3], J2[4], J3[4], o.A2r[1], o.A3r[1]);
+  if (K >= 2)
+    calc_d3a2a3_dt2drho(n, x, T, rho, J2[3], J3[3], J2[4], J3[4], J2[5], J3[5], o.A2[2], o.A3[2], o.A2r[2], o.A3r[2]);
+}
+
+void prep_zt(int n, const double* x, double T, double rho, int K, const ZTOut& o, int& flag) {
+  double d[3][fluid_module::kMaxComp]{}, eps[fluid_module::kMaxComp]{};
+  Pairs sig, epsij[3];
+  eos_base::set_mmean(n, x, 0);
+  {
+    double* const dd[3] = {d[0], d[1], d[2]};
+    double* const ee[3] = {epsij[0].data(), epsij[1].data(), epsij[2].data()};
+    take_level(n, x, 0, T, K, dd, eps, sig.data(), ee, o.m2es3, o.m2e2s3);
+  }
+  zt_moments(n, x, rho, K, d, o);
+  zt_contact(n, rho, K, d, o);
+  zt_dispersion(K, o);
   if (store.is_assoc || store.is_polar) scratch.size(n);
-  if (store.is_assoc) {
-    // Slots: 0 Delta, 1 its T-derivative, 2 the second; 3 the plain density
-    // derivative, 4 its T-derivative, 5 the second.
-    double** D = scratch.D;
-    calc_deltaab(n, 0, T, sig.data(), o.g[0], D[0]);
-    calc_ddeltaab_dt(n, T, sig.data(), o.g[0], o.g[1], D[1]);
-    if (K >= 2) calc_d2deltaab_dt2(n, T, sig.data(), o.g[0], o.g[1], o.g[2], D[2]);
-    const int np = store.is_simp ? 1 : n * n;
-    Pairs gr[3];
-    for (int q = 0; q <= K; ++q)
-      for (int e = 0; e < np; ++e) gr[q][e] = o.dg[q][e] / rho;
-    calc_ddeltaab_drho(n, 0, T, sig.data(), gr[0].data(), D[3]);
-    calc_d2deltaab_dtdrho(n, T, sig.data(), gr[0].data(), gr[1].data(), D[4]);
-    if (K >= 2) calc_d3deltaab_dtdtdrho(n, T, sig.data(), gr[0].data(), gr[1].data(), gr[2].data(), D[5]);
-    double* const* X = o.X;
-    double* const* dX = o.dX;
-    calc_xnhb(n, x, 0, rho, D[0], X[0], flag);
-    calc_dxnhb_dt(n, x, rho, D[0], D[1], X[0], X[1], flag);
-    if (K >= 2) calc_d2xnhb_dt2(n, x, rho, D[0], D[1], D[2], X[0], X[1], X[2], flag);
-    calc_dxnhb_drho(n, x, 0, rho, D[0], D[3], X[0], dX[0], flag);
-    calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[3], D[4], X[0], X[1], dX[0], dX[1], flag);
-    if (K >= 2)
-      calc_d3xnhb_drhodtdt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], X[0], X[1], X[2], dX[0], dX[1], dX[2],
-                           flag);
-  }
-  if (store.is_polar) {
-    double** J2 = scratch.J2;
-    double** J3 = scratch.J3;
-    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
-    calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
-    if (K >= 2) calc_d2j2j3_dt2(n, T, eta, et, ett, eps, J2[2], J3[2]);
-    calc_dj2j3_drho(n, T, eta, eps, J2[3], J3[3]);
-    calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
-    if (K >= 2) calc_d3j2j3_dt2drho(n, T, eta, et, ett, eps, J2[5], J3[5]);
-    calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], o.A2[0], o.A3[0]);
-    calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], o.A2[1], o.A3[1]);
-    if (K >= 2) calc_d2a2a3_dt2(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], o.A2[2], o.A3[2]);
-    calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[3], J3[3], o.A2r[0], o.A3r[0]);
-    calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[3], J3[3], J2[4], J3[4], o.A2r[1], o.A3r[1]);
-    if (K >= 2)
-      calc_d3a2a3_dt2drho(n, x, T, rho, J2[3], J3[3], J2[4], J3[4], J2[5], J3[5], o.A2[2], o.A3[2], o.A2r[2],
-                          o.A3r[2]);
-  }
+  if (store.is_assoc) zt_assoc(n, x, T, rho, K, sig.data(), o, flag);
+  if (store.is_polar) zt_polar(n, x, T, rho, K, eps, o);
 }
 
 // Z as a jet in T (orders 1..K) from the blocks of a Z temperature-family
@@ -1593,6 +1647,62 @@ void calc_d2z_dt2(int n, const double* x, double T, double rho, double& d2zdt2) 
 
 namespace calc_a_module {
 
+namespace {
+
+// Strengths and site fractions of d2Z/dTdrho. Slots: 0 Delta, 1 its T-derivative,
+// 2 and 3 its plain first and second density derivatives, 4 and 5 their
+// T-derivatives.
+void tdrho_assoc(int n, const double* x, double T, double rho, const double* sig, D2zDtDrhoBlocks& b, int& flag) {
+  using namespace eos_base;
+  double** D = scratch.D;
+  calc_deltaab(n, 0, T, sig, b.g.data(), D[0]);
+  calc_ddeltaab_dt(n, T, sig, b.g.data(), b.g_T.data(), D[1]);
+  const int np = store.is_simp ? 1 : n * n;
+  Pairs gr{}, grr{}, grt{}, grrt{};
+  for (int e = 0; e < np; ++e) {
+    gr[e] = b.dg[e] / rho;
+    grt[e] = b.dg_T[e] / rho;
+    grr[e] = b.d2g[e] / (rho * rho);
+    grrt[e] = b.d2g_T[e] / (rho * rho);
+  }
+  calc_ddeltaab_drho(n, 0, T, sig, gr.data(), D[2]);
+  calc_d2deltaab_drho2(n, 0, T, sig, grr.data(), D[3]);
+  calc_d2deltaab_dtdrho(n, T, sig, gr.data(), grt.data(), D[4]);
+  calc_d3deltaab_dtdrhodrho(n, T, sig, grr.data(), grrt.data(), D[5]);
+  calc_xnhb(n, x, 0, rho, D[0], b.X.data(), flag);
+  calc_dxnhb_dt(n, x, rho, D[0], D[1], b.X.data(), b.X_T.data(), flag);
+  calc_dxnhb_drho(n, x, 0, rho, D[0], D[2], b.X.data(), b.dX.data(), flag);
+  calc_d2xnhb_drho2(n, x, 0, rho, D[0], D[2], D[3], b.X.data(), b.dX.data(), b.d2X.data(), flag);
+  calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[2], D[4], b.X.data(), b.X_T.data(), b.dX.data(), b.dX_T.data(), flag);
+  calc_d3xnhb_drhodrhodt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], b.X.data(), b.X_T.data(), b.dX.data(),
+                         b.d2X.data(), b.dX_T.data(), b.d2X_T.data(), flag);
+}
+
+// Polar integrals and terms of d2Z/dTdrho. Slots: 0 J, 1 its T-derivative, 2 and
+// 3 its first and second density derivatives, 4 and 5 their T-derivatives.
+void tdrho_polar(int n, const double* x, double T, double rho, const double* eps, D2zDtDrhoBlocks& b) {
+  using namespace eos_base;
+  const double eta = b.zeta3, et = b.zeta3_T;
+  double** J2 = scratch.J2;
+  double** J3 = scratch.J3;
+  calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
+  calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
+  calc_dj2j3_drho(n, T, eta, eps, J2[2], J3[2]);
+  calc_d2j2j3_drho2(n, T, eta, eps, J2[3], J3[3]);
+  calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
+  calc_d3j2j3_dtdrho2(n, T, eta, et, eps, J2[5], J3[5]);
+  calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], b.A2.data(), b.A3.data());
+  calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], b.A2_T.data(), b.A3_T.data());
+  calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[2], J3[2], b.A2_RHO.data(), b.A3_RHO.data());
+  calc_d2a2a3_drho2(n, x, 0, T, rho, J3[0], J2[2], J3[2], J2[3], J3[3], b.A2_RHORHO.data(), b.A3_RHORHO.data());
+  calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], J2[4], J3[4], b.A2_TRHO.data(),
+                     b.A3_TRHO.data());
+  calc_d3a2a3_dtdrho2(n, x, T, rho, J3[0], J3[1], J2[2], J3[2], J2[3], J3[3], J2[4], J3[4], J2[5], J3[5],
+                      b.A2_TRHORHO.data(), b.A3_TRHORHO.data());
+}
+
+}  // namespace
+
 void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrhoBlocks& b, int& flag) {
   using namespace eos_base;
   double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
@@ -1646,53 +1756,8 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
   calc_d2intgpert_detadt(eta, et, b.detaI1_T, b.detaI2_T);
   calc_d3intgpert_deta2dt(eta, et, b.d2etaI1_T, b.d2etaI2_T);
   if (store.is_assoc || store.is_polar) scratch.size(n);
-  if (store.is_assoc) {
-    // Slots: 0 Delta, 1 its T-derivative, 2 and 3 its plain first and second
-    // density derivatives, 4 and 5 their T-derivatives.
-    double** D = scratch.D;
-    calc_deltaab(n, 0, T, sig.data(), b.g.data(), D[0]);
-    calc_ddeltaab_dt(n, T, sig.data(), b.g.data(), b.g_T.data(), D[1]);
-    const int np = store.is_simp ? 1 : n * n;
-    Pairs gr{}, grr{}, grt{}, grrt{};
-    for (int e = 0; e < np; ++e) {
-      gr[e] = b.dg[e] / rho;
-      grt[e] = b.dg_T[e] / rho;
-      grr[e] = b.d2g[e] / (rho * rho);
-      grrt[e] = b.d2g_T[e] / (rho * rho);
-    }
-    calc_ddeltaab_drho(n, 0, T, sig.data(), gr.data(), D[2]);
-    calc_d2deltaab_drho2(n, 0, T, sig.data(), grr.data(), D[3]);
-    calc_d2deltaab_dtdrho(n, T, sig.data(), gr.data(), grt.data(), D[4]);
-    calc_d3deltaab_dtdrhodrho(n, T, sig.data(), grr.data(), grrt.data(), D[5]);
-    calc_xnhb(n, x, 0, rho, D[0], b.X.data(), flag);
-    calc_dxnhb_dt(n, x, rho, D[0], D[1], b.X.data(), b.X_T.data(), flag);
-    calc_dxnhb_drho(n, x, 0, rho, D[0], D[2], b.X.data(), b.dX.data(), flag);
-    calc_d2xnhb_drho2(n, x, 0, rho, D[0], D[2], D[3], b.X.data(), b.dX.data(), b.d2X.data(), flag);
-    calc_d2xnhb_drhodt(n, x, rho, D[0], D[1], D[2], D[4], b.X.data(), b.X_T.data(), b.dX.data(), b.dX_T.data(),
-                       flag);
-    calc_d3xnhb_drhodrhodt(n, x, rho, D[0], D[1], D[2], D[3], D[4], D[5], b.X.data(), b.X_T.data(), b.dX.data(),
-                           b.d2X.data(), b.dX_T.data(), b.d2X_T.data(), flag);
-  }
-  if (store.is_polar) {
-    double** J2 = scratch.J2;
-    double** J3 = scratch.J3;
-    // Slots: 0 J, 1 its T-derivative, 2 and 3 its first and second density
-    // derivatives, 4 and 5 their T-derivatives.
-    calc_j2j3(n, T, eta, eps, J2[0], J3[0]);
-    calc_dj2j3_dt(n, T, eta, et, eps, J2[1], J3[1]);
-    calc_dj2j3_drho(n, T, eta, eps, J2[2], J3[2]);
-    calc_d2j2j3_drho2(n, T, eta, eps, J2[3], J3[3]);
-    calc_d2j2j3_dtdrho(n, T, eta, et, eps, J2[4], J3[4]);
-    calc_d3j2j3_dtdrho2(n, T, eta, et, eps, J2[5], J3[5]);
-    calc_a2a3(n, x, 0, T, rho, J2[0], J3[0], b.A2.data(), b.A3.data());
-    calc_da2a3_dt(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], b.A2_T.data(), b.A3_T.data());
-    calc_da2a3_drho(n, x, 0, T, rho, J2[0], J3[0], J2[2], J3[2], b.A2_RHO.data(), b.A3_RHO.data());
-    calc_d2a2a3_drho2(n, x, 0, T, rho, J3[0], J2[2], J3[2], J2[3], J3[3], b.A2_RHORHO.data(), b.A3_RHORHO.data());
-    calc_d2a2a3_dtdrho(n, x, T, rho, J2[0], J3[0], J2[1], J3[1], J2[2], J3[2], J2[4], J3[4], b.A2_TRHO.data(),
-                       b.A3_TRHO.data());
-    calc_d3a2a3_dtdrho2(n, x, T, rho, J3[0], J3[1], J2[2], J3[2], J2[3], J3[3], J2[4], J3[4], J2[5], J3[5],
-                        b.A2_TRHORHO.data(), b.A3_TRHORHO.data());
-  }
+  if (store.is_assoc) tdrho_assoc(n, x, T, rho, sig.data(), b, flag);
+  if (store.is_polar) tdrho_polar(n, x, T, rho, eps, b);
 }
 
 void calc_d2z_dtdrho_base(int n, const double* x, double rho, const D2zDtDrhoBlocks& b, double& d2zdtdrho) {
