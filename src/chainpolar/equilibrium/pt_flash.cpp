@@ -289,11 +289,147 @@ void diacor(int n, int ndim, const double* B, double* A, const double* g, double
   }
 }
 
+namespace {
+
+// The change of the objective that the quadratic model B, b predicts for step s:
+// s (B s / 2 - b).
+double predicted_change(int n, const double* B, const double* s, const double* b) {
+  double pred = 0;
+  for (int i = 0; i < n; ++i) {
+    double bs = 0;
+    for (int j = 0; j < n; ++j) bs += B[i + kMax * j] * s[j];
+    pred += s[i] * (0.5 * bs - b[i]);
+  }
+  return pred;
+}
+
+// The trust radius of the next step from the ratio of the achieved to the predicted
+// change over a step of length len: halved below 0.25, kept to 0.75, doubled above
+// where the step was bounded (mu > 0), else h as it was.
+double next_radius(double ratio, double len, double mu, double h) {
+  if (ratio < 0.25) return 0.5 * len;
+  if (ratio <= 0.75) return len;
+  if (mu > 0) return 2 * len;
+  return h;
+}
+
+// The quadratic model of the split's Gibbs energy at (l, v) in the scaled
+// variables s_i = D_i dv_i: phase amounts L, V, the scaling D, b = minus the
+// gradient, the Hessian B (identity added), the Gibbs energy G and max |g_i|.
+struct SplitModel {
+  Vec D{}, b{};
+  Mat B{};
+  double L = 0, V = 0, G = 0, gmax = 0;
+};
+
+void split_model(int n, double T, double P, const double* l, const double* v, const double* z, SplitModel& m) {
+  Vec lpl{}, lpv{};
+  Mat PhiL{}, PhiV{};
+  lnphi_dn_of(n, l, T, P, lpl.data(), PhiL.data());
+  lnphi_dn_of(n, v, T, P, lpv.data(), PhiV.data());
+  double L = 0, V = 0;
+  for (int i = 0; i < n; ++i) {
+    L += l[i];
+    V += v[i];
+  }
+  double G = 0, gmax = 0;
+  for (int i = 0; i < n; ++i) {
+    if (z[i] > 0) {
+      const double x = l[i] / L, y = v[i] / V;
+      m.D[i] = std::sqrt(z[i] / (x * y));
+      const double mx = std::log(x) + lpl[i], my = std::log(y) + lpv[i];
+      const double gi = my - mx;
+      G += l[i] * mx + v[i] * my;
+      m.b[i] = -gi * L * V / m.D[i];
+      gmax = std::max(gmax, std::fabs(gi));
+    } else {
+      m.D[i] = 1;
+      m.b[i] = 0;
+    }
+  }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) m.B[i + kMax * j] = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      if (z[i] != 0 && z[j] != 0)
+        m.B[i + kMax * j] = m.B[j + kMax * i] = (V * PhiL[i + n * j] + L * PhiV[i + n * j] - 1) / (m.D[i] * m.D[j]);
+  for (int i = 0; i < n; ++i) m.B[i + kMax * i] += 1;
+  m.L = L;
+  m.V = V;
+  m.G = G;
+  m.gmax = gmax;
+}
+
+// The Gibbs energy of the split (l, v) (components with z = 0 left out).
+double split_gibbs_of(int n, double T, double P, const double* l, const double* v, const double* z) {
+  Vec lpl{}, lpv{};
+  lnphi_of(n, l, T, P, lpl.data());
+  lnphi_of(n, v, T, P, lpv.data());
+  double L2 = 0, V2 = 0;
+  for (int i = 0; i < n; ++i) {
+    L2 += l[i];
+    V2 += v[i];
+  }
+  double G = 0;
+  for (int i = 0; i < n; ++i)
+    if (z[i] > 0) G += l[i] * (std::log(l[i] / L2) + lpl[i]) + v[i] * (std::log(v[i] / V2) + lpv[i]);
+  return G;
+}
+
+// One step of the minimiser from (lold, vold): trust-region steps of radius h
+// (cut to a fifth of the last step's length while the Gibbs energy does not fall,
+// at most 25 tries), each kept within half of a phase's amounts. Leaves the split
+// in l, v and the scaled step taken in s.
+struct SplitStep {
+  double mu = 0, slen = 0, Gnew = 0;
+  int tries = 0;
+};
+
+SplitStep split_step(int n, double T, double P, double* l, double* v, const double* z, const Vec& lold,
+                     const Vec& vold, const SplitModel& m, double& h, Vec& s) {
+  Vec w1{}, w2{};
+  Mat A{};
+  SplitStep r;
+  const double target = m.G + 1e-10;
+  for (;;) {
+    diacor(n, kMax, m.B.data(), A.data(), m.b.data(), h, 0.1, r.mu, s.data(), w1.data(), w2.data(), r.slen);
+    ++r.tries;
+    for (int i = 0; i < n; ++i) {
+      const double dv = s[i] / m.D[i];
+      const double vn = vold[i] + dv, ln = lold[i] - dv;
+      if (ln > vn) {
+        v[i] = std::max(vn, 0.5 * vold[i]);
+        l[i] = z[i] - v[i];
+      } else {
+        l[i] = std::max(ln, 0.5 * lold[i]);
+        v[i] = z[i] - l[i];
+      }
+      s[i] = (v[i] - vold[i]) * m.D[i];
+    }
+    r.Gnew = split_gibbs_of(n, T, P, l, v, z);
+    if (r.Gnew > target) {
+      h = 0.2 * r.slen;
+      if (r.tries < 25) continue;
+    }
+    break;
+  }
+  return r;
+}
+
+void print_solmin_line(int it, int tries, double V, double h, double ratio, double gmax, double dg) {
+  std::cout << " IT" << common::fio::fmt_i(it, 4) << " LOOP" << common::fio::fmt_i(tries, 2) << " VAPF "
+            << common::fio::fmt_f(V, 7, 4) << " SMX " << common::fio::fmt_f(h, 8, 5) << " C/P "
+            << common::fio::fmt_f(ratio, 10, 2) << " GMAX " << common::fio::fmt_e(gmax, 10, 2) << " DG/RT "
+            << common::fio::fmt_e(dg, 10, 3) << '\n';
+}
+
+}  // namespace
+
 void solmin(int n, int& status, double T, double P, double* l, double* v, const double* z, double gfeed, bool diag,
             double tol0, int max_it) {
   status = 0;
-  Vec lpl{}, lpv{}, lold{}, vold{}, D{}, b{}, s{}, w1{}, w2{};
-  Mat PhiL{}, PhiV{}, B{}, A{};
+  Vec lold{}, vold{}, s{};
+  SplitModel m;
   double V0 = 0;
   for (int i = 0; i < n; ++i) V0 += v[i];
   double h = 0.5 * std::min(V0, 1 - V0);
@@ -306,99 +442,21 @@ void solmin(int n, int& status, double T, double P, double* l, double* v, const 
       status = 1;
       return;
     }
-    lnphi_dn_of(n, l, T, P, lpl.data(), PhiL.data());
-    lnphi_dn_of(n, v, T, P, lpv.data(), PhiV.data());
-    double L = 0, V = 0;
     for (int i = 0; i < n; ++i) {
-      L += l[i];
-      V += v[i];
       lold[i] = l[i];
       vold[i] = v[i];
     }
-    double G = 0, gmax = 0;
-    for (int i = 0; i < n; ++i) {
-      if (z[i] > 0) {
-        const double x = l[i] / L, y = v[i] / V;
-        D[i] = std::sqrt(z[i] / (x * y));
-        const double mx = std::log(x) + lpl[i], my = std::log(y) + lpv[i];
-        const double gi = my - mx;
-        G += l[i] * mx + v[i] * my;
-        b[i] = -gi * L * V / D[i];
-        gmax = std::max(gmax, std::fabs(gi));
-      } else {
-        D[i] = 1;
-        b[i] = 0;
-      }
-    }
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) B[i + kMax * j] = 0;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j <= i; ++j)
-        if (z[i] != 0 && z[j] != 0)
-          B[i + kMax * j] = B[j + kMax * i] =
-              (V * PhiL[i + n * j] + L * PhiV[i + n * j] - 1) / (D[i] * D[j]);
-    for (int i = 0; i < n; ++i) B[i + kMax * i] += 1;
-    if (gmax < tol) {
-      if (diag)
-        std::cout << " IT" << common::fio::fmt_i(it, 4) << " LOOP" << common::fio::fmt_i(tries, 2) << " VAPF "
-                  << common::fio::fmt_f(V, 7, 4) << " SMX " << common::fio::fmt_f(h, 8, 5) << " C/P "
-                  << common::fio::fmt_f(ratio, 10, 2) << " GMAX " << common::fio::fmt_e(gmax, 10, 2) << " DG/RT "
-                  << common::fio::fmt_e(dg, 10, 3) << '\n';
+    split_model(n, T, P, l, v, z, m);
+    if (m.gmax < tol) {
+      if (diag) print_solmin_line(it, tries, m.V, h, ratio, m.gmax, dg);
       return;
     }
-    tries = 0;
-    double mu = 0, slen = 0, Gnew = 0;
-    const double target = G + 1e-10;
-    for (;;) {
-      diacor(n, kMax, B.data(), A.data(), b.data(), h, 0.1, mu, s.data(), w1.data(), w2.data(), slen);
-      ++tries;
-      for (int i = 0; i < n; ++i) {
-        const double dv = s[i] / D[i];
-        const double vn = vold[i] + dv, ln = lold[i] - dv;
-        if (ln > vn) {
-          v[i] = std::max(vn, 0.5 * vold[i]);
-          l[i] = z[i] - v[i];
-        } else {
-          l[i] = std::max(ln, 0.5 * lold[i]);
-          v[i] = z[i] - l[i];
-        }
-        s[i] = (v[i] - vold[i]) * D[i];
-      }
-      lnphi_of(n, l, T, P, lpl.data());
-      lnphi_of(n, v, T, P, lpv.data());
-      double L2 = 0, V2 = 0;
-      for (int i = 0; i < n; ++i) {
-        L2 += l[i];
-        V2 += v[i];
-      }
-      Gnew = 0;
-      for (int i = 0; i < n; ++i)
-        if (z[i] > 0) Gnew += l[i] * (std::log(l[i] / L2) + lpl[i]) + v[i] * (std::log(v[i] / V2) + lpv[i]);
-      if (Gnew > target) {
-        h = 0.2 * slen;
-        if (tries < 25) continue;
-      }
-      break;
-    }
-    double pred = 0;
-    for (int i = 0; i < n; ++i) {
-      double bs = 0;
-      for (int j = 0; j < n; ++j) bs += B[i + kMax * j] * s[j];
-      pred += s[i] * (0.5 * bs - b[i]);
-    }
-    pred /= L * V;
-    ratio = (Gnew - G) / pred;
-    if (ratio < 0.25)
-      h = 0.5 * slen;
-    else if (ratio <= 0.75)
-      h = slen;
-    else if (mu > 0)
-      h = 2 * slen;
-    dg = Gnew - gfeed;
-    if (diag)
-      std::cout << " IT" << common::fio::fmt_i(it, 4) << " LOOP" << common::fio::fmt_i(tries, 2) << " VAPF "
-                << common::fio::fmt_f(V, 7, 4) << " SMX " << common::fio::fmt_f(h, 8, 5) << " C/P " << common::fio::fmt_f(ratio, 10, 2)
-                << " GMAX " << common::fio::fmt_e(gmax, 10, 2) << " DG/RT " << common::fio::fmt_e(dg, 10, 3) << '\n';
+    const SplitStep r = split_step(n, T, P, l, v, z, lold, vold, m, h, s);
+    tries = r.tries;
+    ratio = (r.Gnew - m.G) / (predicted_change(n, m.B.data(), s.data(), m.b.data()) / (m.L * m.V));
+    h = next_radius(ratio, r.slen, r.mu, h);
+    dg = r.Gnew - gfeed;
+    if (diag) print_solmin_line(it, tries, m.V, h, ratio, m.gmax, dg);
   }
 }
 
@@ -415,47 +473,57 @@ void stasub(int n, double T, double P, const double* z, const double* lnW, doubl
   tm = r.tm;
 }
 
-void hebmin(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* z,
-            const double* d, double& tm, bool diag) {
-  status = 0;
-  unstable = 0;
-  Vec lnW{}, u{}, e{}, acc{}, u2{}, e2{};
-  for (int i = 0; i < n; ++i) lnW[i] = z[i] != 0 ? std::log(W[i]) : 0.0;
+namespace {
+
+// The verdict of one substitution step of the stability test (r from W, its ln W
+// step e): true where the test ends there, with status and unstable set.
+bool substitution_ends(int n, int mode, const TrialStep& r, const double* W, const double* z, const double* e,
+                       bool diag, int& status, int& unstable) {
+  if (mode == 0 && r.tm < -1e-7) {
+    unstable = 1;
+    status = 1;
+    return true;
+  }
+  if (r.emax < 1e-7) {
+    status = 2;
+    unstable = r.tm < -1e-7 ? 1 : 0;
+    return true;
+  }
+  double S1 = 0, S2 = 0;
+  for (int i = 0; i < n; ++i) {
+    S1 -= (W[i] - std::sqrt(W[i] * z[i])) * e[i];
+    const double dq = std::sqrt(W[i]) - std::sqrt(z[i]);
+    S2 += dq * dq;
+  }
+  const double rat = r.tm / S1, dist = std::sqrt(std::fabs(S2));
+  if (diag)
+    std::cout << " DIST " << common::fio::fmt_f(dist, 6, 2) << " RAT = " << common::fio::fmt_f(rat, 8, 2) << " OBF "
+              << common::fio::fmt_e(r.tm, 10, 3) << '\n';
+  // Approaching the feed itself: the trivial solution.
+  if (dist < 0.1 && rat > 0.8) {
+    status = 2;
+    unstable = 0;
+    return true;
+  }
+  return false;
+}
+
+// The substitution stage of the stability test from ln W: a first step, then up
+// to four cycles of two steps and one step accelerated by the dominant eigenvalue,
+// taken where it does not raise tm. True where the test ends here (status,
+// unstable and tm set); else lnW holds the start of the second stage.
+bool substitution_stage(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* z,
+                        const double* d, double& tm, bool diag, Vec& lnW) {
+  Vec u{}, e{}, acc{}, u2{}, e2{};
   TrialStep r = trial_step(n, T, P, z, lnW.data(), W, u.data(), e.data(), d);
   lnW = u;
   tm = r.tm;
-
-  // Substitution stage.
   for (int cycle = 0; cycle < 4; ++cycle) {
     double Sk[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
       r = trial_step(n, T, P, z, lnW.data(), W, u.data(), e.data(), d);
       tm = r.tm;
-      if (mode == 0 && r.tm < -1e-7) {
-        unstable = 1;
-        status = 1;
-        return;
-      }
-      if (r.emax < 1e-7) {
-        status = 2;
-        unstable = r.tm < -1e-7 ? 1 : 0;
-        return;
-      }
-      double S1 = 0, S2 = 0;
-      for (int i = 0; i < n; ++i) {
-        S1 -= (W[i] - std::sqrt(W[i] * z[i])) * e[i];
-        const double dq = std::sqrt(W[i]) - std::sqrt(z[i]);
-        S2 += dq * dq;
-      }
-      const double rat = r.tm / S1, dist = std::sqrt(std::fabs(S2));
-      if (diag)
-        std::cout << " DIST " << common::fio::fmt_f(dist, 6, 2) << " RAT = " << common::fio::fmt_f(rat, 8, 2) << " OBF "
-                  << common::fio::fmt_e(r.tm, 10, 3) << '\n';
-      if (dist < 0.1 && rat > 0.8) {
-        status = 2;
-        unstable = 0;
-        return;
-      }
+      if (substitution_ends(n, mode, r, W, z, e.data(), diag, status, unstable)) return true;
       Sk[k] = r.S;
       lnW = u;
     }
@@ -467,86 +535,123 @@ void hebmin(int n, int mode, int& status, int& unstable, double T, double P, dou
     if (ra.tm > tm2 + 1e-10) break;
     lnW = u2;
   }
+  return false;
+}
 
-  // Second stage in alpha = 2 sqrt(W).
-  Vec alpha{}, alpha_old{}, lnphi{}, g{}, bb{}, G{}, da{}, w1{}, w2{};
-  Mat Phi{}, B{}, A{};
+// The quadratic model of tm in alpha = 2 sqrt(W) at W: the gradient G (times
+// -1/2 alpha), the Hessian B, tm and max |G_i|.
+struct AlphaModel {
+  Vec G{};
+  Mat B{};
+  double tm = 1, Gmax = 0;
+};
+
+void alpha_model(int n, double T, double P, const double* W, const double* z, const double* d, const Vec& alpha,
+                 AlphaModel& m) {
+  Vec lnphi{}, g{}, bb{};
+  Mat Phi{};
+  lnphi_dn_of(n, W, T, P, lnphi.data(), Phi.data());
+  double Wt = 0, s = 0, Gmax = 0;
+  for (int i = 0; i < n; ++i) {
+    g[i] = z[i] > 0 ? std::log(W[i]) + lnphi[i] - d[i] : 0.0;
+    bb[i] = alpha[i] / 2;
+    m.G[i] = -bb[i] * g[i];
+    Wt += W[i];
+    s += W[i] * (g[i] - 1);
+    Gmax = std::max(Gmax, std::fabs(m.G[i]));
+  }
+  m.tm = 1 + s;
+  m.Gmax = Gmax;
+  for (int j = 0; j < n; ++j)
+    for (int k = 0; k <= j; ++k)
+      m.B[j + kMax * k] = m.B[k + kMax * j] = (j == k ? 1.0 : 0.0) + bb[j] * bb[k] * Phi[j + n * k] / Wt;
+}
+
+// One step of the second stage from alpha_old: trust-region steps of radius h (cut
+// to a third of the last step's length while tm rises, at most 25 tries), alpha
+// kept positive. Leaves alpha, W and the step da; mode 0 marks instability where
+// tm falls below -0.001.
+struct AlphaStep {
+  double mu = 0, len = 0, tm_new = 0;
+};
+
+AlphaStep alpha_step(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* d,
+                     const Vec& alpha_old, Vec& alpha, const AlphaModel& m, double& h, Vec& da) {
+  Vec lnphi{}, w1{}, w2{};
+  Mat A{};
+  AlphaStep r;
+  r.tm_new = m.tm;
+  for (int tries = 1; tries <= 25; ++tries) {
+    diacor(n, kMax, m.B.data(), A.data(), m.G.data(), h, 0.1, r.mu, da.data(), w1.data(), w2.data(), r.len);
+    for (int i = 0; i < n; ++i) {
+      if (alpha_old[i] + da[i] <= 0) {
+        da[i] = -0.9 * alpha_old[i];
+        alpha[i] = 0.1 * alpha_old[i];
+      } else {
+        alpha[i] = alpha_old[i] + da[i];
+      }
+      W[i] = 0.25 * alpha[i] * alpha[i];
+    }
+    lnphi_of(n, W, T, P, lnphi.data());
+    double t = 0;
+    for (int i = 0; i < n; ++i)
+      if (W[i] > 0) t += W[i] * (std::log(W[i]) + lnphi[i] - d[i] - 1);
+    r.tm_new = 1 + t;
+    if (mode == 0 && r.tm_new < -0.001) {
+      unstable = 1;
+      status = 1;
+    }
+    if (r.tm_new > m.tm + 1e-12) {
+      h = 0.3333 * r.len;
+      if (tries < 25) continue;
+    }
+    break;
+  }
+  return r;
+}
+
+// The second stage in alpha = 2 sqrt(W) from ln W: up to 20 trust-region Newton
+// steps on tm, ending where the gradient falls below 1e-7.
+void alpha_stage(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* z,
+                 const double* d, double& tm, bool diag, const Vec& lnW) {
+  Vec alpha{}, alpha_old{}, da{};
+  AlphaModel m;
   for (int i = 0; i < n; ++i) {
     W[i] = z[i] > 0 ? std::exp(lnW[i]) : 0.0;
     alpha[i] = 2 * std::sqrt(W[i]);
   }
   double h = 0.25;
   for (int it = 0; it < 20; ++it) {
-    lnphi_dn_of(n, W, T, P, lnphi.data(), Phi.data());
-    double Wt = 0, s = 0, Gmax = 0;
-    for (int i = 0; i < n; ++i) {
-      g[i] = z[i] > 0 ? std::log(W[i]) + lnphi[i] - d[i] : 0.0;
-      bb[i] = alpha[i] / 2;
-      G[i] = -bb[i] * g[i];
-      Wt += W[i];
-      s += W[i] * (g[i] - 1);
-      alpha_old[i] = alpha[i];
-      Gmax = std::max(Gmax, std::fabs(G[i]));
-    }
-    tm = 1 + s;
-    if (Gmax < 1e-7) {
+    alpha_old = alpha;
+    alpha_model(n, T, P, W, z, d, alpha, m);
+    tm = m.tm;
+    if (m.Gmax < 1e-7) {
       status = 2;
       unstable = tm < -1e-7 ? 1 : 0;
       return;
     }
-    for (int j = 0; j < n; ++j)
-      for (int k = 0; k <= j; ++k)
-        B[j + kMax * k] = B[k + kMax * j] = (j == k ? 1.0 : 0.0) + bb[j] * bb[k] * Phi[j + n * k] / Wt;
-    double mu = 0, len = 0, tm_new = tm;
-    for (int tries = 1; tries <= 25; ++tries) {
-      diacor(n, kMax, B.data(), A.data(), G.data(), h, 0.1, mu, da.data(), w1.data(), w2.data(), len);
-      for (int i = 0; i < n; ++i) {
-        if (alpha_old[i] + da[i] <= 0) {
-          da[i] = -0.9 * alpha_old[i];
-          alpha[i] = 0.1 * alpha_old[i];
-        } else {
-          alpha[i] = alpha_old[i] + da[i];
-        }
-        W[i] = 0.25 * alpha[i] * alpha[i];
-      }
-      lnphi_of(n, W, T, P, lnphi.data());
-      double t = 0;
-      for (int i = 0; i < n; ++i)
-        if (W[i] > 0) t += W[i] * (std::log(W[i]) + lnphi[i] - d[i] - 1);
-      tm_new = 1 + t;
-      if (mode == 0 && tm_new < -0.001) {
-        unstable = 1;
-        status = 1;
-      }
-      if (tm_new > tm + 1e-12) {
-        h = 0.3333 * len;
-        if (tries < 25) continue;
-      }
-      break;
-    }
-    double pred = 0;
-    for (int i = 0; i < n; ++i) {
-      double bd = 0;
-      for (int j = 0; j < n; ++j) bd += B[i + kMax * j] * da[j];
-      pred += da[i] * (0.5 * bd - G[i]);
-    }
-    const double ratio = (tm_new - tm) / pred;
-    if (ratio < 0.25)
-      h = 0.5 * len;
-    else if (ratio <= 0.75)
-      h = len;
-    else if (mu > 0)
-      h = 2 * len;
-    tm = tm_new;
+    const AlphaStep r = alpha_step(n, mode, status, unstable, T, P, W, d, alpha_old, alpha, m, h, da);
+    const double ratio = (r.tm_new - tm) / predicted_change(n, m.B.data(), da.data(), m.G.data());
+    h = next_radius(ratio, r.len, r.mu, h);
+    tm = r.tm_new;
     if (diag)
-      std::cout << " HVAL = " << common::fio::fmt_f(h, 7, 3) << " CALP = " << common::fio::fmt_f(ratio, 7, 3) << " GMAX = "
-                << common::fio::fmt_e(Gmax, 10, 2) << " OBF = " << common::fio::fmt_e(tm_new, 10, 3) << '\n';
+      std::cout << " HVAL = " << common::fio::fmt_f(h, 7, 3) << " CALP = " << common::fio::fmt_f(ratio, 7, 3)
+                << " GMAX = " << common::fio::fmt_e(m.Gmax, 10, 2) << " OBF = " << common::fio::fmt_e(r.tm_new, 10, 3)
+                << '\n';
   }
 }
 
-namespace {
-
 }  // namespace
+
+void hebmin(int n, int mode, int& status, int& unstable, double T, double P, double* W, const double* z,
+            const double* d, double& tm, bool diag) {
+  status = 0;
+  unstable = 0;
+  Vec lnW{};
+  for (int i = 0; i < n; ++i) lnW[i] = z[i] != 0 ? std::log(W[i]) : 0.0;
+  if (substitution_stage(n, mode, status, unstable, T, P, W, z, d, tm, diag, lnW)) return;
+  alpha_stage(n, mode, status, unstable, T, P, W, z, d, tm, diag, lnW);
+}
 
 namespace {
 
