@@ -832,6 +832,126 @@ bool flash_second(double T, double P, double beta0, const double* yb, const doub
 
 }  // namespace
 
+namespace {
+
+// The lower-Gibbs-energy root of composition w at (T, P) and its fugacity
+// coefficients; false where neither root can be evaluated.
+bool stable_root(const double* w, double T, double P, double* phi) {
+  const int n = ncomp();
+  double p0[kMaxComp], p1[kMaxComp];
+  int s0 = 0, s1 = 0;
+  calc_fimix(w, P, T, 0, p0, s0);
+  calc_fimix(w, P, T, 1, p1, s1);
+  if (s0 != 0 && s1 != 0) return false;
+  double g0 = 0, g1 = 0;
+  if (s0 == 0 && s1 == 0)
+    for (int i = 0; i < n; ++i) {
+      g0 += w[i] * std::log(p0[i]);
+      g1 += w[i] * std::log(p1[i]);
+    }
+  const double* best = s1 != 0 || (s0 == 0 && g0 < g1) ? p0 : p1;
+  std::copy(best, best + n, phi);
+  return true;
+}
+
+// One trial phase of the tangent-plane test of the feed: successive substitution
+// ln W_i = d_i - ln phi_i(w) from the start W, w = W / sum W, each w on its own
+// stable root. False where a fugacity evaluation fails (the trial is then no
+// evidence). sum W > 1 with w away from the feed: the feed is unstable. W leaves
+// normalised.
+bool trial_phase(double T, double P, const double* d, double* W, double& sumW) {
+  const int n = ncomp();
+  double w[kMaxComp], phi[kMaxComp];
+  for (int it = 0; it < 300; ++it) {
+    sumW = 0;
+    for (int i = 0; i < n; ++i) sumW += W[i];
+    if (!(sumW > 0) || !std::isfinite(sumW)) return false;
+    for (int i = 0; i < n; ++i) w[i] = W[i] / sumW;
+    if (!stable_root(w, T, P, phi)) return false;
+    double change = 0;
+    for (int i = 0; i < n; ++i) {
+      const double lnw = d[i] - std::log(phi[i]);
+      change += std::fabs(lnw - std::log(W[i]));
+      W[i] = std::exp(lnw);
+    }
+    if (!(change < 1e-10)) continue;
+    break;
+  }
+  sumW = 0;
+  for (int i = 0; i < n; ++i) sumW += W[i];
+  for (int i = 0; i < n; ++i) W[i] /= sumW;
+  return std::isfinite(sumW);
+}
+
+// A trial that converged to the feed itself tests nothing.
+bool near_feed(const double* w) {
+  double dist = 0;
+  for (int i = 0; i < ncomp(); ++i) dist += std::fabs(w[i] - g.fluid.z[i]);
+  return dist < 1e-5;
+}
+
+}  // namespace
+
+bool feed_unstable(double T, double P, double* y, double* x, double& beta, int& status) {
+  const Fluid& f = g.fluid;
+  const int n = ncomp();
+  const double* z = f.z.data();
+  double phi[kMaxComp], d[kMaxComp];
+  status = 0;
+  calc_fimix(z, P, T, 1, phi, status);
+  if (status != 0) return false;
+  for (int i = 0; i < n; ++i) d[i] = std::log(z[i]) + std::log(phi[i]);
+  // Trials: Wilson's vapour and liquid, then each component nearly pure.
+  double best[kMaxComp], best_sum = 1 + 1e-8;
+  bool found = false;
+  for (int t = 0; t < n + 2; ++t) {
+    double W[kMaxComp], sumW = 0;
+    for (int i = 0; i < n; ++i) {
+      const double k = wilson(i, T, P);
+      W[i] = t == 0 ? z[i] * k : t == 1 ? z[i] / k : (i == t - 2 ? 1.0 : 1e-3 / n);
+    }
+    if (!trial_phase(T, P, d, W, sumW) || !(sumW > best_sum) || near_feed(W)) continue;
+    std::copy(W, W + n, best);
+    best_sum = sumW;
+    found = true;
+  }
+  if (!found) return false;
+  // The split from the trial phase: its ratios against the feed give the start
+  // of the flash (a vapour-like trial as the incipient vapour, a liquid-like one,
+  // denser than the feed, as the incipient liquid). The split stands where it
+  // lowers the Gibbs energy below the feed's as one phase; a flash that does not
+  // converge to such a split leaves the feed's one phase (a trial phase near a
+  // strongly non-ideal dense feed may test unstable where the equation has no
+  // split to give).
+  double vb = 0, vz = 0, a, b;
+  int st = 0;
+  calc_abmix(T, best, a, b);
+  calc_v(a, b, T, P, 0, vb, st);
+  calc_abmix(T, z, a, b);
+  calc_v(a, b, T, P, 1, vz, st);
+  const bool liquid = vb < vz;
+  st = 0;
+  double ys[kMaxComp], xs[kMaxComp], bs = 0;
+  if (!flash_second(T, P, liquid ? 1.0 : 0.0, liquid ? z : best, liquid ? best : z, ys, xs, bs, st) ||
+      !(bs > 0 && bs < 1))
+    return false;
+  double pl[kMaxComp], pv[kMaxComp];
+  calc_fimix(xs, P, T, 0, pl, st);
+  if (st == 0) calc_fimix(ys, P, T, 1, pv, st);
+  if (st != 0) return false;
+  double g_split = 0, g_feed = 0;
+  for (int i = 0; i < n; ++i) {
+    g_split += (1 - bs) * xs[i] * std::log(xs[i] * pl[i]) + bs * ys[i] * std::log(ys[i] * pv[i]);
+    g_feed += z[i] * (std::log(z[i]) + std::log(phi[i]));
+  }
+  if (!(g_split < g_feed - 1e-12 * std::fabs(g_feed))) return false;
+  std::copy(ys, ys + n, y);
+  std::copy(xs, xs + n, x);
+  beta = bs;
+  status = 0;
+  return true;
+}
+
 // The flash; where it fails, the second attempt above from the incipient
 // phases the caller's arrays carry in (the bubble point's vapour in y, the dew
 // point's liquid in x, as the (T, P) solver leaves them).

@@ -294,6 +294,15 @@ void init_dewt(double P, const double* y, double* x, double& T, int& status);
 void calc_dewt_brent(double P, const double* y, double unused, double* x, double& T, int& status);
 double deltadewp(double T, int& status);
 void calc_flash(double T, double P, double pbub, double pdew, double* y, double* x, double& beta, int& status);
+// Whether the feed z, as one phase on the vapour root at (T, P), splits: unstable
+// by the tangent-plane test (trial phases from Wilson's vapour and liquid ratios
+// and each component nearly pure), and the flash from the trial phase converges to
+// a split of lower Gibbs energy, given in y, x with vapour fraction beta (status
+// 0). False where the feed is stable or no such split is found (a failed fugacity
+// evaluation of the feed leaves its status). Above the pseudo-critical temperature
+// a mixture's dew line can still reach higher temperatures (a natural gas's
+// cricondentherm).
+bool feed_unstable(double T, double P, double* y, double* x, double& beta, int& status);
 
 // ---------------------------------------------------------------- property sets
 void calc_allprops(int i, double T, double P, int root, double& v, double& h, double& s, double& u, double& cv,

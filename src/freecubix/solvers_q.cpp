@@ -83,6 +83,23 @@ int tp_isobar_ends(Sv& s) {
   return st;
 }
 
+// The two-phase state of a mixture at (T, P) from the phase compositions x, y and
+// the vapour fraction q of its flash.
+int two_phase(Sv& s, double q) {
+  const Compositions& c = g.compositions;
+  int st = 0;
+  s[kQ] = q;
+  Sv l = s, v = s;
+  props(l, c.x.data(), 0, st);
+  if (st != 0) return st;
+  props(v, c.y.data(), 1, st);
+  if (st != 0) return st;
+  lever(s, l, v, q);
+  s[kCv] = s[kCp] = 0;
+  clear_derivatives(s);
+  return 28;
+}
+
 }  // namespace
 
 int tp(Sv& s) {
@@ -94,6 +111,15 @@ int tp(Sv& s) {
   if (st != 0) return st;
   const double* z = f.z.data();
   if (T >= f.tcr) {
+    if (f.ncomp > 1) {
+      // The pseudo-critical temperature is no bound of a mixture's two-phase
+      // region: a feed that splits there is answered by the split.
+      Compositions& c = g.compositions;
+      double q = 0;
+      if (feed_unstable(T, P, c.y.data(), c.x.data(), q, st)) return two_phase(s, q);
+      st = 0;
+      start(f);
+    }
     s[kQ] = 1;
     props(s, z, 1, st);
     return st;
@@ -129,16 +155,7 @@ int tp(Sv& s) {
   double q = 0;
   calc_flash(T, P, pb, pd, c.y.data(), c.x.data(), q, st);
   if (st != 0) return st;
-  s[kQ] = q;
-  Sv l = s, v = s;
-  props(l, c.x.data(), 0, st);
-  if (st != 0) return st;
-  props(v, c.y.data(), 1, st);
-  if (st != 0) return st;
-  lever(s, l, v, q);
-  s[kCv] = s[kCp] = 0;
-  clear_derivatives(s);
-  return 28;
+  return two_phase(s, q);
 }
 
 int pvfrac(Sv& s) {

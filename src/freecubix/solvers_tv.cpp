@@ -60,6 +60,29 @@ void set_level(DeltaVars& dv, double fixed, double target, int isearch, int ifix
 
 constexpr std::initializer_list<int> kAfterT = {kU, kH, kS, kQ, kCv, kCp, kDpdt, kDpdv, kD2pdt2, kD2pdv2, kD2pdvdt, kDcvdt};
 
+// A mixture above the pseudo-critical temperature whose one phase at (T, v) splits
+// at the equation's pressure there: the state of volume v is a split, found by a
+// search of the pressure with (T, P), which tests every trial for a split. True
+// with the search's status where the state is not the one phase.
+bool splits_at_volume(Sv& s, int& st) {
+  const Fluid& f = g.fluid;
+  const double T = s[kT], v = s[kV];
+  double a, b, y[kMaxComp], x[kMaxComp], q;
+  calc_abmix(T, f.z.data(), a, b);
+  const double P1 = calc_p(T, v, a, b);
+  int fst = 0;
+  if (!(P1 > 0) || !feed_unstable(T, P1, y, x, q, fst)) return false;
+  // (T, P) answers such a mixture at any pressure (a natural gas's lowest pressure,
+  // its bubble pressure at tminmix, lies above much of its dome): the search
+  // starts from a dilute gas.
+  DeltaVars& dv = g.deltavars;
+  set_level(dv, T, v, kP, kT, kV);
+  s[kP] = bracket1(delta, tp, std::min(f.pminmix, 1e3), f.pmaxmix, 0, st);
+  if (ok(st) && !(std::fabs(dv.st[kV] - v) <= 1e-6 * v)) st = 108;
+  if (ok(st)) take(s, dv, kAfterT);
+  return true;
+}
+
 }  // namespace
 
 void checkvrange(double T, double v, double& vmin, double& vmax, int& status) {
@@ -95,6 +118,7 @@ int tv(Sv& s) {
   start(f);
   double a, b;
   if (T >= f.tcr) {
+    if (f.ncomp > 1 && splits_at_volume(s, st)) return st;
     s[kQ] = 1;
     if (f.ncomp == 1)
       calc_ab(0, T, a, b);

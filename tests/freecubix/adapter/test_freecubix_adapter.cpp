@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/adapters/cbx_data.hpp"
 #include "core/adapters/freecubix_ex.hpp"
 #include "common/textfield.hpp"
 #include "core/folders/folders.hpp"
@@ -441,4 +442,110 @@ TEST(FreecubixRecords, ComponentsOfAMixtureRecord) {
   EXPECT_EQ(field(msg, sizeof msg), "No errors");
   EXPECT_EQ(nc, 2);
   EXPECT_NEAR(r[0], first, 1e-12);
+}
+
+namespace {
+
+// A user's record of the shipped pure records' rows at the given fractions,
+// NRTL with a_ij = 0, alpha 0.3, the given k_ij, and the fractions' means of
+// the critical temperatures and pressures as its reference point.
+fcx_test::Data user_record(const std::vector<std::pair<std::string, double>>& comps, double kij) {
+  fcx_test::Data d;
+  for (const auto& [name, frac] : comps) {
+    cbx_data::Data r;
+    EXPECT_EQ(cbx_data::load("freeCubix", name, r), "No errors") << name;
+    for (int k = 1; k <= 16; ++k) d.col(d.n)[k - 1] = r.param(k, 1);
+    d.col(d.n)[1] = frac;
+    d.tref_c += frac * r.param(3, 1);
+    d.pref_bar += frac * r.param(4, 1);
+    ++d.n;
+  }
+  for (int i = 0; i < d.n; ++i)
+    for (int j = 0; j < d.n; ++j) {
+      if (i == j) continue;
+      double* p = d.pcol(i, j);
+      p[0] = 0;
+      p[1] = kij;
+      p[2] = 0.3;
+      p[3] = 300;
+      p[4] = 1;
+    }
+  return d;
+}
+
+// ln of the fugacity of every component of phase c on root `root` at (T, P) in K, Pa.
+std::vector<double> lnf(const double* c, double T, double P, int root) {
+  double phi[10];
+  int st = 0;
+  freecubix::calc_fimix(c, P, T, root, phi, st);
+  EXPECT_EQ(st, 0);
+  std::vector<double> r;
+  for (int i = 0; i < freecubix::g.fluid.ncomp; ++i) r.push_back(std::log(c[i] * P * phi[i]));
+  return r;
+}
+
+}  // namespace
+
+// A natural gas above the pseudo-critical temperature (the fractions' mean of
+// the critical temperatures, -62 degC) still splits below its dew line, which
+// reaches about -20 degC: the split is the answer, never the feed as one vapour.
+// Every answer of a grid over the region is checked: a split is one (equal
+// fugacities, the feed's balance, a Gibbs energy below the feed's as one phase),
+// and the states the report named (q of a Peng-Robinson model with the same
+// constants beside them) are splits of about that vapour fraction.
+TEST_F(FreecubixAdapter, NaturalGasSplitsAboveThePseudoCriticalTemperature) {
+  const std::vector<std::pair<std::string, double>> feed = {
+      {"methane", 0.85}, {"ethane", 0.08}, {"propane", 0.04}, {"n-butane", 0.02}, {"nitrogen", 0.01}};
+  const std::string gas = sets.add("natural_gas", user_record(feed, 0.01));
+  ASSERT_EQ(select({gas}, {1.0}), "No errors");
+  const auto& f = freecubix::g.fluid;
+  ASSERT_NEAR(f.tcr - 273.15, -62.32, 1e-9);
+  auto check_split = [&](double P, double T, const Props& a) {
+    SCOPED_TRACE(testing::Message() << P << " bar, " << T << " degC, q " << a.q);
+    const double Tk = T + 273.15, Pa = P * 1e5;
+    const auto fl = lnf(a.x, Tk, Pa, 0), fv = lnf(a.y, Tk, Pa, 1), fz = lnf(f.z.data(), Tk, Pa, 1);
+    double g_split = 0, g_feed = 0, dist = 0;
+    for (int i = 0; i < f.ncomp; ++i) {
+      EXPECT_NEAR(fl[i], fv[i], 1e-6) << i;
+      EXPECT_NEAR((1 - a.q) * a.x[i] + a.q * a.y[i], f.z[i], 1e-9) << i;
+      g_split += (1 - a.q) * a.x[i] * fl[i] + a.q * a.y[i] * fv[i];
+      g_feed += f.z[i] * fz[i];
+      dist += std::fabs(a.x[i] - a.y[i]);
+    }
+    EXPECT_LT(g_split, g_feed);
+    EXPECT_GT(dist, 0.05);
+  };
+  const struct {
+    double P, T, q_pr;
+  } reported[] = {{40, -40, 0.91}, {30, -60, 0.86}, {40, -20, 0.98}, {20, -60, 0.90}};
+  for (const auto& c : reported) {
+    const Props a = allprops("PT", c.P, c.T);
+    ASSERT_EQ(a.msg, "No errors");
+    EXPECT_GT(a.q, 0);
+    EXPECT_LT(a.q, 1);
+    EXPECT_NEAR(a.q, c.q_pr, 0.08);
+    check_split(c.P, c.T, a);
+  }
+  // 50 bar, -20 degC lies on this model's dew line (a Peng-Robinson model with
+  // the same constants: q 0.97): a vapour fraction within a few thousandths of 1.
+  const Props edge = allprops("PT", 50, -20);
+  ASSERT_EQ(edge.msg, "No errors");
+  EXPECT_GT(edge.q, 0.995);
+  int splits = 0;
+  for (double P = 20; P <= 60; P += 10)
+    for (double T = -60; T <= 10; T += 5) {
+      const Props a = allprops("PT", P, T);
+      ASSERT_EQ(a.msg, "No errors") << P << " bar, " << T << " degC";
+      if (a.q > 0 && a.q < 1) {
+        check_split(P, T, a);
+        ++splits;
+      }
+    }
+  EXPECT_GE(splits, 30);
+  // The volume of a split at (T, P) gives the same state back by (T, v).
+  const Props a = allprops("PT", 30, -40);
+  const Props b = allprops("Tv", -40, a.v);
+  ASSERT_EQ(b.msg, "No errors");
+  EXPECT_NEAR(b.P, 30, 1e-5);
+  EXPECT_NEAR(b.q, a.q, 1e-6);
 }
