@@ -651,6 +651,11 @@ for model in ("Cubix", "freeCubix"):
                     % ("my propane", "C3H8", "", "-", "mypropane", "-", "-", "-", "-", "-"))
         out = subprocess.run(run, env=env, check=True, capture_output=True, text=True).stdout.splitlines()
         assert out == ["Cubix 96.65 42.5", "freeCubix 90.0 40.0"], out
+    # fractions given at the selection: freeCubix forms the means of the components' Tc and Pc
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene/toluene", "toluene"], [0.4, 0.6])
+    near(eh.tcrit(), 0.4 * 289.05 + 0.6 * 318.65, 1e-12, "freeCubix Tc of 0.4/0.6")
+    near(eh.pcrit(), 0.4 * 48.9 + 0.6 * 41.0, 1e-12, "freeCubix Pc of 0.4/0.6")
 
 
 def _retrograde_dew_points(eh):
