@@ -123,13 +123,88 @@ def _polygas_two_phase(eh):
 
 
 def _moist_air(eh):
+    # Unsaturated and with condensed water, over the range and by each moist-air pair: chi and fi
+    # are answered alike by the property set and the single requests, and agree with the model's
+    # own derivatives (from differences of its (T, P) states); the other derived quantities are
+    # -8888.8 in the property set and refused by name.
     ex(eh)
-    eh.setfluid("Kova", ["moist air"], [0.01])
-    for T in (0.0, 30.0, 150.0):
-        a = eh.allprops("PT", 1.0, T)
-        assert a["h"] is not None
-        for key in ("cv", "cp", "c", "alpha", "beta", "gamma"):
-            assert a[key] is None, (T, key)
+    names = (("cv", eh.heatcapv), ("cp", eh.heatcapp), ("c", eh.soundspeed), ("alpha", eh.alpha),
+             ("beta", eh.beta), ("ksi", eh.ksi), ("psi", eh.psi), ("zeta", eh.zeta), ("theta", eh.theta),
+             ("kappa", eh.kappa), ("gamma", eh.gamma))
+    worst = {False: 0.0, True: 0.0}
+    for w in (0.0, 0.01, 0.05):
+        eh.setfluid("Kova", ["moist air"], [w])
+        for P in (0.3, 1.0, 10.0):
+            for T in (-33.0, 0.0, 30.0, 80.0, 150.0, 326.0):
+                a = eh.allprops("PT", P, T)
+                for key, _ in names:
+                    assert a[key] is None, (w, P, T, key)
+                for pair, x, y in (("PT", P, T), ("Ph", P, a["h"]), ("Ps", P, a["s"]), ("Ts", T, a["s"])):
+                    b = eh.allprops(pair, x, y)
+                    for key, fn in (("chi", eh.chi), ("fi", eh.fi)):
+                        near(fn(pair, x, y), b[key], 1e-12, key)
+                        near(eh.calcprop(key, pair, x, y), b[key], 1e-12, key)
+                    for symbol, fn in names:
+                        refusal = "Error in Kova: calculation of %s not available for Moist. Air." % symbol
+                        refused(fn, pair, x, y, message=refusal)
+                        refused(eh.calcprop, symbol, pair, x, y, message=refusal)
+                # The model's own (ds/du)_v and (ds/dv)_u, SI, from its (T, P) states.
+                f = lambda dP, dT: eh.allprops("PT", P + dP, T + dT)
+                dT, dP = 1e-3, 1e-6 * P
+                tp, tm, pp, pm = f(0, dT), f(0, -dT), f(dP, 0), f(-dP, 0)
+                d = lambda k, hi, lo, h: (hi[k] - lo[k]) / (2.0 * h)
+                sT, uT, vT = d("s", tp, tm, dT), d("u", tp, tm, dT), d("v", tp, tm, dT)
+                sP, uP, vP = d("s", pp, pm, dP), d("u", pp, pm, dP), d("v", pp, pm, dP)
+                fi = (sT * vP - sP * vT) / (uT * vP - uP * vT)
+                chi = -a["v"] ** 2 * (sT * uP - sP * uT) / (vT * uP - vP * uT) * 1000.0
+                wet = a["wl"] > 0.0
+                worst[wet] = max(worst[wet], abs(fi / a["fi"] - 1.0), abs(chi / a["chi"] - 1.0))
+    assert worst[False] < 1e-8 and worst[True] < 5e-4, worst
+
+
+def _kova_water_densest(eh):
+    # The densest water state is 1/vmin = 1010.10 kg/m3, over the liquid range; at 20 C the
+    # compressed liquid reaches it at 266.3 bar.
+    ex(eh)
+    eh.setfluid("Kova", ["water"])
+    for T in (0.0, 4.0, 20.0, 50.0, 100.0, 200.0, 300.0, 370.0):
+        assert eh.density("Td", T, 1010.09) is not None, T
+        refused(eh.density, "Td", T, 1010.11, message="Error in Kova. v < vmin")
+    near(eh.density("PT", 266.2, 20.0), 1010.1, 1e-4, "20 C, 266.2 bar")
+    assert eh.density("PT", 266.2, 20.0) < 1010.101
+    refused(eh.density, "PT", 266.4, 20.0, message="Error in Kova. v < vmin")
+
+
+def _kova_water_transport_limit(eh):
+    # Liquids are refused; on supercritical isotherms over the range the viscosity is answered up to
+    # 446.33 kg/m3, smoothly (no step of more than 2 % between densities 0.5 kg/m3 apart), and
+    # refused above it; the saturated liquid reaches the limit at 370.38 C.
+    ex(eh)
+    outside = "Error in Enthalpix: state outside the range of the transport model"
+    eh.setfluid("Kova", ["water"])
+    for P, T in ((1.0, 20.0), (100.0, 300.0), (300.0, 360.0), (300.0, 373.0)):
+        assert eh.density("PT", P, T) > 446.33
+        refused(eh.viscosity, "PT", P, T, message=outside)
+    for T in (374.5, 380.0, 426.85, 600.0, 799.0):
+        prev = None
+        for i in range(1, 893):
+            d = 0.5 * i
+            eta = eh.viscosity("Td", T, d)
+            if prev is not None:
+                assert eta / prev < 1.02, (T, d)
+            prev = eta
+        assert d == 446.0
+        eh.viscosity("Td", T, 446.3)
+        for d in (446.4, 460.0, 484.94, 600.0):
+            refused(eh.viscosity, "Td", T, d, message=outside)
+            refused(eh.thermcond, "Td", T, d, message=outside)
+    refused(eh.viscosity, "Tq", 370.3, 0.0, message=outside)
+    eh.viscosity("Tq", 370.5, 0.0)
+    for d, ratio in ((384.0, 2.6), (446.3, 5.1)):
+        eh.setfluid("Kova", ["water"])
+        eta = eh.viscosity("Td", 426.85, d)
+        eh.setfluid("IF97", ["water"])
+        near(eta / eh.viscosity("Td", 426.85, d), ratio, 0.02, "viscosity against IF97 at %g kg/m3" % d)
 
 
 def _aerogen(eh):
@@ -733,8 +808,19 @@ STATEMENTS = [
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
     ("docs/models.md", "q is the molar vapour fraction", _molar_quality),
     ("docs/models.md", "cv, c and the derivatives from the saturated phases as for every pure fluid", _polygas_two_phase),
-    ("docs/models.md", "the model has no heat capacities, speed of sound or derivatives (-8888.8 at every state)",
-     _moist_air),
+    ("docs/models.md", "so of the derived quantities it has only chi and fi, which need T, P and v alone (per kg of "
+     "dry air; they agree with the model's own (ds/d rho)_u and (ds/du)_rho to 1e-8 without condensed water, 5e-4 "
+     "with it), answered by every route at every state. cv, cp, c, alpha, beta, ksi, psi, zeta, theta, kappa and "
+     "gamma are -8888.8 in the property sets at every state, and a single request for one of them (by its function "
+     "or by `calcprop`) is refused at every state (\"Error in Kova: calculation of alpha not available for Moist. "
+     "Air.\")", _moist_air),
+    ("docs/models.md", "water a specific volume of at least 0.00099 m3/kg (1010.10 kg/m3: a liquid denser than that "
+     "answers \"Error in Kova. v < vmin\", at 20 °C above 266.3 bar)", _kova_water_densest),
+    ("docs/models.md", "Water denser than 446.33 kg/m3 is outside the generic model at every temperature",
+     _kova_water_transport_limit),
+    ("docs/models.md", "every liquid (the saturated one up to 370.38 °C, the compressed ones at every pressure)",
+     _kova_water_transport_limit),
+    ("docs/models.md", "and 5.1 times at 700 K just below 446.33 kg/m3", _kova_water_transport_limit),
     ("docs/models.md", "a mixture without water refuses them (\"Error in Aerogen: Th fixes no state of a mixture "
      "without water.\")", _aerogen),
     ("docs/models.md", "0.0 for dry air, 0.0159 N/m for N2/O2/H2O(IF) 0.60/0.15/0.25 at 50 °C", _aerogen),

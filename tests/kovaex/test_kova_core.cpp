@@ -253,12 +253,14 @@ double single(double (*f)(const char*, const double*, const double*, char*, std:
 
 }  // namespace
 
-// The generic transport model does not describe water's dense states: a density above 484.95
-// kg/m3 is refused at every temperature (its density function changes sign there), which takes
-// every liquid (the saturated one up to 366.44 C, the compressed ones at every pressure, 200 bar
-// and 360 C among them) and the dense supercritical fluid. Below that density it answers values
-// of a nonpolar-gas correlation: at 1 bar and 500 K the viscosity 4.5 % and the conductivity
-// 31 % above the IF97 ones, at 400 bar and 700 K (384 kg/m3) the viscosity 2.6 times.
+// The generic transport model does not describe water's dense states: a density above 446.33
+// kg/m3 is refused at every temperature (its viscosity's density function falls below 0.1 there,
+// on its way to a pole at 484.96 kg/m3, below which the viscosity ran away: 0.498 Pa s at 700 K
+// and 484.94 kg/m3), which takes every liquid (the saturated one up to 370.38 C, the compressed
+// ones at every pressure, 200 bar and 360 C among them) and the dense supercritical fluid. Below
+// that density it answers values of a nonpolar-gas correlation: at 1 bar and 500 K the viscosity
+// 4.5 % and the conductivity 31 % above the IF97 ones, at 400 bar and 700 K (384 kg/m3) the
+// viscosity 2.6 times, at the limit about 5.4 times.
 TEST_F(KovaCore, WaterTransportOnlyBelowTheDensityLimit) {
   const std::string outside = "Error in Enthalpix: state outside the range of the transport model";
   ASSERT_EQ(select("water"), "No errors");
@@ -275,14 +277,16 @@ TEST_F(KovaCore, WaterTransportOnlyBelowTheDensityLimit) {
   }
   for (double T : {26.85, 366.4, 426.85, 726.85}) {
     SCOPED_TRACE(T);
-    EXPECT_NE(single(enthalpix_main::viscosity, "Td", T, 484.9, m), NA);
+    EXPECT_NE(single(enthalpix_main::viscosity, "Td", T, 446.3, m), NA);
     EXPECT_EQ(m, "No errors");
-    EXPECT_EQ(single(enthalpix_main::viscosity, "Td", T, 485.0, m), NA);
-    EXPECT_EQ(m, outside);
+    for (double d : {446.4, 484.9, 484.94, 485.0}) {
+      EXPECT_EQ(single(enthalpix_main::viscosity, "Td", T, d, m), NA) << d;
+      EXPECT_EQ(m, outside);
+    }
   }
-  EXPECT_EQ(single(enthalpix_main::viscosity, "Tq", 366.4, 0.0, m), NA);
+  EXPECT_EQ(single(enthalpix_main::viscosity, "Tq", 370.3, 0.0, m), NA);
   EXPECT_EQ(m, outside);
-  EXPECT_NE(single(enthalpix_main::viscosity, "Tq", 366.5, 0.0, m), NA);
+  EXPECT_NE(single(enthalpix_main::viscosity, "Tq", 370.5, 0.0, m), NA);
   EXPECT_EQ(m, "No errors");
   // Against IF97's values (Pa s, W/(m K)) below the limit.
   struct Ratio {
@@ -399,5 +403,88 @@ TEST_F(KovaCore, WaterNearItsDensityMaximum) {
     EXPECT_GT(a.q, 0.0);
     EXPECT_GT(ref.T - a.T, 0.1);
     EXPECT_LT(ref.T - a.T, 0.2);
+  }
+}
+
+// Moist air has no heat capacity or pressure derivatives: of the derived quantities it has chi and
+// fi, which need T, P and v alone (per kg of dry air), answered alike by its property set and its
+// single requests. Every other one (cv, cp, c, alpha, beta, ksi, psi, zeta, theta, kappa, gamma)
+// is -8888.8 in the property set and refused by name at every state, unsaturated or with condensed
+// water, by each of the moist-air pairs, through its function and through calcprop with its long
+// name or symbol: alpha to gamma gave the text of a vapour quality nobody asked for, cp, cv and c
+// -8888.8 with "No errors", and calcprop -8888.8 with "No errors" for all eleven.
+TEST_F(KovaCore, MoistAirRefusesTheDerivedQuantitiesItHasNot) {
+  using Fn = double (*)(const char*, const double*, const double*, char*, std::size_t, std::size_t);
+  struct Quantity {
+    const char* symbol;
+    const char* long_name;
+    Fn fn;
+    double All::*member;
+  };
+  const Quantity refused[] = {
+      {"cp", "heatcapp", enthalpix_main::heatcapp, &All::cp},   {"cv", "heatcapv", enthalpix_main::heatcapv, &All::cv},
+      {"c", "soundspeed", enthalpix_main::soundspeed, &All::c}, {"alpha", "alpha", enthalpix_main::alpha, &All::alpha},
+      {"beta", "beta", enthalpix_main::beta, &All::beta},       {"ksi", "ksi", enthalpix_main::ksi, &All::ksi},
+      {"psi", "psi", enthalpix_main::psi, &All::psi},           {"zeta", "zeta", enthalpix_main::zeta, &All::zeta},
+      {"theta", "theta", enthalpix_main::theta, &All::theta},   {"kappa", "kappa", enthalpix_main::kappa, &All::kappa},
+      {"gamma", "gamma", enthalpix_main::gamma, &All::gamma},
+  };
+  const Quantity answered[] = {{"chi", "chi", enthalpix_main::chi, &All::chi}, {"fi", "fi", enthalpix_main::fi, &All::fi}};
+  auto by_calcprop = [](const char* name, const char* spec, double a, double b, std::string& m) {
+    char cm[256];
+    std::memset(cm, ' ', sizeof cm);
+    const double r = enthalpix_main::calcprop(name, spec, &a, &b, cm, std::strlen(name), std::strlen(spec), sizeof cm);
+    m = trimmed(cm, sizeof cm);
+    return r;
+  };
+  for (double w : {0.0, 0.01, 0.05}) {
+    const std::string f = support::field("Moist. Air", 256);
+    const int n = 1;
+    char msg[256];
+    std::memset(msg, ' ', sizeof msg);
+    enthalpix_base::setfluid("Kova", &n, f.data(), &w, msg, 4, 256, sizeof msg);
+    ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+    for (double P : {0.3, 1.0, 10.0}) {
+      for (double T : {-30.0, 0.0, 30.0, 80.0, 150.0, 320.0}) {
+        const All a = allprops("PT", P, T);
+        ASSERT_EQ(a.msg, "No errors");
+        // chi = -P v^2 / T (J m3/(kg2 K)), fi = 1 / T.
+        EXPECT_NEAR(a.chi, -1e5 * P * a.v * a.v / (T + 273.15), 1e-12 * std::fabs(a.chi));
+        EXPECT_NEAR(a.fi, 1.0 / (T + 273.15), 1e-15);
+        struct Pair {
+          const char* spec;
+          double a, b;
+        } pairs[] = {{"PT", P, T}, {"Ph", P, a.h}, {"Ps", P, a.s}, {"Ts", T, a.s}};
+        for (const Pair& p : pairs) {
+          const std::string where = std::to_string(w) + " " + p.spec + " " + std::to_string(P) + " bar " +
+                                    std::to_string(T) + " C ";
+          std::string m;
+          for (const Quantity& q : refused) {
+            SCOPED_TRACE(where + q.symbol);
+            EXPECT_EQ(a.*q.member, NA);
+            const std::string refusal = std::string("Error in Kova: calculation of ") + q.symbol +
+                                        " not available for Moist. Air.";
+            EXPECT_EQ(single(q.fn, p.spec, p.a, p.b, m), NA);
+            EXPECT_EQ(m, refusal);
+            for (const char* name : {q.symbol, q.long_name}) {
+              EXPECT_EQ(by_calcprop(name, p.spec, p.a, p.b, m), NA) << name;
+              EXPECT_EQ(m, refusal) << name;
+            }
+          }
+          // The pair's own state (the moist-air searches hold T to 0.001 K, and with condensed
+          // water v follows T closely).
+          const All b = allprops(p.spec, p.a, p.b);
+          ASSERT_EQ(b.msg, "No errors");
+          for (const Quantity& q : answered) {
+            SCOPED_TRACE(where + q.symbol);
+            EXPECT_NEAR(b.*q.member, a.*q.member, 1e-4 * std::fabs(a.*q.member));
+            EXPECT_NEAR(single(q.fn, p.spec, p.a, p.b, m), b.*q.member, 1e-12 * std::fabs(b.*q.member));
+            EXPECT_EQ(m, "No errors");
+            EXPECT_NEAR(by_calcprop(q.symbol, p.spec, p.a, p.b, m), b.*q.member, 1e-12 * std::fabs(b.*q.member));
+            EXPECT_EQ(m, "No errors");
+          }
+        }
+      }
+    }
   }
 }

@@ -366,6 +366,56 @@ TEST(Transport, NegativeViscosityIsRefused) {
   EXPECT_EQ(p.msg, "Error in Enthalpix: state outside the range of the transport model");
 }
 
+// With water's constants the viscosity's density function G2 falls from 1 to 0 at 484.95 kg/m3:
+// just below that pole the viscosity of a gas-like state ran away with "No errors" (700 K and
+// 484.94 kg/m3: 0.498 Pa s, IF97 5.8e-5). Along isotherms, in steps of 0.05 kg/m3, the answered
+// viscosity changes smoothly up to the density where G2 reaches 0.1 (446.33 kg/m3, at every
+// temperature) and is refused beyond it; the conductivity, whose density function stays
+// positive, is refused with it (one message for the state).
+TEST(Transport, ViscosityPoleIsRefused) {
+  ASSERT_EQ(setup({"water"}, {1.0}), "No errors");
+  const Props runaway = props(700.0, 1.0 / 484.94);
+  EXPECT_EQ(runaway.eta, common::NA);
+  EXPECT_EQ(runaway.msg, "Error in Enthalpix: state outside the range of the transport model");
+  constexpr double limit = 446.33;
+  for (double T : {280.0, 400.0, 647.3, 700.0, 1000.0, 1500.0}) {
+    SCOPED_TRACE(T);
+    const double dilute = props(T, 1e6).eta;
+    double prev = dilute;
+    for (double rho = 0.05; rho < 500.0; rho += 0.05) {
+      const Props p = props(T, 1.0 / rho);
+      if (rho < limit - 0.01) {
+        ASSERT_EQ(p.msg, "No errors") << rho;
+        ASSERT_LT(p.eta / prev, 1.005) << rho;  // no jump between neighbouring densities
+        ASSERT_LT(p.eta, 12.0 * dilute) << rho;  // the dilute term at most tenfold
+        prev = p.eta;
+      } else if (rho > limit + 0.01) {
+        ASSERT_EQ(p.eta, common::NA) << rho;
+        ASSERT_EQ(p.msg, "Error in Enthalpix: state outside the range of the transport model") << rho;
+      }
+    }
+  }
+  // The other records keep their range: ordinary and polar fluids up to their liquid densities,
+  // and R22, whose G2 reaches its pole only at 1700 kg/m3.
+  struct Dense {
+    const char* name;
+    double T, rho;
+  };
+  for (const Dense& d : {Dense{"nitrogen", 70.0, 840.0}, Dense{"methanol", 300.0, 790.0},
+                         Dense{"ethanol", 300.0, 785.0}, Dense{"n-decane", 300.0, 730.0},
+                         Dense{"ammonia", 240.0, 680.0}, Dense{"R22", 160.0, 1600.0}}) {
+    SCOPED_TRACE(d.name);
+    ASSERT_EQ(setup({d.name}, {1.0}), "No errors");
+    for (double rho = 1.0; rho <= d.rho; rho += 1.0) {
+      const Props p = props(d.T, 1.0 / rho);
+      ASSERT_EQ(p.msg, "No errors") << rho;
+      ASSERT_GT(p.eta, 0.0) << rho;
+    }
+  }
+  ASSERT_EQ(setup({"R22"}, {1.0}), "No errors");
+  EXPECT_EQ(props(160.0, 1.0 / 1750.0).eta, common::NA);
+}
+
 TEST(Transport, BadStates) {
   ASSERT_EQ(setup({"nitrogen"}, {1.0}), "No errors");
   struct Case {

@@ -208,6 +208,11 @@ struct RoleFlags {
   // Does the model answer a single-phase state for a specifier whose characters 5 and 6 are
   // "ph" ("_1ph", PCP-SAFT's "Lph"/"Vph")? Else it answers the whole state as without them.
   bool answers_single_phase = false;
+  // Has the fluid just selected no derived quantity of this symbol ("cv", "cp", "c", "alpha" to
+  // "gamma", "chi", "fi") at any state (Kova's moist air, without heat capacity or pressure
+  // derivatives: all but chi and fi)? Then the routine writes the model's refusal naming it and
+  // answers true; the property sets keep that place -8888.8.
+  bool (*refuses_derived)(std::string_view symbol, char* msg, std::size_t msg_len) = nullptr;
 };
 
 struct InputPair;

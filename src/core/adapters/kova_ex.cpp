@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -101,6 +102,20 @@ Path path() {
   if (state.code == 2) return Path::Moist;
   if (state.code == 1) return Path::Air;
   return Path::Real;
+}
+
+// Moist air has no heat capacity, vapour quality or pressure derivatives: of the derived
+// quantities only chi and fi, which need T, P and v alone, exist; each other is refused by its
+// symbol.
+bool refuses_derived(std::string_view symbol, char* msg, std::size_t msg_len) {
+  if (path() != Path::Moist || symbol == "chi" || symbol == "fi") return false;
+  std::string m = "Error in Kova: calculation of ";
+  m += symbol;
+  m += " not available for ";
+  m += fluid();
+  m += ".";
+  common::fassign(msg, msg_len, m);
+  return true;
 }
 
 }  // namespace
@@ -418,6 +433,7 @@ const adapter_frame::AdapterOps ops = {
             .range_by_info = [] { return path() == Path::Moist; },
             // Moist air: wl and phi.
             .own_values_in_transport_places = [] { return path() == Path::Moist; },
+            .refuses_derived = refuses_derived,
         },
 };
 

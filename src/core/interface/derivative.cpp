@@ -121,6 +121,14 @@ void not_available_for_model(char* msg, std::size_t msg_len, std::string_view wh
 
 }  // namespace
 
+// A fluid without heat capacities or pressure derivatives (Kova's moist air) has none of the
+// derived quantities that need them at any state: a request is refused by name in the model's
+// words, never answered -8888.8 with "No errors".
+bool refused_for_fluid(std::string_view symbol, char* msg, std::size_t msg_len) {
+  const auto refuses = enthalpix_base::detail::roles(selection.alias_model).flags.refuses_derived;
+  return refuses != nullptr && refuses(symbol, msg, msg_len);
+}
+
 bool is_one_phase(std::string_view spec, double q) {
   if (q < 1e-8 || q > 0.99999999) return true;
   if (spec.size() >= 6) {
@@ -345,6 +353,7 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
 
 double ex_heatcapp(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
+  if (refused_for_fluid("cp", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
@@ -354,6 +363,7 @@ double ex_heatcapp(const char* spec, const double* in1, const double* in2, char*
 
 double ex_heatcapv(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
+  if (refused_for_fluid("cv", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
@@ -366,6 +376,7 @@ double ex_heatcapv(const char* spec, const double* in1, const double* in2, char*
 
 double ex_soundspeed(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                      std::size_t msg_len) {
+  if (refused_for_fluid("c", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
   const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
@@ -382,6 +393,7 @@ double ex_soundspeed(const char* spec, const double* in1, const double* in2, cha
 
 double ex_alpha(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
+  if (refused_for_fluid("alpha", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -407,6 +419,7 @@ double ex_alpha(const char* spec, const double* in1, const double* in2, char* ms
 
 double ex_beta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
+  if (refused_for_fluid("beta", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -431,6 +444,7 @@ double ex_beta(const char* spec, const double* in1, const double* in2, char* msg
 
 double ex_chi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
+  if (refused_for_fluid("chi", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "chi", msg, spec_len, msg_len);
   const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
@@ -443,6 +457,7 @@ double ex_chi(const char* spec, const double* in1, const double* in2, char* msg,
 
 double ex_fi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
              std::size_t msg_len) {
+  if (refused_for_fluid("fi", msg, msg_len)) return NA;
   if (served_by_tables()) return ask(spec, in1, in2, "phi", msg, spec_len, msg_len);
   const double T = enthalpix_thermo::ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
   if (!ok(msg, msg_len)) return NA;
@@ -472,6 +487,7 @@ double ksi_value(const char* spec, const double* in1, const double* in2, char* m
 
 double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
+  if (refused_for_fluid("ksi", msg, msg_len)) return NA;
   if (served_by_tables()) return ask(spec, in1, in2, "ksi", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
     not_available_for_model(msg, msg_len, "Ksi");
@@ -482,6 +498,7 @@ double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg,
 
 double ex_psi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
+  if (refused_for_fluid("psi", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "psi", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -500,6 +517,7 @@ double ex_psi(const char* spec, const double* in1, const double* in2, char* msg,
 
 double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
+  if (refused_for_fluid("zeta", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -525,6 +543,7 @@ double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg
 
 double ex_theta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
+  if (refused_for_fluid("theta", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "theta", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -544,6 +563,7 @@ double ex_theta(const char* spec, const double* in1, const double* in2, char* ms
 
 double ex_kappa(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
+  if (refused_for_fluid("kappa", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "kappa", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {
@@ -561,6 +581,7 @@ double ex_kappa(const char* spec, const double* in1, const double* in2, char* ms
 
 double ex_gamma(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
+  if (refused_for_fluid("gamma", msg, msg_len)) return NA;
   using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
   if (no_pressure_derivatives()) {

@@ -23,6 +23,10 @@ bool is_one_phase(std::string_view spec, double q);
 // them, or a mixture record selected by its one name (the model's own count).
 bool mixture_selected();
 
+// True, with the model's refusal in msg, where the selected fluid has no derived quantity of
+// this symbol ("cv", "cp", "c", "alpha" ... "gamma", "chi", "fi") at any state (Kova's moist air).
+bool refused_for_fluid(std::string_view symbol, char* msg, std::size_t msg_len);
+
 // The full derived set of a state as the property-set dispatch returned it
 // (P ... dCv_dT). cv is in and out (two-phase states overwrite it). Does nothing
 // unless ErrorMsg reads "No errors" on entry.

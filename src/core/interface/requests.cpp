@@ -312,6 +312,26 @@ double answer(int sym, double r, char* msg, std::size_t msg_len) {
 
 // ---- calcprop ------------------------------------------------------------------------
 
+namespace {
+
+// The symbol of a derived quantity of the property set, else empty.
+std::string_view derived_symbol(double FullState::*m) {
+  struct Derived {
+    double FullState::*member;
+    std::string_view symbol;
+  };
+  static constexpr Derived table[] = {
+      {&FullState::cv, "cv"},       {&FullState::cp, "cp"},     {&FullState::c, "c"},       {&FullState::alpha, "alpha"},
+      {&FullState::beta, "beta"},   {&FullState::chi, "chi"},   {&FullState::fi, "fi"},     {&FullState::ksi, "ksi"},
+      {&FullState::psi, "psi"},     {&FullState::zeta, "zeta"}, {&FullState::theta, "theta"},
+      {&FullState::kappa, "kappa"}, {&FullState::gamma, "gamma"}};
+  for (const Derived& d : table)
+    if (d.member == m) return d.symbol;
+  return {};
+}
+
+}  // namespace
+
 double calcprop(const char* outputname, const char* inputspec, const double* input1, const double* input2,
                 char* errormsg, std::size_t outputname_len, std::size_t inputspec_len, std::size_t errormsg_len) {
   const InputPair pair = adapter_frame::parse_pair(inputspec, inputspec_len);
@@ -330,6 +350,10 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
     if (o.name != key) continue;
     if (o.member == nullptr) return finite_or_refused(st.D[o.deriv], errormsg, errormsg_len);
     double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
+    // A fluid without the derived quantity (Kova's moist air) refuses it, as its single request does.
+    if (value == NA && !derived_symbol(o.member).empty() &&
+        enthalpix_derivative::refused_for_fluid(derived_symbol(o.member), errormsg, errormsg_len))
+      return NA;
     // A model with transport properties of its own may hold no viscosity or conductivity
     // in the property set of a state it answered (beyond its transport correlations): its
     // transport request answers as the single-property request does, with the value or

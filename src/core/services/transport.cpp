@@ -32,6 +32,15 @@ constexpr std::size_t line_length = 255;
 constexpr std::size_t max_lines = 255;
 
 constexpr std::string_view no_errors = "No errors";
+
+// Chung's density functions G2 (viscosity) and H2 (conductivity) divide the dilute-gas terms.
+// They are 1 in the dilute gas and stay above 0.29 for every record of the database over its
+// whole range, but water's dipole and association constants take G2 down to zero at 484.95
+// kg/m3 (R22's at 1700 kg/m3, beyond its liquid): approaching that pole the viscosity runs
+// away while the state is still a gas (water at 700 K: 33 times IF97's at 480 kg/m3, 0.5 Pa s
+// at 484.94). Below this value (the dilute term more than tenfold) the function is no
+// correction of the gas any more and the state lies outside the model.
+constexpr double min_density_function = 0.1;
 constexpr std::string_view outside_range = outside_range_message;
 constexpr std::string_view not_set_up = "Error in Enthalpix: no fluid set up for the transport properties";
 
@@ -467,12 +476,13 @@ void transport_calcprop(double T, double v, double& eta, double& deta_dT, double
   for (int i = 0; i < dv.nsig; ++i)
     if (T <= dv.sig_tc[i]) sigma += dv.sig_pref[i] * std::pow(1.0 - T / dv.sig_tc[i], dv.sig_m[i]);
 
-  // Far outside the correlation's range (strongly polar dense liquids such as
-  // water) the density functions change sign and the formulas give negative
-  // values: those are no viscosity or conductivity.
-  const bool eta_ok = eta > 0.0 && std::isfinite(eta) && std::isfinite(deta_dT) && std::isfinite(deta_drho);
-  const bool lambda_ok =
-      lambda > 0.0 && std::isfinite(lambda) && std::isfinite(dlambda_dT) && std::isfinite(dlambda_drho);
+  // Far outside the correlation's range (strongly polar dense fluids such as water) the
+  // density functions fall towards zero and change sign: the formulas run away and then give
+  // negative values, which are no viscosity or conductivity.
+  const bool eta_ok = G2 >= min_density_function && eta > 0.0 && std::isfinite(eta) && std::isfinite(deta_dT) &&
+                      std::isfinite(deta_drho);
+  const bool lambda_ok = H2 >= min_density_function && lambda > 0.0 && std::isfinite(lambda) &&
+                         std::isfinite(dlambda_dT) && std::isfinite(dlambda_drho);
   if (!eta_ok) eta = deta_dT = deta_drho = NA;
   if (!lambda_ok) lambda = dlambda_dT = dlambda_drho = NA;
   common::fassign(msg, msg_len, eta_ok && lambda_ok ? no_errors : outside_range);

@@ -88,8 +88,9 @@ void transport_setfluid_in(std::string_view folder, std::span<const std::string_
 // Properties at T (K) and specific volume v (m3/kg): eta (Pa s), deta_dT
 // (Pa s/K), deta_drho (Pa s per kg/m3 of mass density at constant T), lambda
 // (W/(m K)), dlambda_dT (W/(m K2)), dlambda_drho (W/(m K) per kg/m3), sigma (N/m).
-// Where the viscosity or conductivity formulas give no positive value (dense
-// polar liquids such as water lie outside their range) both are -8888.8 and the
+// Where the viscosity or the conductivity has no value (its density function below
+// 0.1, near a pole of the formulas, or the value not positive: dense polar fluids such
+// as water lie outside the range) that one is -8888.8 with its derivatives and the
 // message is outside_range_message; sigma, a function of T alone, is still given.
 void transport_calcprop(double T, double v, double& eta, double& deta_dT, double& deta_drho, double& lambda,
                         double& dlambda_dT, double& dlambda_drho, double& sigma, char* msg, std::size_t msg_len);
