@@ -175,6 +175,81 @@ def _kova_water_densest(eh):
     refused(eh.density, "PT", 266.4, 20.0, message="Error in Kova. v < vmin")
 
 
+def _kova_water_liquid_slopes(eh):
+    """Largest |slope / value - 1| of (du/dT)_v against cv and of (dh/dT)_P against cp over water's
+    liquid, up to 350 C and from there to 0.997 Tc: temperatures in 40 steps to 0.997 Tc (the last
+    0.05 K below it), pressures from twice the saturation pressure to 500 bar above it; the slopes
+    by central differences of 0.01 K between liquid states. Above 0.997 Tc they are cv and cp."""
+    ex(eh)
+    eh.setfluid("Kova", ["water"])
+    worst = {(k, hot): 0.0 for k in ("cv", "cp") for hot in (False, True)}
+    Ttop = 0.997 * (374.136 + 273.15) - 273.15
+    for i in range(1, 41):
+        T = Ttop * i / 40.0 - (0.05 if i == 40 else 0.0)
+        ps = eh.pressure("Tq", T, 0.0)
+        for P in (2.0 * ps + 5.0, ps + 50.0, ps + 200.0, ps + 500.0):
+            try:
+                a = eh.allprops("PT", P, T)
+            except EnthalpixError:
+                continue  # denser than vmin
+            lo, hi = eh.allprops("Td", T - 0.01, a["d"]), eh.allprops("Td", T + 0.01, a["d"])
+            if a["q"] != 0.0 or lo["q"] != 0.0 or hi["q"] != 0.0:
+                continue
+            dh = (eh.enthalpy("PT", P, T + 0.01) - eh.enthalpy("PT", P, T - 0.01)) / 0.02
+            for k, r in (("cv", (hi["u"] - lo["u"]) / 0.02 / a["cv"]), ("cp", dh / a["cp"])):
+                worst[k, T > 350.0] = max(worst[k, T > 350.0], abs(r - 1.0))
+    for T, P in ((373.0, 250.0), (373.5, 300.0), (372.5, 400.0)):
+        a = eh.allprops("PT", P, T)
+        dh = (eh.enthalpy("PT", P, T + 0.01) - eh.enthalpy("PT", P, T - 0.01)) / 0.02
+        assert abs(dh / a["cp"] - 1.0) < 1e-3, (T, P)
+    return worst
+
+
+def _kova_water_shift_figures(eh):
+    worst = _kova_water_liquid_slopes(eh)
+    near(100.0 * worst["cv", False], 1.3, 0.05, "cv against (du/dT)_v to 350 C, %")
+    near(100.0 * worst["cp", False], 0.8, 0.07, "cp against (dh/dT)_P to 350 C, %")
+    near(100.0 * worst["cv", True], 34.0, 0.05, "cv against (du/dT)_v to 0.997 Tc, %")
+    near(100.0 * worst["cp", True], 19.0, 0.05, "cp against (dh/dT)_P to 0.997 Tc, %")
+
+
+def _kova_water_near_critical(eh):
+    # Water near its critical point, liquid and vapour sides, outside the band around 0.997 Tc:
+    # every pair finds the (T, P) state; inside the band (v, h) of a liquid may find the other one.
+    ex(eh)
+    eh.setfluid("Kova", ["water"])
+    for T in (364.85, 366.85, 369.35, 373.5, 375.85, 376.85, 386.85):
+        for P in (190.0, 205.0, 215.0, 225.0, 250.0, 300.0):
+            a = eh.allprops("PT", P, T)
+            for pair, k1, k2 in (("Tv", "T", "v"), ("Ts", "T", "s"), ("Pv", "P", "v"), ("vu", "v", "u"), ("vh", "v", "h"),
+                                 ("vs", "v", "s"), ("Pu", "P", "u"), ("Ph", "P", "h"), ("Ps", "P", "s"),
+                                 ("hs", "h", "s")):
+                b = eh.allprops(pair, a[k1], a[k2])
+                assert abs(b["T"] - T) < (0.05 if pair == "hs" else 5e-3), (T, P, pair, b["T"])
+                assert abs(b["h"] - a["h"]) < 0.03, (T, P, pair, b["h"] - a["h"])
+                assert b["q"] == a["q"], (T, P, pair)
+    # The band: the coldest and the warmest state, in steps of 0.1 K from 641 to 651 K at 215 to 1000
+    # bar, that a pair does not find again.
+    eh.setunits("SI", "PerMass")
+    missed = []
+    for i in range(100):
+        T = 641.0 + 0.1 * i
+        for P in (215e5, 225e5, 250e5, 300e5, 400e5, 600e5, 1000e5):
+            a = eh.allprops("PT", P, T)
+            if a["q"] != 0.0 and T < 647.286:
+                continue
+            for pair, k1, k2 in (("vu", "v", "u"), ("vh", "v", "h"), ("vs", "v", "s"), ("Pu", "P", "u"),
+                                 ("Ph", "P", "h"), ("Ps", "P", "s"), ("hs", "h", "s")):
+                try:
+                    b = eh.allprops(pair, a[k1], a[k2])
+                    found = abs(b["T"] - T) < (0.05 if pair == "hs" else 5e-3) and b["q"] == a["q"]
+                except EnthalpixError:
+                    found = False
+                if not found:
+                    missed.append(T)
+    assert abs(min(missed) - 643.2) < 0.05 and abs(max(missed) - 648.4) < 0.05, (min(missed), max(missed))
+
+
 def _kova_water_transport_limit(eh):
     # Liquids are refused; on supercritical isotherms over the range the viscosity is answered up to
     # 446.33 kg/m3, smoothly (no step of more than 2 % between densities 0.5 kg/m3 apart), and
@@ -821,6 +896,11 @@ STATEMENTS = [
     ("docs/models.md", "every liquid (the saturated one up to 370.38 °C, the compressed ones at every pressure)",
      _kova_water_transport_limit),
     ("docs/models.md", "and 5.1 times at 700 K just below 446.33 kg/m3", _kova_water_transport_limit),
+    ("docs/models.md", "water's cv and cp differ from the slopes of the answered u and h by up to 1.3 % and 0.8 % up to "
+     "350 °C, and by up to 34 % and 19 % from there to 0.997 Tc", _kova_water_shift_figures),
+    ("docs/models.md", "from 2 K below to 3 K above 0.997 Tc (643.2 to 648.4 K, at 215 to 1000 bar) may answer the "
+     "state on the other side of the step or \"No convergence.\"; outside that band every pair finds the (T, P) "
+     "state", _kova_water_near_critical),
     ("docs/models.md", "a mixture without water refuses them (\"Error in Aerogen: Th fixes no state of a mixture "
      "without water.\")", _aerogen),
     ("docs/models.md", "0.0 for dry air, 0.0159 N/m for N2/O2/H2O(IF) 0.60/0.15/0.25 at 50 °C", _aerogen),

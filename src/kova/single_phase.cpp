@@ -69,7 +69,7 @@ void tpzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     err = 1;
     return;
   }
-  if (kind == 2 && v > l.vmin && T / c.Tc <= 0.997) {
+  if (kind == 2 && v > l.vmin && liquid_shifted(T)) {
     SatPair sp;
     err = satpair(T, sp, prout, srout, lrout, vrout);
     if (err != 0) return;
@@ -133,12 +133,8 @@ void tvzz(double& T, double& P, double& v, double& u, double& h, double& s, doub
     err = kNoLiquidEquation;
     return;
   }
-  double P1, u1, h1, s1;
-  prout(T, P1, sp.vl, u1, h1, s1);
   prout(T, P, v, u, h, s);
-  h += sp.hl - h1;
-  s += sp.sl - s1;
-  u = h - P * v;
+  if (liquid_shifted(T)) shift_liquid(T, sp, prout, P, v, u, h, s);
   x = 0.0;
   err = 0;
 }
@@ -291,7 +287,8 @@ void ts_search(double& T, double& P, double& v, double& u, double& h, double& s,
     err = kNoLiquidEquation;
     return;
   }
-  const LiquidShift sh = liquid_shift(T, sp, prout);
+  const bool shifted = liquid_shifted(T);
+  const LiquidShift sh = shifted ? liquid_shift(T, sp, prout) : LiquidShift{0.0, 0.0, 0.0};
   double P0, u0, h0, s0;
   prout(T, P0, l.vmin, u0, h0, s0);
   const double smin = s0 + sh.ds;
@@ -299,9 +296,20 @@ void ts_search(double& T, double& P, double& v, double& u, double& h, double& s,
     err = 2;
     return;
   }
+  // The unshifted liquid ends at the saturated liquid's volume with the equation's own entropy
+  // there: an entropy above it (below the saturated liquid's) belongs to no state.
+  double sU = sp.sl;
+  if (!shifted) {
+    double P1, u1, h1;
+    prout(T, P1, sp.vl, u1, h1, sU);
+    if (s > sU) {
+      err = 4;
+      return;
+    }
+  }
   x = 0.0;
-  v = l.vmin + (sp.vl - l.vmin) * (s - smin) / (sp.sl - smin);
-  entropy_search(T, s, v, P, u, h, prout, &sh, l.vmin, smin, true, sp.vl, sp.sl, 1.0, err);
+  v = l.vmin + (sp.vl - l.vmin) * (s - smin) / (sU - smin);
+  entropy_search(T, s, v, P, u, h, prout, shifted ? &sh : nullptr, l.vmin, smin, true, sp.vl, sU, 1.0, err);
   if (err != 0 && sp.sl - s < caloric_tolerance(3, T)) {
     // Within the searches' tolerance below the saturated liquid's entropy the search between
     // vmin and the saturated liquid may not settle (hexane's saturated liquid at 378 K given back

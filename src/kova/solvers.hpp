@@ -44,6 +44,12 @@ struct LiquidShift {
   double du, dh, ds;
 };
 
+// Whether a liquid at T carries the shift: up to 0.997 Tc. Closer to Tc every liquid keeps the
+// equation's own values, whatever the pair that found it, so that each pair answers the state
+// that (T, P) answers (water at 250 bar and 373.5 C: (T, v) and (P, v) gave h 6.15 kJ/kg above
+// the (T, P) one, and (v, h) a state 1.27 K colder).
+inline bool liquid_shifted(double T) { return T / blocks.critzz.Tc <= 0.997; }
+
 inline LiquidShift liquid_shift(double T, const SatPair& sp, PRout prout) {
   double P1, u1, h1, s1;
   prout(T, P1, sp.vl, u1, h1, s1);

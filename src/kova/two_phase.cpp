@@ -385,7 +385,7 @@ class IsochoreSearch : IsolineSearch {
   // millikelvin). Where the steps crept or cycled inside the bracket, Brent's method in it, to
   // the same tolerance on the value.
   void out_of_steps(double y) {
-    if (std::fabs(Y - y) < tolerance(T) && (x > 0.0 || blocks.vapour_only)) {
+    if (std::fabs(Y - y) < tolerance(T) && answerable(T, P, x)) {
       other_two(kind, u, h, s, su, sh, ss);
       err = 0;
       return;
@@ -399,6 +399,18 @@ class IsochoreSearch : IsolineSearch {
     err = 4;
   }
 
+  // Whether an iterate that holds the value is the answer although the pressure has not settled
+  // between two iterates: a wet state or a vapour, and a liquid at or above its saturation
+  // pressure (near the critical point a liquid's isochore climbs by bars per kelvin: water's
+  // (v, s) and (v, u) at 250 bar and 372 C found no state, "No convergence."), not a liquid of
+  // the equation below it, which lies so near T0.
+  bool answerable(double t, double p, double xt) const {
+    if (xt > 0.0 || blocks.vapour_only || t >= c.Tc) return true;
+    double ps, dps;
+    srout(t, ps, dps);
+    return p >= ps;
+  }
+
   bool brent_in_bracket() {
     double Pb, ub, hb, sb, xb;
     auto eval = [&](double t, double& f) {
@@ -406,15 +418,14 @@ class IsochoreSearch : IsolineSearch {
       tvzz(t, Pb, v, ub, hb, sb, xb, prout, srout, lrout, vrout, eb);
       if (eb != 0) return false;
       f = selected(kind, ub, hb, sb) - Y;
-      return std::fabs(f) >= tolerance(t) || !(xb > 0.0 || blocks.vapour_only);
+      return std::fabs(f) >= tolerance(t) || !answerable(t, Pb, xb);
     };
     common::BrentOptions o;
     o.rel_eps = 1e-14;
     o.max_iter = 60;
     const common::BrentResult r = common::brent_iterate(eval, b.lo, b.hi, b.ylo - Y, b.yhi - Y, o);
     double fr = std::numeric_limits<double>::quiet_NaN();
-    if (!(!eval(r.b, fr) && std::fabs(fr) < tolerance(r.b) && (xb > 0.0 || blocks.vapour_only)))
-      return false;
+    if (!(!eval(r.b, fr) && std::fabs(fr) < tolerance(r.b) && answerable(r.b, Pb, xb))) return false;
     T = r.b;
     P = Pb;
     x = xb;

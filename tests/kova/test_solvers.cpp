@@ -102,6 +102,37 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
   }
 }
 
+// Water near its critical point (647.286 K, 220.89 bar), liquid and vapour sides, below and above
+// the critical pressure and temperature: every pair finds the (T, P) state. Liquids between 0.997 Tc
+// (645.34 K) and Tc came back 6.15 kJ/kg high from (T, v) and (P, v) (the saturated-liquid shift,
+// which (T, P) does not apply there), 1.27 K cold from (v, h) and "No convergence." from (v, s)
+// and (v, u) (250 bar, 646.65 K), and so did the dense states just above Tc. Within about 2 K
+// below to 3 K above 0.997 Tc the shift's step leaves a second state with the same values on the
+// other side of it (the guide says so); the grid keeps clear of that band.
+TEST(KovaSolvers, NearCriticalWaterRoundTripsThroughEveryPair) {
+  const Substance& sub = kSubstances[0];
+  for (double T : {638.0, 640.0, 642.5, 646.65, 649.0, 650.0, 660.0}) {
+    for (double P : {1.9e7, 2.05e7, 2.15e7, 2.25e7, 2.5e7, 3e7}) {
+      const State ref = at_tp(T, P, sub.code);
+      ASSERT_TRUE(all_valid(ref)) << T << " " << P;
+      for (const Pair& p : kPairs) {
+        State st;
+        st.*p.a = ref.*p.a;
+        st.*p.b = ref.*p.b;
+        const int err = propzz(st, p.code, sub.code);
+        EXPECT_EQ(err, 0) << where(sub, p, ref);
+        if (err != 0) continue;
+        const bool hs = p.code == 13;
+        EXPECT_NEAR(st.T, ref.T, hs ? 0.05 : 5e-3) << where(sub, p, ref);
+        EXPECT_NEAR(st.P, ref.P, 1e-4 * ref.P + (hs ? 2e-5 * std::fabs(ref.h) / ref.v : 0.0)) << where(sub, p, ref);
+        EXPECT_NEAR(st.h, ref.h, (hs ? 1e-5 : 2e-5) * sub.R * ref.T + 1e-5 * std::fabs(ref.h)) << where(sub, p, ref);
+        EXPECT_NEAR(st.s, ref.s, 2e-4 * sub.R) << where(sub, p, ref);
+        EXPECT_EQ(st.x, ref.x) << where(sub, p, ref);
+      }
+    }
+  }
+}
+
 // States that the (h, s) search missed: vapours below the saturation pressure at Tmin + 0.01 K
 // (under its floor) and liquids, on which the regula falsi crept towards the answer from one
 // side until its iteration limit. Each comes back from its own h and s.
