@@ -66,6 +66,32 @@ std::string where(const Substance& sub, const Pair& p, const State& ref) {
          " P=" + std::to_string(ref.P);
 }
 
+// The request of pair p from the two values of the (T, P) state ref finds ref again within the
+// solvers' tolerances (pressure searches 1e-5 P, temperature searches 1e-5 R T in u and h, 1e-5 R
+// in s; the (h, s) search stops at 1e-5 |h|, which on a liquid leaves P good to about 1e-5 h / v).
+void expect_found_again(const Substance& sub, const State& ref, const Pair& p) {
+  State st;
+  st.*p.a = ref.*p.a;
+  st.*p.b = ref.*p.b;
+  const int err = propzz(st, p.code, sub.code);
+  EXPECT_EQ(err, 0) << where(sub, p, ref);
+  if (err != 0) return;
+  EXPECT_TRUE(all_valid(st)) << where(sub, p, ref);
+  const bool hs = p.code == 13;
+  const double Ptol = 1e-4 * ref.P + (hs ? 2e-5 * std::fabs(ref.h) / ref.v : 0.0);
+  EXPECT_NEAR(st.T, ref.T, hs ? 0.05 : 5e-3) << where(sub, p, ref);
+  EXPECT_NEAR(st.P, ref.P, Ptol) << where(sub, p, ref);
+  // v follows P: on a vapour the (h, s) stop leaves P/v good to about 2e-5 h / (P v).
+  EXPECT_NEAR(st.v, ref.v, (hs ? 1e-4 + 2e-5 * std::fabs(ref.h) / (ref.P * ref.v) : 2e-5) * ref.v)
+      << where(sub, p, ref);
+  EXPECT_NEAR(st.h, ref.h, (hs ? 1e-5 : 2e-5) * sub.R * ref.T + 1e-5 * std::fabs(ref.h))
+      << where(sub, p, ref);
+  EXPECT_NEAR(st.s, ref.s, 2e-4 * sub.R) << where(sub, p, ref);
+  EXPECT_NEAR(st.u, st.h - st.P * st.v, hs ? 2e-5 * std::fabs(ref.h) : 2e-5 * sub.R * ref.T) << where(sub, p, ref);
+  EXPECT_EQ(st.x, ref.x) << where(sub, p, ref);
+  EXPECT_NEAR(st.dPdT, ref.dPdT, 1e-3 * std::fabs(ref.dPdT)) << where(sub, p, ref);
+}
+
 }  // namespace
 
 // A state the entry accepts from (T, P) comes back from every other pair within the solvers'
@@ -76,28 +102,7 @@ TEST(KovaSolvers, RoundTripsThroughEveryPair) {
     for (std::size_t i = 0; i < sub.n; ++i) {
       const State ref = at_tp(sub.states[i].T, sub.states[i].P, sub.code);
       ASSERT_EQ(ref.dPdT != 0.0 && all_valid(ref), true) << sub.name << " " << ref.T << " " << ref.P;
-      for (const Pair& p : kPairs) {
-        State st;
-        st.*p.a = ref.*p.a;
-        st.*p.b = ref.*p.b;
-        const int err = propzz(st, p.code, sub.code);
-        EXPECT_EQ(err, 0) << where(sub, p, ref);
-        if (err != 0) continue;
-        EXPECT_TRUE(all_valid(st)) << where(sub, p, ref);
-        const bool hs = p.code == 13;
-        const double Ptol = 1e-4 * ref.P + (hs ? 2e-5 * std::fabs(ref.h) / ref.v : 0.0);
-        EXPECT_NEAR(st.T, ref.T, hs ? 0.05 : 5e-3) << where(sub, p, ref);
-        EXPECT_NEAR(st.P, ref.P, Ptol) << where(sub, p, ref);
-        // v follows P: on a vapour the (h, s) stop leaves P/v good to about 2e-5 h / (P v).
-        EXPECT_NEAR(st.v, ref.v, (hs ? 1e-4 + 2e-5 * std::fabs(ref.h) / (ref.P * ref.v) : 2e-5) * ref.v)
-            << where(sub, p, ref);
-        EXPECT_NEAR(st.h, ref.h, (hs ? 1e-5 : 2e-5) * sub.R * ref.T + 1e-5 * std::fabs(ref.h))
-            << where(sub, p, ref);
-        EXPECT_NEAR(st.s, ref.s, 2e-4 * sub.R) << where(sub, p, ref);
-        EXPECT_NEAR(st.u, st.h - st.P * st.v, hs ? 2e-5 * std::fabs(ref.h) : 2e-5 * sub.R * ref.T) << where(sub, p, ref);
-        EXPECT_EQ(st.x, ref.x) << where(sub, p, ref);
-        EXPECT_NEAR(st.dPdT, ref.dPdT, 1e-3 * std::fabs(ref.dPdT)) << where(sub, p, ref);
-      }
+      for (const Pair& p : kPairs) expect_found_again(sub, ref, p);
     }
   }
 }
@@ -115,20 +120,7 @@ TEST(KovaSolvers, NearCriticalWaterRoundTripsThroughEveryPair) {
     for (double P : {1.9e7, 2.05e7, 2.15e7, 2.25e7, 2.5e7, 3e7}) {
       const State ref = at_tp(T, P, sub.code);
       ASSERT_TRUE(all_valid(ref)) << T << " " << P;
-      for (const Pair& p : kPairs) {
-        State st;
-        st.*p.a = ref.*p.a;
-        st.*p.b = ref.*p.b;
-        const int err = propzz(st, p.code, sub.code);
-        EXPECT_EQ(err, 0) << where(sub, p, ref);
-        if (err != 0) continue;
-        const bool hs = p.code == 13;
-        EXPECT_NEAR(st.T, ref.T, hs ? 0.05 : 5e-3) << where(sub, p, ref);
-        EXPECT_NEAR(st.P, ref.P, 1e-4 * ref.P + (hs ? 2e-5 * std::fabs(ref.h) / ref.v : 0.0)) << where(sub, p, ref);
-        EXPECT_NEAR(st.h, ref.h, (hs ? 1e-5 : 2e-5) * sub.R * ref.T + 1e-5 * std::fabs(ref.h)) << where(sub, p, ref);
-        EXPECT_NEAR(st.s, ref.s, 2e-4 * sub.R) << where(sub, p, ref);
-        EXPECT_EQ(st.x, ref.x) << where(sub, p, ref);
-      }
+      for (const Pair& p : kPairs) expect_found_again(sub, ref, p);
     }
   }
 }
