@@ -64,6 +64,56 @@ def _if97_single_derivatives(eh):
         assert state[key] is None, key
 
 
+def _getunit_core_only(eh):
+    # The core's C API exports getunit; ScriptBind's flat interface and the Python package do not.
+    import ctypes
+    assert not hasattr(eh, "getunit"), "the Python package has getunit"
+    try:
+        getattr(eh._lib, "getunit")
+        raise AssertionError("libScriptBind.so exports getunit")
+    except AttributeError:
+        pass
+    core = ctypes.CDLL(os.path.join(os.path.dirname(eh.path), "libEnthalpix.so"))
+    assert hasattr(core, "getunit"), "libEnthalpix.so does not export getunit"
+
+
+_LINE_QUANTITIES = (("P", "pressure"), ("T", "temperature"), ("v", "specvolume"), ("d", "density"),
+                    ("h", "enthalpy"), ("s", "entropy"), ("u", "intenergy"), ("q", "vaporqual"))
+
+
+def _line_or_message(eh, *args):
+    try:
+        return eh.isoline(*args)
+    except EnthalpixError as e:
+        return str(e)
+
+
+def _isoline_properties(eh):
+    # Every quantity as the iso property (run T, or P for T) and as the run property (iso P,
+    # or T for P): each spelling draws what its symbol draws, line or refusal alike.
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    for symbol, long_name in _LINE_QUANTITIES:
+        spellings = {symbol.lower(), symbol.upper(), long_name, long_name.upper(), long_name.capitalize()}
+        other = "P" if symbol == "T" else "T"
+        other_value, lo, hi = (150.0, 1.0, 20.0) if other == "T" else (10.0, 100.0, 300.0)
+        ref_iso = _line_or_message(eh, symbol, 10.0 if symbol == "P" else 150.0, other, "h", lo, hi, 6)
+        ref_run = _line_or_message(eh, other, other_value, symbol, "h", 0.5, 1.0, 6)
+        for spelling in spellings:
+            got = _line_or_message(eh, spelling, 10.0 if symbol == "P" else 150.0, other, "h", lo, hi, 6)
+            assert got == ref_iso, (spelling, got, ref_iso)
+            got = _line_or_message(eh, other, other_value, spelling, "h", 0.5, 1.0, 6)
+            assert got == ref_run, (spelling, got, ref_run)
+    assert ref_iso is not None
+    tail = " unknown (one of P, T, v, d, h, s, u, q or its long name)"
+    for iso, run, what in (("PT", "", 'iso property "PT"'), ("", "PT", 'iso property ""'),
+                           ("P", "Tq", 'run property "Tq"'), ("Pressure", "Temp", 'run property "Temp"'),
+                           ("cp", "T", 'iso property "cp"')):
+        refused(eh.isoline, iso, 10.0, run, "h", 100.0, 300.0, 6, message="Error in Enthalpix: " + what + tail)
+    refused(eh.isoline, "P", 10.0, "pressure", "h", 100.0, 300.0, 6,
+            message='Error in Enthalpix: iso property "P" and run property "pressure" are the same property')
+
+
 def _molar_quality(eh):
     # methane/ethane/propane 0.7/0.2/0.1 at 20 bar, -60 C: q is the molar split; the
     # phases' molar values combine by q, their specific values by the mass fraction.
@@ -882,6 +932,12 @@ STATEMENTS = [
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "
      "\"IF97: calculation of Alpha not available.\"", _if97_single_derivatives),
     ("docs/models.md", "q is the molar vapour fraction", _molar_quality),
+    ("docs/models.md", "(`getunit` is in the core's C API only: ScriptBind and the Python package have none)",
+     _getunit_core_only),
+    ("docs/models.md", "each spelling drawing the same line. Any other text is refused with a message that names it "
+     "and -8888.8 in every entry (`Error in Enthalpix: run property \"Tq\" unknown (one of P, T, v, d, h, s, u, q or "
+     "its long name)`; the same property twice: `Error in Enthalpix: iso property \"P\" and run property "
+     "\"pressure\" are the same property`)", _isoline_properties),
     ("docs/models.md", "cv, c and the derivatives from the saturated phases as for every pure fluid", _polygas_two_phase),
     ("docs/models.md", "so of the derived quantities it has only chi and fi, which need T, P and v alone (per kg of "
      "dry air; they agree with the model's own (ds/d rho)_u and (ds/du)_rho to 1e-8 without condensed water, 5e-4 "

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "scriptbind/flat.hpp"
@@ -78,8 +80,8 @@ TEST(IsolineMessages, ALineInNeitherOrderSaysWhatTheCallerGave) {
   struct Case {
     const char *iso, *run, *calc, *msg;
   } cases[] = {
-      {"Z", "T", "h", "Error in Enthalpix: input pair \"ZT\" unknown"},
-      {"P", "Z", "h", "Error in Enthalpix: input pair \"PZ\" unknown"},
+      {"Z", "T", "h", "Error in Enthalpix: iso property \"Z\" unknown (one of P, T, v, d, h, s, u, q or its long name)"},
+      {"P", "Z", "h", "Error in Enthalpix: run property \"Z\" unknown (one of P, T, v, d, h, s, u, q or its long name)"},
       {"P", "T", "zz", "Error in Kova: calculation of zz as function of PT not available for Water."},
   };
   for (const Case& c : cases) {
@@ -88,6 +90,85 @@ TEST(IsolineMessages, ALineInNeitherOrderSaysWhatTheCallerGave) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(r.run[i], NA) << c.iso << " " << c.run << " " << c.calc << " " << i;
       EXPECT_EQ(r.calc[i], NA) << c.iso << " " << c.run << " " << c.calc << " " << i;
+    }
+  }
+}
+
+// The iso and the run property are one property each, by its symbol or its long name
+// in any case; anything else is refused with a message that names what was given,
+// -8888.8 in every entry. Only the first two characters of iso and run were read: "PT"
+// with an empty run, an empty iso with run "PT", and run "Tq" drew the isotherm P along
+// T with "No errors"; "Pressure" with run "T" was refused as the pair "Pr".
+TEST(IsolineMessages, IsoAndRunAreOnePropertyEach) {
+  Field msg(160);
+  select_if97(msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  const std::string tail = "\" unknown (one of P, T, v, d, h, s, u, q or its long name)";
+  struct Case {
+    const char *iso, *run, *msg;
+  } cases[] = {
+      {"PT", "", "iso property \"PT"},
+      {"", "PT", "iso property \""},
+      {"P", "Tq", "run property \"Tq"},
+      {"P", "", "run property \""},
+      {"Pressure", "TT", "run property \"TT"},
+      {"Pressures", "T", "iso property \"Pressures"},
+      {"pr", "T", "iso property \"pr"},
+      {"cp", "T", "iso property \"cp"},
+      {"P", "heatcapp", "run property \"heatcapp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("iso \"") + c.iso + "\" run \"" + c.run + "\"");
+    const Line r = line(c.iso, 10.0, c.run, "h", 100.0, 300.0, 6, msg);
+    EXPECT_EQ(msg.text(), "Error in Enthalpix: " + std::string(c.msg) + tail);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(r.run[i], NA) << i;
+      EXPECT_EQ(r.calc[i], NA) << i;
+    }
+  }
+  // The same property twice, however spelt.
+  for (const auto& [iso, run] : {std::pair{"P", "P"}, {"P", "pressure"}, {"Temperature", "t"}}) {
+    const Line r = line(iso, 10.0, run, "h", 100.0, 300.0, 6, msg);
+    EXPECT_EQ(msg.text(), std::string("Error in Enthalpix: iso property \"") + iso + "\" and run property \"" + run +
+                              "\" are the same property");
+    EXPECT_EQ(r.calc[0], NA);
+  }
+}
+
+// A property named by its long name, in any case, draws the same line as its symbol,
+// the saturation points included (run "Temperature" had none where run "T" put the
+// saturated liquid and vapour at T_sat -/+ 1e-6).
+TEST(IsolineMessages, LongNamesDrawTheSameLineAsSymbols) {
+  Field msg(160);
+  select_if97(msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  use_units("EX", msg);
+  struct Case {
+    const char *iso, *run;
+  } isobars[] = {{"Pressure", "T"}, {"P", "Temperature"}, {"pressure", "temperature"}, {"PRESSURE", "t"},
+                 {"p", "T"}},
+    isotherms[] = {{"Temperature", "P"}, {"T", "Pressure"}, {"t", "pressure"}};
+  const Line isobar = line("P", 10.0, "T", "h", 100.0, 300.0, 12, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  const Line isotherm = line("T", 150.0, "P", "d", 1.0, 20.0, 12, msg);
+  ASSERT_EQ(msg.text(), "No errors");
+  // Both reference lines hold the two saturation points: no entry is left unfilled.
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_NE(isobar.run[i], NA) << i;
+    ASSERT_NE(isotherm.run[i], NA) << i;
+  }
+  for (const auto& [cases, ref, value, calc, lo, hi] :
+       {std::tuple{std::vector<Case>(std::begin(isobars), std::end(isobars)), &isobar, 10.0, "h", 100.0, 300.0},
+        std::tuple{std::vector<Case>(std::begin(isotherms), std::end(isotherms)), &isotherm, 150.0, "d", 1.0, 20.0}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("iso ") + c.iso + " run " + c.run);
+      const Line got = line(c.iso, value, c.run, calc, lo, hi, 12, msg);
+      EXPECT_EQ(msg.text(), "No errors");
+      for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(got.run[i], ref->run[i]) << i;
+        EXPECT_EQ(got.calc[i], ref->calc[i]) << i;
+      }
     }
   }
 }

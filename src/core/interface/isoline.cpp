@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/data_file.hpp"
 #include "common/notavail.hpp"
 #include "common/textfield.hpp"
 #include "core/adapters/frame.hpp"
@@ -27,31 +28,37 @@ struct IsoTexts {
 };
 IsoTexts texts;
 
-// The iso and run quantities are property names, taken in either case ("p", "T"): the
-// pair they form is spelled with the symbols' letters.
-char symbol_letter(char c) {
-  switch (c) {
-    case 'p': return 'P';
-    case 't': return 'T';
-    case 'V': return 'v';
-    case 'D': return 'd';
-    case 'H': return 'h';
-    case 'S': return 's';
-    case 'U': return 'u';
-    case 'Q': return 'q';
-    default: return c;
+// The quantities a line is drawn in: the iso and the run property are one each, named
+// by its symbol or by the long name of its single function, in any case ("P", "p",
+// "Pressure"). The pairs they form are spelled with the symbols.
+struct LineQuantity {
+  char symbol;
+  std::string_view long_name;
+};
+constexpr LineQuantity kLineQuantities[] = {
+    {'P', "pressure"}, {'T', "temperature"}, {'v', "specvolume"}, {'d', "density"},
+    {'h', "enthalpy"}, {'s', "entropy"},     {'u', "intenergy"},  {'q', "vaporqual"},
+};
+
+// The symbol that a name stands for, or 0 when it names none of the line quantities.
+char line_symbol(std::string_view name) {
+  const std::string lower = common::to_lower(name);
+  for (const LineQuantity& q : kLineQuantities) {
+    const char s = q.symbol;
+    const char lower_symbol = s >= 'A' && s <= 'Z' ? static_cast<char>(s - 'A' + 'a') : s;
+    if (lower == q.long_name || (lower.size() == 1 && lower[0] == lower_symbol)) return s;
   }
+  return 0;
 }
 
-void first_two(char out[2], std::string_view a, std::string_view b) {
-  std::string s(a);
-  s += b;
-  out[0] = s.size() > 0 ? symbol_letter(s[0]) : ' ';
-  out[1] = s.size() > 1 ? symbol_letter(s[1]) : ' ';
+std::string unknown_property(std::string_view role, std::string_view name) {
+  return "Error in Enthalpix: " + std::string(role) + " property \"" + common::printable(name, 40) +
+         "\" unknown (one of P, T, v, d, h, s, u, q or its long name)";
 }
 
-void set_pair(std::string_view first, std::string_view second) {
-  first_two(texts.inputspec, first, second);
+void set_pair(char first, char second) {
+  texts.inputspec[0] = first;
+  texts.inputspec[1] = second;
   texts.partialerrmsg = "as function of ";
   texts.partialerrmsg.append(texts.inputspec, 2);
   texts.partialerrmsg += " not available";
@@ -60,9 +67,7 @@ void set_pair(std::string_view first, std::string_view second) {
 // One line as the caller asked for it (internal units), with what the stages learn
 // about it on the way: the order of the pair and the first point that failed.
 struct Line {
-  std::string_view iso, run;  // the iso and run properties as given, trailing blanks dropped
-  const char* runspec;
-  std::size_t runspec_len;
+  std::string_view iso_name, run_name;  // the iso and run properties as given, trailing blanks dropped
   const char* calcspec;
   std::size_t calcspec_len;
   double iso_value, runmin, runmax;
@@ -71,6 +76,7 @@ struct Line {
   double* calcvalues;
   char* errormsg;
   std::size_t errormsg_len;
+  char iso = 0, run = 0;  // the symbols of the iso and the run property
   // A property that the core's single requests answer (heatcapv, soundspeed,
   // viscosity, ...) comes from the same routine, so that each point is what that
   // request gives at its coordinates (a model's own cv of a two-phase state is not
@@ -112,15 +118,31 @@ bool pair_not_available(const Line& l) {
   return is_substring(texts.partialerrmsg.data(), l.errormsg, texts.partialerrmsg.size(), l.errormsg_len) != 0;
 }
 
+// The iso and the run property: one line quantity each, and not the same. False, with
+// the line refused by a message that names what was given, otherwise.
+bool read_properties(Line& l) {
+  l.iso = line_symbol(l.iso_name);
+  l.run = line_symbol(l.run_name);
+  if (l.iso == 0) {
+    refuse(l, unknown_property("iso", l.iso_name));
+    return false;
+  }
+  if (l.run == 0) {
+    refuse(l, unknown_property("run", l.run_name));
+    return false;
+  }
+  if (l.iso == l.run) {
+    refuse(l, "Error in Enthalpix: iso property \"" + common::printable(l.iso_name, 40) + "\" and run property \"" +
+                  common::printable(l.run_name, 40) + "\" are the same property");
+    return false;
+  }
+  return true;
+}
+
 // The order of the pair: the iso value first, unless the model knows the pair only
 // the other way round. False, with the line refused, when there is none.
 bool choose_order(Line& l) {
   set_pair(l.iso, l.run);
-  // Quantities that form no pair give no line in either order.
-  if (const adapter_frame::InputPair pair = adapter_frame::parse_pair(texts.inputspec, 2); !pair.well_formed) {
-    refuse(l, adapter_frame::pair_unknown(pair));
-    return false;
-  }
   value_at(l, l.runmin);
   if (!pair_not_available(l)) return true;
   // The message of the caller's own order: when the other order fails as well, it is
@@ -144,12 +166,13 @@ struct Saturation {
 };
 
 Saturation saturation_points(const Line& l) {
-  first_two(texts.satinpspec, l.iso, "q");
+  texts.satinpspec[0] = l.iso;
+  texts.satinpspec[1] = 'q';
   Saturation sat;
   for (int k = 0; k < 2; ++k) {
     const double qk = k;
-    sat.x[k] = enthalpix_base::calculate(texts.satinpspec, &l.iso_value, &qk, l.runspec, texts.saterrmsg, 2,
-                                         l.runspec_len, kMsgLen);
+    sat.x[k] = enthalpix_base::calculate(texts.satinpspec, &l.iso_value, &qk, &l.run, texts.saterrmsg, 2, 1,
+                                         kMsgLen);
     sat.found[k] = adapter_frame::is_no_errors(texts.saterrmsg, kMsgLen) && common::is_valid(sat.x[k]);
   }
   return sat;
@@ -172,7 +195,7 @@ void sample_grid(Line& l, int n) {
 // at the offset. Any other run property has the point on the line, where the state is
 // the saturated phase already.
 double saturated_value(Line& l, int k, double runv) {
-  if (l.run != "P" && l.run != "T") return point(l, runv);
+  if (l.run != 'P' && l.run != 'T') return point(l, runv);
   const double qk = k;
   char satmsg[kMsgLen];
   const double v = l.single != nullptr
@@ -195,8 +218,8 @@ int insert_saturation_points(Line& l, const Saturation& sat, int filled) {
   for (int k = 0; k < 2; ++k) {
     if (!sat.found[k]) continue;
     double r = sat.x[k];
-    if (l.run == "P") r += off_P[k];
-    else if (l.run == "T") r += off_T[k];
+    if (l.run == 'P') r += off_P[k];
+    else if (l.run == 'T') r += off_T[k];
     // The place is that of the run value with its offset: a saturation value on a
     // grid point (a line that starts or ends at the saturation temperature) puts
     // the point beside it on its own side, or outside the run range.
@@ -234,10 +257,8 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
                 const double* runmin, const double* runmax, const int* npnt, double* runvalues, double* calcvalues,
                 char* errormsg, std::size_t isospec_len, std::size_t runspec_len, std::size_t calcspec_len,
                 std::size_t errormsg_len) {
-  Line l{.iso = common::ftrim(isospec, isospec_len),
-         .run = common::ftrim(runspec, runspec_len),
-         .runspec = runspec,
-         .runspec_len = runspec_len,
+  Line l{.iso_name = common::ftrim(isospec, isospec_len),
+         .run_name = common::ftrim(runspec, runspec_len),
          .calcspec = calcspec,
          .calcspec_len = calcspec_len,
          .iso_value = *isovalue,
@@ -248,6 +269,8 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
          .calcvalues = calcvalues,
          .errormsg = errormsg,
          .errormsg_len = errormsg_len,
+         .iso = 0,
+         .run = 0,
          .single = nullptr,
          .run_first = false,
          .first_failure = {}};
@@ -255,6 +278,7 @@ void ex_isoline(const char* isospec, const double* isovalue, const char* runspec
     no_line(l);
     return;
   }
+  if (!read_properties(l)) return;
   l.single = enthalpix_solver::property_function(calcspec, calcspec_len);
   if (!choose_order(l)) return;
   const Saturation sat = saturation_points(l);
