@@ -206,183 +206,323 @@ bool dirsub(int n, double T, double P, double* x, double* y, const double* z, co
   return true;
 }
 
-void hebmin(int n, int icheck, int& conv, int& unstable, double T, double P, double* w, const double* z,
-            const double* d, double& tm) {
-  conv = 0;
-  unstable = 0;
-  tm = 0;
-  double lnw[nc], lnw_new[nc], e[nc], W[nc] = {}, lnphi[nc], dn[nc * nc];
-  auto fail = [&] {
-    conv = 0;
-    unstable = 0;
-  };
-  for (int i = 0; i < n; ++i) lnw[i] = z[i] != 0 ? std::log(w[i]) : 0.0;
-  auto expw = [&](const double* lw) {
-    for (int i = 0; i < n; ++i) W[i] = z[i] != 0 ? std::exp(lw[i]) : 0.0;
-  };
-  auto done = [&] {
-    for (int i = 0; i < n; ++i) w[i] = W[i];
-  };
+namespace {
 
-  // Stage 1: successive substitution on ln W with extrapolation.
-  expw(lnw);
-  if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
-  for (int i = 0; i < n; ++i) lnw[i] = z[i] != 0 ? d[i] - lnphi[i] : 0.0;
-  bool to_stage2 = false;
-  for (int cycle = 0; cycle < 4 && !to_stage2; ++cycle) {
+// The tangent-plane test of one trial phase W against the feed z, with
+// d_i = ln z_i + ln phi_i(z): its working state and its outcome (conv 0 when the
+// bridge failed, 1 when the test stopped at the first sign of instability, 2 when it
+// converged; unstable 1 when the distance tm is negative).
+struct Trial {
+  int n, icheck;
+  double T, P;
+  const double* z;
+  const double* d;
+  double lnw[nc] = {}, W[nc] = {}, lnphi[nc] = {};
+  double tm = 0;
+  int conv = 0, unstable = 0;
+
+  void set_w(const double* lw) {
+    for (int i = 0; i < n; ++i) W[i] = z[i] != 0 ? std::exp(lw[i]) : 0.0;
+  }
+};
+
+enum class Stage { decided, failed, go_on };
+
+// One substitution step from ln W: the new ln W, its change e and the sums that
+// decide the test. `decided` when the step settles the outcome.
+Stage substitution_step(Trial& t, double* lnw_new, double* e, double& ss1) {
+  const int n = t.n;
+  const double* z = t.z;
+  t.set_w(t.lnw);
+  if (!lnphi_of(1, n, t.W, t.T, t.P, t.lnphi, nullptr)) return Stage::failed;
+  double s2 = 0, sw = 0, a = 0, b = 0;
+  ss1 = 0;
+  for (int i = 0; i < n; ++i) {
+    if (z[i] != 0) {
+      lnw_new[i] = t.d[i] - t.lnphi[i];
+      e[i] = lnw_new[i] - t.lnw[i];
+    } else {
+      lnw_new[i] = 0;
+      e[i] = 0;
+    }
+    ss1 += t.W[i] * e[i] * e[i];
+    s2 = std::max(s2, std::fabs(e[i]));
+    sw += t.W[i] * (1 + e[i]);
+    a += (std::sqrt(t.W[i] * z[i]) - t.W[i]) * e[i];
+    const double r = std::sqrt(t.W[i]) - std::sqrt(z[i]);
+    b += r * r;
+  }
+  t.tm = 1 - sw;
+  if (t.icheck == 0 && t.tm < -1e-7) {
+    t.unstable = 1;
+    t.conv = 1;
+    return Stage::decided;
+  }
+  if (s2 < 1e-7) {
+    t.conv = 2;
+    t.unstable = t.tm < -1e-7 ? 1 : 0;
+    return Stage::decided;
+  }
+  const double r = t.tm / a, sb = std::sqrt(std::fabs(b));
+  if (sb < 0.1 && r > 0.8) {  // heading for the feed: the trivial solution
+    t.conv = 2;
+    t.unstable = 0;
+    return Stage::decided;
+  }
+  return Stage::go_on;
+}
+
+// Stage 1: successive substitution on ln W, two steps at a time, each pair followed by
+// an extrapolation that is kept when it lowers tm. `go_on` hands over to the
+// minimisation (an extrapolation that raised tm, or four cycles done).
+Stage substitute(Trial& t) {
+  const int n = t.n;
+  t.set_w(t.lnw);
+  if (!lnphi_of(1, n, t.W, t.T, t.P, t.lnphi, nullptr)) return Stage::failed;
+  for (int i = 0; i < n; ++i) t.lnw[i] = t.z[i] != 0 ? t.d[i] - t.lnphi[i] : 0.0;
+  double lnw_new[nc], e[nc];
+  for (int cycle = 0; cycle < 4; ++cycle) {
     double s1[2] = {0, 0}, tm2 = 0;
     for (int k = 0; k < 2; ++k) {
-      expw(lnw);
-      if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
-      double s2 = 0, sw = 0, a = 0, b = 0, ss1 = 0;
-      for (int i = 0; i < n; ++i) {
-        if (z[i] != 0) {
-          lnw_new[i] = d[i] - lnphi[i];
-          e[i] = lnw_new[i] - lnw[i];
-        } else {
-          lnw_new[i] = 0;
-          e[i] = 0;
-        }
-        ss1 += W[i] * e[i] * e[i];
-        s2 = std::max(s2, std::fabs(e[i]));
-        sw += W[i] * (1 + e[i]);
-        a += (std::sqrt(W[i] * z[i]) - W[i]) * e[i];
-        const double r = std::sqrt(W[i]) - std::sqrt(z[i]);
-        b += r * r;
-      }
-      tm = 1 - sw;
-      if (icheck == 0 && tm < -1e-7) {
-        unstable = 1;
-        conv = 1;
-        return done();
-      }
-      if (s2 < 1e-7) {
-        conv = 2;
-        unstable = tm < -1e-7 ? 1 : 0;
-        return done();
-      }
-      const double r = tm / a, s = std::sqrt(std::fabs(b));
-      if (s < 0.1 && r > 0.8) {  // heading for the feed: the trivial solution
-        conv = 2;
-        unstable = 0;
-        return done();
-      }
-      s1[k] = ss1;
-      tm2 = tm;
-      for (int i = 0; i < n; ++i) lnw[i] = lnw_new[i];
+      const Stage st = substitution_step(t, lnw_new, e, s1[k]);
+      if (st != Stage::go_on) return st;
+      tm2 = t.tm;
+      for (int i = 0; i < n; ++i) t.lnw[i] = lnw_new[i];
     }
     double lambda = std::sqrt(s1[1] / s1[0]);
     if (!(lambda >= 0 && lambda < 1)) lambda = 0.95;
     double ext[nc];
-    for (int i = 0; i < n; ++i) ext[i] = lnw[i] + lambda / (1 - lambda) * e[i];
-    expw(ext);
-    if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
+    for (int i = 0; i < n; ++i) ext[i] = t.lnw[i] + lambda / (1 - lambda) * e[i];
+    t.set_w(ext);
+    if (!lnphi_of(1, n, t.W, t.T, t.P, t.lnphi, nullptr)) return Stage::failed;
     double sw = 0;
     double x1[nc];
     for (int i = 0; i < n; ++i) {
-      x1[i] = z[i] != 0 ? d[i] - lnphi[i] : 0.0;
-      const double ei = z[i] != 0 ? x1[i] - ext[i] : 0.0;
-      sw += W[i] * (1 + ei);
+      x1[i] = t.z[i] != 0 ? t.d[i] - t.lnphi[i] : 0.0;
+      const double ei = t.z[i] != 0 ? x1[i] - ext[i] : 0.0;
+      sw += t.W[i] * (1 + ei);
     }
     const double tm_e = 1 - sw;
-    if (tm_e > tm2 + 1e-10) {
-      to_stage2 = true;  // keep ln W of the second tested step
-    } else {
-      for (int i = 0; i < n; ++i) lnw[i] = x1[i];
-    }
+    if (tm_e > tm2 + 1e-10) return Stage::go_on;  // keep ln W of the second tested step
+    for (int i = 0; i < n; ++i) t.lnw[i] = x1[i];
   }
+  return Stage::go_on;
+}
 
-  // Stage 2: second-order minimisation in alpha = 2 sqrt(W).
+// The second-order model of tm in alpha = 2 sqrt(W) at the current W: gradient,
+// Hessian (made exactly symmetric), tm itself and the largest gradient component.
+bool second_order_model(Trial& t, const double* alfa, double* grad, double* H, double& tm_cur, double& gmax) {
+  const int n = t.n;
+  double dn[nc * nc];
+  if (!lnphi_of(3, n, t.W, t.T, t.P, t.lnphi, dn)) return false;
+  double S = 0, tt = 1;
+  gmax = 0;
+  for (int i = 0; i < n; ++i) {
+    const double g = t.z[i] > 0 ? std::log(t.W[i]) + t.lnphi[i] - t.d[i] : 0.0;
+    grad[i] = -(alfa[i] / 2) * g;
+    S += t.W[i];
+    tt += t.W[i] * (g - 1);
+    gmax = std::max(gmax, std::fabs(grad[i]));
+  }
+  tm_cur = tt;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      H[i + j * n] = (i == j ? 1.0 : 0.0) + (alfa[i] / 2) * (alfa[j] / 2) * dn[i + j * n] / S;
+  for (int j = 0; j < n; ++j)  // symmetric by construction of the model; make it exactly so
+    for (int i = j + 1; i < n; ++i) H[i + j * n] = H[j + i * n] = (H[i + j * n] + H[j + i * n]) / 2;
+  return true;
+}
+
+// tm at alpha_old + dalfa (a component that would leave alpha > 0 is cut to 10 % of
+// its value); sets W and alpha. Flags instability on the way when icheck is 0.
+bool tm_at_step(Trial& t, const double* alfa_old, double* dalfa, double* alfa, double& tm_new) {
+  const int n = t.n;
+  for (int i = 0; i < n; ++i) {
+    if (alfa_old[i] + dalfa[i] <= 0) dalfa[i] = -0.9 * alfa_old[i];
+    alfa[i] = alfa_old[i] + dalfa[i];
+    t.W[i] = (alfa[i] / 2) * (alfa[i] / 2);
+  }
+  if (!lnphi_of(1, n, t.W, t.T, t.P, t.lnphi, nullptr)) return false;
+  tm_new = 1;
+  for (int i = 0; i < n; ++i)
+    if (t.z[i] > 0) tm_new += t.W[i] * (std::log(t.W[i]) + t.lnphi[i] - t.d[i] - 1);
+  if (t.icheck == 0 && tm_new < -0.001) {
+    t.unstable = 1;
+    t.conv = 1;
+  }
+  return true;
+}
+
+// The predicted change of tm along dalfa of the second-order model.
+double predicted_change(int n, const double* H, const double* dalfa, const double* grad) {
+  double pred = 0;
+  for (int i = 0; i < n; ++i) {
+    double hd = 0;
+    for (int j = 0; j < n; ++j) hd += H[i + j * n] * dalfa[j];
+    pred += dalfa[i] * (0.5 * hd - grad[i]);
+  }
+  return pred;
+}
+
+// Stage 2: trust-region minimisation of tm in alpha = 2 sqrt(W), at most 20 steps.
+// `failed` on a bridge failure; otherwise the outcome is in t (tm the last accepted).
+Stage minimise(Trial& t) {
+  const int n = t.n;
   double alfa[nc], alfa_old[nc], dalfa[nc], grad[nc], H[nc * nc], Hw[nc * nc];
   for (int i = 0; i < n; ++i) {
-    W[i] = z[i] > 0 ? std::exp(lnw[i]) : 0.0;
-    alfa[i] = 2 * std::sqrt(W[i]);
+    t.W[i] = t.z[i] > 0 ? std::exp(t.lnw[i]) : 0.0;
+    alfa[i] = 2 * std::sqrt(t.W[i]);
   }
   double h = 0.25;
-  double tm_acc = tm;
+  double tm_acc = t.tm;
   for (int iter = 0; iter < 20; ++iter) {
-    if (!lnphi_of(3, n, W, T, P, lnphi, dn)) return fail();
-    double S = 0, t = 1, gmax = 0;
-    for (int i = 0; i < n; ++i) {
-      const double g = z[i] > 0 ? std::log(W[i]) + lnphi[i] - d[i] : 0.0;
-      grad[i] = -(alfa[i] / 2) * g;
-      alfa_old[i] = alfa[i];
-      S += W[i];
-      t += W[i] * (g - 1);
-      gmax = std::max(gmax, std::fabs(grad[i]));
-    }
-    const double tm_cur = t;
+    double tm_cur = 0, gmax = 0;
+    if (!second_order_model(t, alfa, grad, H, tm_cur, gmax)) return Stage::failed;
+    for (int i = 0; i < n; ++i) alfa_old[i] = alfa[i];
     if (gmax < 1e-7) {
-      conv = 2;
-      unstable = tm_cur < -1e-7 ? 1 : 0;
-      tm = tm_cur;
-      return done();
+      t.conv = 2;
+      t.unstable = tm_cur < -1e-7 ? 1 : 0;
+      t.tm = tm_cur;
+      return Stage::decided;
     }
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i)
-        H[i + j * n] = (i == j ? 1.0 : 0.0) + (alfa[i] / 2) * (alfa[j] / 2) * dn[i + j * n] / S;
-    for (int j = 0; j < n; ++j)  // symmetric by construction of the model; make it exactly so
-      for (int i = j + 1; i < n; ++i) H[i + j * n] = H[j + i * n] = (H[i + j * n] + H[j + i * n]) / 2;
     double mu = 0, steplen = 0;
     diacor(n, H, Hw, grad, h, 0.1, mu, dalfa, steplen);
     double tm_new = 0;
     // A rejected step shrinks the radius by 0.3333; the bound only guards against a
     // model that cannot lower tm at all along the step (it returns unconverged).
     for (int tries = 0;; ++tries) {
-      for (int i = 0; i < n; ++i) {
-        if (alfa_old[i] + dalfa[i] <= 0) dalfa[i] = -0.9 * alfa_old[i];
-        alfa[i] = alfa_old[i] + dalfa[i];
-        W[i] = (alfa[i] / 2) * (alfa[i] / 2);
-      }
-      if (!lnphi_of(1, n, W, T, P, lnphi, nullptr)) return fail();
-      tm_new = 1;
-      for (int i = 0; i < n; ++i)
-        if (z[i] > 0) tm_new += W[i] * (std::log(W[i]) + lnphi[i] - d[i] - 1);
-      if (icheck == 0 && tm_new < -0.001) {
-        unstable = 1;
-        conv = 1;
-      }
+      if (!tm_at_step(t, alfa_old, dalfa, alfa, tm_new)) return Stage::failed;
       if (!(tm_new > tm_cur + 1e-12)) break;
       if (tries >= 60) {
-        tm = tm_acc;
-        return done();
+        t.tm = tm_acc;
+        return Stage::decided;
       }
       h = 0.3333 * steplen;
       diacor(n, H, Hw, grad, h, 0.1, mu, dalfa, steplen);
     }
-    double pred = 0;
-    for (int i = 0; i < n; ++i) {
-      double hd = 0;
-      for (int j = 0; j < n; ++j) hd += H[i + j * n] * dalfa[j];
-      pred += dalfa[i] * (0.5 * hd - grad[i]);
-    }
-    h = next_radius((tm_new - tm_cur) / pred, mu, steplen, h);
+    h = next_radius((tm_new - tm_cur) / predicted_change(n, H, dalfa, grad), mu, steplen, h);
     tm_acc = tm_new;
-    tm = tm_new;
+    t.tm = tm_new;
   }
-  tm = tm_acc;
-  done();
+  t.tm = tm_acc;
+  return Stage::decided;
 }
+
+}  // namespace
+
+void hebmin(int n, int icheck, int& conv, int& unstable, double T, double P, double* w, const double* z,
+            const double* d, double& tm) {
+  Trial t{n, icheck, T, P, z, d};
+  for (int i = 0; i < n; ++i) t.lnw[i] = z[i] != 0 ? std::log(w[i]) : 0.0;
+  Stage st = substitute(t);
+  if (st == Stage::go_on) st = minimise(t);
+  tm = t.tm;
+  if (st == Stage::failed) {  // the bridge left no ln phi: no outcome, w as given
+    conv = 0;
+    unstable = 0;
+    return;
+  }
+  conv = t.conv;
+  unstable = t.unstable;
+  for (int i = 0; i < n; ++i) w[i] = t.W[i];
+}
+
+namespace {
+
+// The split of the feed z into liquid amounts l and vapour amounts v (per mole of
+// feed) whose Gibbs energy solmin lowers, with ln phi of both phases.
+struct Split {
+  int n;
+  double T, P;
+  const double* z;
+  double* l;
+  double* v;
+  double lpl[nc] = {}, lpv[nc] = {};
+};
+
+// The reduced Gibbs energy of the split from the ln phi it holds.
+double split_gibbs(const Split& sp) {
+  const int n = sp.n;
+  double L = 0, Vt = 0;
+  for (int i = 0; i < n; ++i) {
+    L += sp.l[i];
+    Vt += sp.v[i];
+  }
+  double G = 0;
+  for (int i = 0; i < n; ++i)
+    if (sp.z[i] > 0)
+      G += sp.v[i] * (std::log(sp.v[i] / Vt) + sp.lpv[i]) + sp.l[i] * (std::log(sp.l[i] / L) + sp.lpl[i]);
+  return G;
+}
+
+// The second-order model of G at the split in the scaled variables u_i = f_i v_i:
+// scale f, gradient, Hessian FH (made exactly symmetric), G itself, the largest
+// difference of the phases' chemical potentials E, and the phase totals L and V.
+bool split_model(Split& sp, double* f, double* grad, double* FH, double& G, double& E, double& L, double& V) {
+  const int n = sp.n;
+  const double* z = sp.z;
+  double dl[nc * nc], dv[nc * nc];
+  if (!lnphi_of(3, n, sp.l, sp.T, sp.P, sp.lpl, dl) || !lnphi_of(3, n, sp.v, sp.T, sp.P, sp.lpv, dv)) return false;
+  L = 0;
+  V = 0;
+  for (int i = 0; i < n; ++i) {
+    L += sp.l[i];
+    V += sp.v[i];
+  }
+  G = 0;
+  E = 0;
+  for (int i = 0; i < n; ++i) {
+    if (z[i] > 0) {
+      const double xi = sp.l[i] / L, yi = sp.v[i] / V;
+      f[i] = std::sqrt(z[i] / (xi * yi));
+      const double gy = std::log(yi) + sp.lpv[i], gx = std::log(xi) + sp.lpl[i];
+      const double g = gy - gx;
+      grad[i] = -L * V * g / f[i];
+      G += sp.v[i] * gy + sp.l[i] * gx;
+      E = std::max(E, std::fabs(g));
+    } else {
+      f[i] = 1;
+      grad[i] = 0;
+    }
+  }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      FH[i + j * n] = (i == j ? 1.0 : 0.0) + (z[i] > 0 && z[j] > 0
+                                                  ? (V * dl[i + j * n] + L * dv[i + j * n] - 1) / (f[i] * f[j])
+                                                  : 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int i = j + 1; i < n; ++i) FH[i + j * n] = FH[j + i * n] = (FH[i + j * n] + FH[j + i * n]) / 2;
+  return true;
+}
+
+// Moves the amounts from (l_old, v_old) by du / f, each component's larger phase
+// taking the step and losing at most half of it; du becomes the step taken.
+void move_amounts(Split& sp, const double* l_old, const double* v_old, const double* f, double* du) {
+  for (int i = 0; i < sp.n; ++i) {
+    const double dvi = du[i] / f[i];
+    const double tv = v_old[i] + dvi, tl = l_old[i] - dvi;
+    if (tl > tv) {
+      sp.v[i] = std::max(tv, 0.5 * v_old[i]);
+      sp.l[i] = sp.z[i] - sp.v[i];
+    } else {
+      sp.l[i] = std::max(tl, 0.5 * l_old[i]);
+      sp.v[i] = sp.z[i] - sp.l[i];
+    }
+    du[i] = (sp.v[i] - v_old[i]) * f[i];
+  }
+}
+
+}  // namespace
 
 void solmin(int n, int& ifail, double T, double P, double* l, double* v, const double* z) {
   ifail = 0;
+  Split sp{n, T, P, z, l, v};
   int c = 0;
   double tol = 1e-7;
   double V = 0;
   for (int i = 0; i < n; ++i) V += v[i];
   double h = 0.5 * std::min(V, 1 - V);
-  double lpl[nc], lpv[nc], dl[nc * nc], dv[nc * nc], f[nc], grad[nc], FH[nc * nc], Hw[nc * nc];
-  double l_old[nc], v_old[nc], du[nc];
-  auto gibbs = [&](double& G) {
-    double L = 0, Vt = 0;
-    for (int i = 0; i < n; ++i) {
-      L += l[i];
-      Vt += v[i];
-    }
-    G = 0;
-    for (int i = 0; i < n; ++i)
-      if (z[i] > 0) G += v[i] * (std::log(v[i] / Vt) + lpv[i]) + l[i] * (std::log(l[i] / L) + lpl[i]);
-  };
+  double f[nc], grad[nc], FH[nc * nc], Hw[nc * nc], l_old[nc], v_old[nc], du[nc];
   for (;;) {
     ++c;
     if (c == 50) {
@@ -391,40 +531,15 @@ void solmin(int n, int& ifail, double T, double P, double* l, double* v, const d
       ifail = 1;
       return;
     }
-    if (!lnphi_of(3, n, l, T, P, lpl, dl) || !lnphi_of(3, n, v, T, P, lpv, dv)) {
+    double G = 0, E = 0, L = 0;
+    if (!split_model(sp, f, grad, FH, G, E, L, V)) {
       ifail = 1;
       return;
     }
-    double L = 0;
-    V = 0;
     for (int i = 0; i < n; ++i) {
-      L += l[i];
-      V += v[i];
       l_old[i] = l[i];
       v_old[i] = v[i];
     }
-    double G = 0, E = 0;
-    for (int i = 0; i < n; ++i) {
-      if (z[i] > 0) {
-        const double xi = l[i] / L, yi = v[i] / V;
-        f[i] = std::sqrt(z[i] / (xi * yi));
-        const double gy = std::log(yi) + lpv[i], gx = std::log(xi) + lpl[i];
-        const double g = gy - gx;
-        grad[i] = -L * V * g / f[i];
-        G += v[i] * gy + l[i] * gx;
-        E = std::max(E, std::fabs(g));
-      } else {
-        f[i] = 1;
-        grad[i] = 0;
-      }
-    }
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i)
-        FH[i + j * n] = (i == j ? 1.0 : 0.0) + (z[i] > 0 && z[j] > 0
-                                                    ? (V * dl[i + j * n] + L * dv[i + j * n] - 1) / (f[i] * f[j])
-                                                    : 0.0);
-    for (int j = 0; j < n; ++j)
-      for (int i = j + 1; i < n; ++i) FH[i + j * n] = FH[j + i * n] = (FH[i + j * n] + FH[j + i * n]) / 2;
     if (E < tol) return;
     double mu = 0, steplen = 0;
     const double Gref = G + 1e-10;
@@ -432,23 +547,12 @@ void solmin(int n, int& ifail, double T, double P, double* l, double* v, const d
     for (;;) {
       diacor(n, FH, Hw, grad, h, 0.1, mu, du, steplen);
       ++c;
-      for (int i = 0; i < n; ++i) {
-        const double dvi = du[i] / f[i];
-        const double tv = v_old[i] + dvi, tl = l_old[i] - dvi;
-        if (tl > tv) {
-          v[i] = std::max(tv, 0.5 * v_old[i]);
-          l[i] = z[i] - v[i];
-        } else {
-          l[i] = std::max(tl, 0.5 * l_old[i]);
-          v[i] = z[i] - l[i];
-        }
-        du[i] = (v[i] - v_old[i]) * f[i];
-      }
-      if (!lnphi_of(1, n, l, T, P, lpl, nullptr) || !lnphi_of(1, n, v, T, P, lpv, nullptr)) {
+      move_amounts(sp, l_old, v_old, f, du);
+      if (!lnphi_of(1, n, l, T, P, sp.lpl, nullptr) || !lnphi_of(1, n, v, T, P, sp.lpv, nullptr)) {
         ifail = 1;
         return;
       }
-      gibbs(G_new);
+      G_new = split_gibbs(sp);
       if (!(G_new > Gref)) break;
       if (c > 2000) {  // the budget counts step computations too
         ifail = 1;
@@ -456,163 +560,231 @@ void solmin(int n, int& ifail, double T, double P, double* l, double* v, const d
       }
       h = 0.2 * steplen;
     }
-    double pred = 0;
-    for (int i = 0; i < n; ++i) {
-      double hd = 0;
-      for (int j = 0; j < n; ++j) hd += FH[i + j * n] * du[j];
-      pred += du[i] * (0.5 * hd - grad[i]);
-    }
-    pred /= L * V;
+    const double pred = predicted_change(n, FH, du, grad) / (L * V);
     h = next_radius((G_new - G) / pred, mu, steplen, h);
   }
 }
+
+namespace {
+
+// The running flash: feed, phases, K values and what the latest substitution step
+// measured (ssq and dmax of the change of ln K, the trial phases' tangent-plane
+// distances tpdx and tpdy, the split's reduced Gibbs energy change dg); s is the
+// status that ier reports (0 converged, 1 minimisation failed, 2 stability test
+// unconverged, 3 stable).
+struct Flash {
+  int n;
+  double T, P;
+  const double* z;
+  double* x;
+  double* y;
+  double& beta;
+  double d[nc] = {}, lnkw[nc] = {}, lnk[nc] = {}, lnknew[nc] = {}, dlnk[nc] = {};
+  double ssq = 0, dmax = 0, tpdx = 0, tpdy = 0, dg = 0, tmx = 0, tmy = 0;
+  int s = 0;
+  int split = 0;
+};
+
+enum class Next { stability, trial_start, accelerate, minimise, result };
+
+// One substitution step: phases from ln K, then ln K from the phases.
+bool substitution(Flash& f) {
+  if (!dirsub(f.n, f.T, f.P, f.x, f.y, f.z, f.lnk, f.lnknew, f.beta, f.dlnk, f.ssq, f.dmax, f.d, f.tpdx, f.tpdy,
+              f.dg))
+    return false;
+  for (int i = 0; i < f.n; ++i) f.lnk[i] = f.lnknew[i];
+  return true;
+}
+
+// d_i = ln z_i + ln phi_i(z), Wilson's K values, and (mode > 0) the K values of the
+// caller's phases x and y as the start.
+bool start_values(Flash& f, int mode) {
+  const int n = f.n;
+  double lnphi[nc];
+  if (!lnphi_of(1, n, f.z, f.T, f.P, lnphi, nullptr)) return false;
+  for (int i = 0; i < n; ++i) f.d[i] = (f.z[i] > 0 ? std::log(f.z[i]) : -50.0) + lnphi[i];
+  for (int i = 0; i < n; ++i) {
+    double tc = 0, pc = 0, omega = 0;
+    cx_eos_bridge::fluiddata(i, tc, pc, omega);
+    f.lnkw[i] = std::log(pc / f.P) + 5.373 * (1 + omega) * (1 - tc / f.T);
+    f.lnk[i] = f.lnkw[i];
+  }
+  if (mode > 0) {
+    double lx[nc], ly[nc];
+    if (!lnphi_of(1, n, f.x, f.T, f.P, lx, nullptr) || !lnphi_of(1, n, f.y, f.T, f.P, ly, nullptr)) return false;
+    for (int i = 0; i < n; ++i) f.lnk[i] = lx[i] - ly[i];
+  }
+  return true;
+}
+
+// After the first step: a split that lowers G (mode > 1) goes straight to the
+// minimisation, or is the result when converged already; a two-phase start takes up to
+// three more steps, leaving for acceleration when G falls or for a trial phase when a
+// tangent-plane distance is negative. Sets done when the flash is finished.
+bool first_steps(Flash& f, int mode, Next& next, bool& done) {
+  next = Next::stability;
+  done = false;
+  if (mode > 1 && f.dg < -1e-7) {
+    f.split = 1;
+    const double dmax1 = f.dmax;
+    solrac(f.n, f.x, f.y, f.z, f.lnk, f.beta);
+    if (dmax1 < 1e-7) {
+      done = true;
+      return true;
+    }
+    next = Next::minimise;
+  } else if (f.beta > 0 && f.beta < 1) {
+    for (int k = 0; k < 3; ++k) {
+      if (!substitution(f)) return false;
+      if (f.dg < -1e-8) {
+        next = Next::accelerate;
+        break;
+      }
+      if (f.tpdx < -1e-8 || f.tpdy < -1e-8) {
+        f.tmx = f.tpdx;
+        f.tmy = f.tpdy;
+        next = Next::trial_start;
+        break;
+      }
+      solrac(f.n, f.x, f.y, f.z, f.lnk, f.beta);
+      if (f.beta <= 0 || f.beta >= 1) break;
+    }
+  }
+  return true;
+}
+
+// The stability test of the feed from Wilson's liquid and vapour trial phases, the
+// likelier phase first: stable is the result, an unstable trial starts a split.
+bool stability(Flash& f, Next& next) {
+  const int n = f.n;
+  for (int i = 0; i < n; ++i) {
+    const double K = std::exp(f.lnkw[i]);
+    f.x[i] = f.z[i] / K;
+    f.y[i] = f.z[i] * K;
+  }
+  next = Next::result;
+  f.s = 3;
+  const bool x_first = f.beta > 0.5;
+  for (int k = 0; k < 2; ++k) {
+    const bool on_x = (k == 0) == x_first;
+    int conv = 0, unstable = 0;
+    double tm = 0;
+    hebmin(n, 0, conv, unstable, f.T, f.P, on_x ? f.x : f.y, f.z, f.d, tm);
+    if (bridge_err != 0) return false;
+    (on_x ? f.tmx : f.tmy) = tm;
+    if (conv == 0) {
+      f.s = 2;
+      break;
+    }
+    if (unstable) {
+      f.s = 0;
+      next = Next::trial_start;
+      break;
+    }
+  }
+  return true;
+}
+
+// K values of a split from the trial phase of lower tangent-plane distance.
+void trial_start(Flash& f) {
+  f.split = 1;
+  f.beta = 0.5;
+  for (int i = 0; i < f.n; ++i) {
+    if (f.z[i] == 0)
+      f.lnk[i] = 0;
+    else
+      f.lnk[i] = f.tmy > f.tmx ? std::log(f.z[i] / f.x[i]) : std::log(f.y[i] / f.z[i]);
+  }
+}
+
+// Substitution in cycles of three steps, each followed by an extrapolation of ln K that
+// is kept while it lowers G; the minimisation follows unless the steps converged.
+bool accelerate(Flash& f, Next& next) {
+  const int n = f.n;
+  if (!substitution(f)) return false;
+  double ss2 = 0, ss3 = 0;
+  bool stop = false;
+  for (int cycle = 0; cycle < 3 && !stop; ++cycle) {
+    bool full = true;
+    for (int k = 1; k <= 3; ++k) {
+      if (!substitution(f)) return false;
+      if (k == 2) ss2 = f.ssq;
+      if (k == 3) ss3 = f.ssq;
+      if (f.dmax < 1e-7) {
+        full = false;
+        break;
+      }
+    }
+    if (!full) continue;
+    const double lambda = std::min(0.95, std::sqrt(ss3 / ss2));
+    const double g0 = f.dg;
+    double keep[nc];
+    for (int i = 0; i < n; ++i) {
+      keep[i] = f.lnk[i];
+      f.lnk[i] += lambda / (1 - lambda) * f.dlnk[i];
+    }
+    if (!dirsub(n, f.T, f.P, f.x, f.y, f.z, f.lnk, f.lnknew, f.beta, f.dlnk, f.ssq, f.dmax, f.d, f.tpdx, f.tpdy,
+                f.dg))
+      return false;
+    if (f.dg < g0 + 1e-10) {
+      for (int i = 0; i < n; ++i) f.lnk[i] = f.lnknew[i];
+    } else {
+      for (int i = 0; i < n; ++i) f.lnk[i] = keep[i];
+      stop = true;
+    }
+  }
+  solrac(n, f.x, f.y, f.z, f.lnk, f.beta);
+  next = f.dmax < 1e-7 ? Next::result : Next::minimise;
+  return true;
+}
+
+// The second-order minimisation of the split's Gibbs energy; the phases from its amounts.
+bool minimise_split(Flash& f) {
+  const int n = f.n;
+  double l[nc], v[nc];
+  for (int i = 0; i < n; ++i) {
+    l[i] = f.x[i] * (1 - f.beta);
+    v[i] = f.y[i] * f.beta;
+  }
+  int ifail = 0;
+  solmin(n, ifail, f.T, f.P, l, v, f.z);
+  if (bridge_err != 0) return false;
+  if (ifail != 0) f.s = 1;
+  f.beta = 0;
+  for (int i = 0; i < n; ++i) f.beta += v[i];
+  for (int i = 0; i < n; ++i) {
+    f.x[i] = l[i] / (1 - f.beta);
+    f.y[i] = v[i] / f.beta;
+  }
+  return true;
+}
+
+}  // namespace
 
 int flmain(int mode, int n, double T, double P, const double* z, double* x, double* y, double& beta, int& split,
            int& ier) {
   bridge_err = 0;
   split = 0;
-  double lnphi[nc], d[nc], lnkw[nc], lnk[nc], lnknew[nc], dlnk[nc];
-  if (!lnphi_of(1, n, z, T, P, lnphi, nullptr)) return bridge_err;
-  for (int i = 0; i < n; ++i) d[i] = (z[i] > 0 ? std::log(z[i]) : -50.0) + lnphi[i];
-  for (int i = 0; i < n; ++i) {
-    double tc = 0, pc = 0, omega = 0;
-    cx_eos_bridge::fluiddata(i, tc, pc, omega);
-    lnkw[i] = std::log(pc / P) + 5.373 * (1 + omega) * (1 - tc / T);
-    lnk[i] = lnkw[i];
-  }
-  if (mode > 0) {
-    double lx[nc], ly[nc];
-    if (!lnphi_of(1, n, x, T, P, lx, nullptr) || !lnphi_of(1, n, y, T, P, ly, nullptr)) return bridge_err;
-    for (int i = 0; i < n; ++i) lnk[i] = lx[i] - ly[i];
-  }
-  double ssq = 0, dmax = 0, tpdx = 0, tpdy = 0, dg = 0;
-  auto step = [&] {
-    if (!dirsub(n, T, P, x, y, z, lnk, lnknew, beta, dlnk, ssq, dmax, d, tpdx, tpdy, dg)) return false;
-    for (int i = 0; i < n; ++i) lnk[i] = lnknew[i];
-    return true;
-  };
-  int s = 0;
-  double tmx = 0, tmy = 0;
+  Flash f{n, T, P, z, x, y, beta};
+  if (!start_values(f, mode)) return bridge_err;
   beta = 0.5;
-  if (!step()) return bridge_err;
-
-  enum class Next { stability, trial_start, accelerate, minimise, result };
+  if (!substitution(f)) return bridge_err;
   Next next = Next::stability;
-  if (mode > 1 && dg < -1e-7) {
-    split = 1;
-    const double dmax1 = dmax;
-    solrac(n, x, y, z, lnk, beta);
-    if (dmax1 < 1e-7) return 0;
-    next = Next::minimise;
-  } else if (beta > 0 && beta < 1) {
-    for (int k = 0; k < 3; ++k) {
-      if (!step()) return bridge_err;
-      if (dg < -1e-8) {
-        next = Next::accelerate;
-        break;
-      }
-      if (tpdx < -1e-8 || tpdy < -1e-8) {
-        tmx = tpdx;
-        tmy = tpdy;
-        next = Next::trial_start;
-        break;
-      }
-      solrac(n, x, y, z, lnk, beta);
-      if (beta <= 0 || beta >= 1) break;
-    }
-  }
-
-  if (next == Next::stability) {
-    for (int i = 0; i < n; ++i) {
-      const double K = std::exp(lnkw[i]);
-      x[i] = z[i] / K;
-      y[i] = z[i] * K;
-    }
-    next = Next::result;
-    s = 3;
-    const bool x_first = beta > 0.5;
-    for (int k = 0; k < 2; ++k) {
-      const bool on_x = (k == 0) == x_first;
-      int conv = 0, unstable = 0;
-      double tm = 0;
-      hebmin(n, 0, conv, unstable, T, P, on_x ? x : y, z, d, tm);
-      if (bridge_err != 0) return bridge_err;
-      (on_x ? tmx : tmy) = tm;
-      if (conv == 0) {
-        s = 2;
-        break;
-      }
-      if (unstable) {
-        s = 0;
-        next = Next::trial_start;
-        break;
-      }
-    }
-  }
+  bool done = false;
+  const bool ok = first_steps(f, mode, next, done);
+  split = f.split;
+  if (!ok) return bridge_err;
+  if (done) return 0;
+  if (next == Next::stability && !stability(f, next)) return bridge_err;
   if (next == Next::trial_start) {
-    split = 1;
-    beta = 0.5;
-    for (int i = 0; i < n; ++i) {
-      if (z[i] == 0)
-        lnk[i] = 0;
-      else
-        lnk[i] = tmy > tmx ? std::log(z[i] / x[i]) : std::log(y[i] / z[i]);
-    }
+    trial_start(f);
+    split = f.split;
     next = Next::accelerate;
   }
-  if (next == Next::accelerate) {
-    if (!step()) return bridge_err;
-    double ss2 = 0, ss3 = 0;
-    bool stop = false;
-    for (int cycle = 0; cycle < 3 && !stop; ++cycle) {
-      bool full = true;
-      for (int k = 1; k <= 3; ++k) {
-        if (!step()) return bridge_err;
-        if (k == 2) ss2 = ssq;
-        if (k == 3) ss3 = ssq;
-        if (dmax < 1e-7) {
-          full = false;
-          break;
-        }
-      }
-      if (!full) continue;
-      const double lambda = std::min(0.95, std::sqrt(ss3 / ss2));
-      const double g0 = dg;
-      double keep[nc];
-      for (int i = 0; i < n; ++i) {
-        keep[i] = lnk[i];
-        lnk[i] += lambda / (1 - lambda) * dlnk[i];
-      }
-      if (!dirsub(n, T, P, x, y, z, lnk, lnknew, beta, dlnk, ssq, dmax, d, tpdx, tpdy, dg)) return bridge_err;
-      if (dg < g0 + 1e-10) {
-        for (int i = 0; i < n; ++i) lnk[i] = lnknew[i];
-      } else {
-        for (int i = 0; i < n; ++i) lnk[i] = keep[i];
-        stop = true;
-      }
-    }
-    solrac(n, x, y, z, lnk, beta);
-    next = dmax < 1e-7 ? Next::result : Next::minimise;
-  }
+  if (next == Next::accelerate && !accelerate(f, next)) return bridge_err;
   // A split that substitution collapsed to one phase has no amounts to minimise over.
-  if (next == Next::minimise && beta > 0 && beta < 1) {
-    double l[nc], v[nc];
-    for (int i = 0; i < n; ++i) {
-      l[i] = x[i] * (1 - beta);
-      v[i] = y[i] * beta;
-    }
-    int ifail = 0;
-    solmin(n, ifail, T, P, l, v, z);
-    if (bridge_err != 0) return bridge_err;
-    if (ifail != 0) s = 1;
-    beta = 0;
-    for (int i = 0; i < n; ++i) beta += v[i];
-    for (int i = 0; i < n; ++i) {
-      x[i] = l[i] / (1 - beta);
-      y[i] = v[i] / beta;
-    }
-  }
-  if (s != 0) ier = s;
+  if (next == Next::minimise && beta > 0 && beta < 1 && !minimise_split(f)) return bridge_err;
+  if (f.s != 0) ier = f.s;
   return 0;
 }
 
