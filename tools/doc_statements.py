@@ -574,6 +574,74 @@ def _pcpsaft_limits(eh):
     assert eh.pressure("Td", 273.15, 1000.0) > 1e8
 
 
+def _pcp_saft_suffixes(eh):
+    """PCP-SAFT's suffixes over a grid of propane states (compressed and subcooled liquid, wet,
+    superheated and supercritical): "_liq"/"_vap" at a one-phase state answer the state itself and
+    at a wet one the saturated phase; "_1ph" answers what "_Vph" answers; every answer of a
+    single-phase form is a root with P > 0 and (dP/drho)_T > 0 (here: alpha = (dP/drho)_T > 0)."""
+    eh.setunits("SI", "PerMass")
+    eh.setfluid("PCP-SAFT", ["propane"], [1.0])
+    unstable = "No single-phase state for these inputs: "
+    for T in (200.0, 280.0, 340.0, 365.0, 400.0):
+        for P in (1e4, 3e5, 2e6, 4e6, 2e7):
+            a = eh.allprops("PT", P, T)
+            for sfx in ("_liq", "_vap"):
+                b = eh.allprops("PT" + sfx, P, T)
+                near(b["d"], a["d"], 1e-12, "PT%s at %g Pa, %g K" % (sfx, P, T))
+            for pair, x, y in (("PT", P, T), ("Ph", P, a["h"]), ("Ts", T, a["s"]), ("Pd", P, a["d"])):
+                got = {}
+                for sfx in ("_Lph", "_Vph", "_1ph"):
+                    try:
+                        r = eh.allprops(pair + sfx, x, y)
+                    except EnthalpixError as e:
+                        got[sfx] = str(e)
+                        continue
+                    assert r["P"] > 0.0 and r["alpha"] > 0.0, (pair + sfx, P, T, r["P"], r["alpha"])
+                    got[sfx] = r["d"]
+                assert got["_1ph"] == got["_Vph"], (pair, P, T, got)
+        for q in (0.0, 0.3, 1.0):
+            w = eh.allprops("Tq", T, q) if T < 369.0 else None
+            if w is None:
+                continue
+            liq, vap = eh.allprops("Tq_liq", T, q), eh.allprops("Tq_vap", T, q)
+            near(liq["d"], eh.density("Tq", T, 0.0), 1e-9, "Tq_liq")
+            near(vap["d"], eh.density("Tq", T, 1.0), 1e-9, "Tq_vap")
+            for sfx in ("_Lph", "_Vph", "_1ph"):
+                try:
+                    r = eh.allprops("Ts" + sfx, T, w["s"])
+                except EnthalpixError as e:
+                    assert str(e).startswith(unstable) or q in (0.0, 1.0), (sfx, T, q, str(e))
+                    continue
+                assert r["P"] > 0.0 and r["alpha"] > 0.0, ("Ts" + sfx, T, q, r["P"])
+
+
+def _pcp_saft_two_liquid_refusal(eh):
+    eh.setunits("SI", "PerMass")
+    eh.setfluid("PCP-SAFT", ["water", "propane"], [0.1, 0.9])
+    refused(eh.pressure, "Tq", 300.0, 0.0, message="Bubble point calculation: the feed separates into two liquids "
+            "here, and no bubble point of the feed as one liquid was found.")
+
+
+def _pcp_saft_end_qualities(eh):
+    eh.setunits("SI", "PerMass")
+    eh.setfluid("PCP-SAFT", ["ethylene", "methanol", "ethanol"], [1 / 3, 1 / 3, 1 / 3])
+    dew, bub = eh.pressure("Tq", 298.15, 1.0), eh.pressure("Tq", 298.15, 0.0)
+    near(dew, 16386.79, 1e-6, "dew pressure")
+    for q, end in ((1 - 1e-12, dew), (1 - 0.9e-9, dew), (1e-12, bub), (0.9e-9, bub)):
+        assert eh.pressure("Tq", 298.15, q) == end, q
+        assert eh.allprops("Tq", 298.15, q)["q"] == q, q
+    assert eh.pressure("Tq", 298.15, 1 - 1e-6) != dew
+
+
+def _negative_fraction(eh):
+    ex(eh)
+    for model in ("PCP-SAFT", "Cubix", "freeCubix", "Aerogen"):
+        names = ["N2", "O2"] if model == "Aerogen" else ["methane", "propane"]
+        for bad in (-0.5, float("nan"), float("inf")):
+            refused(eh.setfluid, model, names, [1.5, bad] if bad == -0.5 else [0.5, bad],
+                    message="Error in Enthalpix: composition value 2 is negative or not a finite number")
+
+
 def _tabulon_pairs(eh):
     ex(eh)
     eh.setfluid("Tabulon", [table(eh)])
@@ -1016,6 +1084,17 @@ STATEMENTS = [
     ("docs/models.md", "(P, q = 1) between the critical pressure and the cricondenbar, where both crossings are dew "
      "points, gives the warmer dew temperature", _retrograde_dew_points),
     ("docs/models.md", "the two differ in h by up to 0.26 kJ/kg, at 100 bar and 2000 °C", _if97_region5_edition),
+    ("docs/models.md", "every pair: the coexisting phase of a two-phase state (with \"Tq\", \"Pq\" also at q = 0 or "
+     "1); at a one-phase state the state itself", _pcp_saft_suffixes),
+    ("docs/models.md", "\"_1ph\" is the same as \"_Vph\" (a subcooled liquid by \"PT_1ph\" can answer the metastable "
+     "vapour root); a root with P <= 0 or (dP/drho)_T <= 0 is refused (\"No single-phase state for these inputs: "
+     "...\")", _pcp_saft_suffixes),
+    ("docs/models.md", "the refusal says so: \"Bubble point calculation: the feed separates into two liquids here, "
+     "and no bubble point of the feed as one liquid was found.\"", _pcp_saft_two_liquid_refusal),
+    ("docs/models.md", "A mixture's (T, q) or (P, q) with q within 1e-9 of 0 or 1 is the bubble or dew point with q "
+     "as given", _pcp_saft_end_qualities),
+    ("docs/models.md", "a negative or not finite fraction is refused before that, as in every model but IF97: "
+     "\"Error in Enthalpix: composition value 2 is negative or not a finite number\"", _negative_fraction),
 ]
 
 

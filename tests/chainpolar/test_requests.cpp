@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
 #include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
@@ -1154,3 +1155,202 @@ TEST(Requests, NearlyPureLiquidJustAboveItsBubblePressureIsLiquid) {
 }
 
 }  // namespace
+
+// A single-phase form answers a liquid or a vapour root, one of positive pressure
+// on which the pressure rises with the density; where its search reaches no such
+// root it refuses. Propane (T, s) at 200 K with the entropy of a wet state (q
+// 0.51) answered -700687 Pa, a root inside the unstable loop, in all three forms.
+// Scanned over wet states (where the unstable roots lie) from 200 K to 360 K and
+// their one-phase neighbours, every pair of every form: each answer is such a
+// root or refused with the text.
+TEST(Requests, SinglePhaseFormsAnswerOnlyStableRoots) {
+  Fluid f({"propane"}, {1.0});
+  const std::string refused =
+      "No single-phase state for these inputs: the root reached has P <= 0 or (dP/drho)_T <= 0 (no liquid or "
+      "vapour root)...";
+  // The reproducer: the wet state's entropy at 200 K.
+  {
+    State in;
+    in.T = 200, in.q = 0.51;
+    const State wet = molar(request("Tq    ", in));
+    ASSERT_EQ(wet.msg, "No errors");
+    for (const char* spec : {"Ts_Vph", "Ts_Lph", "Ts_1ph"}) {
+      SCOPED_TRACE(spec);
+      State ts;
+      ts.T = 200, ts.s = wet.s;
+      EXPECT_EQ(request(spec, ts).msg, refused);
+    }
+  }
+  struct Pair {
+    const char* pair;
+    double State::*a;
+    double State::*b;
+  };
+  const Pair pairs[] = {
+      {"Tv", &State::T, &State::v}, {"vP", &State::v, &State::P}, {"Ts", &State::T, &State::s},
+      {"vu", &State::v, &State::u}, {"vh", &State::v, &State::h}, {"vs", &State::v, &State::s},
+      {"Pu", &State::P, &State::u}, {"Ph", &State::P, &State::h}, {"Ps", &State::P, &State::s},
+  };
+  int answered = 0, refusals = 0;
+  for (double T : {200.0, 250.0, 300.0, 340.0, 360.0}) {
+    for (double q : {0.0, 0.05, 0.3, 0.51, 0.8, 0.97, 1.0}) {
+      State in;
+      in.T = T, in.q = q;
+      const State st = molar(request("Tq    ", in));
+      ASSERT_EQ(st.msg, "No errors");
+      for (const Pair& p : pairs) {
+        for (const char* form : {"_Lph", "_Vph", "_1ph"}) {
+          const std::string spec = std::string(p.pair) + form;
+          SCOPED_TRACE(testing::Message() << spec << " at " << T << " K, q " << q);
+          State one;
+          one.*p.a = st.*p.a;
+          one.*p.b = st.*p.b;
+          const State r = request(spec, one);
+          if (r.msg == refused) {
+            ++refusals;
+            continue;
+          }
+          if (r.msg != "No errors") continue;  // refused for a reason of its own
+          ++answered;
+          const State m = molar(r);
+          double dPdrho = 0;
+          calc_p_module::calc_dp_drho(store.n, store.z.data(), m.T, 6.022045e-7 / m.v, dPdrho);
+          EXPECT_GT(m.P, 0);
+          EXPECT_GT(dPdrho, 0);
+        }
+      }
+    }
+  }
+  EXPECT_GT(answered, 0);
+  EXPECT_GT(refusals, 0);
+}
+
+// The packing fraction at a given volume falls as the temperature rises (the
+// segment diameter shrinks). A pair that solves for T tested it at the range's
+// lowest temperature and refused nitrogen's (P, d) of a state that (T, d) answers
+// at 1000 K, packing 0.56. A density beyond close packing at every temperature of
+// the range stays refused.
+TEST(Requests, ClosePackingIsTestedAtTheStateFound) {
+  Fluid f({"nitrogen"}, {1.0});
+  const std::string beyond = "Density at or beyond close packing (packing fraction 0.74)...";
+  const double d = 53995.56;  // mol/m3
+  State td;
+  td.T = 1000, td.v = 1 / d;
+  const State at = molar(request("Tv    ", td));
+  ASSERT_EQ(at.msg, "No errors");
+  EXPECT_NEAR(at.P, 1.00906e10, 1e-5 * 1.00906e10);
+  struct Case {
+    const char* spec;
+    double P, v;
+    const char* msg;  // nullptr: answered at 1000 K
+  } cases[] = {
+      {"vP    ", 1.00906e10, 1 / d, nullptr},
+      {"vP_1ph", 1.00906e10, 1 / d, nullptr},
+      {"vP    ", 1.00906e10, 0.5 / d, beyond.c_str()},
+      {"vP_1ph", 1.00906e10, 0.5 / d, beyond.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.spec << " " << c.v);
+    State in;
+    in.P = c.P, in.v = c.v;
+    const State r = request(c.spec, in);
+    if (c.msg != nullptr) {
+      EXPECT_EQ(r.msg, c.msg);
+      continue;
+    }
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_NEAR(molar(r).T, 1000.0, 0.01);
+  }
+}
+
+// A mixture's vapour fraction within 1e-9 of 0 or 1 is answered at that end.
+// Ethylene/methanol/ethanol at 298.15 K: q = 1 - 1e-12 was refused "Brent_Root:
+// no convergence..." while q = 1 answers 16386.79 Pa, and q = 1e-12 searched for
+// hundreds of milliseconds. Both pairs, both ends; q just outside the band still
+// comes from the search, and a q within it keeps its value.
+TEST(Requests, QualitiesNextToTheEndsAreTheEndStates) {
+  Fluid f({"ethylene", "methanol", "ethanol"}, {1.0 / 3, 1.0 / 3, 1.0 / 3});
+  auto at = [](const char* spec, double fixed, double q) {
+    State in;
+    (spec[0] == 'T' ? in.T : in.P) = fixed;
+    in.q = q;
+    return request(spec, in);
+  };
+  const State bub = at("Tq    ", 298.15, 0), dew = at("Tq    ", 298.15, 1);
+  ASSERT_EQ(bub.msg, "No errors");
+  ASSERT_EQ(dew.msg, "No errors");
+  EXPECT_NEAR(dew.P * 1e5, 16386.79, 0.01);
+  struct Case {
+    const char* spec;
+    double q;
+    const State* end;  // nullptr: from the search, between the ends
+  } cases[] = {
+      {"Tq    ", 1 - 1e-12, &dew}, {"Tq    ", 1 - 1e-10, &dew}, {"Tq    ", 1e-12, &bub}, {"Tq    ", 1e-10, &bub},
+      {"Pq    ", 1 - 1e-12, &dew}, {"Pq    ", 1e-12, &bub},     {"Tq    ", 1 - 1e-6, nullptr},
+      {"Tq    ", 1e-6, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.spec << " q " << c.q);
+    const bool given_t = c.spec[0] == 'T';
+    const State r = given_t ? at(c.spec, 298.15, c.q) : at(c.spec, (c.end ? c.end->P : dew.P) * 1e5, c.q);
+    ASSERT_EQ(r.msg, "No errors");
+    EXPECT_EQ(r.q, c.q);
+    if (c.end != nullptr) {
+      EXPECT_NEAR(r.T, c.end->T, 1e-9);
+      EXPECT_NEAR(r.P, c.end->P, 1e-9 * c.end->P);
+      EXPECT_NEAR(r.v, c.end->v, 1e-9 * c.end->v);
+      EXPECT_NEAR(r.h, c.end->h, 1e-9 * std::fabs(c.end->h));
+      // The feed is the phase of the end, the other its incipient phase.
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR((c.end == &dew ? r.y : r.x)[i], store.z[i], 1e-12);
+    } else {
+      EXPECT_GT(r.P, dew.P);
+      EXPECT_LT(r.P, bub.P);
+    }
+  }
+}
+
+// Water with a hydrocarbon separates into two liquids; the bubble point there is
+// that of the feed as one liquid, which the solve does not reach for these feeds
+// (a tenth of water dissolved in liquid propane). Such refusals said "too slow
+// or no convergence" or "error in polynomial interpolation"; they say now that
+// the feed separates into two liquids. Over water/propane and water/n-hexane at
+// several feeds and temperatures, (T, q = 0) and (P, q = 0) are answered or
+// refused with that text or a range text (a bubble point below the range's
+// lowest temperature among them), never with the solver's.
+TEST(Requests, BubblePointsOfFeedsThatSeparateIntoTwoLiquidsSayWhy) {
+  const std::string two = "Bubble point calculation: the feed separates into two liquids here, and no bubble point "
+                          "of the feed as one liquid was found.";
+  {
+    Fluid f({"water", "propane"}, {0.1, 0.9});
+    State in;
+    in.T = 300, in.q = 0;
+    EXPECT_EQ(request("Tq    ", in).msg, two);
+  }
+  int said = 0;
+  for (const char* hc : {"propane", "n-hexane"}) {
+    for (double zw : {0.1, 0.5, 0.9}) {
+      Fluid f({"water", hc}, {zw, 1 - zw});
+      for (double T : {300.0, 340.0, 400.0}) {
+        SCOPED_TRACE(testing::Message() << hc << " " << zw << " at " << T << " K");
+        State in;
+        in.T = T, in.q = 0;
+        const std::string msg = request("Tq    ", in).msg;
+        said += msg == two;
+        EXPECT_TRUE(msg == "No errors" || msg == two ||
+                    msg == "Bubble point calculation: input temperature out of range.")
+            << msg;
+      }
+      for (double P : {1e4, 1e5, 1e6}) {
+        SCOPED_TRACE(testing::Message() << hc << " " << zw << " at " << P << " Pa");
+        State in;
+        in.P = P, in.q = 0;
+        const std::string msg = request("Pq    ", in).msg;
+        said += msg == two;
+        EXPECT_TRUE(msg == "No errors" || msg == two || msg == "Bubble point calculation: input pressure out of range." ||
+                    msg == "Temperature less than minimum temperature...")
+            << msg;
+      }
+    }
+  }
+  EXPECT_GT(said, 0);
+}

@@ -13,6 +13,7 @@
 
 #include "chainpolar/eos/calc_a_module.hpp"
 #include "chainpolar/eos/calc_lnphi_module.hpp"
+#include "chainpolar/eos/calc_p_module.hpp"
 #include "chainpolar/states/calc_vrho_module.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/entries/entry_guard.hpp"
@@ -128,18 +129,24 @@ bool feed_on_its_side(double T, double P, double q, const double* incipient) {
 
 // The (P, q) and (T, q) requests: the solvers, and for a mixture's q = 0 or 1 the
 // side of the feed (the solvers that take pq and tq as bracket ends keep theirs).
+// The end (0 or 1) whose bubble or dew point answers a mixture's q, or -1.
+double answered_end(double q) {
+  if (store.n > 1 && (q == 0 || q == 1)) return q;
+  return tmdstate::end_of_quality(q);
+}
+
 void pq_request(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
                 std::string& msg) {
   tmdstate::pq(T, P, v, u, h, s, q, x, y, msg);
-  if (store.n > 1 && (q == 0 || q == 1) && msg == kNoErrors && !feed_on_its_side(T, P, q, q == 0 ? y : x))
-    msg = tmdstate::kNoSolutionPq;
+  const double end = answered_end(q);
+  if (end >= 0 && msg == kNoErrors && !feed_on_its_side(T, P, end, end == 0 ? y : x)) msg = tmdstate::kNoSolutionPq;
 }
 
 void tq_request(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
                 std::string& msg) {
   tmdstate::tq(T, P, v, u, h, s, q, x, y, msg);
-  if (store.n > 1 && (q == 0 || q == 1) && msg == kNoErrors && !feed_on_its_side(T, P, q, q == 0 ? y : x))
-    msg = tmdstate::kNoSolutionTq;
+  const double end = answered_end(q);
+  if (end >= 0 && msg == kNoErrors && !feed_on_its_side(T, P, end, end == 0 ? y : x)) msg = tmdstate::kNoSolutionTq;
 }
 
 // The solver of a pair other than "TP" in the two-phase form, or null.
@@ -204,16 +211,36 @@ double packing_fraction(double T, double v) {
 
 // A given volume at or beyond close packing is no state of the fluid (the density
 // roots never answer one): at (T, v) the pressure there came back as -1.1e14 Pa
-// or 3e12 Pa with "No errors". The packing fraction at a volume grows with the
-// temperature (the segment diameter does), so a pair that solves for T refuses
-// what is beyond close packing already at the lowest temperature of the range
-// before its search, and checks the temperature it found after it.
+// or 3e12 Pa with "No errors". The segment diameter shrinks as the temperature
+// rises, and with it the packing fraction at a volume, so a pair that solves for
+// T refuses before its search only what is beyond close packing even at the
+// highest temperature of the range, and checks the temperature it found after
+// it (nitrogen's 53995.56 mol/m3 is packing 0.56 at 1000 K, its (T, d) pressure
+// 1.00906e10 Pa, but beyond 0.74 at its lowest temperature; testing there
+// refused its (P, d)).
 bool volume_beyond_close_packing(double T, double v, std::string& msg) {
   if (v > 0 && T > 0 && packing_fraction(T, v) >= calc_vrho_module::kClosePackingEta) {
     msg = calc_vrho_module::kBeyondClosePacking;
     return true;
   }
   return false;
+}
+
+// A single-phase form answers a liquid or a vapour root: one of positive pressure
+// on which the pressure rises with the density. The searches of the forms that
+// vary T, v or P run over the equation of state as it stands, through the
+// mechanically unstable loop and its negative pressures: propane (T, s) at 200 K
+// with an entropy of the wet region answered -700687 Pa (the loop's root of that
+// entropy), and a (P, s) liquid beyond the liquid's reach ended on the liquid
+// spinodal. Where the root found is not such a state, no root of the form is:
+// the request is refused. True when refused (msg set).
+bool unstable_root(double T, double P, double v, std::string& msg) {
+  if (!(T > 0) || !(v > 0) || T == NA || v == NA) return false;
+  double dPdrho = 0;
+  calc_p_module::calc_dp_drho(store.n, store.z.data(), T, kRhoPerV / v, dPdrho);
+  if (P > 0 && dPdrho > 0) return false;
+  msg = tmdstate_1ph::kNoStableRoot;
+  return true;
 }
 
 // A given value that no state of the fluid's range has is refused before any
@@ -266,11 +293,12 @@ bool dispatch(const Request& r, Entry entry, std::string_view spec, double& T, d
   const bool given_t = r.pair[0] == 'T';
   if (one != nullptr && given_t && !range_module::t_in_range(T, msg)) return true;
   const bool given_v = r.pair[0] == 'v' || r.pair[1] == 'v';
-  if (given_v && volume_beyond_close_packing(given_t ? T : store.tlowest, v, msg)) return true;
+  if (given_v && volume_beyond_close_packing(given_t ? T : store.thighest, v, msg)) return true;
   if (one == nullptr && !given_values_in_range(r.pair, T, v, msg)) return true;
-  if (one != nullptr)
+  if (one != nullptr) {
     one(T, P, v, u, h, s, msg);
-  else
+    if (msg == kNoErrors) unstable_root(T, P, v, msg);
+  } else
     two(T, P, v, u, h, s, q, x, y, msg);
   // A state outside the fluid's temperature range is refused, as (T, P) refuses
   // it, whether its T was given or solved for: the quality, volume and caloric

@@ -156,6 +156,10 @@ void write_phaseenv(std::ostream& out);
 bool flash_agrees(int n, const double* z, double T, double P, const double* inc, bool feed_liquid = false);
 // Text of an envelope error code.
 void errorstring(int code, std::string& msg);
+// A bubble point that is not found where the feed separates into two liquids.
+inline constexpr std::string_view kTwoLiquidsNoBubble =
+    "Bubble point calculation: the feed separates into two liquids here, and no bubble point of the feed as one "
+    "liquid was found.";
 // Interpolated start point between stored points idx and idx + 1; ierr 0 or 464.
 void estimatepoint(int n, int idx, int ispec, double value, double* pnt, int& ierr);
 // Bubble ("B") or dew ("D") point at given temperature ("T", value in K, result

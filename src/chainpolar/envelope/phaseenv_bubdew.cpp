@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "chainpolar/states/calc_vrho_module.hpp"
+#include "chainpolar/eos/terms/eos_base.hpp"
 #include "chainpolar/eos/eos_bridge.hpp"
 #include "chainpolar/fluid_module.hpp"
 #include "chainpolar/envelope/phaseenv.hpp"
@@ -426,6 +427,38 @@ bool direct_point(int n, const double* z, bool bubble, int ispec, double value, 
   return newton_point(n, z, q, pnt, 1, -1, ispec, kMaxSteps, made) && acceptable(n, z, q, pnt, bubble);
 }
 
+// Whether the feed, compressed at the given temperature (or at the ideal
+// solution's bubble temperature of the given pressure), separates into two
+// liquids: its flash at 2, 5 and 20 times the ideal solution's bubble pressure
+// (at most 500 bar) splits it into two phases that are both liquid-like (packing
+// fraction above kLiquidEta on their root of lower Gibbs energy). There a bubble
+// point is that of the feed as one liquid, which the solve may not reach (water
+// with propane 0.1/0.9 at 300 K): the refusal then says so.
+constexpr double kLiquidEta = 0.2;
+
+bool separates_into_two_liquids(int n, const double* z, int ispec, double value) {
+  std::array<double, kMaxVars> pnt{};
+  idealsolution(n, z, 0, ispec, value, pnt.data());
+  const double T = std::exp(pnt[n]), P_est = std::exp(pnt[n + 1]);
+  if (!(T > 0) || !std::isfinite(T) || !(P_est > 0) || !std::isfinite(P_est)) return false;
+  auto liquid_like = [&](const double* c, double Pbar) {
+    double rho = 0, eta = 0;
+    calc_vrho_module::calc_rho(n, c, T, Pbar * 1e5, -1, rho);
+    eos_base::calc_eta_rho(n, c, 0, T, rho, eta);
+    return eta > kLiquidEta;
+  };
+  for (const double f : {2.0, 5.0, 20.0}) {
+    const double Pbar = std::min(f * (ispec == n ? P_est : value), 500.0);
+    std::array<double, kMaxVars> x{}, y{};
+    double qf = 0;
+    bool two = false;
+    int status = 0;
+    const int code = pt_flash::flash_run(0, n, T, Pbar, z, x.data(), y.data(), qf, two, false, status, false, nullptr);
+    if (code == 0 && qf > 0 && qf < 1 && liquid_like(x.data(), Pbar) && liquid_like(y.data(), Pbar)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void calc_bubdew(int n, const double* z, std::string_view given, std::string_view kind, double value, double* comp,
@@ -525,6 +558,10 @@ void calc_bubdew(int n, const double* z, std::string_view given, std::string_vie
   if (!found) {
     if (env.npnt <= 0 && !range) {
       msg = "Error calculating phase envelope...";
+      return;
+    }
+    if (bubble && !range && separates_into_two_liquids(n, z, ispec, value)) {
+      msg = kTwoLiquidsNoBubble;
       return;
     }
     return errorstring(code != 0 ? code : kNoConvergence, msg);

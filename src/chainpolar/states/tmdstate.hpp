@@ -50,6 +50,14 @@ void tp_v(double& T, double& P, double& v, double& u, double& h, double& s, doub
           std::string& msg);
 
 // ---------------------------------------------------------------- quality
+// A mixture's vapour fraction within kEndQ of 0 or 1 is answered at that end: the
+// bubble or dew point with q as given (its state differs from the end's by about
+// q or 1 - q of the two phases' difference, below the flash's resolution of q,
+// where the quality search found no root: q = 1 - 1e-12 failed to converge, and
+// q = 1e-12 took a thousand times as long as q = 0).
+inline constexpr double kEndQ = 1e-9;
+// The end (0 or 1) of a mixture's vapour fraction q that is answered there, or -1.
+double end_of_quality(double q);
 void pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
         std::string& msg);
 void tq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,

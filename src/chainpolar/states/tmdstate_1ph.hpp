@@ -15,8 +15,15 @@
 // copied from the record only on success. The pressure-caloric inversions retry
 // up to five times with the temperature bracket narrowed by 1.05 / 0.95 per retry.
 #include <string>
+#include <string_view>
 
 namespace tmdstate_1ph {
+
+// The requests refuse a single-phase answer that is no liquid or vapour root
+// (P > 0 and (dP/drho)_T > 0) with this text.
+inline constexpr std::string_view kNoStableRoot =
+    "No single-phase state for these inputs: the root reached has P <= 0 or (dP/drho)_T <= 0 (no liquid or "
+    "vapour root)...";
 
 void tp_lph(double& T, double& P, double& v, double& u, double& h, double& s, std::string& msg);
 void tp_vph(double& T, double& P, double& v, double& u, double& h, double& s, std::string& msg);

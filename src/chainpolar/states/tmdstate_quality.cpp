@@ -87,6 +87,13 @@ double detail::saturation_floor() {
   return std::max(store.plowest, std::max(pb, pd) * 1e5 * (1 + 1e-9));
 }
 
+double end_of_quality(double q) {
+  if (store.n == 1 || !(q > 0 && q < 1)) return -1;
+  if (q < kEndQ) return 0;
+  if (q > 1 - kEndQ) return 1;
+  return -1;
+}
+
 void pq(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
         std::string& msg) {
   static Record rec;
@@ -95,6 +102,10 @@ void pq(double& T, double& P, double& v, double& u, double& h, double& s, double
     return;
   }
   msg = kOk;
+  if (double end = end_of_quality(q); end >= 0) {
+    pq(T, P, v, u, h, s, end, x, y, msg);
+    return;
+  }
   if (store.n == 1) {
     calc_psat_tsat::calc_tsat(P, T, msg);
     if (!no_errors(msg)) return;
@@ -155,6 +166,10 @@ void tq(double& T, double& P, double& v, double& u, double& h, double& s, double
     return;
   }
   msg = kOk;
+  if (double end = end_of_quality(q); end >= 0) {
+    tq(T, P, v, u, h, s, end, x, y, msg);
+    return;
+  }
   if (store.n == 1) {
     calc_psat_tsat::calc_psat(T, P, msg);
     if (!no_errors(msg)) return;

@@ -301,6 +301,13 @@ void vp(double& T, double& P, double& v, double& u, double& h, double& s, double
     rec.vars[kP] = store.phighest;
     rec.vars[kV] = v;
     t_top = rec.search(tp_l, kT, kV, store.thighest, store.tlowest, x, y, msg);
+    // A volume that the liquid at phighest does not reach within the range has
+    // its states above phighest at every temperature of the range (nitrogen's
+    // 53995.56 mol/m3 at 1.00906e10 Pa, 1000 K): the range's top bounds the search.
+    if (msg == brent_root_module::kNotBracketed) {
+      msg = kOk;
+      t_top = store.thighest;
+    }
     if (!no_errors(msg)) return;
   }
   bool vapour = false;
