@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <vector>
 
 #include "freecubix/freecubix.hpp"
 
@@ -146,6 +148,69 @@ void BM_bubblep_380K(benchmark::State& state) {
   if (st != 0) state.SkipWithError("bubble point failed");
 }
 
+// Equal fractions of the given rows (the shipped records' constants), NRTL with
+// a_ij = 0, k_ij = 0.001, alpha 0.3, the reference point the fractions' mean of
+// the critical constants: a user's record as a simulator gets it.
+void load_equimolar(const std::vector<std::array<double, 13>>& rows) {
+  static double comp[16 * 10], pair[5 * 10 * 10];
+  std::fill(std::begin(comp), std::end(comp), 0.0);
+  std::fill(std::begin(pair), std::end(pair), 0.0);
+  const int n = static_cast<int>(rows.size());
+  double tref = 0, pref = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 13; ++k) comp[16 * i + k] = rows[i][k];
+    comp[16 * i + 1] = 1.0 / n;
+    tref += rows[i][2] / n;
+    pref += rows[i][3] / n;
+    for (int j = 0; j < n; ++j) {
+      if (i == j) continue;
+      double* pc = pair + 5 * (i + 10 * j);
+      pc[1] = 0.001;
+      pc[2] = 0.3;
+      pc[3] = 300;
+      pc[4] = 1;
+    }
+  }
+  double sum = 0;
+  for (int i = 0; i < n - 1; ++i) sum += comp[16 * i + 1];
+  comp[16 * (n - 1) + 1] = 1 - sum;
+  int err = 0;
+  set_fluid(4, comp, pair, tref, pref, n, err);
+  double tc, pc;
+  calc_critpoint(tc, pc, err);
+}
+
+const std::array<double, 13> kEthane = {10, 1, 32.25, 48.8, 0.099, 0.02669, 30.07, -135.72, 726.85, 5.409, 178.1, -69.38, 8.713};
+const std::array<double, 13> kPropane = {11, 1, 96.65, 42.5, 0.153, 0.03136, 44.097, -106.74, 726.85, -4.224, 306.3, -158.6, 32.15};
+const std::array<double, 13> kButane = {12, 1, 152.05, 38, 0.199, 0.03443, 58.124, -81.81, 726.85, 9.487, 331.3, -110.8, -2.822};
+const std::array<double, 13> kPentane = {14, 1, 196.55, 33.7, 0.251, 0.03946, 72.151, -61.785, 726.85, -3.626, 487.3, -258, 53.05};
+const std::array<double, 13> kHexane = {16, 1, 234.35, 30.1, 0.299, 0.05104, 86.178, -44.775, 726.85, -4.413, 582, -311.9, 64.94};
+const std::array<double, 13> kHeptane = {17, 1, 267.15, 27.4, 0.349, 0.04648, 100.205, -30.015, 726.85, -5.146, 676.2, -365.1, 76.58};
+const std::array<double, 13> kOctane = {18, 1, 295.65, 24.9, 0.398, 0.04464, 114.232, -17.19, 726.85, -6.096, 771.2, -419.5, 88.55};
+const std::array<double, 13> kDecane = {19, 1, 344.55, 21.2, 0.489, 0.0451, 142.286, 4.815, 726.85, -7.913, 960.9, -528.8, 113.1};
+
+// Bubble pressure at 7 temperatures over 0.2 to 0.8 of [tminmix, tcr], one per
+// iteration in turn: the time per call of a wide-boiling mixture of 8 alkanes
+// (ethane to n-decane, 317-436 K) against propane/n-butane's.
+void run_bubblep_sweep(benchmark::State& state, const std::vector<std::array<double, 13>>& rows) {
+  load_equimolar(rows);
+  double Ts[7];
+  for (int k = 0; k < 7; ++k) Ts[k] = g.fluid.tminmix + (0.2 + 0.1 * k) * (g.fluid.tcr - g.fluid.tminmix);
+  double y[10] = {}, p = 0;
+  int st = 0, k = 0, failed = 0;
+  for (auto _ : state) {
+    calc_bubblep(Ts[k], g.fluid.z.data(), y, p, st);
+    failed += st != 0;
+    k = (k + 1) % 7;
+    benchmark::DoNotOptimize(p);
+  }
+  state.counters["failed"] = failed;
+}
+void BM_bubblep_sweep_propane_butane(benchmark::State& state) { run_bubblep_sweep(state, {kPropane, kButane}); }
+void BM_bubblep_sweep_ethane_to_decane(benchmark::State& state) {
+  run_bubblep_sweep(state, {kEthane, kPropane, kButane, kPentane, kHexane, kHeptane, kOctane, kDecane});
+}
+
 }  // namespace
 
 BENCHMARK(BM_tp_one_phase_600K_30bar);
@@ -157,3 +222,5 @@ BENCHMARK(BM_tp_propane_vapour_350K_20bar);
 BENCHMARK(BM_bubblep_380K);
 BENCHMARK(BM_bubblep_hydrocarbons_350K)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_bubblep_hydrocarbons_new_T)->Arg(2)->Arg(4)->Arg(8);
+BENCHMARK(BM_bubblep_sweep_propane_butane);
+BENCHMARK(BM_bubblep_sweep_ethane_to_decane);

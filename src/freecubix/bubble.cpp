@@ -23,8 +23,22 @@ constexpr int kMaxPressMarch = 200000;    // the P marches take steps of 0.7 Pa 
 // Coefficient of the extrapolated vapour pressure of component i (its boiling
 // point at 101325 Pa and its critical point).
 bool extrap_coeff(int i, double& k, int& status) {
+  const Fluid& f = g.fluid;
+  State::PsatMemo& m = g.tb_memo[i];
   double tb = 0;
-  calc_tsat(i, 101325, tb, status);
+  if (m.valid && m.tc == f.tc[i] && m.pc == f.pc[i] && m.omega == f.omega[i] && m.k1 == f.k1[i] &&
+      m.tmin == f.tmin[i] && m.psat_tmin == f.psat_tmin[i] && m.mlb == f.mlb[i] && m.mub == f.mub[i] &&
+      m.vc == f.vc[i] && m.ncomp == f.ncomp) {
+    tb = m.psat;
+    status = m.status;
+  } else {
+    calc_tsat(i, 101325, tb, status);
+    if (ok(status))
+      m = {true, 101325, f.tc[i], f.pc[i], f.omega[i], f.k1[i], f.tmin[i], f.psat_tmin[i], f.mlb[i], f.mub[i], f.vc[i],
+           f.ncomp, status, tb};
+    else
+      m.valid = false;
+  }
   if (!ok(status)) return false;
   const double tbr = tb / g.fluid.tc[i];
   k = std::log(g.fluid.pc[i] / 101325) * tbr / (1 - tbr);

@@ -1,6 +1,7 @@
 // Peng-Robinson with the Stryjek-Vera alpha function, the NRTL and van Laar
 // excess Gibbs energies, the Wong-Sandler mixing rule with its temperature
 // derivatives, and the volume root at (T, P).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -86,8 +87,12 @@ const Mat& nrtl_g(const Fluid& f) {
     c.tau = f.tau;
     c.alfa = f.alfa;
     c.n = n;
+    c.zero = true;
     for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) c.G[j][i] = std::exp(-f.alfa[j][i] * f.tau[j][i]);
+      for (int i = 0; i < n; ++i) {
+        c.G[j][i] = std::exp(-f.alfa[j][i] * f.tau[j][i]);
+        c.zero = c.zero && f.tau[j][i] == 0;
+      }
   }
   return c.G;
 }
@@ -99,6 +104,10 @@ void calc_gert(const double* x, double& gert) {
   const int n = f.ncomp;
   if (f.modelopt == 4) {
     const Mat& G = nrtl_g(f);
+    if (g.nrtl.zero) {  // every term has the factor tau: exactly 0
+      gert = 0;
+      return;
+    }
     double sum = 0;
     for (int i = 0; i < n; ++i) {
       double num = 0, den = 0;
@@ -124,6 +133,10 @@ void calc_lngamma(const double* x, double* lng) {
   const int n = f.ncomp;
   if (f.modelopt == 4) {
     const Mat& G = nrtl_g(f);  // G[j][i] = exp(-alfa(j,i) tau(j,i))
+    if (g.nrtl.zero) {  // every term has a factor tau or a difference of two zeros: exactly 0
+      std::fill(lng, lng + n, 0.0);
+      return;
+    }
     double den[kMaxComp], num[kMaxComp];
     for (int i = 0; i < n; ++i) {
       den[i] = 0;

@@ -120,6 +120,7 @@ struct State {
   struct {
     int n = -1;
     Mat tau{}, alfa{}, G{};
+    bool zero = false;  // every tau of the n components is 0: gE/RT and ln gamma are 0
   } nrtl;
   // The last successful vapour pressure of each component with everything it
   // was computed from: the estimates of the bubble and dew routines ask for the
@@ -131,6 +132,10 @@ struct State {
     double psat = 0;
   };
   std::array<PsatMemo, kMaxComp> psat_memo{};
+  // Each component's normal boiling point (its saturation temperature at 101325 Pa,
+  // which the start estimates of the bubble and dew routines extrapolate from
+  // above its critical temperature) with the same data as the vapour pressure's.
+  std::array<PsatMemo, kMaxComp> tb_memo{};
   // The last spinodal pressures that calc_prange found by its 200-point scan (near
   // the critical temperature) with the inputs they depend on: a pure fluid's (T, P)
   // state needs them at every call, and the bubble and dew routines at the same
