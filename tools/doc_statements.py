@@ -524,10 +524,22 @@ def _freecubix_limits(eh):
     near(eh.enthalpy("Td", 647.3, 300.0), -362146.06, 1e-7, "water's h at Tc")
     near(eh.pressure("Td", 647.3, 300.0), eh.pressure("Td", 647.2999, 300.0), 1e-5, "P across Tc")
     ex(eh)
-    for record, T in (("benzene", 150.0), ("benzene/toluene", 186.0), ("benzene/toluene", 200.0)):
-        eh.setfluid("freeCubix", [record])
-        a = eh.allprops("Tq", T, 1.0)
-        refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
+    eh.setfluid("freeCubix", ["benzene"])
+    a = eh.allprops("Tq", 150.0, 1.0)
+    refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
+
+
+def _freecubix_hs_saturated_vapour(eh):
+    # benzene/toluene's saturated vapour by (h, s): answered at 150 and 225 degC, refused at
+    # every 5 K from 155 to 220 degC.
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene/toluene"])
+    for T in range(150, 230, 5):
+        a = eh.allprops("Tq", float(T), 1.0)
+        if 155 <= T <= 220:
+            refused(eh.temperature, "hs", a["h"], a["s"], message="Error in freeCubix. Bracket: root not bracketed")
+        else:
+            near(eh.temperature("hs", a["h"], a["s"]), float(T), 1e-6, "hs at %d degC" % T)
 
 
 def _pcp_saft_two_liquids(eh):
@@ -1045,8 +1057,9 @@ STATEMENTS = [
      _freecubix_no_envelope),
     ("docs/models.md", "(e.g. methanol+benzene from about 504 K to 537 K, ethanol+n-heptane from about 491 K to 527 K)",
      _freecubix_limits),
-    ("docs/models.md", "(\"Bracket: root not bracketed\"; benzene at 150 degC, benzene/toluene at 186-200 degC)",
-     _freecubix_limits),
+    ("docs/models.md", "(\"Bracket: root not bracketed\"; benzene at 150 degC)", _freecubix_limits),
+    ("docs/models.md", "benzene/toluene's saturated vapour is refused with the same text from about 155 to 220 degC "
+     "(answered at 150 and 225 degC)", _freecubix_hs_saturated_vapour),
     ("docs/models.md", "(water at 300 kg/m3: h -379.59 kJ/kg at 647.2999 K, -362.15 at 647.3 K;", _freecubix_limits),
     ("docs/models.md", "18 of the 20: \"vq\" and \"dq\" are refused (\"Error in Tabulon: calculation of properties "
      "as function of vq not available.\")", _tabulon_pairs),
