@@ -48,12 +48,41 @@ void load_propane() {
   calc_critpoint(tc, pc, err);
 }
 
-// The first n of eight hydrocarbons (the shipped records' constants), equal
-// fractions, ideal pairs (tau = 0, k_ij given as 1e-12 so that no estimate runs).
-void load_hydrocarbons(int n) {
+// Equal fractions of the given rows (the shipped records' constants), NRTL with
+// a_ij = 0, the given k_ij (0.001 by default), alpha 0.3, the reference point the fractions' mean of
+// the critical constants: a user's record as a simulator gets it.
+void load_equimolar(const std::vector<std::array<double, 13>>& rows, double kij = 0.001) {
   static double comp[16 * 10], pair[5 * 10 * 10];
   std::fill(std::begin(comp), std::end(comp), 0.0);
   std::fill(std::begin(pair), std::end(pair), 0.0);
+  const int n = static_cast<int>(rows.size());
+  double tref = 0, pref = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 13; ++k) comp[16 * i + k] = rows[i][k];
+    comp[16 * i + 1] = 1.0 / n;
+    tref += rows[i][2] / n;
+    pref += rows[i][3] / n;
+    for (int j = 0; j < n; ++j) {
+      if (i == j) continue;
+      double* pc = pair + 5 * (i + 10 * j);
+      pc[1] = kij;
+      pc[2] = 0.3;
+      pc[3] = 300;
+      pc[4] = 1;
+    }
+  }
+  double sum = 0;
+  for (int i = 0; i < n - 1; ++i) sum += comp[16 * i + 1];
+  comp[16 * (n - 1) + 1] = 1 - sum;
+  int err = 0;
+  set_fluid(4, comp, pair, tref, pref, n, err);
+  double tc, pc;
+  calc_critpoint(tc, pc, err);
+}
+
+// The first n of eight hydrocarbons (the shipped records' constants), equal
+// fractions, ideal pairs (tau = 0, k_ij given as 1e-12 so that no estimate runs).
+void load_hydrocarbons(int n) {
   const double c[8][13] = {
       {11, 0, 96.65, 42.5, 0.153, 0.03136, 44.097, -106.74, 726.85, -4.224, 306.3, -158.6, 32.15},   // propane
       {12, 0, 152.05, 38, 0.199, 0.03443, 58.124, -81.81, 726.85, 9.487, 331.3, -110.8, -2.822},     // n-butane
@@ -63,29 +92,9 @@ void load_hydrocarbons(int n) {
       {18, 0, 295.65, 24.9, 0.398, 0.04464, 114.232, -17.19, 726.85, -6.096, 771.2, -419.5, 88.55},  // n-octane
       {21, 0, 289.05, 48.9, 0.212, 0.07019, 78.114, -20.16, 726.85, -33.92, 473.9, -301.7, 71.3},    // benzene
       {22, 0, 318.65, 41, 0.263, 0.03849, 92.141, -6.84, 726.85, -24.35, 512.5, -276.5, 49.11}};     // toluene
-  double tref = 0, pref = 0;
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 13; ++k) comp[16 * i + k] = c[i][k];
-    comp[16 * i + 1] = 1.0 / n;
-    tref += c[i][2] / n;
-    pref += c[i][3] / n;
-    for (int j = 0; j < n; ++j) {
-      if (i == j) continue;
-      double* pc = pair + 5 * (i + 10 * j);
-      pc[1] = 1e-12;
-      pc[2] = 0.3;
-      pc[3] = 300;
-      pc[4] = 1;
-    }
-  }
-  // The fractions 1/n must sum to 1 within 1e-10: put the rounding into the last.
-  double sum = 0;
-  for (int i = 0; i < n - 1; ++i) sum += comp[16 * i + 1];
-  comp[16 * (n - 1) + 1] = 1 - sum;
-  int err = 0;
-  set_fluid(4, comp, pair, tref, pref, n, err);
-  double tc, pc;
-  calc_critpoint(tc, pc, err);
+  std::vector<std::array<double, 13>> rows;
+  for (int i = 0; i < n; ++i) std::copy(std::begin(c[i]), std::end(c[i]), rows.emplace_back().begin());
+  load_equimolar(rows, 1e-12);
 }
 
 // Bubble pressure at 350 K of n hydrocarbons: its cost against the binary's.
@@ -146,38 +155,6 @@ void BM_bubblep_380K(benchmark::State& state) {
     benchmark::DoNotOptimize(p);
   }
   if (st != 0) state.SkipWithError("bubble point failed");
-}
-
-// Equal fractions of the given rows (the shipped records' constants), NRTL with
-// a_ij = 0, k_ij = 0.001, alpha 0.3, the reference point the fractions' mean of
-// the critical constants: a user's record as a simulator gets it.
-void load_equimolar(const std::vector<std::array<double, 13>>& rows) {
-  static double comp[16 * 10], pair[5 * 10 * 10];
-  std::fill(std::begin(comp), std::end(comp), 0.0);
-  std::fill(std::begin(pair), std::end(pair), 0.0);
-  const int n = static_cast<int>(rows.size());
-  double tref = 0, pref = 0;
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 13; ++k) comp[16 * i + k] = rows[i][k];
-    comp[16 * i + 1] = 1.0 / n;
-    tref += rows[i][2] / n;
-    pref += rows[i][3] / n;
-    for (int j = 0; j < n; ++j) {
-      if (i == j) continue;
-      double* pc = pair + 5 * (i + 10 * j);
-      pc[1] = 0.001;
-      pc[2] = 0.3;
-      pc[3] = 300;
-      pc[4] = 1;
-    }
-  }
-  double sum = 0;
-  for (int i = 0; i < n - 1; ++i) sum += comp[16 * i + 1];
-  comp[16 * (n - 1) + 1] = 1 - sum;
-  int err = 0;
-  set_fluid(4, comp, pair, tref, pref, n, err);
-  double tc, pc;
-  calc_critpoint(tc, pc, err);
 }
 
 const std::array<double, 13> kEthane = {10, 1, 32.25, 48.8, 0.099, 0.02669, 30.07, -135.72, 726.85, 5.409, 178.1, -69.38, 8.713};
