@@ -645,6 +645,14 @@ def _pcp_saft_end_qualities(eh):
     assert eh.pressure("Tq", 298.15, 1 - 1e-6) != dew
 
 
+def _pcp_saft_three_phase(eh):
+    eh.setunits("SI", "PerMass")
+    eh.setfluid("PCP-SAFT", ["water", "methanol"], [0.5, 0.5])
+    refused(eh.pressure, "Tq", 260.0, 0.3, message="For this input of T and q no solution exists: q jumps there "
+            "across a three-phase state (a vapour and two liquids)...")
+    assert eh.allprops("PT", 1399.0, 260.0)["q"] > 0.48 and eh.allprops("PT", 1400.0, 260.0)["q"] < 0.23
+
+
 def _negative_fraction(eh):
     ex(eh)
     for model in ("PCP-SAFT", "Cubix", "freeCubix", "Aerogen"):
@@ -1106,6 +1114,8 @@ STATEMENTS = [
      "and no bubble point of the feed as one liquid was found.\"", _pcp_saft_two_liquid_refusal),
     ("docs/models.md", "A mixture's (T, q) or (P, q) with q within 1e-9 of 0 or 1 is the bubble or dew point with q "
      "as given", _pcp_saft_end_qualities),
+    ("docs/models.md", "(\"For this input of T and q no solution exists: q jumps there across a three-phase state "
+     "(a vapour and two liquids)...\")", _pcp_saft_three_phase),
     ("docs/models.md", "a negative or not finite fraction is refused before that, as in every model but IF97: "
      "\"Error in Enthalpix: composition value 2 is negative or not a finite number\"", _negative_fraction),
 ]

@@ -1354,3 +1354,40 @@ TEST(Requests, BubblePointsOfFeedsThatSeparateIntoTwoLiquidsSayWhy) {
   }
   EXPECT_GT(said, 0);
 }
+
+// Water/methanol 0.5/0.5 splits at 260 K into a vapour and a liquid of 0.81 water
+// up to 1399 Pa (q 0.48) and into the same vapour and a liquid of 0.60 water from
+// 1400 Pa (q 0.23): the model has a second liquid and a three-phase line between.
+// (T, q) with a q between was refused "Brent_Root: no convergence..."; it says
+// now that q jumps across a three-phase state. Over 259-264 K and q 0.2-0.5
+// every state is answered with its q or refused with that text.
+TEST(Requests, QualityAcrossAThreePhaseLineSaysSo) {
+  Fluid f({"water", "methanol"}, {0.5, 0.5});
+  const std::string three = "For this input of T and q no solution exists: q jumps there across a three-phase "
+                            "state (a vapour and two liquids)...";
+  {
+    State in;
+    in.T = 260, in.q = 0.3;
+    EXPECT_EQ(request("Tq    ", in).msg, three);
+  }
+  int refusals = 0;
+  for (double T : {259.0, 260.0, 262.0, 264.0}) {
+    for (double q : {0.2, 0.3, 0.35, 0.4, 0.5}) {
+      SCOPED_TRACE(testing::Message() << T << " K, q " << q);
+      State in;
+      in.T = T, in.q = q;
+      const State r = request("Tq    ", in);
+      if (r.msg == three) {
+        ++refusals;
+        continue;
+      }
+      ASSERT_EQ(r.msg, "No errors");
+      // The answer is a split of that q at (T, P).
+      double x[20] = {}, y[20] = {}, qf = 0;
+      std::string fmsg;
+      pt_flash::calc_pt_flash(T, r.P * 1e5, x, y, qf, fmsg);
+      EXPECT_NEAR(qf, q, 1e-6);
+    }
+  }
+  EXPECT_GT(refusals, 0);
+}

@@ -25,6 +25,14 @@ namespace tmdstate {
 inline constexpr std::string_view kQRange = "q < 0 or q > 1, out of range...";
 inline constexpr std::string_view kNoSolutionPq = "For this input of P and q no solution exists...";
 inline constexpr std::string_view kNoSolutionTq = "For this input of T and q no solution exists...";
+// A (P, q) or (T, q) search that closed on a jump of q between two splits with
+// one phase in common: the state lies on a three-phase line of the model.
+inline constexpr std::string_view kThreePhasePq =
+    "For this input of P and q no solution exists: q jumps there across a three-phase state (a vapour and two "
+    "liquids)...";
+inline constexpr std::string_view kThreePhaseTq =
+    "For this input of T and q no solution exists: q jumps there across a three-phase state (a vapour and two "
+    "liquids)...";
 inline constexpr std::string_view kNoExtreme = "3285";
 inline constexpr std::string_view kNoEnvelopePair = "3284";
 

@@ -58,18 +58,56 @@ void from_slots(const double* vars, double& v, double& u, double& h, double& s) 
 // 0.4/0.3/0.2/0.1 at 0.5 K below tc: from 0.31 to a stable liquid within 0.002
 // bar, where the stability test finds no split); the search then closes on the
 // jump, and its last state, of another q (a liquid with y = 0), is no answer.
+//
+// The jump can also be a three-phase state of the model: water/methanol 0.5/0.5
+// at 260 K splits at 1399 Pa into a vapour and a liquid of 0.81 water (q 0.48),
+// at 1400 Pa into the same vapour and a liquid of 0.60 water (q 0.23): between
+// them lies the line of the vapour with both liquids, where no two-phase state of
+// a q between those exists. The split on either side of the target that was
+// evaluated last is kept to tell it: the search closed on the jump with the
+// vapour common to both sides and the liquid different.
 struct QualityTp {
+  explicit QualityTp(double target) : target_(target) {}
   double q_last = 0;
   void operator()(double& T, double& P, double& v, double& u, double& h, double& s, double& q, double* x, double* y,
                   std::string& msg) {
     tp(T, P, v, u, h, s, q, x, y, msg);
     q_last = q;
+    if (!no_errors(msg) || !(q > 0 && q < 1)) return;
+    Side& side = q > target_ ? above_ : below_;
+    side.seen = true;
+    side.T = T;
+    side.P = P;
+    std::copy_n(x, store.n, side.x);
+    std::copy_n(y, store.n, side.y);
   }
-  // "No errors" of a search that ended on a jump becomes the finder's failure.
-  void check(double q, std::string& msg) const {
+  // "No errors" of a search that ended on a jump becomes the finder's failure,
+  // or the three-phase text (three_phase) where the jump is one.
+  void check(double q, std::string& msg, std::string_view three_phase) const {
     constexpr double kTol = 1e-6;
     if (no_errors(msg) && !(std::fabs(q_last - q) <= kTol)) msg = brent_root_module::kNoConvergence;
+    if (msg == brent_root_module::kNoConvergence && at_three_phase_state()) msg = three_phase;
   }
+
+ private:
+  struct Side {
+    bool seen = false;
+    double T = 0, P = 0, x[fluid_module::kMaxComp] = {}, y[fluid_module::kMaxComp] = {};
+  };
+  bool at_three_phase_state() const {
+    constexpr double kClose = 1e-6, kSame = 1e-3, kOther = 1e-2;
+    if (!above_.seen || !below_.seen) return false;
+    auto close = [](double a, double b) { return std::fabs(a - b) <= kClose * std::max(std::fabs(a), std::fabs(b)); };
+    if (!close(above_.T, below_.T) || !close(above_.P, below_.P)) return false;
+    double dx = 0, dy = 0;
+    for (int i = 0; i < store.n; ++i) {
+      dx = std::max(dx, std::fabs(above_.x[i] - below_.x[i]));
+      dy = std::max(dy, std::fabs(above_.y[i] - below_.y[i]));
+    }
+    return dy <= kSame && dx > kOther;
+  }
+  double target_;
+  Side above_, below_;
 };
 
 }  // namespace
@@ -148,13 +186,13 @@ void pq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   rec.vars[kP] = P;
   rec.vars[kQ] = q;
-  QualityTp f;
+  QualityTp f(q);
   T = rec.search(f, kT, kQ, td, tb, x, y, msg);
   if (msg == brent_root_module::kNotBracketed) {
     msg = kNoSolutionPq;
     return;
   }
-  f.check(q, msg);
+  f.check(q, msg, kThreePhasePq);
   from_slots(rec.vars, v, u, h, s);
 }
 
@@ -201,13 +239,13 @@ void tq(double& T, double& P, double& v, double& u, double& h, double& s, double
   }
   rec.vars[kT] = T;
   rec.vars[kQ] = q;
-  QualityTp f;
+  QualityTp f(q);
   P = rec.search(f, kP, kQ, pb, pd, x, y, msg);
   if (msg == brent_root_module::kNotBracketed) {
     msg = kNoSolutionTq;
     return;
   }
-  f.check(q, msg);
+  f.check(q, msg, kThreePhaseTq);
   from_slots(rec.vars, v, u, h, s);
 }
 
