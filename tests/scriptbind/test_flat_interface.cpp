@@ -278,7 +278,9 @@ TEST(FlatMessages, LongerMessagesAreCutAtTheFieldLength) {
 
 // ---- fitting stubs -------------------------------------------------------------------------
 
-TEST(FlatFittingStubs, AnswerNotAvailableAndNoErrorsWhateverTheInputs) {
+// The fitting evaluations this build does not offer answered -8888.8 with "No errors",
+// a failure reported as success: they say that they are not available.
+TEST(FlatFittingStubs, AnswerNotAvailableWithAMessageWhateverTheInputs) {
   struct Case {
     const char* name;
     int nout;
@@ -301,8 +303,8 @@ TEST(FlatFittingStubs, AnswerNotAvailableAndNoErrorsWhateverTheInputs) {
     const std::array<double, 6> inputs = {1.5, -2.0, 1e300, 0.0, 42.0, -1.0};
     std::array<double, 6> in = inputs;
     std::array<double, 3> out = {7.0, 7.0, 7.0};  // the third one is never an output
-    Field msg(20);
-    msg.set("something else");
+    Field msg(80);
+    msg.set("No errors");
     c.call(in.data(), out.data(), msg.data(), msg.len());
     for (int k = 0; k < c.nout; ++k) EXPECT_EQ(out[k], NA) << c.name << " output " << k;
     EXPECT_EQ(out[2], 7.0) << c.name;
@@ -310,8 +312,12 @@ TEST(FlatFittingStubs, AnswerNotAvailableAndNoErrorsWhateverTheInputs) {
       EXPECT_EQ(out[1], 7.0) << c.name;
     }
     EXPECT_EQ(in, inputs) << c.name;
-    EXPECT_EQ(msg.text(), "No errors") << c.name;
+    EXPECT_EQ(msg.text(), std::string("Error in Enthalpix: ") + c.name + " not available in this build");
     EXPECT_TRUE(msg.guard_intact()) << c.name;
+    Field short_msg(12);  // cut to the caller's field
+    c.call(in.data(), out.data(), short_msg.data(), short_msg.len());
+    EXPECT_EQ(short_msg.raw(), "Error in Ent") << c.name;
+    EXPECT_TRUE(short_msg.guard_intact()) << c.name;
   }
 }
 
