@@ -1014,6 +1014,148 @@ def _if97_region5_edition(eh):
     assert largest[1:] == (100, 120), largest
 
 
+# ---- Routes: one answer per property ---------------------------------------------------------
+
+_SINGLES = ("heatcapv", "heatcapp", "soundspeed", "alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "theta",
+            "kappa", "gamma", "viscosity", "thermcond", "surftens")
+_SYMBOLS = ("cv", "cp", "c", "alpha", "beta", "chi", "fi", "ksi", "psi", "zeta", "theta", "kappa", "gamma", "eta",
+            "lambda", "sigma")
+
+
+def _route_fluids(eh):
+    """(model, components, fractions, states) over every model: liquid, vapour, two-phase and saturated
+    states (EX units)."""
+    return (
+        ("IF97", ["water"], [1.0], (("PT", 10.0, 50.0), ("PT", 1.0, 200.0), ("Tq", 100.0, 0.5), ("Tq", 100.0, 0.0))),
+        ("Kova", ["propane"], [1.0], (("PT", 50.0, 20.0), ("PT", 5.0, 50.0), ("Tq", 20.0, 0.3), ("Tq", 20.0, 1.0))),
+        ("Kova", ["air"], [1.0], (("PT", 1.0, 25.0),)),
+        ("Kova", ["moist air"], [0.01], (("PT", 1.0, 30.0),)),
+        ("Polygas", ["carbon dioxide"], [1.0], (("PT", 100.0, 10.0), ("Tq", 0.0, 0.4), ("PT", 20.0, 60.0))),
+        ("Critix", ["water"], [1.0], (("PT", 260.0, 385.0), ("Tq", 372.0, 0.4))),
+        ("Cubix", ["propane"], [1.0], (("PT", 10.0, 20.0), ("Tq", 20.0, 0.3))),
+        ("Cubix", ["benzene+toluene", "toluene"], [0.4, 0.6], (("PT", 10.0, 60.0), ("Tq", 110.0, 0.4))),
+        ("freeCubix", ["benzene+toluene", "toluene"], [0.4, 0.6], (("PT", 10.0, 60.0), ("Tq", 110.0, 0.4))),
+        ("PCP-SAFT", ["propane"], [1.0], (("PT", 20.0, 20.0), ("Tq", 0.0, 0.5))),
+        ("PCP-SAFT", ["methane", "propane"], [0.5, 0.5], (("PT", 30.0, -20.0), ("PT", 1.0, 50.0))),
+        ("sPCP-SAFT", ["propane"], [1.0], (("PT", 1.0, 50.0), ("Tq", 0.0, 0.5))),
+        ("Aerogen", ["nitrogen", "oxygen", "argon", "water"], [0.75, 0.2, 0.01, 0.04], (("PT", 2.0, 60.0),)),
+        ("Tabulon", [table(eh)], [1.0], (("PT", 100.0, 150.0), ("Tq", 200.0, 0.4))),
+    )
+
+
+def _answer(call, *args):
+    """("value", v) or ("message", text)."""
+    try:
+        return ("value", call(*args))
+    except EnthalpixError as e:
+        return ("message", str(e))
+
+
+def _no_value_without_a_message(eh):
+    ex(eh)
+    for model, names, fractions, states in _route_fluids(eh):
+        eh.setfluid(model, names, fractions)
+        for spec, a, b in states:
+            for name, symbol in zip(_SINGLES, _SYMBOLS):
+                what = "%s %s %s %s %s" % (model, names[0], spec, a, b)
+                single = _answer(getattr(eh, name), spec, a, b)
+                assert single != ("value", None), "%s: %s -8888.8 with No errors" % (what, name)
+                # calcprop evaluates the property set: where that refuses the state, its refusal.
+                set_refusal = _answer(eh.allprops, spec, a, b)
+                for out in (name, symbol):
+                    via = _answer(eh.calcprop, out, spec, a, b)
+                    assert via in (single, set_refusal) and via[0] == "message" or via == single, \
+                        "%s: calcprop(%r) %r, %s() %r" % (what, out, via, name, single)
+                    assert via != ("value", None), "%s: calcprop(%r) -8888.8 with No errors" % (what, out)
+
+
+def _generic_transport(eh):
+    ex(eh)
+    for model, names, fractions, states in _route_fluids(eh):
+        if model not in ("Kova", "Cubix", "freeCubix", "PCP-SAFT", "sPCP-SAFT", "Critix") or names[0] == "moist air":
+            continue
+        eh.setfluid(model, names, fractions)
+        spec, a, b = states[0]  # a one-phase state
+        state = eh.allprops(spec, a, b)
+        sat = eh.allpropssat(spec, a, b)
+        trans = eh.alltransprops(spec, a, b)
+        for fn, long_name, symbol in ((eh.viscosity, "viscosity", "eta"), (eh.thermcond, "thermcond", "lambda")):
+            value = fn(spec, a, b)
+            assert value is not None and value > 0.0, (model, long_name)
+            assert state[symbol] is None and sat[symbol] is None, (model, symbol)
+            assert trans[symbol] == value, (model, symbol, trans[symbol], value)
+            assert eh.calcprop(long_name, spec, a, b) == value and eh.calcprop(symbol, spec, a, b) == value
+
+
+def _two_phase_messages(eh):
+    ex(eh)
+    text = "Error in Enthalpix: %s not defined in the two-phase region"
+    cases = (
+        # model, names, fractions, state, the quantities without a value there
+        ("IF97", ["water"], [1.0], ("Tq", 100.0, 0.5), ("heatcapv", "heatcapp", "soundspeed", "viscosity", "thermcond")),
+        ("Kova", ["propane"], [1.0], ("Tq", 20.0, 0.3), ("heatcapp", "theta", "kappa")),
+        ("Cubix", ["propane"], [1.0], ("Tq", 20.0, 0.3), ("heatcapp", "theta", "kappa")),
+        ("PCP-SAFT", ["propane"], [1.0], ("Tq", 0.0, 0.5), ("heatcapp", "theta", "kappa")),
+        ("Critix", ["water"], [1.0], ("Tq", 372.0, 0.4), ("heatcapp", "theta", "kappa")),
+        ("Polygas", ["carbon dioxide"], [1.0], ("Tq", 0.0, 0.4), ("heatcapp", "theta", "kappa")),
+        ("PCP-SAFT", ["methane", "propane"], [0.5, 0.5], ("PT", 30.0, -20.0),
+         ("heatcapv", "heatcapp", "soundspeed", "alpha", "beta", "ksi", "psi", "zeta", "theta", "kappa", "gamma")),
+        ("Cubix", ["benzene+toluene", "toluene"], [0.4, 0.6], ("Tq", 110.0, 0.4),
+         ("heatcapv", "heatcapp", "soundspeed", "alpha", "beta", "ksi", "psi", "zeta", "theta", "kappa", "gamma")),
+    )
+    for model, names, fractions, (spec, a, b), missing in cases:
+        eh.setfluid(model, names, fractions)
+        state = eh.allprops(spec, a, b)
+        for name, symbol in zip(_SINGLES, _SYMBOLS):
+            if name not in missing:
+                continue
+            refused(getattr(eh, name), spec, a, b, message=text % name)
+            refused(eh.calcprop, symbol, spec, a, b, message=text % name)
+            assert state[symbol] is None, (model, symbol)
+
+
+def _if97_surface_tension(eh):
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    near(eh.surftens("Tq", 100.0, 0.5), 0.0589, 1e-3, "sigma at 100 C")
+    near(eh.surftens("Tq", 100.0, 0.0), 0.0589, 1e-3, "sigma of the saturated liquid")
+    for spec, a, b in (("PT", 10.0, 50.0), ("PT", 1.0, 200.0), ("PT", 1.0, 99.0), ("PT", 300.0, 500.0)):
+        refused(eh.surftens, spec, a, b, message="Error in Enthalpix: surftens not defined outside the two-phase region")
+        refused(eh.calcprop, "sigma", spec, a, b,
+                message="Error in Enthalpix: surftens not defined outside the two-phase region")
+        assert eh.alltransprops(spec, a, b)["sigma"] is None
+
+
+def _tabulon_surface_tension(eh):
+    ex(eh)
+    eh.setfluid("Tabulon", [table(eh)])
+    for spec, a, b in (("PT", 100.0, 150.0), ("PT", 5.0, 300.0), ("Tq", 200.0, 0.4)):
+        refused(eh.surftens, spec, a, b, message="Tabulon: calculation of surftens not available.")
+        if spec != "Tq":  # calcprop's property set refuses the quality pairs
+            refused(eh.calcprop, "surftens", spec, a, b, message="Tabulon: calculation of surftens not available.")
+
+
+def _freecubix_two_phase_saturation(eh):
+    ex(eh)
+    eh.setfluid("freeCubix", ["benzene+toluene", "toluene"], [0.4, 0.6])
+    for spec, a, b in (("Tq", 110.0, 0.4), ("Tq", 100.0, 0.2), ("Tq", 120.0, 0.8)):
+        state = eh.allprops(spec, a, b)
+        sat = eh.allpropssat(spec, a, b)
+        assert 0.0 < sat["q"] < 1.0 and sat["T"] == state["T"] and sat["P"] == state["P"], (spec, a, b)
+        for key in ("d_liq", "d_vap", "h_liq", "h_vap", "T_sat", "dd_liq_dP", "dd_vap_dP", "dh_liq_dP", "dh_vap_dP",
+                    "dT_sat_dP"):
+            assert sat[key] is None, (spec, a, b, key)
+
+
+def _fitting_stubs(eh):
+    for name, args in (("p_kij", (0.01, 300.0, 0.0)), ("t_kij", (0.01, 1.0, 1.0)),
+                       ("prho_mset", (2.0, 3.5, 250.0, 300.0)), ("prho_mseekt", (2.0, 3.5, 250.0, 2000.0, 0.03, 300.0)),
+                       ("prho_msemut", (2.0, 3.5, 250.0, 1.5, 300.0))):
+        for model, names, fractions in (("PCP-SAFT", ["methane", "propane"], [0.5, 0.5]), ("IF97", ["water"], [1.0])):
+            eh.setfluid(model, names, fractions)
+            refused(getattr(eh, name), *args, message="Error in Enthalpix: %s not available in this build" % name)
+
+
 STATEMENTS = [
     ("docs/models.md", "The limit is below 100 bar at these x1 (in steps of 0.01; the binary records with the caller's "
      "fractions)", _cubix_hs_and_pressure_limits),
@@ -1118,6 +1260,24 @@ STATEMENTS = [
      "(a vapour and two liquids)...\")", _pcp_saft_three_phase),
     ("docs/models.md", "a negative or not finite fraction is refused before that, as in every model but IF97: "
      "\"Error in Enthalpix: composition value 2 is negative or not a finite number\"", _negative_fraction),
+    ("README.md", "Numeric results that cannot be computed are -8888.8, with a message text that says why",
+     _no_value_without_a_message),
+    ("README.md", "and `alltransprops`; the property sets `allprops` and `allpropssat` hold -8888.8 in their places",
+     _generic_transport),
+    ("docs/models.md", "-8888.8 with \"Error in Enthalpix: heatcapp not defined in the two-phase region\"",
+     _two_phase_messages),
+    ("docs/models.md", "a single request, and `calcprop` by the long name or the symbol, answers every quantity as "
+     "the single function does", _no_value_without_a_message),
+    ("docs/models.md", "and in a two-phase state -8888.8 for cv, cp, c, viscosity and conductivity too",
+     _two_phase_messages),
+    ("docs/models.md", "\"Error in Enthalpix: surftens not defined outside the two-phase region\"",
+     _if97_surface_tension),
+    ("docs/models.md", "a table holds no surface tension (\"Tabulon: calculation of surftens not available.\")",
+     _tabulon_surface_tension),
+    ("docs/models.md", "and -8888.8 for all ten where the model answers no single phase at (P, T) (freeCubix)",
+     _freecubix_two_phase_saturation),
+    ("docs/models.md", "\"Error in Enthalpix: p_kij not available in this build\" (its own name in place of p_kij)",
+     _fitting_stubs),
 ]
 
 

@@ -599,21 +599,21 @@ class ScriptBind:
         return vals if nout > 1 else vals[0]
 
     def prho_mset(self, m, sigma, epsk, t):
-        """Not available in this build: (None, None)."""
+        """Not available in this build: raises EnthalpixError."""
         return self._stub("prho_mset", (m, sigma, epsk, t), 2)
 
     def prho_mseekt(self, m, sigma, epsk, eassoc, vassoc, t):
-        """Not available in this build: (None, None)."""
+        """Not available in this build: raises EnthalpixError."""
         return self._stub("prho_mseekt", (m, sigma, epsk, eassoc, vassoc, t), 2)
 
     def prho_msemut(self, m, sigma, epsk, moment, t):
-        """Not available in this build: (None, None)."""
+        """Not available in this build: raises EnthalpixError."""
         return self._stub("prho_msemut", (m, sigma, epsk, moment, t), 2)
 
     def p_kij(self, kij, t, q):
-        """Not available in this build: None."""
+        """Not available in this build: raises EnthalpixError."""
         return self._stub("p_kij", (kij, t, q), 1)
 
     def t_kij(self, kij, p, q):
-        """Not available in this build: None."""
+        """Not available in this build: raises EnthalpixError."""
         return self._stub("t_kij", (kij, p, q), 1)

@@ -82,7 +82,8 @@ TEST_F(WaterRequests, ReleaseValuesInTheInternalAndSIUnitSets) {
 
 // Every name of the calcprop table at one state, against the full set; the
 // quantities that need the pressure derivatives, which IF97 does not deliver, are
-// not available with "No errors".
+// refused as the single functions refuse them (they answered -8888.8 with "No errors"),
+// and chi and fi, which need only T, P and v, answer as the single functions do.
 TEST_F(WaterRequests, EveryOutputNameInTwoUnitSets) {
   for (bool si : {false, true}) {
     ASSERT_EQ(units(si ? "SI" : "EX"), "No errors");
@@ -92,23 +93,42 @@ TEST_F(WaterRequests, EveryOutputNameInTwoUnitSets) {
     em::allprops("PT", &a, &b, &P, &T, &v, &d, &h, &s, &u, &q, x, y, &cv, &cp, &c, &al, &be, &chi, &fi, &ksi, &psi,
                  &ze, &th, &ka, &ga, &eta, &la, m.text, 2, 80);
     ASSERT_EQ(m.str(), "No errors");
+    Msg mc, mf;
+    const double chi1 = em::chi("PT", &a, &b, mc.text, 2, 80), fi1 = em::fi("PT", &a, &b, mf.text, 2, 80);
+    ASSERT_EQ(mc.str(), "No errors");
+    ASSERT_EQ(mf.str(), "No errors");
     struct Case {
       const char* name;
       double expected;
-    } cases[] = {{"pressure", P},  {"p", P},         {"temperature", T}, {"t", T},         {"specvolume", v},
-                 {"v", v},         {"density", d},   {"D", d},           {"enthalpy", h},  {"h", h},
-                 {"entropy", s},   {"s", s},         {"intenergy", u},   {"u", u},         {"vaporqual", q},
-                 {"q", q},         {"heatcapv", cv}, {"cv", cv},         {"heatcapp", cp}, {"CP", cp},
-                 {"soundspeed", c}, {"c", c},        {"viscosity", eta}, {"eta", eta},     {"thermcond", la},
-                 {"lambda", la},   {"alpha", NA},    {"beta", NA},       {"chi", NA},      {"fi", NA},
-                 {"ksi", NA},      {"psi", NA},      {"zeta", NA},       {"theta", NA},    {"kappa", NA},
-                 {"gamma", NA},    {"sigma", NA},    {"surftens", NA},   {"dpdt", NA},     {"dpdv", NA},
-                 {"d2pdt2", NA},   {"d2pdv2", NA},   {"d2pdtdv", NA},    {"dcvdt", NA}};
+      std::string refusal;  // empty: "No errors"
+    } cases[] = {{"pressure", P, ""},  {"p", P, ""},         {"temperature", T, ""}, {"t", T, ""},         {"specvolume", v, ""},
+                 {"v", v, ""},         {"density", d, ""},   {"D", d, ""},           {"enthalpy", h, ""},  {"h", h, ""},
+                 {"entropy", s, ""},   {"s", s, ""},         {"intenergy", u, ""},   {"u", u, ""},         {"vaporqual", q, ""},
+                 {"q", q, ""},         {"heatcapv", cv, ""}, {"cv", cv, ""},         {"heatcapp", cp, ""}, {"CP", cp, ""},
+                 {"soundspeed", c, ""}, {"c", c, ""},        {"viscosity", eta, ""}, {"eta", eta, ""},     {"thermcond", la, ""},
+                 {"lambda", la, ""},   {"chi", chi1, ""}, {"fi", fi1, ""},
+                 {"alpha", NA, "IF97: calculation of Alpha not available."},
+                 {"beta", NA, "IF97: calculation of Beta not available."},
+                 {"ksi", NA, "IF97: calculation of Ksi not available."},
+                 {"psi", NA, "IF97: calculation of Psi not available."},
+                 {"zeta", NA, "IF97: calculation of Zeta not available."},
+                 {"theta", NA, "IF97: calculation of Theta not available."},
+                 {"kappa", NA, "IF97: calculation of Kappa not available."},
+                 {"gamma", NA, "IF97: calculation of Gamma not available."},
+                 {"sigma", NA, "Error in Enthalpix: surftens not defined outside the two-phase region"},
+                 {"surftens", NA, "Error in Enthalpix: surftens not defined outside the two-phase region"},
+                 {"dpdt", NA, "IF97: calculation of dP_dT not available."},
+                 {"dpdv", NA, "IF97: calculation of dP_dv not available."},
+                 {"d2pdt2", NA, "IF97: calculation of d2P_dT2 not available."},
+                 {"d2pdv2", NA, "IF97: calculation of d2P_dv2 not available."},
+                 {"d2pdtdv", NA, "IF97: calculation of d2P_dTdv not available."},
+                 {"dcvdt", NA, "IF97: calculation of dCv_dT not available."}};
     for (const Case& k : cases) {
       const auto r = calc(k.name, "PT", a, b);
-      EXPECT_EQ(r.msg, "No errors") << k.name;
+      EXPECT_EQ(r.msg, k.refusal.empty() ? "No errors" : k.refusal) << k.name;
       EXPECT_DOUBLE_EQ(r.value, k.expected) << k.name << (si ? " SI" : " internal");
     }
+    EXPECT_NE(chi1, NA);
     EXPECT_NEAR(q, 0.0, 1e-12);  // region 1: liquid
     EXPECT_GT(eta, 0.0);
     const auto unknown = calc("Temp", "PT", a, b);

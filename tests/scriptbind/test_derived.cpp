@@ -58,12 +58,14 @@ TEST(FlatDerived, TwoPhaseMixtureHasNoPureFluidDerivatives) {
       ASSERT_NE(f.fn, nullptr) << f.name;
       const double r = f.fn(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len());
       EXPECT_EQ(r, NA) << f.name;
+      // A single request says why (it answered -8888.8 with "No errors").
+      EXPECT_EQ(msg.text(), std::string("Error in Enthalpix: ") + f.name + " not defined in the two-phase region");
     }
     // cv: none either (the models give that of one homogeneous phase of the feed at the
     // overall volume, or 0), in the property set and alone.
     EXPECT_EQ(a[AllProps::cv], NA);
     EXPECT_EQ(heatcapv(spec.data(), &k.P, &k.T, msg.data(), spec.len(), msg.len()), NA);
-    EXPECT_EQ(msg.text(), "No errors");
+    EXPECT_EQ(msg.text(), "Error in Enthalpix: heatcapv not defined in the two-phase region");
   }
 }
 
@@ -412,10 +414,12 @@ TEST(FlatDerived, SingleQuantitiesOfTwoPhasesAsInThePropertySet) {
                    {"kappa", &kappa, AllProps::kappa}};
     for (const Single& f : singles) {
       const double r = f.fn(spec.data(), &k.T, &k.q, msg.data(), spec.len(), msg.len());
-      EXPECT_EQ(msg.text(), "No errors") << f.name;
       if (a[f.index] == NA) {
+        // Not defined in two phases (theta, kappa): the single request says so.
         EXPECT_EQ(r, NA) << f.name;
+        EXPECT_EQ(msg.text(), std::string("Error in Enthalpix: ") + f.name + " not defined in the two-phase region");
       } else {
+        EXPECT_EQ(msg.text(), "No errors") << f.name;
         EXPECT_NEAR(r, a[f.index], 1e-9 * std::fabs(a[f.index])) << f.name;
       }
     }

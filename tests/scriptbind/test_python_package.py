@@ -157,12 +157,17 @@ class Errors(unittest.TestCase):
 
 
 class NotAvailableValues(unittest.TestCase):
-    def test_fitting_stubs_give_none(self):
-        self.assertEqual(eh.prho_mset(2.0, 3.5, 250.0, 300.0), (None, None))
-        self.assertEqual(eh.prho_mseekt(2.0, 3.5, 250.0, 2000.0, 0.03, 300.0), (None, None))
-        self.assertEqual(eh.prho_msemut(2.0, 3.5, 250.0, 1.5, 300.0), (None, None))
-        self.assertIsNone(eh.p_kij(0.01, 300.0, 0.0))
-        self.assertIsNone(eh.t_kij(0.01, 1.0, 1.0))
+    def test_fitting_stubs_say_they_are_not_available(self):
+        calls = (("prho_mset", (2.0, 3.5, 250.0, 300.0)),
+                 ("prho_mseekt", (2.0, 3.5, 250.0, 2000.0, 0.03, 300.0)),
+                 ("prho_msemut", (2.0, 3.5, 250.0, 1.5, 300.0)),
+                 ("p_kij", (0.01, 300.0, 0.0)),
+                 ("t_kij", (0.01, 1.0, 1.0)))
+        for name, args in calls:
+            with self.assertRaises(EnthalpixError) as cm:
+                getattr(eh, name)(*args)
+            self.assertEqual(cm.exception.message,
+                             "Error in Enthalpix: %s not available in this build" % name)
 
     def test_no_number_in_a_result_is_the_not_available_value(self):
         eh.setfluid("IF97", ["water"])
@@ -294,8 +299,13 @@ class LinePointsAreTheSingleRequests(unittest.TestCase):
                             # the inserted points: the saturated liquid and vapour
                             want = getattr(eh, single)("Pq", 10.0, 0.0 if r < t_sat else 1.0)
                         else:
-                            want = getattr(eh, single)("P" + run, 10.0, r)
-                        if want is None:  # cp and c of a wet state
+                            try:
+                                want = getattr(eh, single)("P" + run, 10.0, r)
+                            except EnthalpixError as e:  # cp of a wet state: not defined there
+                                self.assertEqual(e.message, "Error in Enthalpix: %s not defined in the "
+                                                 "two-phase region" % single, (run, r))
+                                want = None
+                        if want is None:
                             self.assertIsNone(c, (run, r))
                             continue
                         self.assertIsNotNone(c, (run, r))

@@ -25,7 +25,10 @@ Answer ask(const std::string& model, const std::string& fluid, const std::string
   if (r.msg != "No errors") return r;
   for (const char* name : {"p", "t", "v", "h", "s", "u", "cv", "cp", "c", "q"}) {
     r.values.push_back(sbtest::prop(name, spec, a, b, msg));
-    if (msg.text() != "No errors") r.msg = std::string(name) + ": " + msg.text();
+    // cp has no value in two phases, and says so.
+    const bool two_phase_cp = std::string(name) == "cp" &&
+                              msg.text() == "Error in Enthalpix: heatcapp not defined in the two-phase region";
+    if (msg.text() != "No errors" && !two_phase_cp) r.msg = std::string(name) + ": " + msg.text();
   }
   return r;
 }

@@ -29,6 +29,11 @@ inline bool ok(const char* msg, std::size_t len) { return adapter_frame::is_no_e
 // value is not available.
 inline constexpr std::string_view kNotFinite = "Error in Enthalpix: the model gave no finite value for these inputs";
 
+// The core's own messages begin so; a quantity that has no value in two phases is refused
+// with its name followed by the one text below, by every route that refuses it.
+inline constexpr std::string_view kCorePrefix = "Error in Enthalpix: ";
+inline constexpr std::string_view kNotDefinedTwoPhase = " not defined in the two-phase region";
+
 // A request that ends in a message answers the not-available value, whatever
 // the model or a formula left behind.
 inline double finite_or_refused(double r, char* msg, std::size_t msg_len) {

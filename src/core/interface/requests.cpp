@@ -176,38 +176,44 @@ void detail::full_state(const InputPair& pair, const Inputs& in, FullState& st, 
 
 namespace {
 
-// Output names of calcprop in the order they are compared.
+// Output names of calcprop in the order they are compared, with the single-property
+// function of the same quantity (none for the raw pressure derivatives).
+using PublicSingle = double(const char*, const double*, const double*, char*, std::size_t, std::size_t);
 struct OutputName {
   std::string_view name;
   int sym;  // symbol position, or -1 for a value returned as computed
   double FullState::*member;
   int deriv;  // index into D for the raw pressure derivatives, else -1
+  PublicSingle* single;
 };
 
 constexpr OutputName kOutputs[] = {
-    {"pressure", sym_P, &FullState::P, -1},       {"p", sym_P, &FullState::P, -1},
-    {"temperature", sym_T, &FullState::T, -1},    {"t", sym_T, &FullState::T, -1},
-    {"specvolume", sym_v, &FullState::v, -1},     {"v", sym_v, &FullState::v, -1},
-    {"density", sym_d, &FullState::d, -1},        {"d", sym_d, &FullState::d, -1},
-    {"enthalpy", sym_h, &FullState::h, -1},       {"h", sym_h, &FullState::h, -1},
-    {"entropy", sym_s, &FullState::s, -1},        {"s", sym_s, &FullState::s, -1},
-    {"intenergy", sym_u, &FullState::u, -1},      {"u", sym_u, &FullState::u, -1},
-    {"vaporqual", -1, &FullState::q, -1},         {"q", -1, &FullState::q, -1},
-    {"heatcapv", sym_cv, &FullState::cv, -1},     {"cv", sym_cv, &FullState::cv, -1},
-    {"heatcapp", sym_cp, &FullState::cp, -1},     {"cp", sym_cp, &FullState::cp, -1},
-    {"soundspeed", sym_c, &FullState::c, -1},     {"c", sym_c, &FullState::c, -1},
-    {"alpha", sym_alpha, &FullState::alpha, -1},  {"beta", sym_beta, &FullState::beta, -1},
-    {"chi", sym_chi, &FullState::chi, -1},        {"fi", sym_fi, &FullState::fi, -1},
-    {"ksi", sym_ksi, &FullState::ksi, -1},        {"psi", sym_psi, &FullState::psi, -1},
-    {"zeta", sym_zeta, &FullState::zeta, -1},     {"theta", sym_theta, &FullState::theta, -1},
-    {"kappa", sym_kappa, &FullState::kappa, -1},  {"gamma", -1, &FullState::gamma, -1},
-    {"viscosity", sym_eta, &FullState::eta, -1},  {"eta", sym_eta, &FullState::eta, -1},
-    {"thermcond", sym_lambda, &FullState::lambda, -1}, {"lambda", sym_lambda, &FullState::lambda, -1},
-    {"surftens", -1, &FullState::extra, -1},      {"sigma", -1, &FullState::extra, -1},
-    {"dpdt", -1, nullptr, 0},                     {"dpdv", -1, nullptr, 1},
-    {"d2pdt2", -1, nullptr, 2},                   {"d2pdv2", -1, nullptr, 3},
-    {"d2pdtdv", -1, nullptr, 4},                  {"dcvdt", -1, nullptr, 5},
+    {"pressure", sym_P, &FullState::P, -1, pressure},           {"p", sym_P, &FullState::P, -1, pressure},
+    {"temperature", sym_T, &FullState::T, -1, temperature},     {"t", sym_T, &FullState::T, -1, temperature},
+    {"specvolume", sym_v, &FullState::v, -1, specvolume},       {"v", sym_v, &FullState::v, -1, specvolume},
+    {"density", sym_d, &FullState::d, -1, density},             {"d", sym_d, &FullState::d, -1, density},
+    {"enthalpy", sym_h, &FullState::h, -1, enthalpy},           {"h", sym_h, &FullState::h, -1, enthalpy},
+    {"entropy", sym_s, &FullState::s, -1, entropy},             {"s", sym_s, &FullState::s, -1, entropy},
+    {"intenergy", sym_u, &FullState::u, -1, intenergy},         {"u", sym_u, &FullState::u, -1, intenergy},
+    {"vaporqual", -1, &FullState::q, -1, vaporqual},            {"q", -1, &FullState::q, -1, vaporqual},
+    {"heatcapv", sym_cv, &FullState::cv, -1, heatcapv},         {"cv", sym_cv, &FullState::cv, -1, heatcapv},
+    {"heatcapp", sym_cp, &FullState::cp, -1, heatcapp},         {"cp", sym_cp, &FullState::cp, -1, heatcapp},
+    {"soundspeed", sym_c, &FullState::c, -1, soundspeed},       {"c", sym_c, &FullState::c, -1, soundspeed},
+    {"alpha", sym_alpha, &FullState::alpha, -1, alpha},         {"beta", sym_beta, &FullState::beta, -1, beta},
+    {"chi", sym_chi, &FullState::chi, -1, chi},                 {"fi", sym_fi, &FullState::fi, -1, fi},
+    {"ksi", sym_ksi, &FullState::ksi, -1, ksi},                 {"psi", sym_psi, &FullState::psi, -1, psi},
+    {"zeta", sym_zeta, &FullState::zeta, -1, zeta},             {"theta", sym_theta, &FullState::theta, -1, theta},
+    {"kappa", sym_kappa, &FullState::kappa, -1, kappa},         {"gamma", -1, &FullState::gamma, -1, gamma},
+    {"viscosity", sym_eta, &FullState::eta, -1, viscosity},     {"eta", sym_eta, &FullState::eta, -1, viscosity},
+    {"thermcond", sym_lambda, &FullState::lambda, -1, thermcond}, {"lambda", sym_lambda, &FullState::lambda, -1, thermcond},
+    {"surftens", sym_sigma, &FullState::extra, -1, surftens},   {"sigma", sym_sigma, &FullState::extra, -1, surftens},
+    {"dpdt", -1, nullptr, 0, nullptr},                          {"dpdv", -1, nullptr, 1, nullptr},
+    {"d2pdt2", -1, nullptr, 2, nullptr},                        {"d2pdv2", -1, nullptr, 3, nullptr},
+    {"d2pdtdv", -1, nullptr, 4, nullptr},                       {"dcvdt", -1, nullptr, 5, nullptr},
 };
+
+// The names of the raw pressure derivatives in a message.
+constexpr std::string_view kDerivativeNames[6] = {"dP_dT", "dP_dv", "d2P_dT2", "d2P_dv2", "d2P_dTdv", "dCv_dT"};
 
 // A quantity on the pair as read (the state's own quantities), or on its text (the
 // derivative and transport modules, which read it again).
@@ -293,10 +299,49 @@ double phased(Member which, Fn* fn, int sym, const char* spec, const double* in1
   return r;
 }
 
+// Why a quantity of a state that the model answered has no value, as the message of a
+// single request: inside the two-phase region (cp, theta and kappa of a pure fluid, every
+// derived quantity and cv of a mixture, what a model gives in one phase only), outside it
+// (the surface tension of a model that has it only for a saturated state), at a one-phase
+// state that no fluid can have, or because the model has no such quantity at all.
+std::string why_not_available(std::string_view name, const InputPair& pair, const Inputs& in) {
+  auto core_says = [&](std::string_view tail) {
+    std::string m(kCorePrefix);
+    m.append(name).append(tail);
+    return m;
+  };
+  char priv[private_msg_len];
+  common::fassign(priv, private_msg_len, adapter_frame::no_errors);
+  FullState st;
+  double D[6] = {NA, NA, NA, NA, NA, NA};
+  enthalpix_base::allthermophys(pair, &in.a, &in.b, &st.P, &st.T, &st.v, &st.d, &st.h, &st.s, &st.u, &st.q,
+                                st.x.data(), st.y.data(), &st.cv, &D[0], &D[1], &D[2], &D[3], &D[4], &D[5], &st.eta,
+                                &st.lambda, &st.extra, priv, private_msg_len);
+  const std::string_view spec(pair.field.data(), pair.field.size());
+  if (!ok(priv, private_msg_len)) {
+    // A model that answers the state's quality but not its property set (a table's (T, q)).
+    common::fassign(priv, private_msg_len, adapter_frame::no_errors);
+    const double q = enthalpix_thermo::ex_vaporqual(pair, &in.a, &in.b, priv, private_msg_len);
+    if (ok(priv, private_msg_len) && common::is_valid(q) && !enthalpix_derivative::is_one_phase(spec, q))
+      return core_says(kNotDefinedTwoPhase);
+  } else {
+    if (!enthalpix_derivative::is_one_phase(spec, st.q)) return core_says(kNotDefinedTwoPhase);
+    const auto& roles = enthalpix_base::detail::roles(enthalpix_base::selection.alias_model);
+    if (name == "surftens" && roles.flags.own_surface_tension)
+      return core_says(" not defined outside the two-phase region");
+    if (enthalpix_derivative::unstable_1ph(st.cv, D[1]))
+      return core_says(" not defined at this state: (dP/dv)_T is not negative or cv is not positive");
+  }
+  std::string m(common::trim(enthalpix_base::selection.modelname));
+  m.append(": calculation of ").append(name).append(" not available.");
+  return m;
+}
+
 // The answer of a single-property entry: a state value (P, T, v, d, h, s) must be a
 // value with "No errors"; every other quantity may be not available (cp in two
-// phases), but never a number that is not finite.
-double answer(int sym, double r, char* msg, std::size_t msg_len) {
+// phases), but then the message says why; never a number that is not finite.
+double answer(std::string_view name, int sym, double r, const char* spec, const double* in1, const double* in2,
+              char* msg, std::size_t spec_len, std::size_t msg_len) {
   switch (sym) {
     case sym_P:
     case sym_T:
@@ -304,33 +349,20 @@ double answer(int sym, double r, char* msg, std::size_t msg_len) {
     case sym_d:
     case sym_h:
     case sym_s: return state_value_or_refused(r, msg, msg_len);
-    default: return finite_or_refused(r, msg, msg_len);
+    default: break;
   }
+  r = finite_or_refused(r, msg, msg_len);
+  if (r == NA && ok(msg, msg_len)) {
+    const InputPair pair = adapter_frame::parse_pair(spec, spec_len);
+    common::fassign(msg, msg_len, why_not_available(name, pair, to_internal(pair, *in1, *in2)));
+  }
+  return r;
 }
 
 }  // namespace
 
 // ---- calcprop ------------------------------------------------------------------------
 
-namespace {
-
-// The symbol of a derived quantity of the property set, else empty.
-std::string_view derived_symbol(double FullState::*m) {
-  struct Derived {
-    double FullState::*member;
-    std::string_view symbol;
-  };
-  static constexpr Derived table[] = {
-      {&FullState::cv, "cv"},       {&FullState::cp, "cp"},     {&FullState::c, "c"},       {&FullState::alpha, "alpha"},
-      {&FullState::beta, "beta"},   {&FullState::chi, "chi"},   {&FullState::fi, "fi"},     {&FullState::ksi, "ksi"},
-      {&FullState::psi, "psi"},     {&FullState::zeta, "zeta"}, {&FullState::theta, "theta"},
-      {&FullState::kappa, "kappa"}, {&FullState::gamma, "gamma"}};
-  for (const Derived& d : table)
-    if (d.member == m) return d.symbol;
-  return {};
-}
-
-}  // namespace
 
 double calcprop(const char* outputname, const char* inputspec, const double* input1, const double* input2,
                 char* errormsg, std::size_t outputname_len, std::size_t inputspec_len, std::size_t errormsg_len) {
@@ -338,7 +370,7 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
   const Inputs in = to_internal(pair, *input1, *input2);
   FullState st;
   full_state(pair, in, st, errormsg, errormsg_len);
-  if (!ok(errormsg, errormsg_len)) return NA;
+  const bool set_ok = ok(errormsg, errormsg_len);
 
   // The name lower-cased in its first 32 characters, without a heap copy.
   char lower[32];
@@ -348,29 +380,28 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
   const std::string_view key = common::rtrim(std::string_view(lower, n));
   for (const OutputName& o : kOutputs) {
     if (o.name != key) continue;
-    if (o.member == nullptr) return finite_or_refused(st.D[o.deriv], errormsg, errormsg_len);
-    double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
-    // A fluid without the derived quantity (Kova's moist air) refuses it, as its single request does.
-    if (value == NA && !derived_symbol(o.member).empty() &&
-        enthalpix_derivative::refused_for_fluid(derived_symbol(o.member), errormsg, errormsg_len))
-      return NA;
-    // A model with transport properties of its own may hold no viscosity or conductivity
-    // in the property set of a state it answered (beyond its transport correlations): its
-    // transport request answers as the single-property request does, with the value or
-    // the reason there is none.
-    // Where the model keeps other quantities in those places (moist air), the transport
-    // request is the single-property request too.
-    const bool transport = o.member == &FullState::eta || o.member == &FullState::lambda;
-    if (transport && ok(errormsg, errormsg_len) &&
-        ((value == NA && enthalpix_transport::own_transport()) || own_values_in_transport_places())) {
-      value = (o.member == &FullState::eta ? enthalpix_transport::ex_viscosity : enthalpix_transport::ex_thermcond)(
-          inputspec, &in.a, &in.b, errormsg, inputspec_len, errormsg_len);
-      value = finite_or_refused(value, errormsg, errormsg_len);
+    if (!set_ok) return NA;  // the property set's refusal
+    if (o.member == nullptr) {
+      const double value = finite_or_refused(st.D[o.deriv], errormsg, errormsg_len);
+      if (value == NA && ok(errormsg, errormsg_len))
+        common::fassign(errormsg, errormsg_len, why_not_available(kDerivativeNames[o.deriv], pair, in));
+      return value;
     }
+    // The transport properties and the surface tension are those of the single functions
+    // (the property set holds no surface tension, and no viscosity or conductivity where they
+    // come from the generic model; moist air keeps other quantities in those places); so is
+    // every quantity that the property set leaves not available: the single function answers
+    // it, or says why there is none (in two phases, or not a quantity of the model).
+    const bool transport = o.member == &FullState::eta || o.member == &FullState::lambda ||
+                           o.member == &FullState::extra;
+    if (transport || st.*(o.member) == NA)
+      return o.single(inputspec, input1, input2, errormsg, inputspec_len, errormsg_len);
+    const double value = finite_or_refused(st.*(o.member), errormsg, errormsg_len);
     if (o.sym < 0) return value;
     const PhaseUnits phase_units(pair, st.x.data(), st.y.data(), errormsg, errormsg_len);
     return from_internal(o.sym, value);
   }
+  if (!set_ok) return NA;  // the property set's message: the name is not examined
   common::fassign(errormsg, errormsg_len, "Unknown property specified...");
   return NA;
 }
@@ -380,16 +411,16 @@ double calcprop(const char* outputname, const char* inputspec, const double* inp
 #define ENTHALPIX_SINGLE_DEF(name, fn, sym)                                                                   \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return answer(sym, single(fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len),  \
-                  errormsg, errormsg_len);                                                                  \
+    return answer(#name, sym, single(fn, sym, inputspec, input1, input2, errormsg, inputspec_len, errormsg_len), \
+                  inputspec, input1, input2, errormsg, inputspec_len, errormsg_len);                        \
   }
 #define ENTHALPIX_PHASED_DEF(name, member, fn, sym)                                                           \
   double name(const char* inputspec, const double* input1, const double* input2, char* errormsg,            \
               std::size_t inputspec_len, std::size_t errormsg_len) {                                        \
-    return answer(Member::member == Member::g || Member::member == Member::a ? -1 : sym,                    \
+    return answer(#name, Member::member == Member::g || Member::member == Member::a ? -1 : sym,             \
                   phased(Member::member, fn, sym, inputspec, input1, input2, errormsg, inputspec_len,       \
                          errormsg_len),                                                                     \
-                  errormsg, errormsg_len);                                                                  \
+                  inputspec, input1, input2, errormsg, inputspec_len, errormsg_len);                        \
   }
 
 ENTHALPIX_SINGLE_DEF(pressure, static_cast<PairFn*>(enthalpix_thermo::ex_pressure), sym_P)

@@ -149,6 +149,13 @@ void mixture(double PInt, double TInt, double* d_liq, double* d_vap, double* h_l
     l = sat_state("Pq", 2, PInt, 0.0, msg, msg_len);
     v = sat_state("Pq", 2, PInt, 1.0, msg, msg_len);
   } else {
+    // The coexisting phases come from the model's phase requests; a model without them
+    // (freeCubix) has no such values, and the state itself stands.
+    const auto answers_phase = enthalpix_base::detail::roles(enthalpix_base::selection.alias_model).flags.answers_phase;
+    if (answers_phase == nullptr || !answers_phase("PT")) {
+      write_na(d_liq, d_vap, h_liq, h_vap, T_sat, dd_liq_dP, dd_vap_dP, dh_liq_dP, dh_vap_dP, dT_sat_dP);
+      return;
+    }
     l = sat_state("PT_liq", 6, PInt, TInt, msg, msg_len);
     v = sat_state("PT_vap", 6, PInt, TInt, msg, msg_len);
   }

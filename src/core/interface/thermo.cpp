@@ -221,6 +221,10 @@ bool refprop_missing(double value) { return value + 9.99999 < 1e-6; }
 
 using adapter_frame::Transport;
 
+double ok_or_na(double value, const char* msg, std::size_t msg_len) {
+  return adapter_frame::is_no_errors(msg, msg_len) && common::is_valid(value) ? value : NA;
+}
+
 const adapter_frame::AdapterOps& selected() { return enthalpix_base::detail::roles(selection.alias_model); }
 
 // One transport property: from the model itself where it has its own (`own`), from
@@ -244,7 +248,13 @@ void ex_alltransprops(const char* spec, const double* in1, const double* in2, do
   if (selected().flags.transport == Transport::Own) {
     *eta = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
     *lambda = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
-    *deta_dT = *deta_drho = *dlambda_dT = *dlambda_drho = *sigma = NA;
+    *deta_dT = *deta_drho = *dlambda_dT = *dlambda_drho = NA;
+    // The surface tension that the single request answers (the generic model's for
+    // Aerogen, IF97's of a saturated state), not available where it refuses it.
+    char priv[256];
+    common::fassign(priv, sizeof priv, adapter_frame::no_errors);
+    const double s = ok_or_na(ex_surftens(spec, in1, in2, priv, spec_len, sizeof priv), priv, sizeof priv);
+    *sigma = s;
     return;
   }
   const Generic g = generic(spec, in1, in2, msg, spec_len, msg_len);
@@ -274,6 +284,11 @@ double ex_thermcond(const char* spec, const double* in1, const double* in2, char
 
 double ex_surftens(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
+  // A table names no components for the generic model, and holds no surface tension.
+  if (selected().flags.tables) {
+    common::fassign(msg, msg_len, std::string(common::trim(selection.modelname)) + ": calculation of surftens not available.");
+    return NA;
+  }
   const double sigma = one_property(selected().flags.own_surface_tension, "sigma", &Generic::sigma, spec, in1, in2,
                                     msg, spec_len, msg_len);
   // The generic model's surface tension depends on temperature alone: a liquid outside

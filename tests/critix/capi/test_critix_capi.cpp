@@ -122,8 +122,13 @@ TEST(CritixCapiInfo, SingleOutputsTheModelHasAndHasNot) {
   const double T = kT, v = 1 / kRho;
   char msg[120];
   EXPECT_NEAR(calcprop("d", "Tv", &T, &v, msg, 1, 2, sizeof msg), kRho, 1e-9 * kRho);
-  // The model gives no transport properties.
-  EXPECT_EQ(calcprop("eta", "Tv", &T, &v, msg, 3, 2, sizeof msg), -8888.8);
+  // The model gives no transport properties: calcprop answers the generic model's, as the
+  // single function does (it answered -8888.8 with "No errors").
+  const double eta = viscosity("Tv", &T, &v, msg, 2, sizeof msg);
+  ASSERT_EQ(trimmed(msg, sizeof msg), "No errors");
+  EXPECT_GT(eta, 0.0);
+  EXPECT_EQ(calcprop("eta", "Tv", &T, &v, msg, 3, 2, sizeof msg), eta);
+  EXPECT_EQ(trimmed(msg, sizeof msg), "No errors");
 }
 
 TEST(CritixCapiInfo, ASecondSelectionReadsTheFileAgain) {
