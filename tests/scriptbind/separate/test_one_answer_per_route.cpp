@@ -15,6 +15,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "scriptbind/separate/loaded.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,33 +30,12 @@
 
 namespace {
 
-constexpr double NA = -8888.8;
-const std::string lib_dir = ENTHALPIX_BUILD_DIR "/lib/";
+using namespace separate;
+
 const std::string table_file = ENTHALPIX_BUILD_DIR "/fluids/water_if97.tbl";
 constexpr int kMsg = 256;
 constexpr int kName = 256;
 
-std::string trimmed(const std::string& s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
-std::string padded(const std::string& s, std::size_t n) {
-  std::string r = s.substr(0, std::min(n, s.size()));
-  r.resize(n, ' ');
-  return r;
-}
-
-void* open_lib(const std::string& file, int mode) {
-  void* h = dlopen((lib_dir + file).c_str(), mode);
-  if (h == nullptr) ADD_FAILURE() << "cannot open " << file << ": " << dlerror();
-  return h;
-}
-
-template <class F>
-F* symbol(void* handle, const std::string& name) {
-  return handle ? reinterpret_cast<F*>(dlsym(handle, name.c_str())) : nullptr;
-}
 
 // ---- the two interfaces ---------------------------------------------------------------------
 

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "scriptbind/separate/loaded.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -15,30 +17,8 @@
 
 namespace {
 
-constexpr double NA = -8888.8;
-const std::string lib_dir = ENTHALPIX_BUILD_DIR "/lib/";
+using namespace separate;
 
-std::string trimmed(const std::string& s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string::npos ? std::string() : s.substr(0, n + 1);
-}
-
-std::string padded(const std::string& s, std::size_t n) {
-  std::string r = s.substr(0, std::min(n, s.size()));
-  r.resize(n, ' ');
-  return r;
-}
-
-void* open_lib(const std::string& file, int mode) {
-  void* h = dlopen((lib_dir + file).c_str(), mode);
-  if (h == nullptr) ADD_FAILURE() << "cannot open " << file << ": " << dlerror();
-  return h;
-}
-
-template <class F>
-F* symbol(void* handle, const char* name) {
-  return handle ? reinterpret_cast<F*>(dlsym(handle, name)) : nullptr;
-}
 
 // Every output of the complete property set.
 struct Props {
