@@ -363,29 +363,56 @@ void assoc_ax(int n, const double* x, double T, double rho, int K, const double*
                        flag);
 }
 
+// The polar integrals J2, J3 with their composition derivatives to order K (the
+// arena's), and the polar terms formed from them.
+struct PolarIntegralsX {
+  double *J2, *J3, *J2x, *J3x, *J2xx = nullptr, *J3xx = nullptr, *J2xxx = nullptr, *J3xxx = nullptr;
+};
+PolarIntegralsX polar_integrals_x(int n, double T, int K, double z3, const double* z3x, const double* eps) {
+  using namespace eos_base;
+  PolarIntegralsX j;
+  j.J2 = arena.take(3 * pw(n, 2));
+  j.J3 = arena.take(3 * pw(n, 3));
+  j.J2x = arena.take(3 * pw(n, 3));
+  j.J3x = arena.take(3 * pw(n, 4));
+  if (K >= 2) {
+    j.J2xx = arena.take(3 * pw(n, 4));
+    j.J3xx = arena.take(3 * pw(n, 5));
+  }
+  if (K >= 3) {
+    j.J2xxx = arena.take(3 * pw(n, 5));
+    j.J3xxx = arena.take(3 * pw(n, 6));
+  }
+  calc_j2j3(n, T, z3, eps, j.J2, j.J3);
+  calc_dj2j3_dx(n, T, z3, z3x, eps, j.J2x, j.J3x);
+  if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, j.J2xx, j.J3xx);
+  if (K >= 3) calc_d3j2j3_dxdxdx(n, T, z3, z3x, eps, j.J2xxx, j.J3xxx);
+  return j;
+}
+
+// A2, A3 and their composition derivatives to order K (index 0 A2, 1 A3).
+struct PolarTermPlaces {
+  double *A[2], *A_x[2], *A_xx[2], *A_xxx[2];
+};
+void polar_terms_x(int n, const double* x, double T, double rho, int K, const PolarIntegralsX& j,
+                   const PolarTermPlaces& o) {
+  using namespace eos_base;
+  calc_a2a3(n, x, 0, T, rho, j.J2, j.J3, o.A[0], o.A[1]);
+  calc_da2a3_dx(n, x, T, rho, j.J2, j.J3, j.J2x, j.J3x, o.A_x[0], o.A_x[1]);
+  if (K >= 2) calc_d2a2a3_dxdx(n, x, T, rho, j.J2, j.J3, j.J2x, j.J3x, j.J2xx, j.J3xx, o.A_xx[0], o.A_xx[1]);
+  if (K >= 3)
+    calc_d3a2a3_dxdxdx(n, x, T, rho, j.J3, j.J2x, j.J3x, j.J2xx, j.J3xx, j.J2xxx, j.J3xxx, o.A_xxx[0], o.A_xxx[1]);
+}
+
 // Polar integrals and terms A2, A3 with their composition derivatives to order K.
 void polar_ax(int n, const double* x, double T, double rho, int K, const double* eps, DaDxBlocks& b,
               D2aDxDxBlocks* b2, D3aDxDxDxBlocks* b3) {
-  using namespace eos_base;
-  const double z3 = b.zeta3;
-  const double* z3x = b.zeta3_x.data();
-  double* J2 = arena.take(3 * pw(n, 2));
-  double* J3 = arena.take(3 * pw(n, 3));
-  double* J2x = arena.take(3 * pw(n, 3));
-  double* J3x = arena.take(3 * pw(n, 4));
-  double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
-  double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
-  double* J2xxx = K >= 3 ? arena.take(3 * pw(n, 5)) : nullptr;
-  double* J3xxx = K >= 3 ? arena.take(3 * pw(n, 6)) : nullptr;
-  calc_j2j3(n, T, z3, eps, J2, J3);
-  calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
-  if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
-  if (K >= 3) calc_d3j2j3_dxdxdx(n, T, z3, z3x, eps, J2xxx, J3xxx);
-  calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
-  calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
-  if (K >= 2) calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
-  if (K >= 3)
-    calc_d3a2a3_dxdxdx(n, x, T, rho, J3, J2x, J3x, J2xx, J3xx, J2xxx, J3xxx, b3->A2_xxx.data(), b3->A3_xxx.data());
+  const PolarIntegralsX j = polar_integrals_x(n, T, K, b.zeta3, b.zeta3_x.data(), eps);
+  polar_terms_x(n, x, T, rho, K, j,
+                {{b.A2.data(), b.A3.data()},
+                 {b.A2_x.data(), b.A3_x.data()},
+                 {K >= 2 ? b2->A2_xx.data() : nullptr, K >= 2 ? b2->A3_xx.data() : nullptr},
+                 {K >= 3 ? b3->A2_xxx.data() : nullptr, K >= 3 ? b3->A3_xxx.data() : nullptr}});
 }
 
 void prep_ax(int n, const double* x, double T, double rho, int K, DaDxBlocks& b, D2aDxDxBlocks* b2,
@@ -935,38 +962,34 @@ void assoc_zx(int n, const double* x, double T, double rho, int K, size_t ng, co
                          b.dX.data(), b.dX_x.data(), b2->dX_xx.data(), flag);
 }
 
-// Polar integrals and terms with their density derivatives and the composition
-// derivatives of both to order K.
+// Polar integrals and terms with their composition derivatives to order K (as
+// for a), then their density derivatives with the composition derivatives of
+// those.
 void polar_zx(int n, const double* x, double T, double rho, int K, const double* eps, DzDxBlocks& b,
               D2zDxDxBlocks* b2) {
   using namespace eos_base;
   const double z3 = b.zeta3;
   const double* z3x = b.zeta3_x.data();
-  double* J2 = arena.take(3 * pw(n, 2));
+  const PolarIntegralsX j = polar_integrals_x(n, T, K, z3, z3x, eps);
   double* dJ2 = arena.take(3 * pw(n, 2));
-  double* J3 = arena.take(3 * pw(n, 3));
   double* dJ3 = arena.take(3 * pw(n, 3));
-  double* J2x = arena.take(3 * pw(n, 3));
   double* dJ2x = arena.take(3 * pw(n, 3));
-  double* J3x = arena.take(3 * pw(n, 4));
   double* dJ3x = arena.take(3 * pw(n, 4));
-  double* J2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
   double* dJ2xx = K >= 2 ? arena.take(3 * pw(n, 4)) : nullptr;
-  double* J3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
   double* dJ3xx = K >= 2 ? arena.take(3 * pw(n, 5)) : nullptr;
-  calc_j2j3(n, T, z3, eps, J2, J3);
   calc_dj2j3_drho(n, T, z3, eps, dJ2, dJ3);
-  calc_dj2j3_dx(n, T, z3, z3x, eps, J2x, J3x);
-  if (K >= 2) calc_d2j2j3_dxdx(n, T, z3, z3x, eps, J2xx, J3xx);
   calc_d2j2j3_drhodx(n, T, z3, z3x, eps, dJ2x, dJ3x);
   if (K >= 2) calc_d3j2j3_drhodxdx(n, T, z3, z3x, eps, dJ2xx, dJ3xx);
-  calc_a2a3(n, x, 0, T, rho, J2, J3, b.A2.data(), b.A3.data());
-  calc_da2a3_drho(n, x, 0, T, rho, J2, J3, dJ2, dJ3, b.A2_RHO.data(), b.A3_RHO.data());
-  calc_da2a3_dx(n, x, T, rho, J2, J3, J2x, J3x, b.A2_x.data(), b.A3_x.data());
-  if (K >= 2) calc_d2a2a3_dxdx(n, x, T, rho, J2, J3, J2x, J3x, J2xx, J3xx, b2->A2_xx.data(), b2->A3_xx.data());
-  calc_d2a2a3_drhodx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, dJ2x, dJ3x, b.A2_RHO_x.data(), b.A3_RHO_x.data());
+  polar_terms_x(n, x, T, rho, K, j,
+                {{b.A2.data(), b.A3.data()},
+                 {b.A2_x.data(), b.A3_x.data()},
+                 {K >= 2 ? b2->A2_xx.data() : nullptr, K >= 2 ? b2->A3_xx.data() : nullptr},
+                 {nullptr, nullptr}});
+  calc_da2a3_drho(n, x, 0, T, rho, j.J2, j.J3, dJ2, dJ3, b.A2_RHO.data(), b.A3_RHO.data());
+  calc_d2a2a3_drhodx(n, x, T, rho, j.J2, j.J3, dJ2, dJ3, j.J2x, j.J3x, dJ2x, dJ3x, b.A2_RHO_x.data(),
+                     b.A3_RHO_x.data());
   if (K >= 2)
-    calc_d3a2a3_drhodxdx(n, x, T, rho, J2, J3, dJ2, dJ3, J2x, J3x, J2xx, J3xx, dJ2x, dJ3x, dJ2xx, dJ3xx,
+    calc_d3a2a3_drhodxdx(n, x, T, rho, j.J2, j.J3, dJ2, dJ3, j.J2x, j.J3x, j.J2xx, j.J3xx, dJ2x, dJ3x, dJ2xx, dJ3xx,
                          b2->A2_RHO_xx.data(), b2->A3_RHO_xx.data());
 }
 
