@@ -85,6 +85,65 @@ TEST_F(FakeGasDerivatives, EveryRouteGivesTheSameValue) {
   }
 }
 
+// Counts of the stand-in's property-set and single-property calls.
+int set_calls = 0, single_calls = 0;
+void counted_allprops(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const int* mask,
+                      const adapter_frame::PropOut& o, char* msg, std::size_t msg_len) {
+  ++set_calls;
+  fake::allprops(pair, in1, in2, mask, o, msg, msg_len);
+}
+double counted_prop(const adapter_frame::InputPair& pair, const double* in1, const double* in2, const char* name,
+                    char* msg, std::size_t name_len, std::size_t msg_len) {
+  ++single_calls;
+  return fake::prop(pair, in1, in2, name, msg, name_len, msg_len);
+}
+
+// A derived quantity asked alone is the value of its state's property set, from one
+// evaluation of that state (and of its two saturated phases in two phases), never
+// assembled from single requests: alpha asked the model for q, P, v, c, beta and their
+// inputs one at a time (8 evaluations of one state, 9 readings of the pair) and agreed
+// with allprops only as far as the routes did. Same bits as the property set.
+TEST_F(FakeGasDerivatives, SingleQuantityIsOneEvaluationOfItsState) {
+  ops_.allprops = counted_allprops;
+  ops_.prop = counted_prop;
+  using Single = double(const char*, const double*, const double*, char*, std::size_t, std::size_t);
+  struct Quantity {
+    const char* name;
+    Single* fn;
+    double All::*member;
+    bool from_T_P_v;  // chi and fi: the state alone, also in two phases
+  } quantities[] = {
+      {"cp", &ed::ex_heatcapp, &All::cp, false},  {"cv", &ed::ex_heatcapv, &All::cv, false},
+      {"c", &ed::ex_soundspeed, &All::c, false},  {"alpha", &ed::ex_alpha, &All::alpha, false},
+      {"beta", &ed::ex_beta, &All::beta, false},  {"chi", &ed::ex_chi, &All::chi, true},
+      {"fi", &ed::ex_fi, &All::fi, true},         {"ksi", &ed::ex_ksi, &All::ksi, false},
+      {"psi", &ed::ex_psi, &All::psi, false},     {"zeta", &ed::ex_zeta, &All::zeta, false},
+      {"theta", &ed::ex_theta, &All::theta, false}, {"kappa", &ed::ex_kappa, &All::kappa, false},
+      {"gamma", &ed::ex_gamma, &All::gamma, false},
+  };
+  struct State {
+    const char* spec;
+    double in1, in2;
+    bool two_phase;
+  } states[] = {{"PT", 3.0, 150.0, false}, {"Pv", 1.0, 0.9, false}, {"Tq", 100.0, 0.0, false},
+                {"Tq", 100.0, 0.5, true}, {"Tq", 100.0, 1e-8, true}};
+  for (const State& st : states) {
+    const All a = allprops(st.spec, st.in1, st.in2);
+    ASSERT_EQ(trimmed(a.msg, 80), "No errors") << st.spec;
+    for (const Quantity& q : quantities) {
+      SCOPED_TRACE(std::string(q.name) + " at " + st.spec + " " + std::to_string(st.in1) + ", " +
+                   std::to_string(st.in2));
+      set_calls = single_calls = 0;
+      char msg[80];
+      const double value = q.fn(st.spec, &st.in1, &st.in2, msg, 2, 80);
+      EXPECT_EQ(trimmed(msg, 80), "No errors");
+      EXPECT_EQ(single_calls, 0);
+      EXPECT_EQ(set_calls, st.two_phase && !q.from_T_P_v ? 3 : 1);
+      EXPECT_EQ(value, a.*(q.member));
+    }
+  }
+}
+
 TEST_F(FakeGasDerivatives, RawPressureDerivativesByNameAreUnconverted) {
   const double P = 2.0, T = 26.85;
   const double T_K = 300.0, v = fake::R * T_K / 2e5;

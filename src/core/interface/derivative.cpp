@@ -13,7 +13,6 @@
 #include "core/interface/derivative_formulas.hpp"
 #include "core/interface/request_common.hpp"
 #include "core/interface/state.hpp"
-#include "core/interface/thermo.hpp"
 
 namespace enthalpix_derivative {
 
@@ -69,6 +68,18 @@ State all_state(const char* spec, double in1, double in2, char* msg, std::size_t
   return st;
 }
 
+// What the derived set of a state is formed from: its property set's values.
+struct StateValues {
+  double P, T, v, d, q, cv;
+  double D[6];
+};
+
+// The derived set of a state, cv as the set holds it (the two-phase cv of a pure fluid).
+struct Derived {
+  double cv = NA, cp = NA, c = NA, alpha = NA, beta = NA, chi = NA, fi = NA, ksi = NA, psi = NA, zeta = NA,
+         theta = NA, kappa = NA, gamma = NA;
+};
+
 SatPhase sat_from_state(const State& st, double T_K) {
   SatPhase ph;
   ph.v = st.v;
@@ -97,19 +108,9 @@ void write_na(std::initializer_list<double*> outs) {
   for (double* p : outs) *p = NA;
 }
 
-// Whether the state of a request is a one-phase state that no fluid can have (see
-// unstable_1ph), asked through a private message: the caller's keeps what the request's own
-// evaluations wrote.
-bool unstable_request(const char* spec, const double* in1, const double* in2, std::size_t spec_len) {
-  char priv[kPrivateLen];
-  common::fassign(priv, kPrivateLen, adapter_frame::no_errors);
-  const State st = all_state(spec, *in1, *in2, priv, spec_len, kPrivateLen);
-  return ok(priv, kPrivateLen) && is_one_phase(text(spec, spec_len), st.q) && unstable_1ph(st.cv, st.D[1]);
-}
-
-// IF97 delivers no pressure derivatives: a single request for a quantity that needs them
-// (alpha, beta, zeta, gamma, ksi, psi, theta, kappa) is refused with "IF97: calculation of
-// <Name> not available.", never answered -8888.8 with "No errors"; chi and fi need only
+// A model without pressure derivatives (IF97): a single request for a quantity that needs
+// them (alpha, beta, zeta, gamma, ksi, psi, theta, kappa) is refused with "IF97: calculation
+// of <Name> not available.", never answered -8888.8 with "No errors"; chi and fi need only
 // T, P and v and are answered.
 void not_available_for_model(char* msg, std::size_t msg_len, std::string_view what) {
   std::string m = selection.modelname;
@@ -201,6 +202,101 @@ TwoPhase two_phase(double P, double T, double v, double q, const SatPhase& liq, 
   return r;
 }
 
+namespace {
+
+// The derived set of a state as its property set holds it, in the state's phase: the
+// one-phase formulas; for two phases of a pure fluid those of its saturated liquid and
+// vapour at the state's temperature (their property sets; the caller's message takes
+// theirs); for two phases of a mixture none (nor its cv: the models' cv of such a state
+// is that of one homogeneous phase of the feed at the overall volume, or 0, not the
+// mixture's: methane/propane at 8.5 bar, -81 C gave 1.14 kJ/(kg K) where du/dT at
+// constant v is 2.35).
+Derived derived_set(std::string_view spec, const StateValues& s, char* msg, std::size_t msg_len) {
+  Derived r;
+  r.cv = s.cv;
+  if (is_one_phase(spec, s.q)) {
+    const OnePhase o = one_phase(s.P, s.T, s.v, s.d, s.cv, s.D);
+    r.cp = o.cp;
+    r.c = o.c;
+    r.alpha = o.alpha;
+    r.beta = o.beta;
+    r.chi = o.chi;
+    r.fi = o.fi;
+    r.ksi = o.ksi;
+    r.psi = o.psi;
+    r.zeta = o.zeta;
+    r.theta = o.theta;
+    r.kappa = o.kappa;
+    r.gamma = o.gamma;
+    return r;
+  }
+  r.cv = NA;
+  if (mixture_selected()) return r;
+
+  SatPhase liq, vap;
+  sat_by_sets(s.T, liq, vap, msg, msg_len);
+  const TwoPhase tp = two_phase(s.P, s.T, s.v, s.q, liq, vap);
+  r.c = tp.c;
+  r.beta = tp.beta;
+  r.zeta = tp.zeta;
+  r.gamma = tp.gamma;
+  r.cv = tp.cv;
+  const double T_K = kelvin(s.T), P_Pa = pa(s.P);
+  r.alpha = alpha_of(r.c, s.v, P_Pa, r.beta);
+  r.chi = chi_of(P_Pa, s.v, T_K);
+  r.fi = fi_of(T_K);
+  r.ksi = ksi_of(r.beta, s.d, r.alpha, P_Pa);
+  r.psi = psi_of(r.ksi, r.beta, s.d);
+  return r;
+}
+
+// One evaluation of a request's state: its property set, and the derived set of it. The
+// single quantities take their values from here, so that each is the value the property
+// sets (allprops, calcprop) hold for the state. False, with the model's message, when
+// the state has no property set; a failure of the saturated phases leaves their message.
+bool evaluate(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+              std::size_t msg_len, State& st, Derived& r) {
+  st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
+  // The one model answer after which the property sets go on with the state alone (its
+  // derivatives missing): cv as the model gave it, the rest not available.
+  if (enthalpix_main::detail::exact_model_answer(msg, msg_len)) {
+    common::fassign(msg, msg_len, adapter_frame::no_errors);
+    r = Derived{};
+    r.cv = st.cv;
+    return true;
+  }
+  if (!ok(msg, msg_len)) return false;
+  r = derived_set(text(spec, spec_len), {st.P, st.T, st.v, st.d, st.q, st.cv, {st.D[0], st.D[1], st.D[2], st.D[3],
+                                                                              st.D[4], st.D[5]}},
+                  msg, msg_len);
+  return true;
+}
+
+// A derived quantity of a request's state (the member of the set), -8888.8 with the
+// message when the evaluation failed.
+double derived(double Derived::*which, const char* spec, const double* in1, const double* in2, char* msg,
+               std::size_t spec_len, std::size_t msg_len) {
+  State st;
+  Derived r;
+  if (!evaluate(spec, in1, in2, msg, spec_len, msg_len, st, r) || !ok(msg, msg_len)) return NA;
+  return r.*which;
+}
+
+// chi and fi of a request's state need only T, P and v: a single request answers them in
+// every state that has them (two phases of a mixture and a model without pressure
+// derivatives included), except a one-phase state that no fluid can have.
+template <class F>
+double from_T_P_v(F formula, const char* spec, const double* in1, const double* in2, char* msg,
+                  std::size_t spec_len, std::size_t msg_len) {
+  const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
+  if (enthalpix_main::detail::exact_model_answer(msg, msg_len)) common::fassign(msg, msg_len, adapter_frame::no_errors);
+  if (!ok(msg, msg_len)) return NA;
+  if (is_one_phase(text(spec, spec_len), st.q) && unstable_1ph(st.cv, st.D[1])) return NA;
+  return formula(pa(st.P), st.v, kelvin(st.T));
+}
+
+}  // namespace
+
 // ---- property sets ------------------------------------------------------------------
 
 void allderivative(const char* spec, const double* in1, const double* in2, const double* P, const double* T,
@@ -234,48 +330,22 @@ void allderivative(const char* spec, const double* in1, const double* in2, const
     return;
   }
 
-  const double D[6] = {*dP_dT, *dP_dv, *d2P_dT2, *d2P_dv2, *d2P_dTdv, *dCv_dT};
-  if (is_one_phase(text(spec, spec_len), *q)) {
-    const OnePhase r = one_phase(*P, *T, *v, *d, *cv, D);
-    *cp = r.cp;
-    *c = r.c;
-    *alpha = r.alpha;
-    *beta = r.beta;
-    *chi = r.chi;
-    *fi = r.fi;
-    *ksi = r.ksi;
-    *psi = r.psi;
-    *zeta = r.zeta;
-    *theta = r.theta;
-    *kappa = r.kappa;
-    *gamma = r.gamma;
-    return;
-  }
-  if (mixture_selected()) {
-    // Two phases of a mixture: the pure-fluid formulas do not hold, and the models' cv of
-    // such a state is that of one homogeneous phase of the feed at the overall volume (or 0),
-    // not the mixture's (methane/propane at 8.5 bar, -81 C: 1.14 kJ/(kg K) where du/dT at
-    // constant v is 2.35).
-    write_na({cv, cp, c, alpha, beta, chi, fi, ksi, psi, zeta, theta, kappa, gamma});
-    return;
-  }
-
-  SatPhase liq, vap;
-  sat_by_sets(*T, liq, vap, msg, msg_len);
-  const TwoPhase tp = two_phase(*P, *T, *v, *q, liq, vap);
-  *c = tp.c;
-  *beta = tp.beta;
-  *zeta = tp.zeta;
-  *gamma = tp.gamma;
-  *cv = tp.cv;
-  write_na({cp, theta, kappa});
-
-  const double T_K = kelvin(*T), P_Pa = pa(*P);
-  *alpha = alpha_of(*c, *v, P_Pa, *beta);
-  *chi = chi_of(P_Pa, *v, T_K);
-  *fi = fi_of(T_K);
-  *ksi = ksi_of(*beta, *d, *alpha, P_Pa);
-  *psi = psi_of(*ksi, *beta, *d);
+  const Derived r = derived_set(text(spec, spec_len), {*P, *T, *v, *d, *q, *cv, {*dP_dT, *dP_dv, *d2P_dT2, *d2P_dv2,
+                                                                         *d2P_dTdv, *dCv_dT}},
+                                msg, msg_len);
+  *cv = r.cv;
+  *cp = r.cp;
+  *c = r.c;
+  *alpha = r.alpha;
+  *beta = r.beta;
+  *chi = r.chi;
+  *fi = r.fi;
+  *ksi = r.ksi;
+  *psi = r.psi;
+  *zeta = r.zeta;
+  *theta = r.theta;
+  *kappa = r.kappa;
+  *gamma = r.gamma;
 }
 
 void allderivativesu2(const char* spec, const double* in1, const double* in2, const double* P, const double* T,
@@ -350,262 +420,102 @@ void allderivativeqor(const char* spec, const double* in1, const double* in2, co
 }
 
 // ---- single quantities ----------------------------------------------------------------
+// Each is its member of the derived set of one evaluation of the request's state. A model
+// of look-up tables answers each by name; a model without pressure derivatives answers
+// cp, cv and c by name and refuses what needs the derivatives.
 
 double ex_heatcapp(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
   if (refused_for_fluid("cp", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cp", msg, spec_len, msg_len);
-  const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (!is_one_phase(text(spec, spec_len), st.q)) return NA;
-  return cp_1ph(kelvin(st.T), st.cv, st.D[0], st.D[1]);
+  return derived(&Derived::cp, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_heatcapv(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                    std::size_t msg_len) {
   if (refused_for_fluid("cv", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "cv", msg, spec_len, msg_len);
-  const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (is_one_phase(text(spec, spec_len), st.q)) return st.cv;
-  if (mixture_selected()) return NA;  // as in the property sets
-  SatPhase liq, vap;
-  sat_by_sets(st.T, liq, vap, msg, msg_len);
-  return two_phase(st.P, st.T, st.v, st.q, liq, vap).cv;
+  return derived(&Derived::cv, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_soundspeed(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                      std::size_t msg_len) {
   if (refused_for_fluid("c", msg, msg_len)) return NA;
   if (served_by_tables() || no_pressure_derivatives()) return ask(spec, in1, in2, "c", msg, spec_len, msg_len);
-  const State st = all_state(spec, *in1, *in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (is_one_phase(text(spec, spec_len), st.q)) {
-    if (unstable_1ph(st.cv, st.D[1])) return NA;
-    const double cp = cp_1ph(kelvin(st.T), st.cv, st.D[0], st.D[1]);
-    return c_1ph(cp, st.cv, st.v, st.D[1]);
-  }
-  if (mixture_selected()) return NA;
-  SatPhase liq, vap;
-  sat_by_sets(st.T, liq, vap, msg, msg_len);
-  return two_phase(st.P, st.T, st.v, st.q, liq, vap).c;
+  return derived(&Derived::c, spec, in1, in2, msg, spec_len, msg_len);
 }
+
+namespace {
+
+// A quantity formed from the pressure derivatives (its symbol `table_name`): refused for a
+// fluid that has none, by name from a model of look-up tables, refused for a model without
+// them, else its member of the derived set.
+double needs_derivatives(double Derived::*which, std::string_view table_name, std::string_view refusal_name,
+                         const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
+                         std::size_t msg_len) {
+  if (refused_for_fluid(table_name, msg, msg_len)) return NA;
+  if (served_by_tables()) return ask(spec, in1, in2, table_name, msg, spec_len, msg_len);
+  if (no_pressure_derivatives()) {
+    not_available_for_model(msg, msg_len, refusal_name);
+    return NA;
+  }
+  return derived(which, spec, in1, in2, msg, spec_len, msg_len);
+}
+
+}  // namespace
 
 double ex_alpha(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
-  if (refused_for_fluid("alpha", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "alpha", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Alpha");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  if (is_one_phase(text(spec, spec_len), q)) {
-    const double c = ex_soundspeed(spec, in1, in2, msg, spec_len, msg_len);
-    const double beta = ex_beta(spec, in1, in2, msg, spec_len, msg_len);
-    return alpha_of(c, v, pa(P), beta);
-  }
-  if (mixture_selected()) return NA;
-  const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  SatPhase liq, vap;
-  sat_by_sets(T, liq, vap, msg, msg_len);
-  const TwoPhase tp = two_phase(P, T, v, q, liq, vap);
-  return alpha_of(tp.c, v, pa(P), tp.beta);
+  return needs_derivatives(&Derived::alpha, "alpha", "Alpha", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_beta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
-  if (refused_for_fluid("beta", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "beta", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Beta");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (is_one_phase(text(spec, spec_len), q)) {
-    if (unstable_request(spec, in1, in2, spec_len)) return NA;
-    const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
-    const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
-    return beta_1ph(cv, D1);
-  }
-  if (mixture_selected()) return NA;
-  const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
-  SatPhase liq, vap;
-  sat_by_sets(T, liq, vap, msg, msg_len);
-  return two_phase(P, T, NA, q, liq, vap).beta;
+  return needs_derivatives(&Derived::beta, "beta", "Beta", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_chi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
   if (refused_for_fluid("chi", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
   if (served_by_tables()) return ask(spec, in1, in2, "chi", msg, spec_len, msg_len);
-  const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (unstable_request(spec, in1, in2, spec_len)) return NA;
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
-  return chi_of(pa(P), v, kelvin(T));
+  return from_T_P_v(chi_of, spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_fi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
              std::size_t msg_len) {
   if (refused_for_fluid("fi", msg, msg_len)) return NA;
   if (served_by_tables()) return ask(spec, in1, in2, "phi", msg, spec_len, msg_len);
-  const double T = enthalpix_thermo::ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (unstable_request(spec, in1, in2, spec_len)) return NA;
-  return fi_of(kelvin(T));
+  return from_T_P_v([](double, double, double T_K) { return fi_of(T_K); }, spec, in1, in2, msg, spec_len, msg_len);
 }
-
-namespace {
-
-// ksi of ex_ksi; NA unless every evaluation succeeded and the denominator is
-// clear of zero.
-double ksi_value(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
-                 std::size_t msg_len) {
-  using namespace enthalpix_thermo;
-  const double alpha = ex_alpha(spec, in1, in2, msg, spec_len, msg_len);
-  double beta = NA, d = NA, P_Pa = NA;
-  if (ok(msg, msg_len)) beta = ex_beta(spec, in1, in2, msg, spec_len, msg_len);
-  if (ok(msg, msg_len)) d = ex_density(spec, in1, in2, msg, spec_len, msg_len);
-  if (ok(msg, msg_len)) P_Pa = pa(ex_pressure(spec, in1, in2, msg, spec_len, msg_len));
-  if (!ok(msg, msg_len) || any_unavailable({alpha, beta, d, P_Pa})) return NA;
-  // The formula of the property sets, with their test of the denominator: a bound on its
-  // size in these units would refuse gases at low pressure (its terms go with P^2).
-  return ksi_of(beta, d, alpha, P_Pa);
-}
-
-}  // namespace
 
 double ex_ksi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
-  if (refused_for_fluid("ksi", msg, msg_len)) return NA;
-  if (served_by_tables()) return ask(spec, in1, in2, "ksi", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Ksi");
-    return NA;
-  }
-  return ksi_value(spec, in1, in2, msg, spec_len, msg_len);
+  return needs_derivatives(&Derived::ksi, "ksi", "Ksi", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_psi(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
               std::size_t msg_len) {
-  if (refused_for_fluid("psi", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "psi", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Psi");
-    return NA;
-  }
-  const double beta = ex_beta(spec, in1, in2, msg, spec_len, msg_len);
-  double d = NA, ksi = NA;
-  if (ok(msg, msg_len)) d = ex_density(spec, in1, in2, msg, spec_len, msg_len);
-  if (ok(msg, msg_len)) ksi = ksi_value(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len) || any_unavailable({beta, d, ksi})) return NA;
-  // As the property sets: a bound on beta^2 d^3 (which goes with P^5) refused every gas
-  // below about 0.05 bar.
-  return psi_of(ksi, beta, d);
+  return needs_derivatives(&Derived::psi, "psi", "Psi", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_zeta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                std::size_t msg_len) {
-  if (refused_for_fluid("zeta", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "zeta", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Zeta");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  const double P = ex_pressure(spec, in1, in2, msg, spec_len, msg_len);
-  if (is_one_phase(text(spec, spec_len), q)) {
-    if (unstable_request(spec, in1, in2, spec_len)) return NA;
-    const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
-    const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
-    return zeta_1ph(pa(P), kelvin(T), cv, D1);
-  }
-  if (mixture_selected()) return NA;
-  SatPhase liq, vap;
-  sat_by_sets(T, liq, vap, msg, msg_len);
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  return two_phase(P, T, v, q, liq, vap).zeta;
+  return needs_derivatives(&Derived::zeta, "zeta", "Zeta", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_theta(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
-  if (refused_for_fluid("theta", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "theta", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Theta");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  // Not defined in two phases: asked for the derivatives there, a model may refuse them.
-  if (!is_one_phase(text(spec, spec_len), q)) return NA;
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
-  const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
-  if (unstable_request(spec, in1, in2, spec_len)) return NA;
-  return theta_1ph(v, D1, D2);
+  return needs_derivatives(&Derived::theta, "theta", "Theta", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_kappa(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
-  if (refused_for_fluid("kappa", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "kappa", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Kappa");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  if (!is_one_phase(text(spec, spec_len), q)) return NA;  // as theta
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  const double D2 = dp_dv(spec, in1, in2, msg, spec_len, msg_len);
-  if (unstable_request(spec, in1, in2, spec_len)) return NA;
-  return kappa_1ph(v, D2);
+  return needs_derivatives(&Derived::kappa, "kappa", "Kappa", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 double ex_gamma(const char* spec, const double* in1, const double* in2, char* msg, std::size_t spec_len,
                 std::size_t msg_len) {
-  if (refused_for_fluid("gamma", msg, msg_len)) return NA;
-  using namespace enthalpix_thermo;
-  if (served_by_tables()) return ask(spec, in1, in2, "gamma", msg, spec_len, msg_len);
-  if (no_pressure_derivatives()) {
-    not_available_for_model(msg, msg_len, "Gamma");
-    return NA;
-  }
-  const double q = ex_vaporqual(spec, in1, in2, msg, spec_len, msg_len);
-  if (!ok(msg, msg_len)) return NA;
-  const double v = ex_specvolume(spec, in1, in2, msg, spec_len, msg_len);
-  const double T = ex_temperature(spec, in1, in2, msg, spec_len, msg_len);
-  if (is_one_phase(text(spec, spec_len), q)) {
-    const double c = ex_soundspeed(spec, in1, in2, msg, spec_len, msg_len);
-    const double cv = ex_heatcapv(spec, in1, in2, msg, spec_len, msg_len);
-    const double D1 = dp_dt(spec, in1, in2, msg, spec_len, msg_len);
-    const double D3 = d2p_dt2(spec, in1, in2, msg, spec_len, msg_len);
-    const double D4 = d2p_dv2(spec, in1, in2, msg, spec_len, msg_len);
-    const double D5 = d2p_dtdv(spec, in1, in2, msg, spec_len, msg_len);
-    const double D6 = dcv_dt(spec, in1, in2, msg, spec_len, msg_len);
-    return gamma_1ph(kelvin(T), v, c, cv, D1, D3, D4, D5, D6);
-  }
-  if (mixture_selected()) return NA;
-  SatPhase liq, vap;
-  sat_by_sets(T, liq, vap, msg, msg_len);
-  return two_phase(NA, T, v, q, liq, vap).gamma;
+  return needs_derivatives(&Derived::gamma, "gamma", "Gamma", spec, in1, in2, msg, spec_len, msg_len);
 }
 
 }  // namespace enthalpix_derivative
