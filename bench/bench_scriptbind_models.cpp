@@ -77,7 +77,7 @@ const std::string kTable = std::string(ENTHALPIX_BUILD_FLUIDS) + "/water_if97.tb
 const Case kIf97{"IF97", {"water"}, {1.0}, 10.0, {300.0, 310.0}};
 const Case kKova{"Kova", {"water"}, {1.0}, 10.0, {300.0, 310.0}};
 const Case kPolygas{"Polygas", {"nitrogen"}, {1.0}, 10.0, {25.0, 35.0}};
-const Case kCritix{"Critix", {"water"}, {1.0}, 250.0, {390.0, 395.0}};
+const Case kCritix{"Critix", {"water"}, {1.0}, 250.0, {385.0, 390.0}};
 const Case kAerogen{"Aerogen", {"N2", "O2", "AR", "CO2", "CO", "H2"}, {0.70, 0.05, 0.01, 0.12, 0.08, 0.04},
                     1.0, {500.0, 510.0}};
 const Case kCubix{"Cubix", {"methanol/water", "water"}, {0.3, 0.7}, 10.0, {426.85, 436.85}};

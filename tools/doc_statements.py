@@ -172,6 +172,169 @@ def _polygas_two_phase(eh):
                 message="Polygas error: calculation as function of q, while q /= 1, only available for P, T, v or d.")
 
 
+def _polygas_routes(eh):
+    # Every route answers one viscosity and conductivity: the single functions, calcprop,
+    # allprops and alltransprops, at one-phase states and at the saturated phases (q 0 and 1)
+    ex(eh)
+    for gas, states in (("nitrogen", ((1.0, 25.0), (100.0, 25.0), (10.0, -150.0), (1.0, 1000.0))),
+                        ("water", ((1.0, 150.0), (10.0, 300.0))),
+                        ("carbon dioxide", ((1.0, 25.0), (50.0, 100.0)))):
+        eh.setfluid("Polygas", [gas])
+        tc = eh.tcrit()
+        cases = [("PT", P, T) for P, T in states]
+        cases += [("Tq", tc - dt, q) for dt in (5.0, 40.0) for q in (0.0, 1.0)]
+        for spec, a, b in cases:
+            what = "%s %s %g %g" % (gas, spec, a, b)
+            try:
+                eh.viscosity(spec, a, b)
+            except EnthalpixError as e:
+                # outside the transport model: refused alike by every route
+                for call in (eh.thermcond, eh.alltransprops):
+                    refused(call, spec, a, b, message=str(e))
+                for key in ("eta", "lambda"):
+                    refused(eh.calcprop, key, spec, a, b, message=str(e))
+                    assert eh.allprops(spec, a, b)[key] is None, (what, key)
+                continue
+            t = eh.alltransprops(spec, a, b)
+            s_ = eh.allprops(spec, a, b)
+            for key, single in (("eta", eh.viscosity), ("lambda", eh.thermcond)):
+                value = single(spec, a, b)
+                near(t[key], value, 1e-12, what + " alltransprops " + key)
+                near(s_[key], value, 1e-12, what + " allprops " + key)
+                near(eh.calcprop(key, spec, a, b), value, 1e-12, what + " calcprop " + key)
+            for key in ("deta_dT", "deta_drho", "dlambda_dT", "dlambda_drho"):
+                assert t[key] is None, (what, key)
+            if spec == "PT":
+                near(t["sigma"], eh.surftens(spec, a, b), 1e-12, what + " sigma")
+
+
+def _polygas_wet_states(eh):
+    # A state inside the dome, given by any pair but (T, q) and (P, q), is refused with the
+    # two-phase text; the saturated phases are answered
+    ex(eh)
+    for gas in ("nitrogen", "carbon dioxide", "ammonia"):
+        eh.setfluid("Polygas", [gas])
+        tc, tmin = eh.tcrit(), eh.tmin()
+        for T in (tmin + 0.1 * (tc - tmin), tmin + 0.5 * (tc - tmin), tc - 2.0):
+            for q in (0.001, 0.3, 0.7, 0.999):
+                w = eh.allprops("Tq", T, q)
+                for pair, a, b in (("vh", "v", "h"), ("vs", "v", "s"), ("vu", "v", "u"), ("dh", "d", "h"),
+                                   ("ds", "d", "s"), ("du", "d", "u"), ("Ts", "T", "s"), ("Pv", "P", "v"),
+                                   ("Pd", "P", "d"), ("Ph", "P", "h"), ("Ps", "P", "s"), ("hs", "h", "s")):
+                    text = "Polygas error: calculation as function of %s not available in the two-phase region." \
+                        % pair.lower()
+                    refused(eh.temperature, pair, w[a], w[b], message=text)
+            for q in (0.0, 1.0):
+                w = eh.allprops("Tq", T, q)
+                for pair, a, b in (("Ts", "T", "s"), ("Pv", "P", "v"), ("Ph", "P", "h")):
+                    near(eh.temperature(pair, w[a], w[b]), T, 1e-6, "%s %s saturated %g" % (gas, pair, q))
+
+
+def _if97_saturated_sets(eh):
+    # IF97's sets: no cv, cp, c inside the dome, no cv at q 0 and 1; allpropssat's ten values
+    # all there below the critical pressure, the slopes those of the saturation line itself
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    for T in (0.01, 1.0, 50.0, 100.0, 200.0, 300.0, 350.0, 370.0, 373.9):
+        for q in (0.0, 0.3, 0.5, 1.0):
+            for spec, x in (("Tq", T), ("Pq", eh.pressure("Tq", T, q))):
+                a = eh.allprops(spec, x, q)
+                assert a["cv"] is None, (spec, T, q)
+                if 0.0 < q < 1.0:
+                    assert a["cp"] is None and a["c"] is None, (spec, T, q)
+                else:
+                    assert a["cp"] is not None and a["c"] is not None, (spec, T, q)
+    keys = ("d_liq", "d_vap", "h_liq", "h_vap", "T_sat", "dd_liq_dP", "dd_vap_dP", "dh_liq_dP", "dh_vap_dP", "dT_sat_dP")
+    for P in (0.00611657, 0.01, 0.1, 1.0, 10.0, 100.0, 165.29, 165.2917, 200.0, 220.0, 220.63):
+        for spec, a, b in (("PT", P, 500.0), ("Pq", P, 0.5), ("Pq", P, 0.0), ("Pq", P, 1.0)):
+            r = eh.allpropssat(spec, a, b)
+            assert all(r[k] is not None for k in keys), (spec, a, b)
+            # the slopes against the saturated states 1e-4 P away, on one side at least (IF97's
+            # saturated liquid changes equations at 165.29 bar, its line ends at 0.00611657 bar);
+            # closer to the critical point than 0.6 bar such differences are no measure
+            if P > 220.0:
+                continue
+            for k, q, key in (("dd_liq_dP", 0.0, "d"), ("dd_vap_dP", 1.0, "d"), ("dh_liq_dP", 0.0, "h"),
+                              ("dh_vap_dP", 1.0, "h")):
+                y0 = eh.allprops("Pq", P, q)[key]
+                ends = [e for e in (-1e-4, 1e-4) if 0.00611657 <= P * (1 + e) < 220.64]
+                ys = {e: eh.allprops("Pq", P * (1 + e), q)[key] for e in ends}
+                slopes = [(ys[e] - y0) / (P * e) for e in ends]
+                if len(ends) == 2:
+                    slopes.append((ys[1e-4] - ys[-1e-4]) / (2e-4 * P))
+                assert any(math.isclose(r[k], x, rel_tol=1e-3) for x in slopes), \
+                    (k, P, r[k], slopes)
+    for P in (220.64, 300.0):
+        r = eh.allpropssat("PT", P, 500.0)
+        assert all(r[k] is None for k in keys), P
+
+
+def _tabulon_liquid_cv(eh):
+    # The largest liquid cv error of the shipped table against IF97: the dense scan's band of
+    # the liquid near the top of the range (0.05 K by 0.05 MPa, 600 to 622.95 K, 12 to 20 MPa),
+    # where the scan of tests/tabulon/water finds it
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    grid, ref = [], []
+    for i in range(161):
+        P = 120.0 + 0.5 * i
+        ts = eh.temperature("Pq", P, 0.0) + 273.15
+        for j in range(460):
+            T = 600.0 + 0.05 * j
+            if T < ts - 0.1:
+                grid.append((P, T - 273.15))
+                ref.append(eh.heatcapv("PT", P, T - 273.15))
+    eh.setfluid("Tabulon", [table(eh)])
+    worst = max(abs(eh.heatcapv("PT", P, t) / r - 1.0) for (P, t), r in zip(grid, ref))
+    near(100.0 * worst, 0.152, 0.5e-3 / 0.152, "largest liquid cv error, per cent")
+
+
+def _critix_vu(eh):
+    # (v, u) over the range's densities and energies from far below to far above the range's
+    # temperatures: every answer lies inside 643-695 K and gives back u; the rest is refused
+    ex(eh)
+    eh.setfluid("Critix", ["water"])
+    answered = refused_ = 0
+    for d in (199.775, 200.0, 250.0, 300.0, 322.0, 350.0, 400.0, 420.0, 452.87):
+        for k in range(41):
+            u = 1600.0 + 27.5 * k
+            try:
+                T = eh.temperature("vu", 1.0 / d, u)
+            except EnthalpixError:
+                refused_ += 1
+                continue
+            answered += 1
+            assert 369.85 - 1e-9 <= T <= 421.85 + 1e-9, (d, u, T)
+            near(eh.intenergy("vu", 1.0 / d, u), u, 1e-9, "u back at %g kg/m3, %g kJ/kg" % (d, u))
+    assert answered > 50 and refused_ > 50, (answered, refused_)
+
+
+def _tabulon_saturation_set(eh):
+    # allpropssat over the table's states (liquid, vapour, two-phase, saturated): inside the
+    # saturation range the saturated phases at the state's pressure, slopes within 0.5 % of
+    # IF97's; below and above it the table's messages
+    ex(eh)
+    keys = ("dd_liq_dP", "dd_vap_dP", "dh_liq_dP", "dh_vap_dP", "dT_sat_dP")
+    eh.setfluid("IF97", ["water"])
+    cases = []
+    for P in (1.0142, 1.5, 5.0, 20.0, 60.0, 120.0, 150.0, 165.29):
+        ts = eh.temperature("Pq", P, 0.0)
+        cases += [("PT", P, max(ts - 40.0, 101.0)), ("PT", P, min(ts + 30.0, 349.0)),
+                  ("Pq", P, 0.0), ("Pq", P, 0.5), ("Pq", P, 1.0)]
+    ref = [eh.allpropssat(*c) for c in cases]
+    eh.setfluid("Tabulon", [table(eh)])
+    for c, r in zip(cases, ref):
+        got = eh.allpropssat(*c)
+        for q, key in ((0.0, "d"), (1.0, "d"), (0.0, "h"), (1.0, "h")):
+            name = "%s_%s" % (key, "liq" if q == 0.0 else "vap")
+            near(got[name], eh.allprops("Pq", got["P"], q)[key], 1e-9, "%s at %r" % (name, c))
+        for k in keys:
+            near(got[k], r[k], 5e-3, "%s at %r" % (k, c))
+    refused(eh.allpropssat, "PT", 1.0, 200.0,
+            message="Tabulon: error saturation data calculation, P out of range, P < Pmin...")
+    refused(eh.allpropssat, "PT", 170.0, 300.0, message="Tabulon: input outside the range of the table...")
+
+
 def _moist_air(eh):
     # Unsaturated and with condensed water, over the range and by each moist-air pair: chi and fi
     # are answered alike by the property set and the single requests, and agree with the model's
@@ -350,6 +513,40 @@ def _aerogen(eh):
     near(eh.surftens("PT", 1.0, 50.0), 0.0159, 3e-3, "surface tension")
     a = eh.allprops("PT", 1.01325, 50.0)
     assert a["q"] == 1.0 and a["y"][:3] == [0.60, 0.15, 0.25] and not any(a["x"])
+
+
+def _aerogen_wet_cp(eh):
+    # cp of N2/O2/H2O(IF) 0.60/0.15/0.25 at 1 bar, 50 C, computed apart from the model: the
+    # species' low-range polynomials of Aerogen.Dat, IF97's water (the condensate a liquid at
+    # 1 bar, the water left in the gas saturated vapour at its partial pressure), the
+    # condensed part by the partial pressure; one R of the mixture between cp and cv.
+    import os
+    R, T, P, Mw = 8.3143, 323.15, 1.0, 0.018015
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "fluids", "Aerogen.Dat")
+    lines = open(source).read().splitlines()
+    def species(name):
+        i = next(k for k, l in enumerate(lines) if l.split() and l.split()[0] == name)
+        block = "".join(l[:75] for l in lines[i + 1:i + 4])
+        a = [float(block[15 * k:15 * k + 15]) for k in range(14)]
+        return a[7:12], float(lines[i].split()[-1])
+    ex(eh)
+    eh.setfluid("IF97", ["water"])
+    psat = eh.pressure("Tq", 50.0, 1.0)
+    cp_liq, cp_vap = eh.heatcapp("PT", P, 50.0), eh.allprops("Tq", 50.0, 1.0)["cp"]
+    xg = 0.75 / (1.0 - psat / P)
+    f = (0.25 / xg - psat / P) / (0.25 / xg)
+    total, M = 0.25 * Mw * 1000.0 * ((1 - f) * cp_vap + f * cp_liq) / R, 0.25 * Mw
+    for name, x in (("N2", 0.60), ("O2", 0.15)):
+        a, m = species(name)
+        total += x * sum(c * T ** k for k, c in enumerate(a))
+        M += x * m
+    cp = R * total / M / 1000.0
+    eh.setfluid("Aerogen", ["N2", "O2", "H2O(IF)"], [0.60, 0.15, 0.25])
+    near(eh.heatcapp("PT", P, 50.0), cp, 1e-6, "cp at a fixed amount of condensate")
+    near(cp, 1.397, 5e-4, "the stated cp")
+    # the equilibrium cp, the slope of the answered h along the isobar
+    dT = 0.01
+    near((eh.enthalpy("PT", P, 50.0 + dT) - eh.enthalpy("PT", P, 50.0 - dT)) / (2 * dT), 11.2, 5e-3, "equilibrium cp")
 
 
 def _aerogen_water(eh):
@@ -668,8 +865,13 @@ def _tabulon_pairs(eh):
     for pair in ("vq", "dq"):
         refused(eh.pressure, pair, 0.1, 0.5,
                 message="Error in Tabulon: calculation of properties as function of %s not available." % pair)
+    # the quality pairs answer the property sets as the single functions answer their members
     for pair, x in (("Pq", 10.0), ("Tq", 150.0)):
-        refused(eh.allprops, pair, x, 0.5, startswith="Tabulon: xy2all error")
+        for q in (0.0, 0.5, 1.0):
+            a = eh.allprops(pair, x, q)
+            for key, single in (("T", eh.temperature), ("P", eh.pressure), ("v", eh.specvolume),
+                                ("h", eh.enthalpy), ("s", eh.entropy)):
+                near(a[key], single(pair, x, q), 1e-12, "%s %s q %g" % (key, pair, q))
     near(eh.temperature("Pq", 10.0, 0.5), 179.88, 1e-4, "Pq")
     near(eh.pressure("Tq", 179.88, 0.5), 10.0, 1e-3, "Tq")
     # the 16 other pairs answer a liquid at the top pressure (200 bar) and a vapour at the bottom (0.5 bar)
@@ -1187,10 +1389,22 @@ STATEMENTS = [
     ("docs/models.md", "from 2 K below to 3 K above 0.997 Tc (643.2 to 648.4 K, at 215 to 1000 bar) may answer the "
      "state on the other side of the step or \"No convergence.\"; outside that band every pair finds the (T, P) "
      "state", _kova_water_near_critical),
+    ("docs/models.md", "a state that \"vu\" solves outside the range is refused as from every other pair", _critix_vu),
+    ("docs/tabulon.md", "| cv | 0.152 % (0.16 %) |", _tabulon_liquid_cv),
+    ("docs/models.md", "in a two-phase state -8888.8 for cv, cp, c, viscosity and conductivity too (IF97 defines cv, cp "
+     "and c in its one-phase regions only), and no cv at a state given by its quality 0 or 1", _if97_saturated_sets),
+    ("docs/models.md", "IF97, which has no pressure derivatives, takes the density and enthalpy slopes as differences "
+     "along its saturation line", _if97_saturated_sets),
+    ("docs/models.md", "`viscosity`, `thermcond`, `calcprop`, `allprops` and `alltransprops` answer the same viscosity "
+     "and conductivity", _polygas_routes),
+    ("docs/models.md", "Any other pair whose state lies inside the two-phase region answers \"Polygas error: calculation "
+     "as function of <pair> not available in the two-phase region.\"", _polygas_wet_states),
     ("docs/models.md", "a mixture without water refuses them (\"Error in Aerogen: Th fixes no state of a mixture "
      "without water.\")", _aerogen),
     ("docs/models.md", "0.0 for dry air, 0.0159 N/m for N2/O2/H2O(IF) 0.60/0.15/0.25 at 50 °C", _aerogen),
     ("docs/models.md", "cv +5.5 %, c -2.6 %", _aerogen_water),
+    ("docs/models.md", "at 1 bar, 50 °C the equilibrium cp of a wet mixture is about 11.2 kJ/(kg K) where the "
+     "answered cp is 1.397", _aerogen_wet_cp),
     ("docs/models.md", "temperature 2000 C outside the range of Polygas (-219.723 to 1657.69 C)", _range_messages),
     ("docs/models.md", "a given density is held to the wider 199.775-452.87 kg/m3", _range_messages),
     ("docs/models.md", "## Messages users meet", _messages_table),
@@ -1213,8 +1427,11 @@ STATEMENTS = [
     ("docs/models.md", "(water at 300 kg/m3: h -379.59 kJ/kg at 647.2999 K, -362.15 at 647.3 K;", _freecubix_limits),
     ("docs/models.md", "18 of the 20: \"vq\" and \"dq\" are refused (\"Error in Tabulon: calculation of properties "
      "as function of vq not available.\")", _tabulon_pairs),
-    ("docs/models.md", "`allprops` also refuses the quality pairs \"Pq\" and \"Tq\"", _tabulon_pairs),
-    ("README.md", "every pair but \"vq\" and \"dq\" (`allprops` also refuses \"Pq\" and \"Tq\")", _tabulon_pairs),
+    ("docs/models.md", "`allprops` and `allpropssat` answer \"Pq\" and \"Tq\" as the single-property functions do",
+     _tabulon_pairs),
+    ("docs/models.md", "`allpropssat` gives the saturation values at the state's pressure inside the table's "
+     "saturation range (shipped table: 1.0142 to 165.29 bar)", _tabulon_saturation_set),
+    ("README.md", "every pair but \"vq\" and \"dq\", interpolated", _tabulon_pairs),
     ("docs/models.md", "cv < 0 (at 800 bar: methanol+benzene from about 650 K, benzene+ethanol from about 690 K, "
      "acetone+methanol from about 780 K, ethanol+water from about 920 K)", _freecubix_negative_cv),
     ("docs/models.md", "also in the single-phase forms (\"_Lph\"/\"_Vph\") and where a pair solves for T",

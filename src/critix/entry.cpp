@@ -134,14 +134,22 @@ ENTHALPIX_EXPORT void cr_tmdprop(const char* pair, const double* x, const double
     *P = 1e5 * *x;
     *q = *y;
     std::int32_t flag = 0;
-    calc_r_brent_p(*P, r, flag);
-    if (flag == 1) msg = not_bracketed;
+    if (!(*q >= 0.0 && *q <= 1.0)) {
+      msg = quality_out_of_range;
+    } else {
+      calc_r_brent_p(*P, r, flag);
+      if (flag == 1) msg = not_bracketed;
+    }
     theta = (*q == 0.0) ? 1.0 : -1.0;
   } else if (p2 == "Tq") {
     *T = *x + 273.15;
     *q = *y;
-    analytic_t(*T, r);
-    if (!coexistence_r(r)) msg = not_bracketed;
+    if (!(*q >= 0.0 && *q <= 1.0)) {
+      msg = quality_out_of_range;
+    } else {
+      analytic_t(*T, r);
+      if (!coexistence_r(r)) msg = not_bracketed;
+    }
     theta = (*q == 0.0) ? 1.0 : -1.0;
   } else if (p2 == "rt") {
     *q = 1.0;

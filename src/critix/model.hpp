@@ -67,6 +67,8 @@ void phase_e(const double& u, const double& rho, double& rho_sat, double& q);
 
 inline constexpr std::string_view not_bracketed = "Brent_Root: root not bracketed...";
 inline constexpr std::string_view no_convergence = "no convergence...";
+// A vapour quality outside 0..1 names no state ("Pq", "Tq").
+inline constexpr std::string_view quality_out_of_range = "q < 0 or q > 1, out of range...";
 
 // Brent's method on f(target, fixed, x) over [a, b]. flag: 0 converged, 1 not
 // bracketed (x not written), 2 iteration limit (x = last iterate).

@@ -1009,6 +1009,94 @@ bool solve_pair(int pair, double in1, double in2, double& t, double& v, double& 
   }
 }
 
+// Whether the given values of a pair that the solvers answer with a one-phase root name a
+// state strictly inside the saturation dome (a two-phase mixture): (P, v) and (T, s) by the
+// saturated phases at the given P or T, the volume pairs along their isochore, whose mixture
+// h, s and u rise with T from the lowest saturation temperature to where the isochore leaves
+// the dome. Asked where no one-phase root was found, to say why. The status is left as it was.
+bool names_two_phase_state(int pair, double in1, double in2) {
+  struct KeepStatus {
+    std::string saved = ish::state.errmsg;
+    ~KeepStatus() { ish::state.errmsg = saved; }
+  } keep;
+  auto inside = [](double q) { return q > kQualityTolerance && q < 1.0 - kQualityTolerance; };
+  bool wet = false;
+  const double pv_ref = gas.p_ref * gas.v_ref;
+  ish::state.errmsg = std::string(kNoErrors);
+  const double t_low = lowest_saturation_temperature();
+  if (!gas.is_vapor || !(t_low > 0.0) || td::state.tts.empty()) return false;
+  switch (pair) {
+    case PV:
+    case PD: {
+      const double p = in1 / gas.p_ref;
+      const double v = pair == PV ? in2 / gas.v_ref : 1.0 / in2 / gas.v_ref;
+      double t = 0.0, vg = 0.0, vl = 0.0;
+      if (p < td::state.pcs && saturated_at_p(p, t, vg, vl) && vg > vl) wet = inside((v - vl) / (vg - vl));
+      break;
+    }
+    case TS: {
+      const double t = in1 / gas.t_ref, x = in2 / gas.rgas;
+      double P = 0.0, vg = 0.0, vl = 0.0;
+      if (gas.zc * t < 1.0 && saturated_at_t(t, P, vg, vl) && vg > vl) {
+        const double sl = td::s__t_v(t, vl), sg = td::s__t_v(t, vg);
+        wet = inside((x - sl) / (sg - sl));
+      }
+      break;
+    }
+    case VH:
+    case VS:
+    case VU:
+    case DH:
+    case DS:
+    case DU: {
+      const bool by_volume = pair == VH || pair == VS || pair == VU;
+      const double v = by_volume ? in1 / gas.v_ref : 1.0 / in1 / gas.v_ref;
+      const bool h = pair == VH || pair == DH, e = pair == VU || pair == DU;
+      const double target = (h || e) ? in2 / pv_ref : in2 / gas.rgas;
+      auto y = [&](double t, double w) {
+        return h ? td::h__t_v(t, w) : e ? td::e__t_v(t, w) : td::s__t_v(t, w);
+      };
+      // The mixture's quality and value on the isochore at a saturation temperature.
+      struct Mix {
+        bool ok;
+        double q, y;
+      };
+      auto mix = [&](double t) {
+        double P = 0.0, vg = 0.0, vl = 0.0;
+        if (!saturated_at_t(t, P, vg, vl) || !(vg > vl)) return Mix{false, NAN, NAN};
+        const double q = (v - vl) / (vg - vl), yl = y(t, vl);
+        return Mix{true, q, yl + q * (y(t, vg) - yl)};
+      };
+      const Mix lo = mix(t_low);
+      if (!lo.ok || !inside(lo.q)) break;
+      // Where the isochore leaves the dome: up the tabulated curve (its temperatures fall
+      // from the critical one) to the last point with v between the phases' volumes, then
+      // the quality's crossing of 1 (above the critical volume) or 0 (below it) towards the
+      // next point.
+      const std::vector<double>& tt = td::state.tts;
+      std::size_t k = tt.size() - 1;
+      while (k > 0 && td::state.vvls[k - 1] < v && v < td::state.vvgs[k - 1]) --k;
+      Mix hi = mix(tt[k]);
+      if (!hi.ok) break;
+      if (k > 0) {
+        const Mix out = mix(tt[k - 1]);
+        if (out.ok && inside(hi.q) && !inside(out.q)) {
+          const double edge = out.q >= 1.0 ? 1.0 : 0.0;
+          const double t_exit =
+              root_between(tt[k], hi.q - edge, tt[k - 1], out.q - edge, [&](double t) { return mix(t).q - edge; });
+          const Mix at_exit = std::isfinite(t_exit) ? mix(t_exit) : Mix{false, NAN, NAN};
+          if (at_exit.ok) hi = at_exit;
+        }
+      }
+      const double tol = 1e-9 * (std::fabs(target) + 1.0);
+      wet = target > lo.y + tol && target < hi.y - tol;
+      break;
+    }
+    default: break;
+  }
+  return wet;
+}
+
 // Whether a solved one-phase state is a state of the gas; false with the text in the status.
 bool one_phase_state_of_the_gas(int pair, double t, double v) {
   const char* name = pair_names[pair];
@@ -1044,9 +1132,23 @@ bool one_phase_state_of_the_gas(int pair, double t, double v) {
   return true;
 }
 
+bool compute_state_as_solved(int pair, double in1, double in2, double& t, double& v, double& psat);
+
 // The state of a pair given by its number; false with the text in the library's status.
-// psat: the saturation pressure (reduced) of a state given by a quality pair, else 0.
+// psat: the saturation pressure (reduced) of a state given by a quality pair, else 0. A
+// state without a one-phase solution whose values lie inside the saturation dome is refused
+// as a two-phase state, the reason the pair has none.
 bool compute_state(int pair, double in1, double in2, double& t, double& v, double& psat) {
+  if (compute_state_as_solved(pair, in1, in2, t, v, psat)) return true;
+  static const std::string no_solution = "Polygas error: no solution found for the state (";
+  if (ish::state.errmsg.rfind(no_solution, 0) == 0 && names_two_phase_state(pair, in1, in2))
+    ish::state.errmsg = std::string("Polygas error: calculation as function of ") + pair_names[pair] +
+                        " not available in the two-phase region.";
+  return false;
+}
+
+// The state as the pair's solver finds it.
+bool compute_state_as_solved(int pair, double in1, double in2, double& t, double& v, double& psat) {
   psat = 0.0;
   const char* name = pair_names[pair];
   if (!input_in_range(name[0], in1) || !input_in_range(name[1], in2)) {

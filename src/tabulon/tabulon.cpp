@@ -303,14 +303,17 @@ ENTHALPIX_EXPORT void tbl_allprops(const char* inputspec, int* mask, double* T, 
   const std::string_view pair = spec.substr(0, std::min<std::size_t>(2, spec.size()));
   double* slots[11][2] = {{v, s}, {P, s}, {T, s}, {h, s}, {v, h}, {v, u}, {P, v}, {T, v}, {P, h}, {P, u}, {P, T}};
   const int ipair = pair.size() == 2 ? tabulon_pairs::index_of(pair.data(), 2) : 0;
-  if (ipair == 0) {
+  // A quality with P or T, which tbl_prop answers, is answered here alike: the given
+  // P or T and q come in their slots.
+  const bool quality = pair == "pq" || pair == "tq";
+  if (ipair == 0 && !quality) {
     std::string p(pair);
     p.resize(2, ' ');
     common::fassign(errmsg, errmsg_len, "Tabulon: xy2all error, input pair = \"" + p + "\" not supported...");
     return;
   }
-  const double x = *slots[ipair - 1][0];
-  const double y = *slots[ipair - 1][1];
+  const double x = quality ? (pair[0] == 'p' ? *P : *T) : *slots[ipair - 1][0];
+  const double y = quality ? *q : *slots[ipair - 1][1];
   tabulon_props::Outputs o;
   o.fill(common::NA);
   o.T = *T, o.P = *P, o.v = *v, o.u = *u, o.h = *h, o.s = *s, o.q = *q, o.cv = *cv, o.eta = *eta;

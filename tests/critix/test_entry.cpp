@@ -129,11 +129,17 @@ TEST_F(Entry, PairsByTheirFirstTwoCharacters) {
   const State d = tmdprop("rt", 0.02, 1.0);
   EXPECT_EQ(d.msg, "No errors");
   EXPECT_EQ(d.q, 1.0);
-  // Quality outside [0, 1]: the saturated vapour with the quality echoed.
-  const State e = tmdprop("Tq", 370.0, 1.5), f = tmdprop("Tq", 370.0, 1.0);
-  EXPECT_EQ(e.msg, "No errors");
-  EXPECT_EQ(e.q, 1.5);
-  EXPECT_EQ(e.v, f.v);
+  // A quality outside [0, 1] names no state: refused by "Tq" and "Pq" (it answered the
+  // saturated vapour with "No errors"); the ends themselves are the saturated phases.
+  const struct {
+    const char* pair;
+    double x, q;
+  } outside[] = {{"Tq", 370.0, 1.5}, {"Tq", 370.0, -0.5}, {"Tq", 370.0, 1.0 + 1e-12},
+                 {"Tq", 370.0, -1e-300}, {"Pq", 210.0, 1.5}, {"Pq", 210.0, -0.5}};
+  for (const auto& c : outside)
+    EXPECT_EQ(tmdprop(c.pair, c.x, c.q).msg, "q < 0 or q > 1, out of range...") << c.pair << " " << c.q;
+  for (const char* pair : {"Tq", "Pq"})
+    for (double q : {0.0, 1.0}) EXPECT_EQ(tmdprop(pair, pair[0] == 'T' ? 370.0 : 210.0, q).msg, "No errors");
   // Above Tc "Tv" is always one phase.
   EXPECT_EQ(tmdprop("Tv", 380.0, 1 / 322.778).q, 1.0);
 }

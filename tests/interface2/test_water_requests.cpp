@@ -152,9 +152,9 @@ TEST_F(WaterRequests, InputLettersThatAreNoSymbolPassUnconverted) {
   expect_rel(calc("P", "Tq", 500.0, 0.0).value, 0.263889776e1 * 1e6, 1e-8, "ps(500 K), Table 35");
 }
 
-// Saturation values at the state's pressure, whatever the state's own phase; the
-// pressure derivatives that need the model's derivatives are not available for
-// IF97, the slope of the saturation temperature is (Clapeyron).
+// Saturation values at the state's pressure, whatever the state's own phase; IF97 has no
+// pressure derivatives, so the density and enthalpy slopes are those of its saturated
+// states along the line, the slope of the saturation temperature is Clapeyron's.
 TEST_F(WaterRequests, SaturationSetOfWater) {
   for (bool si : {false, true}) {
     ASSERT_EQ(units(si ? "SI" : "EX"), "No errors");
@@ -171,7 +171,18 @@ TEST_F(WaterRequests, SaturationSetOfWater) {
     EXPECT_DOUBLE_EQ(sat[1], calc("d", "Pq", a, 1.0).value);
     EXPECT_DOUBLE_EQ(sat[2], calc("h", "Pq", a, 0.0).value);
     EXPECT_DOUBLE_EQ(sat[3], calc("h", "Pq", a, 1.0).value);
-    for (int i : {5, 6, 7, 8}) EXPECT_EQ(sat[i], NA) << i;
+    // The slopes against central differences of the saturated states over 1e-4 P.
+    const double step = a * 1e-4;
+    const struct {
+      int i;
+      const char* name;
+      double q;
+    } slopes[] = {{5, "d", 0.0}, {6, "d", 1.0}, {7, "h", 0.0}, {8, "h", 1.0}};
+    for (const auto& sl : slopes) {
+      const double fd =
+          (calc(sl.name, "Pq", a + step, sl.q).value - calc(sl.name, "Pq", a - step, sl.q).value) / (2 * step);
+      expect_rel(sat[sl.i], fd, 1e-6, sl.name);
+    }
     // dT_sat/dP (Clapeyron, from the saturated phases) against a central difference
     // of the saturation-temperature equation; IF97's saturation line and its
     // region 1 and 2 equations agree to a few parts in 1e5.

@@ -296,10 +296,13 @@ TEST(PolygasEntry, UnphysicalRootsAreRefused) {
   const double v = prop("nitrogen", "tv", 40.0, 1.0, "v").value;
   const double p = prop("nitrogen", "tv", 40.0, 1.0, "p").value;
   ASSERT_GT(p, 0.0);
+  // Its pressure lies on the saturation curve, and its volume between the saturated phases'
+  // there: the (P, v) that the 40 K root shares names a two-phase state, and is refused as one.
   for (const char* pair : {"pv", "pd"}) {
     const Answer a = prop("nitrogen", pair, p, pair[1] == 'v' ? v : 1.0 / v, "t");
     EXPECT_EQ(a.value, NA) << pair;
-    EXPECT_EQ(a.msg, none + pair + ").");
+    EXPECT_EQ(a.msg, std::string("Polygas error: calculation as function of ") + pair +
+                         " not available in the two-phase region.");
   }
   EXPECT_EQ(prop("nitrogen", "pt", p, 40.0, "v").msg, "No errors");
   // Between the spinodals at 40 K (no saturation curve there): dp/dv > 0.

@@ -95,8 +95,11 @@ TEST_F(IF97CheckValues, SaturationTables) {
   }
 }
 
-// Tables 24 and 29: in region 2 the temperature of a (p, h) or (p, s) pair is the
-// backward equation of its subregion (2a, 2b, 2c), with no iteration after it.
+// Tables 24 and 29 print the region-2 backward equations of the subregions (2a, 2b, 2c).
+// The library starts from them and walks to the forward equation's state, as in region 1:
+// the temperature differs from the table by the backward equations' own inconsistency
+// (the release bounds it by 10 mK in 2a and 2b and 25 mK in 2c), and the state gives back
+// the given h or s.
 TEST_F(IF97CheckValues, Region2TemperatureFromPressureAndEnthalpyOrEntropy) {
   struct Case {
     const char* spec;
@@ -111,9 +114,12 @@ TEST_F(IF97CheckValues, Region2TemperatureFromPressureAndEnthalpyOrEntropy) {
       {"Ps", 20, 5.75, 0.697992849e3},    {"Ps", 80, 5.25, 0.854011484e3},  {"Ps", 80, 5.75, 0.949017998e3},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " " + std::to_string(c.p_MPa) + " MPa, " + std::to_string(c.given));
     const double T = prop("T", c.spec, c.p_MPa * 1e6, c.given * 1e3, msg);
-    EXPECT_EQ(msg.text(), "No errors") << c.spec << " " << c.p_MPa << " " << c.given;
-    EXPECT_TRUE(rounds_to(T, c.T, 9)) << c.spec << " " << c.p_MPa << " MPa, " << c.given;
+    ASSERT_EQ(msg.text(), "No errors");
+    EXPECT_NEAR(T, c.T, 0.025);
+    const char* back = std::string(c.spec) == "Ph" ? "h" : "s";
+    EXPECT_NEAR(prop(back, "PT", c.p_MPa * 1e6, T, msg), c.given * 1e3, 1e-8 * c.given * 1e3);
   }
 }
 

@@ -616,7 +616,7 @@ TEST(FlatValues, AFailedRequestLeavesNoComposition) {
       {"Aerogen", {"N2", "H2O(IF)"}, {0.9, 0.1}, 2, "Zz", 1.0, 20.0},
       {"Kova", {"water"}, {1.0}, 1, "PT", -5.0, 20.0},
       {"IF97", {"water"}, {1.0}, 1, "Zz", 1.0, 20.0},
-      {"Tabulon", {table}, {1.0}, 1, "Tq", 100.0, 0.5},
+      {"Tabulon", {table}, {1.0}, 1, "PT", 1.0, 20.0},
   };
   using Vector = void(const char*, const double*, const double*, double*, char*, const int*, const int*);
   const std::pair<const char*, Vector*> vectors[] = {

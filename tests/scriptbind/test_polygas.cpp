@@ -87,7 +87,7 @@ TEST(FlatPolygas, SaturationStatesAndTheirFeedBack) {
     EXPECT_EQ(msg.text(), "No errors") << P;
   }
   EXPECT_EQ(prop("T", "vs", v, s, msg), NA);
-  EXPECT_EQ(msg.text(), "Polygas error: no solution found for the state (vs).");
+  EXPECT_EQ(msg.text(), "Polygas error: calculation as function of vs not available in the two-phase region.");
   EXPECT_EQ(prop("T", "hs", h, s, msg), NA);
   EXPECT_EQ(msg.text(), "Polygas error: calculation as function of hs not available in the two-phase region.");
 

@@ -605,8 +605,8 @@ class TabulonTable(unittest.TestCase):
         self.assertAlmostEqual(eh.enthalpy("Tq", T, 1.0) / h, 1.0, delta=1e-6)
         self.assertAlmostEqual(eh.enthalpy("Pq", P, 0.5) / self.exact(1.0, 1000.0)[2], 1.0, delta=1e-6)
         self.assertAlmostEqual(eh.vaporqual("Pq", P, 0.5), 0.5, delta=1e-12)
-        with self.assertRaises(EnthalpixError):
-            eh.allprops("Pq", P, 0.5)
+        # the property set of a quality pair: the single properties' values
+        self.assertEqual(eh.allprops("Pq", P, 0.5)["h"], eh.enthalpy("Pq", P, 0.5))
 
     def test_table_under_a_path_that_is_not_ascii(self):
         # A path is passed in the file system's encoding: as text and as bytes.

@@ -96,7 +96,7 @@ TEST(FlatTabulon, SaturatedAndTwoPhaseStatesThroughSingleProperties) {
       }
     }
   }
-  // allprops refuses the quality pairs for tables.
+  // allprops answers the quality pairs as the single properties do (it refused them).
   std::vector<double> out(40, 0.0), x(20), y(20);
   In spec("Pq");
   double a = vap.P, b = 0.5;
@@ -104,7 +104,9 @@ TEST(FlatTabulon, SaturatedAndTwoPhaseStatesThroughSingleProperties) {
   allprops(spec.data(), &a, &b, o, o + 1, o + 2, o + 3, o + 4, o + 5, o + 6, o + 7, x.data(), y.data(), o + 8, o + 9,
            o + 10, o + 11, o + 12, o + 13, o + 14, o + 15, o + 16, o + 17, o + 18, o + 19, o + 20, o + 21, o + 22,
            msg.data(), spec.len(), msg.len());
-  EXPECT_NE(msg.text(), "No errors");
+  EXPECT_EQ(msg.text(), "No errors");
+  EXPECT_EQ(o[4], prop("h", "Pq", a, b, msg));
+  EXPECT_EQ(o[1], prop("T", "Pq", a, b, msg));
 }
 
 TEST(FlatTabulon, TablesThatCannotBeRead) {

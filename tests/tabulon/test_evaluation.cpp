@@ -442,10 +442,11 @@ TEST(Entries, PropertyNamesPairsAndSelectionProtocol) {
   EXPECT_LT(rel(dpdt, dpdt_v), 1e-8);
   EXPECT_EQ(xl[0], -8888.8);
   EXPECT_EQ(extra, -8888.8);
+  // A pair the table has no inversion for is refused, every output as passed.
   vv = 123;
-  tbl_allprops("pq", mask, &Tt, &P, &vv, &u, &h, &ss, &q, &cv, &dpdt, &dpdv, &al, &be, &c2, &d3, xl, xv, ln, &eta,
+  tbl_allprops("vq", mask, &Tt, &P, &vv, &u, &h, &ss, &q, &cv, &dpdt, &dpdv, &al, &be, &c2, &d3, xl, xv, ln, &eta,
                &lam, &extra, am, 2, sizeof am);
-  EXPECT_EQ(common::ftrim(am, sizeof am), "Tabulon: xy2all error, input pair = \"pq\" not supported...");
+  EXPECT_EQ(common::ftrim(am, sizeof am), "Tabulon: xy2all error, input pair = \"vq\" not supported...");
   EXPECT_EQ(vv, 123);
   // A failed evaluation: the derived outputs are -8888.8 too.
   vv = 5.0;

@@ -79,18 +79,13 @@ const Start kStates[] = {
 };
 
 // Tolerances of a recovered state: the searches stop at a relative residual of 1e-8 in the
-// given property; region 2 from (p, h) and (p, s) uses the backward equations, whose
-// temperatures agree with the basic equation to within 25 mK.
+// given property.
 struct Tol {
   double T;  // K
   double p;  // relative
 };
 
-Tol tolerance_of(const std::string& pair, bool region2_backward) {
-  const bool ph = pair == "ph" || pair == "hp", ps = pair == "ps" || pair == "sp";
-  if (region2_backward && (ph || ps)) return {0.025, 1e-12};
-  return {2e-4, 2e-5};
-}
+Tol tolerance_of() { return {2e-4, 2e-5}; }
 
 TEST(RoundTrip, EveryPairRecoversTheState) {
   const char* pairs[] = {"pt", "tp", "ph", "hp", "ps", "pu", "pv", "tv", "th", "ts", "tu",
@@ -99,7 +94,6 @@ TEST(RoundTrip, EveryPairRecoversTheState) {
     const Answer ref = st.two_phase ? ask('t', st.T - 273.15, 'x', st.p_or_x)
                                     : ask('p', st.p_or_x * 10.0, 't', st.T - 273.15);
     ASSERT_EQ(ref.message, "No errors") << st.where;
-    const bool r2 = !st.two_phase && ref.x == 1.0 && st.T <= 1073.15;
     for (const char* pair : pairs) {
       const std::string pr(pair);
       const bool with_x = pr.find('x') != std::string::npos;
@@ -110,7 +104,7 @@ TEST(RoundTrip, EveryPairRecoversTheState) {
       const Answer got = ask(pair[0], value_of(ref, pair[0]), pair[1], value_of(ref, pair[1]));
       SCOPED_TRACE(std::string(st.where) + ", pair " + pr);
       ASSERT_EQ(got.message, "No errors");
-      const Tol tol = tolerance_of(pr, r2);
+      const Tol tol = tolerance_of();
       if (pr == "su" && ref.x == 0.0) {
         // In the compressed liquid s and u hardly depend on pressure: the pair fixes the
         // temperature and the pair itself, not the pressure.
@@ -212,15 +206,15 @@ TEST(RegionTY, SaturatedValuesAndB23) {
 }
 
 TEST(RegionPY, BoundaryCases) {
-  // On the 1073.15 K isotherm: y equal to y2(p, 1073.15 K) is the boundary state of region 2
-  // (the backward equations give its temperature within millikelvin); y in the small step up
+  // On the 1073.15 K isotherm: y equal to y2(p, 1073.15 K) is the boundary state of region 2;
+  // y in the small step up
   // to region 5's value there is answered on the boundary; above 10 MPa region 5 does not
   // exist. Beyond the step the region-5 equation is searched.
   for (double p : {5.0, 22.0, 100.0}) {
     SCOPED_TRACE(p);
     const State ph = region_ph(p, h2_pt(p, 1073.15), kEps);
     EXPECT_EQ(ph.region, 2);
-    EXPECT_NEAR(ph.second, 1073.15, 0.01);
+    EXPECT_NEAR(ph.second, 1073.15, 1e-6);
     const State pu = region_pu(p, u2_pt(p, 1073.15), kEps);
     EXPECT_EQ(pu.region, 2);
     EXPECT_NEAR(pu.second, 1073.15, 1e-6);
@@ -247,11 +241,12 @@ TEST(RegionPY, BoundaryCases) {
   // y exactly at the B23 value: region 3 (or 4) below the critical pressure, 2 above.
   EXPECT_EQ(region_ps(20.0, s2_pt(20.0, tb23_p(20.0)), kEps).region, 3);
   EXPECT_EQ(region_ps(30.0, s2_pt(30.0, tb23_p(30.0)), kEps).region, 2);
-  // Subregions of the region-2 backward equations: 2a up to 4 MPa, 2b up to 6 MPa without B2bc.
+  // At the subregion limits of the region-2 backward equations (2a up to 4 MPa, 2b up to 6 MPa
+  // without B2bc), whose value starts the search: the state of the basic equation.
   const double s4 = s2_pt(4.0, 700.0);
-  expect_state(region_ps(4.0, s4, kEps), 2, 4.0, t2a_ps(4.0, s4), 0.0);
+  expect_state(region_ps(4.0, s4, kEps), 2, 4.0, 700.0, 2e-8);
   const double h6 = h2_pt(6.0, 600.0);
-  expect_state(region_ph(6.0, h6, kEps), 2, 6.0, t2b_ph(6.0, h6), 0.0);
+  expect_state(region_ph(6.0, h6, kEps), 2, 6.0, 600.0, 2e-8);
   // Region 3 from (p, h) finds the state of the region-3 equation.
   const State st3 = region_ph(25.5837018185, 1863.43018983, kEps);
   EXPECT_EQ(st3.region, 3);

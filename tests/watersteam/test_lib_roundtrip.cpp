@@ -77,7 +77,6 @@ TEST(RoundTrip, AllEighteenPairsInBothOrders) {
   for (const Base& base : bases()) {
     const Answer ref = base.wet ? ask('t', base.a, 'x', base.b) : ask('p', base.a, 't', base.b);
     ASSERT_EQ(ref.message, "No errors") << base.a << " " << base.b;
-    const bool r2 = !base.wet && ref.value[6] == 1.0 && base.b <= 800.0;  // region 2
     for (const char* pair : pairs) {
       const std::string pr(pair);
       const bool with_x = pr.find('x') != std::string::npos;
@@ -91,11 +90,6 @@ TEST(RoundTrip, AllEighteenPairsInBothOrders) {
         ++checked;
         ASSERT_EQ(got.message, "No errors");
         for (int k = 0; k < 6; ++k) ASSERT_GT(std::fabs(got.value[k] - NA), 0.1) << "slot " << k;
-        // Region 2 from (p, h) and (p, s) takes T from the backward equations: some tens of mK.
-        if (r2 && (pr == "ph" || pr == "ps")) {
-          EXPECT_NEAR(got.value[1], ref.value[1], 0.05);
-          continue;
-        }
         // The state gives back both given values.
         EXPECT_NEAR(got.value[slot(n1)], g1, 1e-7 * scale(n1, g1));
         EXPECT_NEAR(got.value[slot(n2)], g2, 1e-7 * scale(n2, g2));
@@ -258,8 +252,7 @@ TEST(RoundTrip, CriticalPointThroughPressureAndQuality) {
   EXPECT_EQ(ask('p', 220.6400001, 'x', 0.5).message, "Values of independents are not in range");
 }
 
-// At exactly 800 degrees Celsius every pair comes back to 800 degrees Celsius; (p, h) and
-// (p, s) within the backward equations' consistency (10 mK in subregions 2a and 2b).
+// At exactly 800 degrees Celsius every pair comes back to 800 degrees Celsius.
 TEST(RoundTrip, RegionTwoFiveBoundary) {
   for (double p : {0.05, 50.0, 100.0, 220.0, 500.0, 800.0, 1000.0}) {
     const Answer ref = ask('p', p, 't', 800);
@@ -267,10 +260,50 @@ TEST(RoundTrip, RegionTwoFiveBoundary) {
       SCOPED_TRACE(std::to_string(p) + " bar, pair " + pair);
       const Answer a = ask(pair[0], ref.value[slot(pair[0])], pair[1], ref.value[slot(pair[1])]);
       ASSERT_EQ(a.message, "No errors");
-      const bool backward = pair[0] == 'p' && (pair[1] == 'h' || pair[1] == 's');
-      EXPECT_NEAR(a.value[1], 800.0, backward ? 0.01 : 1e-4);
+      EXPECT_NEAR(a.value[1], 800.0, 1e-4);
     }
   }
+}
+
+// Region 2 by (p, h) and (p, s): the state of the basic equation that gives back the given h or
+// s, as in regions 1 and 3, over the region's isobars from the triple-point pressure to 100 MPa
+// and from just above the saturation line (below 16.53 MPa) or the B23 line up to 800 degrees
+// Celsius; the subregion limits of IF97's backward equations (4 MPa, 6 MPa, the 2bc line near
+// 5.85 kJ/(kg K)) lie on the grid. The backward equations alone are 10-25 mK off: at 200 bar,
+// 400 degrees Celsius they gave 400.01635 degrees Celsius and an enthalpy 0.104 kJ/kg high.
+TEST(RoundTrip, RegionTwoByPressureAndEnthalpyOrEntropy) {
+  const double pressures[] = {0.00611657, 0.01, 0.1, 1, 10, 39.9999, 40, 40.0001, 59.9999, 60,
+                              60.0001, 100, 140, 165.29, 165.3, 200, 220.64, 250, 300, 500, 700, 1000};
+  int checked = 0;
+  for (double p : pressures) {
+    // The lowest temperature of region 2 on the isobar, found from (p, T) along it.
+    double t_low = 0.0;
+    for (double step = 100.0; step > 1e-4; step /= 2.0)
+      while (t_low + step <= 800.0 && ask('p', p, 't', t_low + step).value[6] != 1.0) t_low += step;
+    std::vector<double> temps = {t_low + 2e-4, t_low + 0.01, t_low + 1.0};
+    for (double t = 0.0; t <= 800.0; t += 25.0)
+      if (t > t_low + 1.0) temps.push_back(t);
+    temps.push_back(799.999);
+    temps.push_back(800.0);
+    if (p == 200) temps.push_back(400.0);
+    for (double t : temps) {
+      const Answer ref = ask('p', p, 't', t);
+      ASSERT_EQ(ref.message, "No errors");
+      if (ref.value[6] != 1.0) continue;
+      for (char n : {'h', 's'}) {
+        SCOPED_TRACE(std::to_string(p) + " bar, " + std::to_string(t) + " C, pair p" + n);
+        const double y = ref.value[slot(n)];
+        const Answer got = ask('p', p, n, y);
+        ++checked;
+        ASSERT_EQ(got.message, "No errors");
+        EXPECT_NEAR(got.value[1], ref.value[1], 1e-4);
+        EXPECT_NEAR(got.value[slot(n)], y, 1e-7 * scale(n, y));
+        EXPECT_NEAR(got.value[2], ref.value[2], 1e-6 * ref.value[2]);
+        EXPECT_EQ(got.value[6], 1.0);
+      }
+    }
+  }
+  EXPECT_GT(checked, 500);
 }
 
 // Values inside the ranges that fit no region never answer "No errors" without values; values

@@ -152,7 +152,8 @@ inline constexpr int output_mask_size = 25;  // Tabulon's output flags (4-byte l
 enum class Transport : std::uint8_t {
   Generic,          // the core's generic corresponding-states model
   Own,              // the model's own values, also for the transport set (without derivatives)
-  OwnValues,        // the model's own single values; the set with its derivatives from the generic model
+  OwnValues,        // the model's own values, also for the transport set (without derivatives); the
+                    // set's surface tension the generic model's
   OwnUnlessMissing  // the model's own single values unless it answers its missing value; else generic
 };
 

@@ -297,6 +297,22 @@ double polygas_getprop(const adapter_frame::InputPair& pair, const double* in1, 
       if (common::is_valid(r)) return from_si(name, r);
     }
   }
+  if (is_quality_pair(pair) && std::fabs(*in2) < 1e-6 && name != "P" && name != "T" && name != "v" && name != "d") {
+    // Quality 0 is the saturated liquid, a one-phase state: every other output is that
+    // liquid's at its temperature and volume, as in the property set (the library
+    // answers a quality other than 1 for P, T, v and d only).
+    char m[kMsgLen];
+    const double T = request(pair, a, b, "T", m, kMsgLen);
+    const double vl = ok(m) ? request(pair, a, b, "v", m, kMsgLen) : NA;
+    if (!ok(m)) {
+      common::fassign(msg, msg_len, common::ftrim(m, kMsgLen));
+      return NA;
+    }
+    static const adapter_frame::InputPair tv = adapter_frame::parse_pair("Tv");
+    const double r = request(tv, T, vl, std::string_view(outname, outname_len), msg, msg_len);
+    if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
+    return from_si(name, r);
+  }
   const double r = request(pair, a, b, std::string_view(outname, outname_len), msg, msg_len);
   if (!adapter_frame::is_no_errors(msg, msg_len)) return NA;
   return from_si(name, r);

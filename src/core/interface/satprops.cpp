@@ -1,5 +1,6 @@
 // Saturation property sets: allpropssat, modelica_p, modelica_p_mix,
 // allpropssatext and saturation_line.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -75,6 +76,67 @@ Ten ten_from(const Sat& l, const Sat& v) {
 
 double scaled(double value, double by) { return unavailable(value) ? value : value * by; }
 
+// A model without pressure derivatives (IF97) gives the saturated phases but not the slopes
+// of their density and enthalpy: those are then taken along its saturation line, from the
+// saturated states at 1 and 2 steps of 1e-5 P on either side: the central difference, or,
+// where the line's equations change within the steps (IF97 at 165.29 bar, where its saturated
+// liquid goes from region 1 to region 3, and the two equations differ a little), the other
+// side's two differences extrapolated (a difference across the change is no slope). A side
+// beyond the line's ends (the critical pressure pc, the model's lowest pressure) is left out.
+void slopes_along_the_line(double PInt, double pc, const Sat& l, const Sat& v, Ten& t) {
+  if (!any_unavailable({l.D[0], l.D[1]}) || !any_unavailable({v.D[0], v.D[1]})) return;
+  if (any_unavailable({l.d, v.d, l.h, v.h}) || !(PInt > 0.0)) return;
+  const double dP = 1e-5 * PInt;
+  struct Point {
+    bool ok = false;
+    double y[4] = {0, 0, 0, 0};  // d', d'', h', h''
+  };
+  auto at = [&](double P) {
+    Point r;
+    if (!(P > 0.0 && P < pc)) return r;
+    char m[private_msg_len];
+    common::fassign(m, private_msg_len, "No errors");
+    const Sat a = sat_state("Pq", 2, P, 0.0, m, private_msg_len);
+    if (!ok(m, private_msg_len)) return r;
+    const Sat b = sat_state("Pq", 2, P, 1.0, m, private_msg_len);
+    if (!ok(m, private_msg_len) || any_unavailable({a.d, b.d, a.h, b.h})) return r;
+    return Point{true, {a.d, b.d, a.h, b.h}};
+  };
+  const Point mid{true, {l.d, v.d, l.h, v.h}};
+  const Point lo1 = at(PInt - dP), hi1 = at(PInt + dP);
+  const Point lo2 = lo1.ok ? at(PInt - 2 * dP) : Point{}, hi2 = hi1.ok ? at(PInt + 2 * dP) : Point{};
+  double* out[4] = {&t.dd_liq_dP, &t.dd_vap_dP, &t.dh_liq_dP, &t.dh_vap_dP};
+  for (int k = 0; k < 4; ++k) {
+    const double y0 = mid.y[k];
+    // One side's slope to second order, and how far its two differences disagree.
+    struct Side {
+      bool ok;
+      double s1, slope, spread;
+    };
+    auto side = [&](const Point& p1, const Point& p2, double sign) {
+      if (!p1.ok) return Side{false, 0, 0, 0};
+      const double s1 = (p1.y[k] - y0) / (sign * dP);
+      if (!p2.ok) return Side{true, s1, s1, INFINITY};
+      const double s2 = (p2.y[k] - y0) / (sign * 2 * dP);
+      return Side{true, s1, 2 * s1 - s2, std::fabs(s1 - s2)};
+    };
+    const Side b = side(lo1, lo2, -1.0), f = side(hi1, hi2, 1.0);
+    // Along a smooth line the two sides' differences spread alike (by the curvature); a
+    // change of equations on one side spreads that side's far more.
+    double slope;
+    if (b.ok && f.ok) {
+      const bool change = std::isfinite(b.spread) && std::isfinite(f.spread) &&
+                          std::min(b.spread, f.spread) < 0.1 * std::max(b.spread, f.spread);
+      slope = !change ? 0.5 * (f.s1 + b.s1) : b.spread < f.spread ? b.slope : f.slope;
+    } else if (b.ok || f.ok) {
+      slope = b.ok ? b.slope : f.slope;
+    } else {
+      continue;
+    }
+    *out[k] = finite_or_na(slope);
+  }
+}
+
 void write_na(double* a, double* b, double* c, double* d, double* e, double* f, double* g, double* h, double* i,
               double* j) {
   for (double* p : {a, b, c, d, e, f, g, h, i, j}) *p = NA;
@@ -111,7 +173,8 @@ void pure_fluid(double PInt, double* d_liq, double* d_vap, double* h_liq, double
   }
   const Sat l = sat_state("Pq", 2, PInt, 0.0, msg, msg_len);
   const Sat v = sat_state("Pq", 2, PInt, 1.0, msg, msg_len);
-  const Ten t = ten_from(l, v);
+  Ten t = ten_from(l, v);
+  if (ok(msg, msg_len)) slopes_along_the_line(PInt, pc, l, v, t);
   const Conv cP = units.convfact[sym_P], cd = units.convfact[sym_d], ch = units.convfact[sym_h],
              cT = units.convfact[sym_T];
   *d_liq = from_internal(sym_d, t.d_liq);

@@ -257,6 +257,17 @@ void ex_alltransprops(const char* spec, const double* in1, const double* in2, do
     *sigma = s;
     return;
   }
+  if (selected().flags.transport == Transport::OwnValues) {
+    // The viscosity and conductivity the single requests answer; the surface tension is
+    // the generic model's, as ex_surftens gives it. The generic model's derivatives
+    // belong to its own values, not to these: not available.
+    char m[256];
+    *sigma = generic(spec, in1, in2, m, spec_len, sizeof m).sigma;
+    *eta = calc(spec, in1, in2, "eta", msg, spec_len, msg_len);
+    *lambda = calc(spec, in1, in2, "lambda", msg, spec_len, msg_len);
+    *deta_dT = *deta_drho = *dlambda_dT = *dlambda_drho = NA;
+    return;
+  }
   const Generic g = generic(spec, in1, in2, msg, spec_len, msg_len);
   *eta = g.eta;
   *deta_dT = g.deta_dT;

@@ -434,9 +434,9 @@ bool place_state(char name1, double value1, char name2, double value2, double ep
   if (!getregion(name1, value1, name2, value2, eps, out)) return false;
   const char a = tolowerchar(name1), b = tolowerchar(name2);
   auto is = [&](char x, char y) { return (a == x && b == y) || (a == y && b == x); };
-  // (p, T), (p, x) and (T, x) place their state directly. In region 2, (p, h) and (p, s) take
-  // the temperature from the backward equations, which agree with the basic equation to some
-  // tens of millikelvin: their state is not compared with the given values.
+  // (p, T), (p, x) and (T, x) place their state directly. In region 2, (p, h) and (p, s)
+  // refine the backward equations' temperature until the basic equation gives back the
+  // given value: the state needs no further check.
   if (is('p', 't') || is('p', 'x') || is('t', 'x')) return true;
   if (out.region == 2 && (is('p', 'h') || is('p', 's'))) return true;
   const Given ga{a, value1}, gb{b, value2};

@@ -135,18 +135,51 @@ State region_ty(double T, double y, double eps, const Props& f) {
   return st;
 }
 
-// Region-2 temperature of the (p, y) finders; `lower` is the saturation or B23 temperature.
-using Region2Rule = double (*)(double p, double y, double lower, double eps);
-
-double region2_ps(double p, double s, double, double) {
-  if (p <= 4.0) return t2a_ps(p, s);
-  return s >= 5.85 ? t2b_ps(p, s) : t2c_ps(p, s);
+// Temperature at which y(p, T) = target on an isobar between t_lo and t_hi, where y rises with
+// T. A start value from a backward equation (within some tens of mK of the root) starts a short
+// secant walk that stops at the root finders' tolerance; when the walk leaves the bracket or
+// does not settle, iter1 searches the bracket.
+double refine_temperature(Fn y, double p, double target, double T0, double t_lo, double t_hi,
+                          double eps) {
+  const double tol = std::fabs(target * eps);
+  if (T0 >= t_lo && T0 <= t_hi) {
+    double f0 = y(p, T0) - target;
+    if (std::fabs(f0) < tol) return T0;
+    double T1 = T0 + (f0 > 0.0 ? -0.02 : 0.02);
+    double f1 = y(p, T1) - target;
+    for (int k = 0; k < 4 && T1 >= t_lo && T1 <= t_hi; ++k) {
+      if (std::fabs(f1) < tol) return T1;
+      if (f1 == f0) break;
+      const double T2 = T1 - f1 * (T1 - T0) / (f1 - f0);
+      T0 = T1;
+      f0 = f1;
+      T1 = T2;
+      f1 = y(p, T1) - target;
+    }
+  }
+  double a = t_lo, b = t_hi;
+  return iter1(y, p, target, a, b, eps);
 }
 
-double region2_ph(double p, double h, double, double) {
-  if (p <= 4.0) return t2a_ph(p, h);
-  if (p <= 6.0) return t2b_ph(p, h);
-  return h < hb2bc_p(p) ? t2c_ph(p, h) : t2b_ph(p, h);
+// Region-2 temperature of the (p, y) finders; `lower` is the saturation or B23 temperature.
+// The IF97 backward equations of (p, h) and (p, s) agree with the basic equation only to 10-25
+// mK (0.1 kJ/kg in h): their value starts the walk to the basic equation's own state, so that
+// the answered state gives back the given h or s as the other regions' do.
+using Region2Rule = double (*)(double p, double y, double lower, double eps);
+
+double region2_ps(double p, double s, double lower, double eps) {
+  double T0;
+  if (p <= 4.0) T0 = t2a_ps(p, s);
+  else T0 = s >= 5.85 ? t2b_ps(p, s) : t2c_ps(p, s);
+  return refine_temperature(s2_pt, p, s, T0, lower, t_max_r2(), eps);
+}
+
+double region2_ph(double p, double h, double lower, double eps) {
+  double T0;
+  if (p <= 4.0) T0 = t2a_ph(p, h);
+  else if (p <= 6.0) T0 = t2b_ph(p, h);
+  else T0 = h < hb2bc_p(p) ? t2c_ph(p, h) : t2b_ph(p, h);
+  return refine_temperature(h2_pt, p, h, T0, lower, t_max_r2(), eps);
 }
 
 double region2_pu(double p, double u, double lower, double eps) {
@@ -233,30 +266,12 @@ struct PyMember {
   double t_upper_liquid;  // upper T of the liquid-like region-3 search above p_crit
 };
 
-// Region-1 temperature at (p, y) in [t_lo, t_hi]. Where IF97 has a backward equation its value
-// (within 25 mK of the root) starts a short secant walk that stops at the root finders'
-// tolerance; otherwise, or when the walk leaves the bracket, iter1 searches the bracket.
+// Region-1 temperature at (p, y) in [t_lo, t_hi]: from IF97's backward equation where it has
+// one (within 25 mK of the root), refined on the basic equation; otherwise iter1 searches.
 double region1_temperature(const PyMember& m, double p, double y, double t_lo, double t_hi,
                            double eps) {
-  const double tol = std::fabs(y * eps);
-  if (m.t1_backward != nullptr) {
-    double T0 = m.t1_backward(p, y);
-    if (T0 >= t_lo && T0 <= t_hi) {
-      double f0 = m.f.y1(p, T0) - y;
-      if (std::fabs(f0) < tol) return T0;
-      double T1 = T0 + (f0 > 0.0 ? -0.02 : 0.02);  // y rises with T along the isobar
-      double f1 = m.f.y1(p, T1) - y;
-      for (int k = 0; k < 4 && T1 >= t_lo && T1 <= t_hi; ++k) {
-        if (std::fabs(f1) < tol) return T1;
-        if (f1 == f0) break;
-        const double T2 = T1 - f1 * (T1 - T0) / (f1 - f0);
-        T0 = T1;
-        f0 = f1;
-        T1 = T2;
-        f1 = m.f.y1(p, T1) - y;
-      }
-    }
-  }
+  if (m.t1_backward != nullptr)
+    return refine_temperature(m.f.y1, p, y, m.t1_backward(p, y), t_lo, t_hi, eps);
   double a = t_lo, b = t_hi;
   return iter1(m.f.y1, p, y, a, b, eps);
 }

@@ -270,11 +270,21 @@ TEST_F(TabulonAdapter, RefusalsAndFailures) {
   EXPECT_EQ(r.msg, "Error in Tabulon: calculation of properties as function of vq not available.");
   r = allprops("dq", 1.0, 0.5);
   EXPECT_EQ(r.msg, "Error in Tabulon: calculation of properties as function of dq not available.");
-  // "Tq" and "Pq" are mapped and then refused by the library's all-properties entry.
-  r = allprops("Tq", 20.0, 0.5);
-  EXPECT_EQ(r.msg, "Tabulon: xy2all error, input pair = \"tq\" not supported...");
-  r = allprops("Pq", 2.0, 0.5);
-  EXPECT_EQ(r.msg, "Tabulon: xy2all error, input pair = \"pq\" not supported...");
+  // "Tq" and "Pq" answer the set as the single requests answer its members (the set
+  // refused them, naming the library's pair).
+  for (const char* spec : {"Tq", "Pq"}) {
+    const double x = spec[0] == 'T' ? 20.0 : 2.0;
+    for (double q : {0.0, 0.5, 1.0}) {
+      SCOPED_TRACE(std::string(spec) + " q " + std::to_string(q));
+      r = allprops(spec, x, q);
+      std::string m1;
+      const double T1 = prop(spec, x, q, "T", &m1), v1 = prop(spec, x, q, "v", &msg);
+      EXPECT_EQ(r.msg, m1);
+      EXPECT_EQ(r.T, T1);
+      EXPECT_EQ(r.v, v1);
+      EXPECT_EQ(r.h, prop(spec, x, q, "h", &msg));
+    }
+  }
   // A state outside the table: -8888.8 is never converted, d follows v.
   r = allprops("vs", 5.0, 5.0);
   EXPECT_NE(r.msg, "No errors");

@@ -342,7 +342,8 @@ TEST_F(WaterTable, StatesBeyondTheRangeAnswerTheirMessages) {
 // A dense scan over the whole table against IF97: single-phase states on a grid
 // of 1 K (374.15 to 622.15 K, with 373.35 and 622.95 K, 0.2 K from the ends) by
 // 300 pressures (0.05 to 20 MPa, log-spaced), at least 0.1 K from saturation,
-// asked at (p, T), (v, s) and (p, h); two-phase states at 300 pressures between
+// asked at (p, T), (v, s) and (p, h), and the liquid from 600 to 622.95 K and 12 to
+// 20 MPa on a grid of 0.05 K by 0.05 MPa at (p, T); two-phase states at 300 pressures between
 // the end records and q = 0.01 to 0.99 asked at "pq", "tq" and (from 3 % above the
 // lowest record's pressure) "vs"; saturated states at the same pressures. None may
 // be refused; the bounds are those the guide states (docs/tabulon.md, README);
@@ -355,7 +356,7 @@ TEST_F(WaterTable, DenseScanStaysWithinTheStatedBounds) {
   // T K, P relative (liquid: Pa), v relative, h and u J/kg, s J/(kg K), cv, cp, c
   // relative; negative: not compared.
   constexpr double bound[4][8] = {
-      {0.001, 2500, 2.5e-6, 3.5, 0.004, 1.1e-3, 2e-4, 1e-3},  // liquid
+      {0.001, 2500, 2.5e-6, 3.5, 0.004, 1.6e-3, 2e-4, 1e-3},  // liquid
       {0.0035, 1.2e-5, 1e-5, 7, 0.01, 2e-3, 1e-3, 1e-3},      // vapour
       {0.011, 1.5e-4, 2e-4, 65, 0.08, -1, -1, -1},            // two-phase
       {0.0035, 5e-5, 1.3e-4, 60, 0.08, -1, 7e-4, 1e-4},       // saturated
@@ -400,6 +401,19 @@ TEST_F(WaterTable, DenseScanStaysWithinTheStatedBounds) {
       note(g, at.str() + " at pt", ask("pt", P, T), r);
       note(g, at.str() + " at vs", ask("vs", r.v, r.s), r);
       note(g, at.str() + " at ph", ask("ph", P, r.h), r);
+    }
+  }
+  // The liquid near the top of the range, where the single-phase errors are largest, on a
+  // finer grid: 0.05 K (600 to 622.95 K) by 0.05 MPa (12 to 20 MPa), asked at (p, T).
+  for (int i = 0; i <= 160; ++i) {
+    const double P = 12e6 + 0.05e6 * i;
+    const double ts = tsat(P);
+    for (int j = 0; j <= 459; ++j) {
+      const double T = 600.0 + 0.05 * j;
+      if (!(T < ts - 0.1)) continue;
+      std::ostringstream at;
+      at << "P = " << P << " T = " << T;
+      note(kLiquid, at.str() + " at pt", ask("pt", P, T), if97('p', P, 't', T));
     }
   }
   const auto& c = checkph::st;
