@@ -324,8 +324,8 @@ bool documented_slot(const Fluid& f, const State& s, const Name& n) {
   // Two phases: a pure fluid has no cp, theta, kappa; a mixture none of the derived quantities, nor cv.
   if (two_phase && (q == "cp" || q == "theta" || q == "kappa")) return true;
   if (two_phase && is_mixture(f) && (derived || q == "cv")) return true;
-  // Polygas in two phases: no viscosity and conductivity (the transport models are of one phase).
-  if (model == "Polygas" && two_phase && (q == "eta" || q == "lambda")) return true;
+  // Polygas and Tabulon in two phases: no viscosity and conductivity (their transport is of one phase).
+  if ((model == "Polygas" || model == "Tabulon") && two_phase && (q == "eta" || q == "lambda")) return true;
   // Moist air: no heat capacities, speed of sound or derivatives.
   if (f.label == std::string("Kova moist air") && (derived || q == "cv")) return true;
   return false;
@@ -357,21 +357,6 @@ struct Gap {
 };
 
 const std::vector<Gap> kKnownGaps = {
-    {"Polygas nitrogen", "*", "viscosity", "alltransprops", "models",
-     "alltransprops takes the generic model, viscosity() the model's own"},
-    {"Polygas nitrogen", "*", "thermcond", "alltransprops", "models",
-     "alltransprops takes the generic model, thermcond() the model's own"},
-    {"Polygas carbon dioxide", "*", "viscosity", "alltransprops", "models",
-     "alltransprops takes the generic model, viscosity() the model's own"},
-    {"Polygas carbon dioxide", "*", "thermcond", "alltransprops", "models",
-     "alltransprops takes the generic model, thermcond() the model's own"},
-    {"Polygas carbon dioxide", "saturated liquid", "viscosity", "*", "models",
-     "at q = 0 viscosity() refuses while allprops answers"},
-    {"Polygas carbon dioxide", "saturated liquid", "thermcond", "*", "models",
-     "at q = 0 thermcond() refuses while allprops answers"},
-    {"Tabulon water table", "*", "*", "allpropssat", "models", "allpropssat refuses every state with the pair \"pq\""},
-    {"Polygas carbon dioxide", "saturated liquid", "*", "*", "models",
-     "at q = 0 the single requests refuse what the property set answers"},
     {"IF97 water", "saturated liquid", "heatcapv", "*", "models", "no cv on the saturation line given by q = 0"},
     {"IF97 water", "saturated vapour", "heatcapv", "*", "models", "no cv on the saturation line given by q = 1"},
     {"Kova air", "*", "*", "allprops", "kova",
