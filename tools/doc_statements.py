@@ -670,6 +670,22 @@ def _cubix_hs_and_pressure_limits(eh):
                     assert "P > Pmax" not in str(e), (record, x1, str(e))
 
 
+def _kova_air_derivatives(eh):
+    ex(eh)
+    eh.setfluid("Kova", ["air"])
+    for P in (0.5, 1.0, 10.0, 100.0):
+        for T in (-150.0, -50.0, 25.0, 300.0, 1200.0):
+            a = eh.allprops("PT", P, T)
+            for key in ("cp", "c", "alpha", "beta", "ksi", "psi", "zeta", "theta", "kappa", "gamma", "q"):
+                assert a[key] is None, (P, T, key, a[key])
+            for key in ("cv", "chi", "fi"):
+                assert a[key] is not None, (P, T, key)
+            refused(eh.heatcapp, "PT", P, T, message="Kova: calculation of heatcapp not available.")
+            refused(eh.soundspeed, "PT", P, T, message="Kova: calculation of soundspeed not available.")
+            refused(eh.alpha, "PT", P, T, message="Kova: calculation of alpha not available.")
+            assert eh.vaporqual("PT", P, T) == 1.0, (P, T)
+
+
 # ---- freeCubix ---------------------------------------------------------------------------
 
 
@@ -1359,6 +1375,9 @@ def _fitting_stubs(eh):
 
 
 STATEMENTS = [
+    ("docs/models.md", "**Ideal-gas air** has no pressure derivatives: its property sets hold -8888.8 for cp, c, alpha, "
+     "beta, ksi, psi, zeta, theta, kappa and gamma (cv, chi and fi are given) and for q, at every state",
+     _kova_air_derivatives),
     ("docs/models.md", "The limit is below 100 bar at these x1 (in steps of 0.01; the binary records with the caller's "
      "fractions)", _cubix_hs_and_pressure_limits),
     ("docs/models.md", "single requests for alpha, beta, zeta, gamma, ksi, psi, theta and kappa answer "

@@ -326,8 +326,13 @@ bool documented_slot(const Fluid& f, const State& s, const Name& n) {
   if (two_phase && is_mixture(f) && (derived || q == "cv")) return true;
   // Polygas and Tabulon in two phases: no viscosity and conductivity (their transport is of one phase).
   if ((model == "Polygas" || model == "Tabulon") && two_phase && (q == "eta" || q == "lambda")) return true;
-  // Moist air: no heat capacities, speed of sound or derivatives.
-  if (f.label == std::string("Kova moist air") && (derived || q == "cv")) return true;
+  // Moist air: no heat capacities, speed of sound or derivatives but chi and fi, and no q.
+  if (f.label == std::string("Kova moist air") && ((derived && q != "chi" && q != "fi") || q == "cv" || q == "q"))
+    return true;
+  // Ideal-gas air: no pressure derivatives (cv, chi and fi given), and no q in the sets.
+  if (f.label == std::string("Kova air") && ((derived && q != "chi" && q != "fi") || q == "q")) return true;
+  // IF97: no cv at a saturated state given by its quality.
+  if (model == "IF97" && s.spec[1] == 'q' && (s.in2 == 0.0 || s.in2 == 1.0) && q == "cv") return true;
   return false;
 }
 
@@ -341,7 +346,8 @@ bool guide_says_none(const Fluid& f, const State& s, const Name& n) {
     return true;
   if (is_two_phase(s) && (q == "cp" || q == "theta" || q == "kappa")) return true;
   if (is_two_phase(s) && is_mixture(f) && (q == "cv" || (derived && q != "chi" && q != "fi"))) return true;
-  if (f.label == std::string("Kova moist air") && (derived || q == "cv")) return true;
+  if (f.label == std::string("Kova moist air") && ((derived && q != "chi" && q != "fi") || q == "cv")) return true;
+  if (f.label == std::string("Kova air") && derived && q != "chi" && q != "fi") return true;
   return false;
 }
 
@@ -357,14 +363,6 @@ struct Gap {
 };
 
 const std::vector<Gap> kKnownGaps = {
-    {"IF97 water", "saturated liquid", "heatcapv", "*", "models", "no cv on the saturation line given by q = 0"},
-    {"IF97 water", "saturated vapour", "heatcapv", "*", "models", "no cv on the saturation line given by q = 1"},
-    {"Kova air", "*", "*", "allprops", "kova",
-     "no pressure derivatives: no cp, c or derivatives of the ideal gas; q -8888.8 where vaporqual answers 1"},
-    {"Kova air", "*", "*", "allpropssat", "kova", "no pressure derivatives: no cp, c or derivatives of the ideal gas"},
-    {"Kova moist air", "*", "vaporqual", "*", "kova", "no quality in the property sets; vaporqual refuses"},
-    {"Kova moist air", "*", "chi", "*", "kova", "chi answers where the guide says the model has no derivatives"},
-    {"Kova moist air", "*", "fi", "*", "kova", "fi answers where the guide says the model has no derivatives"},
 };
 
 struct Finding {
