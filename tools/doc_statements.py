@@ -686,6 +686,19 @@ def _kova_air_derivatives(eh):
             assert eh.vaporqual("PT", P, T) == 1.0, (P, T)
 
 
+def _tabulon_two_phase_transport(eh):
+    ex(eh)
+    eh.setfluid("Tabulon", [table(eh)])
+    for T in (110.0, 200.0, 300.0, 340.0):
+        for q in (0.1, 0.5, 0.9):
+            a = eh.allprops("Tq", T, q)
+            assert a["eta"] is None and a["lambda"] is None, (T, q)
+            refused(eh.viscosity, "Tq", T, q,
+                    message="Error in Enthalpix: viscosity not defined in the two-phase region")
+            refused(eh.thermcond, "Tq", T, q,
+                    message="Error in Enthalpix: thermcond not defined in the two-phase region")
+
+
 # ---- freeCubix ---------------------------------------------------------------------------
 
 
@@ -1375,6 +1388,8 @@ def _fitting_stubs(eh):
 
 
 STATEMENTS = [
+    ("docs/models.md", "in a two-phase state the property sets hold -8888.8 for viscosity and conductivity and the single "
+     "requests answer \"Error in Enthalpix: viscosity not defined in the two-phase region\"", _tabulon_two_phase_transport),
     ("docs/models.md", "**Ideal-gas air** has no pressure derivatives: its property sets hold -8888.8 for cp, c, alpha, "
      "beta, ksi, psi, zeta, theta, kappa and gamma (cv, chi and fi are given) and for q, at every state",
      _kova_air_derivatives),
