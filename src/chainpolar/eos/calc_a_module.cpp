@@ -652,10 +652,15 @@ void calc_dz_drho(int n, const double* x, int icomp, double T, double rho, doubl
 
 // ------------------------------------------------------------------ da/dT
 
-void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag) {
+namespace {
+
+// The first-order temperature level of both T-derivative preparations at rho: the
+// level's diameters with their T derivatives, eps and the pair values, the dispersion
+// moments and the packing fractions with their T derivatives, into the blocks b.
+template <class Blocks>
+void first_t_level(int n, const double* x, double T, double rho, Blocks& b, double* d, double* d_T, double* eps,
+                   Pairs& sig, Pairs& epsij, Pairs& epsij_T) {
   using namespace eos_base;
-  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
-  Pairs sig, epsij, epsij_T;
   set_mmean(n, x, 0);
   {
     double* const dd[2] = {d, d_T};
@@ -673,6 +678,15 @@ void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b
   }
   b.zeta3 = level_zeta(n, 0, rho, 3);
   b.zeta3_T = level_zeta_t(rho, 3);
+}
+
+}  // namespace
+
+void calc_da_dt_prep(int n, const double* x, double T, double rho, DaDtBlocks& b, int& flag) {
+  using namespace eos_base;
+  double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
+  Pairs sig, epsij, epsij_T;
+  first_t_level(n, x, T, rho, b, d, d_T, eps, sig, epsij, epsij_T);
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(b.zeta3, b.g[0]);
     eos_base_simp::calc_dg_dt_simp(b.zeta3, b.zeta3_T, b.g_T[0]);
@@ -1707,23 +1721,7 @@ void calc_d2z_dtdrho_prep(int n, const double* x, double T, double rho, D2zDtDrh
   using namespace eos_base;
   double d[fluid_module::kMaxComp], d_T[fluid_module::kMaxComp], eps[fluid_module::kMaxComp];  // copied from the level
   Pairs sig, epsij, epsij_T;
-  set_mmean(n, x, 0);
-  {
-    double* const dd[2] = {d, d_T};
-    double* const ee[2] = {epsij.data(), epsij_T.data()};
-    double* const m1[2] = {&b.m2es3, &b.m2es3_T};
-    double* const m2[2] = {&b.m2e2s3, &b.m2e2s3_T};
-    take_level(n, x, 0, T, 1, dd, eps, sig.data(), ee, m1, m2);
-  }
-  if (!store.is_simp) {
-    b.zeta0 = level_zeta(n, 0, rho, 0);
-    b.zeta1 = level_zeta(n, 0, rho, 1);
-    b.zeta2 = level_zeta(n, 0, rho, 2);
-    b.zeta1_T = level_zeta_t(rho, 1);
-    b.zeta2_T = level_zeta_t(rho, 2);
-  }
-  b.zeta3 = level_zeta(n, 0, rho, 3);
-  b.zeta3_T = level_zeta_t(rho, 3);
+  first_t_level(n, x, T, rho, b, d, d_T, eps, sig, epsij, epsij_T);
   const double eta = b.zeta3, et = b.zeta3_T;
   if (store.is_simp) {
     eos_base_simp::calc_g_simp(eta, b.g[0]);
