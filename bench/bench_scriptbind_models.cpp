@@ -13,15 +13,13 @@
 
 #include "enthalpix/ifc67.h"
 #include "enthalpix/scriptbind.h"
+#include "flat_select.hpp"
 
 namespace {
 
-constexpr int kMsgLen = 80;
-char msg[kMsgLen];
-const int msg_len = kMsgLen;
-
-bool starts_with(const char* text) { return std::strncmp(msg, text, std::strlen(text)) == 0; }
-bool ok() { return starts_with("No errors "); }
+using flat_bench::msg;
+using flat_bench::msg_len;
+using flat_bench::ok;
 
 struct Case {
   const char* model;
@@ -33,23 +31,7 @@ struct Case {
 
 // Selects the case's fluid in the EX unit set; false (and the text in msg) when
 // the selection fails.
-bool select(const Case& c) {
-  setenv("ENTHALPIX_DATA", ENTHALPIX_BUILD_FLUIDS, 0);
-  constexpr int kField = 256;
-  std::string cmp;
-  for (const std::string& n : c.names) {
-    std::string f = n;
-    f.resize(kField, ' ');
-    cmp += f;
-  }
-  const int ncmp = static_cast<int>(c.names.size());
-  const int model_len = static_cast<int>(std::strlen(c.model)), cmp_len = kField;
-  const int basis_len = 7, empty = 0, set_len = 2;
-  setfluid(c.model, &ncmp, cmp.data(), c.fractions.data(), msg, &model_len, &cmp_len, &msg_len);
-  if (!ok() && !starts_with("Same fluid")) return false;
-  setunits("EX", "PerMass", "", "", msg, &set_len, &basis_len, &empty, &empty, &msg_len);
-  return ok();
-}
+bool select(const Case& c) { return flat_bench::select(c.model, c.names, c.fractions); }
 
 void enthalpy_PT(benchmark::State& state, const Case& c) {
   if (!select(c)) {
